@@ -1,0 +1,163 @@
+// Times opening a large virtual device: libgpod's parse alone against the
+// layer's full open (arrival, ready, database load, lists, every item's fields).
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <gpod/itdb.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "benchdevice.h"
+#include "layeropen.h"
+#include "residentsize.h"
+
+namespace {
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const int n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
+}
+
+// libgpod alone: the lower bound for any open of the same folder.
+bool parseOnce(const QString& folder, double* ms, qint64* rssDelta)
+{
+    const qint64 before = residentBytes();
+    QElapsedTimer timer;
+    timer.start();
+    GError* error = nullptr;
+    Itdb_iTunesDB* db = itdb_parse(QFile::encodeName(folder).constData(), &error);
+    *ms = timer.nsecsElapsed() / 1e6;
+    *rssDelta = residentBytes() - before;
+    if (!db) {
+        std::fprintf(stderr, "itdb_parse failed: %s\n", error ? error->message : "unknown error");
+        g_clear_error(&error);
+        return false;
+    }
+    itdb_free(db);
+    return true;
+}
+
+// Each measurement runs in a fresh process, so neither side profits from
+// memory or caches the other warmed, and the resident-size delta is its own.
+int runChild(const QString& kind, const QString& folder)
+{
+    if (kind == QLatin1String("parse")) {
+        double ms = 0;
+        qint64 rss = 0;
+        if (!parseOnce(folder, &ms, &rss))
+            return 1;
+        std::printf("RESULT %f %lld\n", ms, static_cast<long long>(rss));
+        return 0;
+    }
+    LayerOpen open(folder);
+    LayerOpen::Times times;
+    QString error;
+    if (!open.run(120000, &times, &error)) {
+        std::fprintf(stderr, "layer open failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("RESULT %f %f %f %f %lld %d %d\n", times.totalMs, times.readyMs, times.loadMs, times.walkMs,
+                static_cast<long long>(times.rssDelta), times.playlists, times.items);
+    return 0;
+}
+
+bool runMeasured(const QString& kind, const QString& folder, QList<double>* fields)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--child"), kind, QStringLiteral("--folder"), folder});
+    if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr, "the %s run failed\n", qPrintable(kind));
+        return false;
+    }
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("RESULT "))
+            continue;
+        fields->clear();
+        for (const QByteArray& value : line.mid(7).split(' '))
+            *fields << value.toDouble();
+        return true;
+    }
+    std::fprintf(stderr, "the %s run printed no result\n", qPrintable(kind));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Times opening a large virtual device."));
+    parser.addHelpOption();
+    const QCommandLineOption tracksOption(QStringLiteral("tracks"), QStringLiteral("Tracks on the device."),
+                                          QStringLiteral("N"), QStringLiteral("20000"));
+    const QCommandLineOption playlistsOption(QStringLiteral("playlists"), QStringLiteral("User playlists."),
+                                             QStringLiteral("N"), QStringLiteral("50"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed runs of each kind."),
+                                        QStringLiteral("N"), QStringLiteral("5"));
+    const QCommandLineOption folderOption(QStringLiteral("folder"), QStringLiteral("Device folder (kept for reuse)."),
+                                          QStringLiteral("DIR"));
+    const QCommandLineOption childOption(QStringLiteral("child"), QStringLiteral("Internal: one measured run."),
+                                         QStringLiteral("parse|layer"));
+    parser.addOptions({tracksOption, playlistsOption, runsOption, folderOption, childOption});
+    parser.process(app);
+    if (parser.isSet(childOption))
+        return runChild(parser.value(childOption), parser.value(folderOption));
+    const int tracks = std::max(1, parser.value(tracksOption).toInt());
+    const int playlists = std::max(0, parser.value(playlistsOption).toInt());
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+    const QString folder = parser.isSet(folderOption)
+        ? QDir(parser.value(folderOption)).absolutePath()
+        : QDir::temp().filePath(QStringLiteral("harborline-bench-device-%1-%2").arg(tracks).arg(playlists));
+
+    QElapsedTimer timer;
+    timer.start();
+    BenchDevice device(folder, tracks, playlists);
+    QString error;
+    if (!device.prepare(&error)) {
+        std::fprintf(stderr, "cannot prepare the device: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("device %s: %d tracks, %d playlists (ready in %.1f s)\n", qPrintable(folder), tracks, playlists,
+                timer.elapsed() / 1000.0);
+
+    QVector<double> parseTimes, layerTimes, readyTimes, loadTimes, walkTimes;
+    qint64 parseRss = 0, layerRss = 0;
+    int listed = 0, items = 0;
+    for (int i = 0; i < runs; ++i) {
+        QList<double> parse, layer;
+        if (!runMeasured(QStringLiteral("parse"), folder, &parse) || parse.size() < 2
+            || !runMeasured(QStringLiteral("layer"), folder, &layer) || layer.size() < 7)
+            return 1;
+        parseTimes << parse.at(0);
+        parseRss = std::max(parseRss, qint64(parse.at(1)));
+        layerTimes << layer.at(0);
+        readyTimes << layer.at(1);
+        loadTimes << layer.at(2);
+        walkTimes << layer.at(3);
+        layerRss = std::max(layerRss, qint64(layer.at(4)));
+        listed = int(layer.at(5));
+        items = int(layer.at(6));
+    }
+    const double parseMs = median(parseTimes);
+    const double layerMs = median(layerTimes);
+    std::printf("medians over %d runs, each in a fresh process\n", runs);
+    std::printf("  (a) itdb_parse alone          %9.1f ms   RSS %7.0f bytes/track\n", parseMs,
+                double(parseRss) / tracks);
+    std::printf("  (b) layer open, lists, items  %9.1f ms   RSS %7.0f bytes/track\n", layerMs,
+                double(layerRss) / tracks);
+    std::printf("        ready event %.1f ms, loadDatabase %.1f ms, walk %.1f ms (%d lists, %d items)\n",
+                median(readyTimes), median(loadTimes), median(walkTimes), listed, items);
+    std::printf("  ratio (b)/(a) %.2f  (target <= 1.5)\n", layerMs / parseMs);
+    return 0;
+}

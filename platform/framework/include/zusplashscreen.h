@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QSplashScreen>
+#include <QString>
+
+#include "frameworkexport.h"
+
+// Start-up picture with three rich-text fields drawn at fixed places: the
+// progress message at the bottom left, the version above it and the
+// copyright line at the bottom right.
+class FRAMEWORK_EXPORT ZuSplashScreen : public QSplashScreen
+{
+    Q_OBJECT
+
+public:
+    // A splash screen is a window of its own; the parent only picks the screen.
+    explicit ZuSplashScreen(QWidget* parent = nullptr);
+
+    // A picture that does not load leaves a plain 480 x 300 background.
+    void setBackgroundImage(const QString& path);
+
+    void showMessage(const QString& richText);
+    void showCopyRigth(const QString& richText);
+    void showVersion(const QString& richText);
+
+    QString message() const;
+    QString copyRight() const;
+    QString version() const;
+
+    QString MessageColor() const;
+    QString VersionColor() const;
+    QString CopyRightColor() const;
+
+    void finish(QWidget* mainWindow);
+
+protected:
+    void drawContents(QPainter* painter) override;
+
+private:
+    void drawRichText(QPainter* painter, const QString& html, const QRect& box, Qt::Alignment align) const;
+
+    QString m_message;
+    QString m_copyRight;
+    QString m_version;
+};

@@ -1,0 +1,91 @@
+#include "framework.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include "zuproductinfo.h"
+#include "zuresourcemgr.h"
+#include "zusettings.h"
+
+namespace {
+
+// QApplication keeps a reference to argc for its whole life.
+int s_argc = 0;
+QApplication* s_app = nullptr;
+QPointer<QNetworkAccessManager> s_network;
+bool s_aboutIconShow = true;
+bool s_servicesStarted = false;
+
+} // namespace
+
+bool Framework::init(int& argc, char** argv)
+{
+    if (QCoreApplication::instance())
+        return false;
+    s_argc = argc;
+    s_app = new QApplication(s_argc, argv);
+    argc = s_argc;
+    const ZuProductInfo* product = ZuProductInfo::instance();
+    QCoreApplication::setOrganizationName(product->companyTitle());
+    QCoreApplication::setApplicationName(product->productName());
+    QCoreApplication::setApplicationVersion(product->productVersion());
+    return true;
+}
+
+void Framework::uninit()
+{
+    delete s_network.data();
+    s_servicesStarted = false;
+    ZuResourceMgr::release();
+    delete s_app;
+    s_app = nullptr;
+}
+
+bool Framework::forceUpdatedCheck()
+{
+    return true;
+}
+
+void Framework::setAboutIcnShow(bool show)
+{
+    s_aboutIconShow = show;
+}
+
+bool Framework::aboutIcnShow()
+{
+    return s_aboutIconShow;
+}
+
+void Framework::startService(bool start)
+{
+    if (!start || s_servicesStarted)
+        return;
+    s_servicesStarted = true;
+    // The folders every later part writes into; a failure surfaces where a
+    // file is written, with that file's name.
+    const QStandardPaths::StandardLocation places[] = { QStandardPaths::AppDataLocation,
+        QStandardPaths::AppConfigLocation, QStandardPaths::CacheLocation };
+    for (QStandardPaths::StandardLocation place : places) {
+        const QString folder = QStandardPaths::writableLocation(place);
+        if (!folder.isEmpty())
+            QDir().mkpath(folder);
+    }
+    QDir().mkpath(ZuSettings::instance()->outputTempDir());
+}
+
+bool Framework::servicesStarted()
+{
+    return s_servicesStarted;
+}
+
+QNetworkAccessManager* Framework::networkAccessManager()
+{
+    if (!s_app)
+        return nullptr;
+    if (!s_network)
+        s_network = new QNetworkAccessManager(s_app);
+    return s_network.data();
+}

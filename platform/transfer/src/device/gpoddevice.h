@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include "devicecontext.h"
+#include "devicefacts.h"
+#include "devicemodeltable.h"
+#include "iipod.h"
+#include "objectchain.h"
+
+#include <gpod/itdb.h>
+
+class CameraItem;
+class DevicePlaylist;
+class GpodMediaItem;
+class GpodPhoto;
+class RecordingItem;
+
+// A device folder on libgpod. Objects handed out stay allocated until the
+// device is deleted, also after a reload or a removal (they are then no
+// longer listed), so a caller holding one never reads freed memory.
+class GpodDevice : public IIPod {
+public:
+    explicit GpodDevice(const QString& root);
+    ~GpodDevice() override;
+
+    QString root() const { return m_context.root(); }
+    // The layer's medium sets this to false when the folder has gone.
+    void setCategoriesFlag(const bool* flag) { m_categoriesFlag = flag; }
+    // Closes the databases (the caller did not take the device).
+    void release();
+
+    bool loadDatabase(DeviceDBStatus_st* status, LoadDatabaseProgress progress, void* user) override;
+    bool reloadDatabase(DeviceDBStatus_st* status) override;
+    bool checkSupportData(const char* data, int length, int permissions[2]) override;
+    objlist_st* playlists() override;
+    objlist_st* mediaItems() override;
+    int createPlaylist(const wchar_t* name, IPodPlaylist** playlist, int type, int flags) override;
+    int createPlaylistWithTracks(const wchar_t* name, objlist_st* items, IPodPlaylist** playlist, int type) override;
+    int createAlbumWithPhotos(const wchar_t* name, objlist_st* photos, IPodPlaylist** album, int type) override;
+    int deletePlaylist(IPodPlaylist* playlist, int withTracks) override;
+    int renamePlaylist(IPodPlaylist* playlist, const wchar_t* name, int flags) override;
+    int addTracksToPlaylists(objlist_st* items, objlist_st* playlists, int flags) override;
+    int moveTracksToPlaylists(objlist_st* items, IPodPlaylist* source, objlist_st* targets) override;
+    int addPhotosToAlbums(objlist_st* photos, objlist_st* albums, int flags) override;
+    int movePhotosToAlbums(objlist_st* photos, IPodPlaylist* source, objlist_st* targets) override;
+    bool albumsNeedReload() override;
+    int importFile(const char* utf8Path, int mediaType, IPodPlaylist* playlist, IPodMediaItem** item) override;
+    int addPhotoToAlbum(const char* utf8Path, IPodPlaylist* album, IPodPhotoItem** photo) override;
+    int addCameraFile(const char* utf8Path, IPodCameraItem** item) override;
+    int addRecordingFile(const char* utf8Path) override;
+    int removeMediaItems(objlist_st* items) override;
+    int removePhotos(objlist_st* photos) override;
+    int removeCameraItems(objlist_st* items) override;
+    int commitChanges() override;
+    int commitStep1() override;
+    int commitStep2() override;
+    int commitStep3() override;
+    const char* lastError() override;
+    bool deviceName(wchar_t* buffer, int capacity) override;
+    bool osVersion(wchar_t* buffer, int capacity) override;
+    bool generation(wchar_t* buffer, int capacity) override;
+    bool deviceType(wchar_t* buffer, int capacity) override;
+    bool deviceTypeText(wchar_t* buffer, int capacity) override;
+    bool serialNumber(wchar_t* buffer, int capacity) override;
+    bool diskFormat(wchar_t* buffer, int capacity) override;
+    bool devicePath(char* buffer, int capacity) override;
+    int modelCode() override;
+    int colorCode() override;
+    double totalCapacity() override;
+    double audioSize() override;
+    double videoSize() override;
+    double photoSize() override;
+    double bookSize() override;
+    double freeSpace() override;
+    bool canCreateAlbum() override;
+    bool supportsRingtones() override;
+    bool supportsBooks() override;
+    bool supportsContacts() override;
+    bool supportsVideo() override;
+    bool supportsPhotos() override;
+    bool smsUnavailable() override;
+    bool contactsUnavailable() override;
+    bool callListUnavailable() override;
+
+private:
+    bool openDatabases(DeviceDBStatus_st* status);
+    void closeDatabases();
+    bool checkFileCatalogue();
+    void readFacts();
+    void rebuildLists();
+    DevicePlaylist* categoryList(int type, const char* name);
+    GpodMediaItem* itemFor(Itdb_Track* track);
+    GpodPhoto* photoFor(Itdb_PhotoAlbum* album, Itdb_Artwork* artwork);
+    DevicePlaylist* ownPlaylist(IPodPlaylist* playlist) const;
+    GpodMediaItem* ownItem(void* object) const;
+    GpodPhoto* ownPhoto(void* object) const;
+    bool ensurePhotoDb();
+    QString writeRefusal() const;
+    void keepBackup(const QString& path);
+    int fail(const QString& reason);
+    int writeNow();
+    qint64 sumTrackSizes(const QSet<int>& types) const;
+    void unlinkArtwork(Itdb_Artwork* artwork);
+    QString copyIntoFolder(const QString& source, const QString& folder);
+
+    DeviceContext m_context;
+    const bool* m_categoriesFlag = nullptr;
+    Itdb_iTunesDB* m_db = nullptr;
+    Itdb_PhotoDB* m_photoDb = nullptr;
+    bool m_loaded = false;
+    DeviceModelFacts m_model;
+    DeviceFolderFacts m_folder;
+    QByteArray m_lastError;
+    bool m_backupDone = false;
+
+    // Everything ever handed out, freed with the device.
+    std::vector<std::unique_ptr<DevicePlaylist>> m_ownedLists;
+    std::vector<std::unique_ptr<GpodMediaItem>> m_ownedItems;
+    std::vector<std::unique_ptr<GpodPhoto>> m_ownedPhotos;
+    std::vector<std::unique_ptr<CameraItem>> m_ownedCamera;
+    std::vector<std::unique_ptr<RecordingItem>> m_ownedRecordings;
+    QList<Itdb_iTunesDB*> m_oldDbs;
+    QList<Itdb_PhotoDB*> m_oldPhotoDbs;
+    QList<Itdb_Track*> m_unlinkedTracks;
+    QList<Itdb_Playlist*> m_unlinkedPlaylists;
+    QList<Itdb_PhotoAlbum*> m_unlinkedAlbums;
+    QList<Itdb_Artwork*> m_unlinkedPhotos;
+
+    // What is listed now.
+    QHash<Itdb_Track*, GpodMediaItem*> m_items;
+    QHash<Itdb_Playlist*, DevicePlaylist*> m_userLists;
+    QHash<Itdb_PhotoAlbum*, DevicePlaylist*> m_albums;
+    QHash<int, DevicePlaylist*> m_categories;
+    QHash<QPair<Itdb_PhotoAlbum*, Itdb_Artwork*>, GpodPhoto*> m_photos;
+    QHash<QString, CameraItem*> m_camera;
+    QHash<QString, RecordingItem*> m_recordings;
+    QSet<void*> m_listedObjects;
+    QVector<void*> m_listOrder;
+    QVector<void*> m_allItems;
+    ObjectChain m_playlistChain;
+    ObjectChain m_itemChain;
+    qint64 m_nextAlbumId = 1;
+
+    // Files of removed items: deleted once the database no longer names them.
+    QStringList m_pendingRemovals;
+    QStringList m_committedRemovals;
+};

@@ -1,0 +1,1 @@
+# device side: medium, devices, lists, items (added by target_sources)

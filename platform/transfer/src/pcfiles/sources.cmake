@@ -1,0 +1,15 @@
+# PC-file side: tag handles, media facts, conversion checks, support list
+target_sources(transfer PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/convertcheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/id3info.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mediafacts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/playbacktable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/playbacktable.h
+    ${CMAKE_CURRENT_LIST_DIR}/safetagsave.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/safetagsave.h
+    ${CMAKE_CURRENT_LIST_DIR}/supportlist.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tagfile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tagfile.h
+    ${CMAKE_CURRENT_LIST_DIR}/tagvalues.h
+    ${CMAKE_CURRENT_LIST_DIR}/videoartwork.cpp
+)

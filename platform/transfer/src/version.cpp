@@ -1,0 +1,6 @@
+#include "transferversion.h"
+
+const char* DLLVersion()
+{
+    return "1.0.0";
+}

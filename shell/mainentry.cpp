@@ -1,0 +1,125 @@
+#include "mainentry.h"
+
+#include <memory>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+
+#include "framework.h"
+#include "zucontainers.h"
+#include "zuproductinfo.h"
+#include "zuresourcemgr.h"
+#include "zusettings.h"
+#include "zusingleinstance.h"
+#include "zusplashscreen.h"
+
+#include "globalsettings.h"
+#include "mainwindow.h"
+#include "productswitches.h"
+#include "quitonsignal.h"
+#include "windowplacement.h"
+
+namespace {
+
+QString splashText(const char* text)
+{
+    return QCoreApplication::translate("VideoConverter_Main", text);
+}
+
+void showSplashMessage(ZuSplashScreen& splash, const char* text)
+{
+    splash.showMessage(QStringLiteral("<font color = %1>%2</font>")
+                           .arg(splash.MessageColor(), 0, QLatin1Char(' '))
+                           .arg(splashText(text), 0, QLatin1Char(' ')));
+}
+
+QRect workAreaFor(const QWidget& window)
+{
+    QScreen* screen = window.screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
+
+int main_entry(int argc, char** argv)
+{
+    Framework::init(argc, argv);
+    // Installed first so that a termination request at any point of the
+    // start-up still ends in the orderly shutdown below.
+    auto quitOnSignal = std::make_unique<QuitOnSignal>();
+
+    ZuSingleInstance* guard = ZuSingleInstance::instance();
+    if (!guard->isAppRunnabled()) {
+        ZuSingleInstance::release();
+        return 0;
+    }
+
+    if (aboutIconHiddenByProduct(ZuProductInfo::instance()->extendParam(QStringLiteral("isAboutIconShow"))))
+        Framework::setAboutIcnShow(false);
+
+    const QIcon windowIcon(ZuResourceMgr::instance()->applicationIconPath());
+    QApplication::setWindowIcon(windowIcon);
+
+    const QString language = ZuSettings::instance()->currentLanguage(ZuProductInfo::instance()->defaultLanguage());
+    ZuResourceMgr::instance()->setCurrentLanguage(language);
+
+    if (!Framework::forceUpdatedCheck()) {
+        ZuSingleInstance::release();
+        quitOnSignal.reset();
+        Framework::uninit();
+        return 0;
+    }
+
+    int result = 0;
+    {
+        ZuSplashScreen splash(nullptr);
+        splash.setBackgroundImage(ZuResourceMgr::instance()->splashScreenImagePath(language));
+        splash.show();
+
+        showSplashMessage(splash, "Loading language...");
+        QCoreApplication::processEvents();
+        splash.showVersion(QStringLiteral("<b><font color = %1>%2 %3</font>")
+                               .arg(splash.VersionColor(), 0, QLatin1Char(' '))
+                               .arg(splashText("Version:"), 0, QLatin1Char(' '))
+                               .arg(ZuProductInfo::instance()->productVersion(), 0, QLatin1Char(' ')));
+        showSplashMessage(splash, "Framework initializing...");
+        QCoreApplication::processEvents();
+        showSplashMessage(splash, "Loading skin...");
+        ZuResourceMgr::instance()->setCurrentSkin(
+            ZuSettings::instance()->currentSkin(ZuProductInfo::instance()->defaultSkin()));
+        QCoreApplication::processEvents();
+        showSplashMessage(splash, "Preparing main window...");
+
+        initGlobalSettings();
+
+        auto* frame = new ZuMainWndContainer<MainWindow>(nullptr, true);
+        frame->setLargeIcon(ZuResourceMgr::instance()->applicationLargeIconPath());
+
+        frame->loadDefaultWindowPos(defaultMainWindowWidth(ProductType), kDefaultMainWindowHeight);
+        const QRect geometry(frame->pos(), frame->size());
+        frame->move(placeInsideWorkArea(geometry, workAreaFor(*frame)));
+        frame->show();
+
+        guard->setTopLevelWidget(frame);
+        splash.finish(frame);
+
+        Framework::startService(true);
+        QCoreApplication::processEvents();
+
+        if (!quitOnSignal->requested())
+            result = QApplication::exec();
+
+        frame->saveWindowPos();
+        guard->setTopLevelWidget(nullptr);
+        delete frame;
+    }
+
+    ZuSingleInstance::release();
+    quitOnSignal.reset();
+    Framework::uninit();
+    return result;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+// Default main-window size when no position was stored.
+int defaultMainWindowWidth(int productType);
+constexpr int kDefaultMainWindowHeight = 700;
+
+// Where a window with the given geometry goes so that it starts inside the
+// work area: a negative x or y snaps to the area's left or top edge, and a
+// window reaching past the right or bottom edge is moved back onto it.
+QPoint placeInsideWorkArea(const QRect& window, const QRect& workArea);
+
+// The About icon is hidden when the product parameter is a non-empty text
+// that reads as the integer 0 (any non-number reads as 0).
+bool aboutIconHiddenByProduct(const QString& parameter);

@@ -1,0 +1,225 @@
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "zucontainers.h"
+#include "zudiscwatcher.h"
+#include "zufileutils.h"
+#include "zuresourcemgr.h"
+#include "zusettings.h"
+#include "zusplashscreen.h"
+#include "zuwaitingbar.h"
+
+namespace {
+
+class Page : public QWidget
+{
+public:
+    explicit Page(QWidget* parent)
+        : QWidget(parent)
+    {
+        setWindowTitle(QStringLiteral("Harborline"));
+    }
+    bool refuseClose = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (refuseClose)
+            event->ignore();
+        else
+            event->accept();
+    }
+};
+
+} // namespace
+
+class TestWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void defaultPositionIsCentredAtTheGivenSize();
+    void savedGeometryComesBack();
+    void frameHostsContentAndMenu();
+    void closeGoesToTheContent();
+    void discLeavingItsDriveIsReported();
+    void splashDrawsItsTexts();
+    void resourcesExist();
+    void waitingBarMovesWhileShown();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestWindows::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    ZuSettings::setSettingsFileForTesting(m_dir.filePath(QStringLiteral("settings.ini")));
+}
+
+void TestWindows::defaultPositionIsCentredAtTheGivenSize()
+{
+    ZuSettings::instance()->removeApplicationParam(ZuMainWindow::geometrySettingsKey());
+    ZuMainWndContainer<Page> frame(nullptr, true);
+    QVERIFY(!frame.loadDefaultWindowPos(700, 500));
+    QCOMPARE(frame.size(), QSize(700, 500));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(qAbs(frame.geometry().center().x() - area.center().x()) <= 1);
+    QVERIFY(qAbs(frame.geometry().center().y() - area.center().y()) <= 1);
+}
+
+void TestWindows::savedGeometryComesBack()
+{
+    {
+        ZuMainWndContainer<Page> frame(nullptr, true);
+        frame.loadDefaultWindowPos(960, 700);
+        frame.setGeometry(40, 30, 640, 480);
+        QVERIFY(frame.saveWindowPos());
+    }
+    // Read back from the file, as the next start would.
+    ZuSettings::setSettingsFileForTesting(m_dir.filePath(QStringLiteral("settings.ini")));
+    ZuMainWndContainer<Page> frame(nullptr, true);
+    QVERIFY(frame.loadDefaultWindowPos(960, 700));
+    QCOMPARE(frame.size(), QSize(640, 480));
+    QCOMPARE(frame.geometry().topLeft(), QPoint(40, 30));
+}
+
+void TestWindows::frameHostsContentAndMenu()
+{
+    QPointer<Page> page;
+    QPointer<QLabel> menu = new QLabel(QStringLiteral("search"));
+    {
+        ZuMainWndContainer<Page> frame(nullptr, true);
+        page = frame.contentWidget();
+        QCOMPARE(frame.contentWindow(), page.data());
+        QCOMPARE(page->parentWidget(), &frame);
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Harborline"));
+        page->setWindowTitle(QStringLiteral("Harborline - iPod"));
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Harborline - iPod"));
+
+        frame.setUserMenuWidget(menu);
+        QCOMPARE(frame.userMenuWidget(), menu.data());
+        QCOMPARE(menu->parentWidget(), &frame);
+        frame.setLargeIcon(ZuResourceMgr::instance()->applicationLargeIconPath());
+        QVERIFY(!frame.windowIcon().isNull());
+        frame.resize(800, 600);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        // The menu sits above the content.
+        QVERIFY(menu->geometry().bottom() <= page->geometry().top());
+    }
+    QVERIFY(page.isNull());
+    QVERIFY(menu.isNull());
+}
+
+void TestWindows::closeGoesToTheContent()
+{
+    ZuMainWndContainer<Page> frame(nullptr, true);
+    frame.show();
+    frame.contentWidget()->refuseClose = true;
+    QVERIFY(!frame.close());
+    QVERIFY(frame.isVisible());
+    frame.contentWidget()->refuseClose = false;
+    QVERIFY(frame.close());
+    QVERIFY(!frame.isVisible());
+}
+
+void TestWindows::discLeavingItsDriveIsReported()
+{
+    const QString table = m_dir.filePath(QStringLiteral("mounts"));
+    const auto writeTable = [&table](const QByteArray& text) {
+        QFile file(table);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    const QByteArray system = "proc /proc proc rw 0 0\n/dev/sda1 / ext4 rw 0 0\n";
+    writeTable(system + "/dev/sr0 /media/user/MY\\040DISC udf ro 0 0\n/dev/sr1 /media/user/B iso9660 ro 0 0\n");
+    ZuDiscWatcher watcher(table);
+    QSignalSpy removed(&watcher, &ZuDiscWatcher::discRemoved);
+
+    // Another mount coming or going is not a disc leaving.
+    writeTable(system + "/dev/sdb1 /media/stick vfat rw 0 0\n"
+               "/dev/sr0 /media/user/MY\\040DISC udf ro 0 0\n/dev/sr1 /media/user/B iso9660 ro 0 0\n");
+    watcher.rescan();
+    QCOMPARE(removed.count(), 0);
+
+    writeTable(system + "/dev/sr1 /media/user/B iso9660 ro 0 0\n");
+    watcher.rescan();
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.at(0).at(0).toUInt(), ZuFileUtils::getDeviceIDFromChar(QStringLiteral("/dev/sr0")));
+
+    // The live table is watched through a notifier, not polled.
+    ZuDiscWatcher live;
+    QVERIFY(live.isWatching());
+}
+
+void TestWindows::splashDrawsItsTexts()
+{
+    ZuSplashScreen splash(nullptr);
+    splash.setBackgroundImage(ZuResourceMgr::instance()->splashScreenImagePath(QStringLiteral("en")));
+    QCOMPARE(splash.pixmap().size(), QSize(480, 300));
+    const QImage plain = splash.grab().toImage();
+    splash.showMessage(QStringLiteral("<font color = %1>%2</font>").arg(splash.MessageColor(), "Loading skin..."));
+    splash.showVersion(QStringLiteral("<b><font color = %1>Version: 0.1.0</font>").arg(splash.VersionColor()));
+    QCOMPARE(splash.message(), QStringLiteral("<font color = #ffffff>Loading skin...</font>"));
+    const QImage drawn = splash.grab().toImage();
+    // Only the bottom band carries text; the picture above stays untouched.
+    QCOMPARE(drawn.copy(0, 0, 480, 200), plain.copy(0, 0, 480, 200));
+    QVERIFY(drawn.copy(0, 230, 480, 70) != plain.copy(0, 230, 480, 70));
+}
+
+void TestWindows::resourcesExist()
+{
+    ZuResourceMgr* resources = ZuResourceMgr::instance();
+    resources->setCurrentSkin(QStringLiteral("no-such-skin"));
+    QCOMPARE(resources->currentSkin(), QStringLiteral("default"));
+    QCOMPARE(resources->productResourceRoot(), QStringLiteral(":/skin/default/"));
+    const QStringList pictures = { resources->applicationIconPath(), resources->applicationLargeIconPath(),
+        resources->splashScreenImagePath(QStringLiteral("de")), resources->previewInitPictruePath(),
+        resources->previewAudioPicturePath() };
+    for (const QString& path : pictures)
+        QVERIFY2(!QImage(path).isNull(), qPrintable(path));
+    QCOMPARE(QImage(resources->applicationIconPath()).size(), QSize(32, 32));
+    QCOMPARE(QImage(resources->applicationLargeIconPath()).size(), QSize(256, 256));
+
+    resources->setCurrentLanguage(QStringLiteral("en"));
+    QCOMPARE(resources->currentLanguage(), QStringLiteral("en"));
+    QCOMPARE(resources->longLanguage(QStringLiteral("en")), QStringLiteral("English"));
+    QVERIFY(resources->longLanguage(QStringLiteral("xx")).isEmpty());
+    QVERIFY(ZuResourceMgr::getZoomDPI() > 0.0);
+}
+
+void TestWindows::waitingBarMovesWhileShown()
+{
+    ZuWaitingBar bar(nullptr);
+    QVERIFY(!bar.isRunning());
+    bar.show();
+    QVERIFY(bar.isRunning());
+    const int start = bar.phase();
+    QTRY_VERIFY(bar.phase() != start);
+    bar.stop();
+    QVERIFY(!bar.isRunning());
+    bar.hide();
+    bar.show();
+    QVERIFY(!bar.isRunning());
+    bar.start();
+    QVERIFY(bar.isRunning());
+}
+
+int main(int argc, char** argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    TestWindows test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_windows.moc"

@@ -1,0 +1,40 @@
+#pragma once
+
+// Real media files made with FFmpeg's libraries and Qt's painter, for virtual
+// devices, the demo device, tests and benchmarks.
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace mediagen {
+
+struct Tags {
+    QString title, artist, album, genre, comment;
+    int year = 0;
+    int track = 0;
+    QImage cover;
+};
+
+// A sine tone. The container and codec follow the suffix:
+//   .mp3 MP3 (ID3v2 tags, cover as APIC), .m4a/.m4b/.m4r/.mp4 AAC in MP4 (iTunes tags, cover as covr),
+//   .wav PCM, .aac AAC in ADTS (no tags: the format has none).
+// Returns false with *error set and no file left behind on failure.
+bool writeTone(const QString& path, int durationMs, int frequencyHz, const Tags& tags, QString* error);
+
+// A moving test pattern with a tone track: .mp4/.m4v/.mov, H.264 when an encoder
+// is available, else MPEG-4 Part 2; AAC sound. Frame sizes are rounded to even numbers.
+bool writeVideo(const QString& path, int durationMs, QSize frameSize, int fps, const Tags& tags,
+                QString* error);
+
+// A still picture (.jpg/.jpeg/.png) filled with a colour, with a frame and optional text.
+// Text needs a QGuiApplication (fonts); without one only the drawing is made.
+bool writePicture(const QString& path, QSize size, const QColor& color, const QString& text,
+                  QString* error);
+
+// Which encoders this build can use; tests and callers choose formats with these.
+bool hasMp3Encoder();
+bool hasH264Encoder();
+
+} // namespace mediagen

@@ -1,0 +1,6 @@
+#include "clipwright.h"
+
+const char* clipwrightVersion()
+{
+    return "0.1.0";
+}
