@@ -15,6 +15,7 @@
 #include "zusingleinstance.h"
 #include "zusplashscreen.h"
 
+#include "devicemodel.h"
 #include "globalsettings.h"
 #include "mainwindow.h"
 #include "productswitches.h"
@@ -95,6 +96,7 @@ int main_entry(int argc, char** argv)
         showSplashMessage(splash, "Preparing main window...");
 
         initGlobalSettings();
+        DeviceModel::instance();
 
         auto* frame = new ZuMainWndContainer<MainWindow>(nullptr, true);
         frame->setLargeIcon(ZuResourceMgr::instance()->applicationLargeIconPath());
@@ -108,6 +110,7 @@ int main_entry(int argc, char** argv)
         splash.finish(frame);
 
         Framework::startService(true);
+        [[maybe_unused]] const bool ok = DeviceModel::instance()->init();
         QCoreApplication::processEvents();
 
         if (!quitOnSignal->requested())
@@ -116,6 +119,7 @@ int main_entry(int argc, char** argv)
         frame->saveWindowPos();
         guard->setTopLevelWidget(nullptr);
         delete frame;
+        DeviceModel::release();
     }
 
     ZuSingleInstance::release();

@@ -66,7 +66,11 @@ bool BenchDevice::create(QString* error)
     const QString sample = staging.filePath(QStringLiteral("sample.m4a"));
     if (!mediagen::writeTone(sample, 150, 440, {}, error))
         return false;
-    const qint64 sampleSize = QFileInfo(sample).size();
+    QFile sampleFile(sample);
+    if (!sampleFile.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("cannot read %1").arg(sample));
+    const QByteArray sampleBytes = sampleFile.readAll();
+    const qint64 sampleSize = sampleBytes.size();
 
     const QByteArray mountpoint = QFile::encodeName(m_folder);
     GError* gerror = nullptr;
@@ -92,9 +96,11 @@ bool BenchDevice::create(QString* error)
         const QString dirName = musicDirs.at(i % musicDirs.size());
         const QString fileName = QStringLiteral("HLB%1.m4a").arg(i, 5, 10, QLatin1Char('0'));
         const QString target = QStringLiteral("%1/iPod_Control/Music/%2/%3").arg(m_folder, dirName, fileName);
-        if (!QFile::copy(sample, target)) {
+        // written from memory: QFile::copy costs ten times as much per file
+        QFile copy(target);
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) || copy.write(sampleBytes) != sampleSize) {
             itdb_free(db);
-            return fail(error, QStringLiteral("cannot copy a sample file to %1").arg(target));
+            return fail(error, QStringLiteral("cannot write %1: %2").arg(target, copy.errorString()));
         }
         Itdb_Track* track = itdb_track_new();
         const int album = i / 12;

@@ -64,6 +64,10 @@ void LayerOpen::notify(int event, void* param)
 
 bool LayerOpen::run(int timeoutMs, Times* times, QString* error)
 {
+    if (m_folder.isEmpty() || m_folder.contains(QLatin1Char(':'))) {
+        *error = QStringLiteral("the device folder is missing or holds a ':' (TRANSFER_DEVICE_PATHS separator)");
+        return false;
+    }
     qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(m_folder));
     const qint64 rssBefore = residentBytes();
     m_startNs = benchClock().nsecsElapsed();

@@ -97,6 +97,7 @@ class TestMkdevice : public QObject {
     Q_OBJECT
 
 private slots:
+    void demo_data();
     void demo();
     void demoScriptKeepsForeignFolder();
     void files();
@@ -104,25 +105,38 @@ private slots:
     void refusals();
 };
 
+void TestMkdevice::demo_data()
+{
+    QTest::addColumn<bool>("viaScript");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("ringtones");
+    // the demo scripts/run starts with: scripts/make-demo-device with the built tool
+    QTest::newRow("classic by make-demo-device") << true << "classic" << 0;  // a classic takes no ringtones
+    QTest::newRow("touch") << false << "touch" << 1;
+}
+
 void TestMkdevice::demo()
 {
-    // Made as scripts/run makes it: by scripts/make-demo-device with the built tool.
+    QFETCH(bool, viaScript);
+    QFETCH(QString, model);
+    QFETCH(int, ringtones);
     QTemporaryDir dir;
     const QString folder = dir.filePath("Harborline/demo-device");
-    const Run run = runDemoScript(dir.path());
+    const Run run = viaScript ? runDemoScript(dir.path()) : runTool({"--model", model, folder, "--demo"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-    QCOMPARE(run.output.trimmed(), folder);
+    if (viaScript)
+        QCOMPARE(run.output.trimmed(), folder);
 
     const Database parsed(folder);
     QVERIFY(parsed.db);
     QCOMPARE(QString::fromUtf8(itdb_playlist_mpl(parsed.db)->name), QStringLiteral("Harborline Demo"));
-    QCOMPARE(g_list_length(parsed.db->tracks), 17u);
+    QCOMPARE(int(g_list_length(parsed.db->tracks)), 15 + ringtones);
     QCOMPARE(parsed.count(ITDB_MEDIATYPE_AUDIO), 10);
     QCOMPARE(parsed.count(ITDB_MEDIATYPE_MOVIE), 1);
     QCOMPARE(parsed.count(ITDB_MEDIATYPE_PODCAST), 2);
     QCOMPARE(parsed.count(ITDB_MEDIATYPE_TVSHOW), 1);
     QCOMPARE(parsed.count(ITDB_MEDIATYPE_AUDIOBOOK), 1);
-    QCOMPARE(parsed.count(ITDB_MEDIATYPE_RINGTONE), 1);
+    QCOMPARE(parsed.count(ITDB_MEDIATYPE_RINGTONE), ringtones);
     QSet<QString> albums;
     for (GList* node = parsed.db->tracks; node; node = node->next) {
         auto* track = static_cast<Itdb_Track*>(node->data);
@@ -136,6 +150,7 @@ void TestMkdevice::demo()
             QVERIFY(track->artist && *track->artist);
             QVERIFY(track->genre && *track->genre);
             QVERIFY(track->tracklen > 10000);
+            QVERIFY2(itdb_track_has_thumbnails(track), track->title);
         }
         if (track->mediatype == ITDB_MEDIATYPE_TVSHOW) {
             QCOMPARE(QString::fromUtf8(track->tvshow), QStringLiteral("Coastguard Stories"));
@@ -144,7 +159,6 @@ void TestMkdevice::demo()
         }
     }
     QCOMPARE(albums.size(), 3);
-    QVERIFY(itdb_track_has_thumbnails(static_cast<Itdb_Track*>(parsed.db->tracks->data)));
 
     Itdb_Playlist* evening = parsed.playlist("Evening Mix");
     Itdb_Playlist* roadTrip = parsed.playlist("Road Trip");
@@ -153,7 +167,12 @@ void TestMkdevice::demo()
     QVERIFY(!evening->is_spl && !roadTrip->is_spl && jazz->is_spl);
     QCOMPARE(itdb_playlist_tracks_number(evening), 5u);
     QCOMPARE(itdb_playlist_tracks_number(roadTrip), 5u);
-    QCOMPARE(itdb_playlist_tracks_number(jazz), 4u);  // the Jazz album
+    // written with its members, and its one rule selects the same: the Jazz album
+    QCOMPARE(itdb_playlist_tracks_number(jazz), 4u);
+    QCOMPARE(g_list_length(jazz->splrules.rules), 1u);
+    QVERIFY(jazz->splpref.liveupdate);
+    itdb_spl_update(jazz);
+    QCOMPARE(itdb_playlist_tracks_number(jazz), 4u);
 
     QVERIFY(parsed.photos);
     Itdb_PhotoAlbum* walk = itdb_photodb_photoalbum_by_name(parsed.photos, "Harbour Walk");
@@ -162,6 +181,8 @@ void TestMkdevice::demo()
     QCOMPARE(filesIn(folder + "/DCIM/100APPLE").size(), 3);
     QCOMPARE(filesIn(folder + "/Recordings").size(), 1);
 
+    if (!viaScript)
+        return;
     // A second run finds the demo and leaves it alone.
     const QDateTime written = QFileInfo(folder + "/iPod_Control/iTunes/iTunesDB").lastModified();
     const Run again = runDemoScript(dir.path());

@@ -24,7 +24,7 @@ struct Tags {
 bool writeTone(const QString& path, int durationMs, int frequencyHz, const Tags& tags, QString* error);
 
 // A moving test pattern with a tone track: .mp4/.m4v/.mov, H.264 when an encoder
-// is available, else MPEG-4 Part 2; AAC sound. Frame sizes are rounded to even numbers.
+// is available, else MPEG-4 Visual; AAC sound. Frame sizes are rounded to even numbers.
 bool writeVideo(const QString& path, int durationMs, QSize frameSize, int fps, const Tags& tags,
                 QString* error);
 

@@ -21,6 +21,11 @@ bool DeviceFiller::open(int timeoutMs, QString* error)
         *error = QStringLiteral("the device folder does not exist");
         return false;
     }
+    if (m_folder.contains(QLatin1Char(':'))) {
+        // the variable is a colon-separated list
+        *error = QStringLiteral("a device folder offered to the layer cannot contain ':'");
+        return false;
+    }
     // Only this folder is offered; mounted devices still arrive and are released.
     qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(m_folder));
     Initialize_IPodBase(nullptr);

@@ -50,13 +50,15 @@ bool LibraryExtras::write(const QString& folder, QString* error) const
         playlist->splpref.checkrules = TRUE;
         playlist->splpref.checklimits = FALSE;
         playlist->splrules.match_operator = ITDB_SPLMATCH_AND;
-        Itdb_SPLRule* rule = itdb_splr_add_new(playlist, -1);
+        // a new smart playlist comes with one default rule; it becomes ours
+        Itdb_SPLRule* rule = playlist->splrules.rules ? static_cast<Itdb_SPLRule*>(playlist->splrules.rules->data)
+                                                      : itdb_splr_add_new(playlist, -1);
         rule->field = ITDB_SPLFIELD_GENRE;
         rule->action = ITDB_SPLACTION_IS_STRING;
         g_free(rule->string);
         rule->string = g_strdup(smart.second.toUtf8().constData());
         itdb_playlist_add(db, playlist, -1);
-        // Members are filled now as well; the device refreshes live lists itself.
+        // The device evaluates live lists itself; members are filled for readers that do not.
         itdb_spl_update(playlist);
     }
     const bool written = itdb_write(db, &gerror);

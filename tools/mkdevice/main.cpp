@@ -70,12 +70,34 @@ void freeChain(objlist_st* chain)
     }
 }
 
+// The demo holds what the model can show; the rest is left out, as a sync would.
+QString unsupportedReason(IIPod* device, DemoContent::Kind kind)
+{
+    switch (kind) {
+    case DemoContent::Kind::Movie:
+    case DemoContent::Kind::TvShow:
+        return device->supportsVideo() ? QString() : QStringLiteral("the model plays no video");
+    case DemoContent::Kind::Ringtone:
+        return device->supportsRingtones() ? QString() : QStringLiteral("the model takes no ringtones");
+    case DemoContent::Kind::Photo:
+        return device->supportsPhotos() ? QString() : QStringLiteral("the model shows no photos");
+    default:
+        return {};
+    }
+}
+
 bool fillDemo(DeviceFiller& filler, const DemoContent& demo, LibraryExtras* extras, QString* error)
 {
     IIPod* device = filler.device();
     QHash<QString, QList<void*>> playlistMembers;
     QHash<QString, QList<void*>> albumPhotos;
     for (const DemoContent::Item& item : demo.items()) {
+        const QString unsupported = unsupportedReason(device, item.kind);
+        if (!unsupported.isEmpty()) {
+            std::fprintf(stderr, "harborline-mkdevice: %s left out: %s\n",
+                         qPrintable(QFileInfo(item.file).fileName()), qPrintable(unsupported));
+            continue;
+        }
         const QByteArray path = QFile::encodeName(item.file);
         switch (item.kind) {
         case DemoContent::Kind::Photo: {

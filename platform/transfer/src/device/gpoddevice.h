@@ -23,6 +23,7 @@ class CameraItem;
 class DevicePlaylist;
 class GpodMediaItem;
 class GpodPhoto;
+class MusicCatalogue;
 class RecordingItem;
 
 // A device folder on libgpod. Objects handed out stay allocated until the
@@ -95,7 +96,8 @@ public:
 private:
     bool openDatabases(DeviceDBStatus_st* status);
     void closeDatabases();
-    bool checkFileCatalogue();
+    bool checkFileCatalogue(const MusicCatalogue& catalogue);
+    QStringList parseInputs(bool photoDb) const;
     void readFacts();
     void rebuildLists();
     DevicePlaylist* categoryList(int type, const char* name);
@@ -107,6 +109,7 @@ private:
     bool ensurePhotoDb();
     QString writeRefusal() const;
     void keepBackup(const QString& path);
+    void keepBackups();
     int fail(const QString& reason);
     int writeNow();
     qint64 sumTrackSizes(const QSet<int>& types) const;
@@ -122,6 +125,7 @@ private:
     DeviceFolderFacts m_folder;
     QByteArray m_lastError;
     bool m_backupDone = false;
+    bool m_photoDbUnreadable = false;
 
     // Everything ever handed out, freed with the device.
     std::vector<std::unique_ptr<DevicePlaylist>> m_ownedLists;

@@ -1,10 +1,12 @@
+// glib declares a member named "signals"; it must be read before Qt defines that word.
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
 #include "gpodmediaitem.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMutexLocker>
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include "devicecontext.h"
 #include "devicepaths.h"

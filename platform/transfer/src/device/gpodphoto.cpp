@@ -1,3 +1,6 @@
+// glib declares a member named "signals"; it must be read before Qt defines that word.
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
 #include "gpodphoto.h"
 
 #include <QBuffer>
@@ -5,7 +8,6 @@
 #include <QImage>
 #include <QMutexLocker>
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include "devicecontext.h"
 #include "devicepaths.h"
@@ -32,7 +34,7 @@ bool GpodPhoto::albumName(wchar_t* buffer, int capacity) { return fillWide(buffe
 QString GpodPhoto::fullResolutionPath() const
 {
     // Full-resolution copies, where a device keeps them, are named by id.
-    const QString relative = QStringLiteral("iPod_Control/Photos/Full Resolution/%1.jpg").arg(m_artwork->id);
+    const QString relative = QStringLiteral("Photos/Full Resolution/%1.jpg").arg(m_artwork->id);
     return DevicePaths::resolveRelative(m_context->root(), relative);
 }
 

@@ -1,1 +1,24 @@
-# device side: medium, devices, lists, items (added by target_sources)
+# device side: medium, devices, lists, items
+target_sources(transfer PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/transferapi.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicemedium.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicehub.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicewatcher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicelog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicepaths.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicefacts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicemodeltable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/databasecheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/parseprobe.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/writtendatabases.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/musiccatalogue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpoddevice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/deviceplaylist.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/objectchain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpodmediaitem.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/recordingitem.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpodphoto.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cameraitem.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicehub.h
+    ${CMAKE_CURRENT_LIST_DIR}/devicewatcher.h
+)

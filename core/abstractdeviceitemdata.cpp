@@ -1,0 +1,91 @@
+#include "abstractdeviceitemdata.h"
+
+#include <QCoreApplication>
+
+#include "deviceitem.h"
+#include "sharedhelpers.h"
+
+AbstractDeviceItemData::AbstractDeviceItemData(QObject* parent)
+    : QObject(parent)
+    , m_treeItem(nullptr)
+{
+}
+
+AbstractDeviceItemData::~AbstractDeviceItemData()
+{
+    // A row that outlives its object must not reach it any more.
+    if (m_treeItem)
+        m_treeItem->forgetObject(this);
+}
+
+QString AbstractDeviceItemData::name() const
+{
+    return m_name;
+}
+
+bool AbstractDeviceItemData::setName(const QString& name)
+{
+    if (name == m_name)
+        return true;
+    m_name = name;
+    if (m_treeItem)
+        m_treeItem->updateText();
+    return true;
+}
+
+QString AbstractDeviceItemData::displayName() const
+{
+    return name();
+}
+
+bool AbstractDeviceItemData::isEditable() const
+{
+    return false;
+}
+
+bool AbstractDeviceItemData::isDeletable() const
+{
+    return false;
+}
+
+bool AbstractDeviceItemData::isSmartPlaylist() const
+{
+    return false;
+}
+
+void AbstractDeviceItemData::setTreeItem(DeviceItem* item)
+{
+    m_treeItem = item;
+}
+
+DeviceItem* AbstractDeviceItemData::treeItem() const
+{
+    return m_treeItem;
+}
+
+QString AbstractDeviceItemData::iconPath(const QString& file)
+{
+    return productResourceRoot() + QStringLiteral("/device_ico") + file;
+}
+
+void AbstractDeviceItemData::storeName(const QString& name)
+{
+    m_name = name;
+}
+
+QString headerTitle(int kind)
+{
+    const char* title = nullptr;
+    switch (kind) {
+    case 1: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "CATEGORIES"); break;
+    case 10: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "PLAYLISTS"); break;
+    case 13: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "PHOTOS"); break;
+    case 16: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "RECORDINGS"); break;
+    case 19: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "IPHONES"); break;
+    case 29: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "SMS"); break;
+    case 30: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "Contacts"); break;
+    case 31: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "Call List"); break;
+    default: return QString();
+    }
+    return QCoreApplication::translate("AbstractDeviceItemData", title);
+}

@@ -1,0 +1,149 @@
+#include "abstractplaylist.h"
+
+#include <QPixmap>
+
+#include "abstractdevice.h"
+#include "abstracttrack.h"
+#include "abstracttrackmodel.h"
+#include "mediaplaylist.h"
+#include "mediatrackmeta.h"
+#include "records.h"
+#include "sharedhelpers.h"
+#include "zuresourcemgr.h"
+
+AbstractPlaylist::AbstractPlaylist(AbstractDevice* device, AbstractTrackModel* trackModel)
+    : AbstractDeviceItemData(device)
+    , m_device(device)
+    , m_trackModel(trackModel)
+{
+}
+
+AbstractPlaylist::~AbstractPlaylist()
+{
+    clearTracks();
+}
+
+QString playlistIconName(int kind)
+{
+    switch (kind) {
+    case 2: return QStringLiteral("/all_ico.png");
+    case 4: return QStringLiteral("/music_ico.png");
+    case 6: return QStringLiteral("/movie_ico.png");
+    case 8: return QStringLiteral("/tv_shows_ico.png");
+    case 3: return QStringLiteral("/podcasts_ico.png");
+    case 5: return QStringLiteral("/itunes_ico.png");
+    case 9: return QStringLiteral("/ringtone_ico.png");
+    case 7: return QStringLiteral("/ibook_ico.png");
+    case 18: return QStringLiteral("/record_ico.png");
+    case 17: return QStringLiteral("/camera_shot_ico.png");
+    case 15: return QStringLiteral("/picture_ico.png");
+    case 14: return QStringLiteral("/camera_roll_ico.png");
+    case 37: return QStringLiteral("/camera_roll_ico.png");
+    case 20: return QStringLiteral("/SMS_ico.png");
+    case 21: return QStringLiteral("/Contacts_ico.png");
+    case 38: return QStringLiteral("/Contacts_ico.png");
+    case 22: return QStringLiteral("/call_list_ico.png");
+    case 12: return QStringLiteral("/other_ico.png");
+    case 11: return QStringLiteral("/other ico.png");
+    case 24: return QStringLiteral("/SMS_ico.png");
+    case 25: return QStringLiteral("/Contacts_ico.png");
+    case 26: return QStringLiteral("/call_list_ico.png");
+    default: return QString();
+    }
+}
+
+QString AbstractPlaylist::iconName() const
+{
+    return playlistIconName(type());
+}
+
+QIcon AbstractPlaylist::icon() const
+{
+    const QString file = iconName();
+    if (file.isEmpty())
+        return QIcon();
+    const QPixmap picture(iconPath(file));
+    if (picture.isNull())
+        return QIcon();
+    const int side = int(32 * ZuResourceMgr::getZoomDPI());
+    return QIcon(picture.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation));
+}
+
+QList<AbstractTrack*>& AbstractPlaylist::tracks(bool reload)
+{
+    if (!reload && !m_tracks.isEmpty())
+        return m_tracks;
+    clearTracks();
+    loadTracks();
+    return m_tracks;
+}
+
+void AbstractPlaylist::clearTracks()
+{
+    const QList<AbstractTrack*> old = m_tracks;
+    m_tracks.clear();
+    qDeleteAll(old);
+}
+
+bool AbstractPlaylist::moveTracksToPlaylists(const QList<AbstractTrack*>&, const QList<AbstractPlaylist*>&)
+{
+    return false;
+}
+
+AbstractDevice* AbstractPlaylist::device() const
+{
+    return m_device;
+}
+
+AbstractTrackModel* AbstractPlaylist::trackModel() const
+{
+    return m_trackModel;
+}
+
+void AbstractPlaylist::loadIntoTrackModel()
+{
+    if (m_trackModel)
+        m_trackModel->loadTracks(this);
+}
+
+void AbstractPlaylist::saveCheckStates()
+{
+    if (!m_trackModel || !m_device)
+        return;
+    for (int row = 0; row < m_trackModel->rowCount(); ++row)
+        m_device->rememberCheckState(m_trackModel->trackAt(row));
+}
+
+objlist_st* AbstractPlaylist::mediaItemNodes(const QList<AbstractTrack*>& tracks)
+{
+    objlist_st* chain = nullptr;
+    for (AbstractTrack* track : tracks) {
+        auto* meta = qobject_cast<MediaTrackMeta*>(track);
+        if (!meta)
+            continue;
+        objlist_st* node = appendObjectNode(&chain);
+        if (!node) {
+            freeObjectList(chain);
+            return nullptr;
+        }
+        node->object = meta->mediaItem();
+    }
+    return chain;
+}
+
+objlist_st* AbstractPlaylist::playlistNodes(const QList<AbstractPlaylist*>& playlists)
+{
+    objlist_st* chain = nullptr;
+    for (AbstractPlaylist* playlist : playlists) {
+        auto* media = qobject_cast<MediaPlaylist*>(playlist);
+        if (!media)
+            continue;
+        objlist_st* node = appendObjectNode(&chain);
+        if (!node) {
+            freeObjectList(chain);
+            return nullptr;
+        }
+        node->object = media->ipodPlaylist();
+    }
+    return chain;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class AbstractPlaylist;
+
+// One row of a device list: a song, a video, a photo, a cached file. The
+// playlist owns the track; list models only point at it.
+//
+// Besides the identity every track has, the base carries what the media list
+// shows of a row (artist, album, genre, the size and duration texts, the type
+// icon) with neutral answers, so the list models work on any track without
+// knowing where its fields come from. Media tracks override them.
+class AbstractTrack : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AbstractTrack(AbstractPlaylist* playlist, QObject* parent = nullptr);
+    ~AbstractTrack() override;
+
+    AbstractPlaylist* playlist() const;
+
+    // 0 unchecked, 1 partly, 2 checked; 2 for a new track. No signal: the
+    // list rows mirror it and the device remembers it.
+    int checkState() const;
+    void setCheckState(int state);
+
+    virtual qint64 id() const = 0;
+    virtual const QString& title() const = 0;
+    // First key under which the device remembers the check state:
+    // 1 device media item, 2 camera shot or camera-roll picture, 3 album picture, 4 My Cache file.
+    virtual int trackKind() const = 0;
+    virtual qint64 size() const = 0;       // bytes
+    virtual qint64 duration() const = 0;   // milliseconds
+    virtual int mediaType() const;         // 0 here
+
+    // True for tracks the media list shows (songs, videos, books, ringtones,
+    // recordings, cached files); photos answer false and are left out there.
+    virtual bool isMediaTrack() const;
+    virtual const QString& artist() const;   // untrimmed tag text; empty here
+    virtual const QString& album() const;
+    virtual const QString& genre() const;
+    virtual QString sizeText() const;        // formatSize(size())
+    virtual QString durationText() const;    // formatDuration(duration())
+    virtual QString typeIcon() const;        // icon file of the media type; empty here
+    // Renames the track; false when refused (the base refuses).
+    virtual bool setTitle(const QString& title);
+    // Re-reads title, artist, album and genre from the track's source.
+    virtual void reloadInfo();
+
+    // "3.52M": bytes / 1048576 with two decimals.
+    static QString formatSize(qint64 bytes);
+    // "hh:mm:ss", rounded to the nearest second (500 ms up); empty for 0 or less.
+    static QString formatDuration(qint64 milliseconds);
+
+    // Item data carries the track as an unsigned 64-bit integer.
+    static QVariant toObjectValue(const AbstractTrack* track);
+    static AbstractTrack* fromObjectValue(const QVariant& value);
+
+private:
+    AbstractPlaylist* m_playlist;
+    int m_checkState;
+};

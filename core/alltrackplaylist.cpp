@@ -1,0 +1,61 @@
+#include "alltrackplaylist.h"
+
+#include "appledevice.h"
+#include "iipod.h"
+#include "mediatrackmeta.h"
+#include "records.h"
+#include "sharedhelpers.h"
+
+AllTrackPlaylist::AllTrackPlaylist(AppleDevice* device, AbstractTrackModel* trackModel)
+    : AbstractPlaylist(device, trackModel)
+    , m_appleDevice(device)
+{
+}
+
+AllTrackPlaylist::~AllTrackPlaylist() = default;
+
+int AllTrackPlaylist::type() const
+{
+    return 2;
+}
+
+qint64 AllTrackPlaylist::id() const
+{
+    return 0;
+}
+
+QString AllTrackPlaylist::displayName() const
+{
+    int count = 0;
+    IIPod* iPod = m_appleDevice ? m_appleDevice->iPod() : nullptr;
+    if (iPod) {
+        for (objlist_st* node = iPod->mediaItems(); node; node = node->next) {
+            if (node->object)
+                ++count;
+        }
+    }
+    return tr("All") + QStringLiteral(" (%1)").arg(count);
+}
+
+bool AllTrackPlaylist::addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
+                                            const QList<AbstractPlaylist*>& targets)
+{
+    IIPod* iPod = m_appleDevice ? m_appleDevice->iPod() : nullptr;
+    objlist_st* items = mediaItemNodes(tracks);
+    objlist_st* lists = playlistNodes(targets);
+    const bool ok = iPod && iPod->addTracksToPlaylists(items, lists, 0) == 0;
+    freeObjectList(items);
+    freeObjectList(lists);
+    return ok;
+}
+
+void AllTrackPlaylist::loadTracks()
+{
+    IIPod* iPod = m_appleDevice ? m_appleDevice->iPod() : nullptr;
+    if (!iPod)
+        return;
+    for (objlist_st* node = iPod->mediaItems(); node; node = node->next) {
+        if (node->object)
+            m_tracks.append(new MediaTrackMeta(this, static_cast<IPodMediaItem*>(node->object)));
+    }
+}

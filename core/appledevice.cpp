@@ -1,0 +1,293 @@
+#include "appledevice.h"
+
+#include <cstdlib>
+
+#include "alltrackplaylist.h"
+#include "convertcheck.h"
+#include "iipod.h"
+#include "ipodplaylist.h"
+#include "mediaplaylist.h"
+#include "mediatrackmodel.h"
+#include "productswitches.h"
+#include "records.h"
+#include "sharedhelpers.h"
+
+namespace {
+
+// Library playlist types whose lists are photo lists.
+bool isPhotoLibraryType(int type)
+{
+    return type == 3 || type == 9 || type == 17;
+}
+
+QString playlistName(IPodPlaylist* playlist)
+{
+    wchar_t buffer[1024] = {};
+    if (!playlist->name(buffer, 1024))
+        return QString();
+    return QString::fromWCharArray(buffer);
+}
+
+}  // namespace
+
+AppleDevice::AppleDevice(IIPod* iPod, MediaTrackModel* mediaTrackModel, QObject* parent)
+    : AbstractDevice(parent)
+    , m_iPod(iPod)
+    , m_mediaTrackModel(mediaTrackModel)
+    , m_importPermission(0)
+    , m_repairPermission(0)
+    , m_loadCount(0)
+{
+    reloadFromDevice();
+}
+
+AppleDevice::~AppleDevice()
+{
+    const QList<AbstractPlaylist*> lists = m_playlistList;
+    m_playlistList.clear();
+    qDeleteAll(lists);
+}
+
+int AppleDevice::type() const
+{
+    return 28;
+}
+
+QString AppleDevice::iconName() const
+{
+    switch (m_iPod ? m_iPod->modelCode() : 0) {
+    case 20: case 23: case 30: case 32: case 36: case 41:
+        return QStringLiteral("/itouch_ico.png");
+    case 21: case 24: case 25: case 26: case 27: case 35: case 40:
+        return QStringLiteral("/iphone_ico.png");
+    case 31: case 34: case 37: case 38: case 39:
+        return QStringLiteral("/ipad_ico.png");
+    default:
+        return QStringLiteral("/ipod_ico.png");
+    }
+}
+
+QList<AbstractPlaylist*> AppleDevice::playlists() const
+{
+    return m_playlistList;
+}
+
+bool AppleDevice::removePlaylist(AbstractPlaylist* playlist, int withTracks)
+{
+    auto* media = qobject_cast<MediaPlaylist*>(playlist);
+    if (!m_iPod || !media || !media->ipodPlaylist())
+        return false;
+    const int kind = media->type();
+    if (kind != 11 && kind != 12 && kind != 15)
+        return false;
+    return m_iPod->deletePlaylist(media->ipodPlaylist(), withTracks) == 0;
+}
+
+bool AppleDevice::renamePlaylist(AbstractPlaylist* playlist, const QString& name)
+{
+    return renamePlaylistOnDevice(playlist, name);
+}
+
+bool AppleDevice::renamePlaylistOnDevice(AbstractPlaylist* playlist, const QString& name)
+{
+    auto* media = qobject_cast<MediaPlaylist*>(playlist);
+    if (!m_iPod || !media || !media->ipodPlaylist())
+        return false;
+    const int kind = media->type();
+    if (kind != 12 && kind != 15)
+        return false;
+    wchar_t* wide = dupWideString(name);
+    if (!wide)
+        return false;
+    const bool ok = m_iPod->renamePlaylist(media->ipodPlaylist(), wide, 0) == 0;
+    free(wide);
+    return ok;
+}
+
+QString AppleDevice::freePlaylistName(int libraryType, const QString& base) const
+{
+    QString name = base;
+    for (int n = 1; hasPlaylistNamedOnDevice(libraryType, name); ++n)
+        name = QStringLiteral("%1 %2").arg(base).arg(n);
+    return name;
+}
+
+AbstractPlaylist* AppleDevice::createPlaylist(int kind)
+{
+    // Albums come with the photo lists; until then only media playlists are made.
+    if (kind != 12 || !m_iPod)
+        return nullptr;
+    const QString name = freePlaylistName(16, tr("New Playlist"));
+    wchar_t* wide = dupWideString(name);
+    if (!wide)
+        return nullptr;
+    IPodPlaylist* object = nullptr;
+    const int result = m_iPod->createPlaylist(wide, &object, 16, 0);
+    free(wide);
+    if (result != 0 || !object)
+        return nullptr;
+    auto* list = new MediaPlaylist(this, m_mediaTrackModel, object, 0);
+    m_playlistList.append(list);
+    return list;
+}
+
+AbstractPlaylist* AppleDevice::createPlaylistWithTracks(int kind, const QList<AbstractTrack*>& tracks)
+{
+    if (kind != 12 || !m_iPod)
+        return nullptr;
+    const QString name = freePlaylistName(16, tr("New Playlist"));
+    wchar_t* wide = dupWideString(name);
+    if (!wide)
+        return nullptr;
+    objlist_st* chain = AbstractPlaylist::mediaItemNodes(tracks);
+    IPodPlaylist* object = nullptr;
+    const int result = m_iPod->createPlaylistWithTracks(wide, chain, &object, 16);
+    freeObjectList(chain);
+    free(wide);
+    if (result != 0 || !object)
+        return nullptr;
+    auto* list = new MediaPlaylist(this, m_mediaTrackModel, object, 0);
+    m_playlistList.append(list);
+    return list;
+}
+
+void AppleDevice::deletePlaylist(AbstractPlaylist* playlist)
+{
+    if (!playlist)
+        return;
+    m_playlistList.removeAll(playlist);
+    delete playlist;
+    reloadPlaylists();
+}
+
+void AppleDevice::refresh()
+{
+    reloadFromDevice();
+    m_loadCount = 0;
+}
+
+QList<int> AppleDevice::availableTypes()
+{
+    QList<int> kinds;
+    for (AbstractPlaylist* list : std::as_const(m_playlistList)) {
+        const int kind = list->type();
+        if (kind == 15 && list->isSmartPlaylist())
+            continue;
+        const bool empty = list->tracks(false).isEmpty();
+        if (!empty || kind == 20 || kind == 21 || kind == 22)
+            kinds.append(kind);
+    }
+    return kinds;
+}
+
+bool AppleDevice::supportsRingtones() const
+{
+    return m_iPod && m_iPod->supportsRingtones();
+}
+
+bool AppleDevice::reloadAlbumsAfterEdit() const
+{
+    return m_iPod && m_iPod->albumsNeedReload();
+}
+
+double AppleDevice::freeSpace() const
+{
+    return m_iPod ? m_iPod->freeSpace() : -1;
+}
+
+int AppleDevice::needConvert(const char* utf8Path)
+{
+    if (!utf8Path)
+        return 1;
+    switch (isneedconvert(utf8Path, m_iPod)) {
+    case 0: return 0;
+    case 1: return -1;
+    case 19: return 2;
+    default: return 1;
+    }
+}
+
+int AppleDevice::isValidProfile(const void* profile)
+{
+    if (!profile)
+        return 1;
+    return ::isValidProfile(static_cast<const ProfileCheckInfo*>(profile), m_iPod);
+}
+
+IIPod* AppleDevice::iPod() const
+{
+    return m_iPod;
+}
+
+bool AppleDevice::hasIPod(IIPod* iPod) const
+{
+    return m_iPod == iPod;
+}
+
+int AppleDevice::incrementLoadCount()
+{
+    return m_loadCount++;
+}
+
+int AppleDevice::importPermission() const
+{
+    return m_importPermission;
+}
+
+int AppleDevice::repairPermission() const
+{
+    return m_repairPermission;
+}
+
+void AppleDevice::setPermissions(int importAllowed, int repairAllowed)
+{
+    m_importPermission = importAllowed;
+    m_repairPermission = repairAllowed;
+}
+
+bool AppleDevice::hasPlaylistNamedOnDevice(int libraryType, const QString& name) const
+{
+    if (!m_iPod)
+        return false;
+    for (objlist_st* node = m_iPod->playlists(); node; node = node->next) {
+        auto* playlist = static_cast<IPodPlaylist*>(node->object);
+        if (playlist && playlist->type() == libraryType && playlistName(playlist) == name)
+            return true;
+    }
+    return false;
+}
+
+void AppleDevice::reloadFromDevice()
+{
+    if (m_iPod) {
+        wchar_t buffer[1024] = {};
+        m_iPod->deviceName(buffer, 1024);
+        storeName(QString::fromWCharArray(buffer));
+    }
+    reloadPlaylists();
+}
+
+void AppleDevice::reloadPlaylists()
+{
+    const QList<AbstractPlaylist*> old = m_playlistList;
+    m_playlistList.clear();
+    qDeleteAll(old);
+    m_playlistList.append(new AllTrackPlaylist(this, m_mediaTrackModel));
+    if (!m_iPod)
+        return;
+    for (objlist_st* node = m_iPod->playlists(); node; node = node->next) {
+        auto* playlist = static_cast<IPodPlaylist*>(node->object);
+        if (!playlist)
+            continue;
+        const int libraryType = playlist->type();
+        // Photo lists are shown by the photo model, which comes with the photo views.
+        if (isPhotoLibraryType(libraryType))
+            continue;
+        if (ProductType == 5 && libraryType == 6) {
+            m_playlistList.append(new MediaPlaylist(this, m_mediaTrackModel, playlist, 1));
+            m_playlistList.append(new MediaPlaylist(this, m_mediaTrackModel, playlist, 2));
+        } else {
+            m_playlistList.append(new MediaPlaylist(this, m_mediaTrackModel, playlist, 0));
+        }
+    }
+}

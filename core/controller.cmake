@@ -1,0 +1,21 @@
+# device controller, tree nodes and devices
+target_sources(HarborlineObjects PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/deviceitemkind.h
+    ${CMAKE_CURRENT_LIST_DIR}/abstractdeviceitemdata.cpp ${CMAKE_CURRENT_LIST_DIR}/abstractdeviceitemdata.h
+    ${CMAKE_CURRENT_LIST_DIR}/abstractdevice.cpp ${CMAKE_CURRENT_LIST_DIR}/abstractdevice.h
+    ${CMAKE_CURRENT_LIST_DIR}/abstractplaylist.cpp ${CMAKE_CURRENT_LIST_DIR}/abstractplaylist.h
+    ${CMAKE_CURRENT_LIST_DIR}/alltrackplaylist.cpp ${CMAKE_CURRENT_LIST_DIR}/alltrackplaylist.h
+    ${CMAKE_CURRENT_LIST_DIR}/mediaplaylist.cpp ${CMAKE_CURRENT_LIST_DIR}/mediaplaylist.h
+    ${CMAKE_CURRENT_LIST_DIR}/mediatrack.cpp ${CMAKE_CURRENT_LIST_DIR}/mediatrack.h
+    ${CMAKE_CURRENT_LIST_DIR}/mediatrackmeta.cpp ${CMAKE_CURRENT_LIST_DIR}/mediatrackmeta.h
+    ${CMAKE_CURRENT_LIST_DIR}/appledevice.cpp ${CMAKE_CURRENT_LIST_DIR}/appledevice.h
+    ${CMAKE_CURRENT_LIST_DIR}/deviceitem.cpp ${CMAKE_CURRENT_LIST_DIR}/deviceitem.h
+    ${CMAKE_CURRENT_LIST_DIR}/deviceitemmodel.cpp ${CMAKE_CURRENT_LIST_DIR}/deviceitemmodel.h
+    ${CMAKE_CURRENT_LIST_DIR}/tipdevice.cpp ${CMAKE_CURRENT_LIST_DIR}/tipdevice.h
+    ${CMAKE_CURRENT_LIST_DIR}/cachedevice.cpp ${CMAKE_CURRENT_LIST_DIR}/cachedevice.h
+    ${CMAKE_CURRENT_LIST_DIR}/cacheplaylist.cpp ${CMAKE_CURRENT_LIST_DIR}/cacheplaylist.h
+    ${CMAKE_CURRENT_LIST_DIR}/backupdevice.cpp ${CMAKE_CURRENT_LIST_DIR}/backupdevice.h
+    ${CMAKE_CURRENT_LIST_DIR}/drversioncheckerthread.cpp ${CMAKE_CURRENT_LIST_DIR}/drversioncheckerthread.h
+    ${CMAKE_CURRENT_LIST_DIR}/gethashthread.cpp ${CMAKE_CURRENT_LIST_DIR}/gethashthread.h
+    ${CMAKE_CURRENT_LIST_DIR}/devicemodel.cpp ${CMAKE_CURRENT_LIST_DIR}/devicemodel.h
+    ${CMAKE_CURRENT_LIST_DIR}/resources/controller.qrc)

@@ -1,0 +1,133 @@
+#include "deviceitem.h"
+
+#include "abstractdevice.h"
+#include "abstractplaylist.h"
+#include "preferencevalues.h"
+
+DeviceItem::DeviceItem(AbstractDeviceItemData* object)
+    : m_parentDevice(nullptr)
+    , m_object(object)
+{
+    if (m_object)
+        m_object->setTreeItem(this);
+    updateIcon();
+    QStandardItem::setData(m_object ? m_object->type() : 0, KindRole);
+    if (m_object)
+        setData(m_object->name(), NameRole);
+    updateText();
+    updateEditable();
+}
+
+DeviceItem::DeviceItem(AbstractDevice* parentDevice, int kind)
+    : m_parentDevice(parentDevice)
+    , m_object(nullptr)
+{
+    QStandardItem::setData(kind, KindRole);
+    updateText();
+    updateEditable();
+}
+
+DeviceItem::~DeviceItem()
+{
+    if (m_object && m_object->treeItem() == this)
+        m_object->setTreeItem(nullptr);
+}
+
+void DeviceItem::updateIcon()
+{
+    if (m_object && !m_object->iconName().isEmpty())
+        setIcon(m_object->icon());
+}
+
+void DeviceItem::updateText()
+{
+    QString text;
+    if (!m_object) {
+        if (!m_parentDevice)
+            return;
+        text = headerTitle(deviceItemKind(this));
+    } else if (m_object->type() != 28) {
+        // A connected device's row shows a widget instead of text.
+        text = m_object->displayName();
+    }
+    QStandardItem::setData(text, Qt::DisplayRole);
+}
+
+void DeviceItem::updateEditable()
+{
+    Qt::ItemFlags f = flags();
+    if (m_object && m_object->isEditable())
+        f |= Qt::ItemIsEditable;
+    else
+        f &= ~Qt::ItemIsEditable;
+    setFlags(f);
+}
+
+AbstractDevice* DeviceItem::device() const
+{
+    if (m_object)
+        return qobject_cast<AbstractDevice*>(m_object);
+    return m_parentDevice;
+}
+
+AbstractPlaylist* DeviceItem::playlist() const
+{
+    return qobject_cast<AbstractPlaylist*>(m_object);
+}
+
+AbstractDeviceItemData* DeviceItem::object() const
+{
+    return m_object;
+}
+
+QVariant DeviceItem::data(int role) const
+{
+    if (role == NameRole && m_object)
+        return m_object->name();
+    return QStandardItem::data(role);
+}
+
+void DeviceItem::setData(const QVariant& value, int role)
+{
+    if (role == NameRole && m_object) {
+        const QString text = value.toString();
+        // An empty edit changes nothing.
+        if (!text.isEmpty() && m_object->setName(text))
+            emitDataChanged();
+        return;
+    }
+    QStandardItem::setData(value, role);
+}
+
+void DeviceItem::forgetObject(AbstractDeviceItemData* object)
+{
+    if (m_object != object)
+        return;
+    m_object = nullptr;
+}
+
+int deviceItemKind(QStandardItem* item)
+{
+    return item ? item->data(DeviceItem::KindRole).toInt() : 0;
+}
+
+bool isDeviceItemHidden(QStandardItem* item)
+{
+    const int kind = deviceItemKind(item);
+    int byte = -1;
+    if (kind == 21)
+        return true;
+    if (kind >= 1 && kind <= 12)
+        byte = kind - 1;
+    else if (kind == 13 || kind == 37)
+        byte = 12;
+    else if (kind >= 14 && kind <= 20)
+        byte = kind - 1;
+    else if (kind == 38)
+        byte = 20;
+    else if (kind == 22)
+        byte = 21;
+    if (byte < 0)
+        return false;
+    return currentPreferences.inputContent[byte] == 0;
+}

@@ -1,0 +1,230 @@
+#include "deviceitemmodel.h"
+
+#include "abstractdevice.h"
+#include "abstractplaylist.h"
+#include "deviceitem.h"
+#include "productswitches.h"
+
+namespace {
+
+struct SubtreeEntry
+{
+    int group;
+    int kind;
+    const bool* enabled;
+};
+
+// Which lists go into which group, in this order.
+const SubtreeEntry subtreeTable[] = {
+    {1, 2, &isContainAllmedia},       {1, 4, &isContainMusic},
+    {1, 6, &isContainMovies},         {1, 8, &isContainTVShows},
+    {1, 3, &isContainPodcats},        {1, 5, &isContainiTunesU},
+    {1, 9, &isContainRingtones},      {1, 7, &isContainBooks},
+    {10, 11, &isContainSmartPlaylist}, {10, 12, &isContainCustomPlaylist},
+    {13, 14, &isContainCameraRoll},   {13, 37, &isContainCameraRoll2},
+    {13, 15, &isContainPictures},
+    {16, 18, &isContainVoiceMenos},   {16, 17, &isContainCameraShot},
+    {19, 20, &isContainSMS},          {19, 21, &isContainContacts},
+    {19, 38, &isContainContacts},     {19, 22, &isContainCalllist},
+};
+
+const int groupKinds[] = {1, 10, 13, 16, 19};
+
+void updateTextRecursively(QStandardItem* item)
+{
+    if (auto* row = dynamic_cast<DeviceItem*>(item))
+        row->updateText();
+    for (int i = 0; i < item->rowCount(); ++i)
+        updateTextRecursively(item->child(i));
+}
+
+}  // namespace
+
+DeviceItemModel::DeviceItemModel(QObject* parent)
+    : QStandardItemModel(parent)
+{
+    if (parent && parent->metaObject()->indexOfSignal("updateNodeText()") >= 0)
+        connect(parent, SIGNAL(updateNodeText()), this, SLOT(onUpdateNodeText()));
+}
+
+DeviceItemModel::~DeviceItemModel() = default;
+
+QVariant DeviceItemModel::data(const QModelIndex& index, int role) const
+{
+    return QStandardItemModel::data(index, role == Qt::EditRole ? int(DeviceItem::NameRole) : role);
+}
+
+bool DeviceItemModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    return QStandardItemModel::setData(index, value, role == Qt::EditRole ? int(DeviceItem::NameRole) : role);
+}
+
+void DeviceItemModel::appendDevice(AbstractDevice* device)
+{
+    insertDevice(rowCount(), device);
+}
+
+void DeviceItemModel::insertDevice(int row, AbstractDevice* device)
+{
+    if (!device)
+        return;
+    auto* item = new DeviceItem(device);
+    insertRow(row, item);
+    rebuildDevice(item);
+}
+
+void DeviceItemModel::removeDeviceRow(AbstractDevice* device)
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        auto* item = dynamic_cast<DeviceItem*>(this->item(row));
+        if (item && item->device() == device) {
+            removeRow(row);
+            return;
+        }
+    }
+}
+
+void DeviceItemModel::rebuildDevice(DeviceItem* deviceRow)
+{
+    if (!deviceRow)
+        return;
+    deviceRow->removeRows(0, deviceRow->rowCount());
+    AbstractDeviceItemData* object = deviceRow->object();
+    if (object && object->type() == 28) {
+        buildDeviceSubtree(deviceRow);
+        emit updateDeviceItemVisible();
+    }
+}
+
+void DeviceItemModel::buildDeviceSubtree(DeviceItem* deviceRow)
+{
+    AbstractDevice* device = deviceRow->device();
+    if (!device)
+        return;
+    QList<DeviceItem*> groups;
+    for (int kind : groupKinds)
+        groups.append(new DeviceItem(device, kind));
+    auto groupOf = [&groups](int kind) -> DeviceItem* {
+        for (int i = 0; i < 5; ++i) {
+            if (groupKinds[i] == kind)
+                return groups[i];
+        }
+        return nullptr;
+    };
+    for (const SubtreeEntry& entry : subtreeTable) {
+        if (!*entry.enabled)
+            continue;
+        DeviceItem* group = groupOf(entry.group);
+        const QList<AbstractPlaylist*> lists = device->playlists();
+        for (AbstractPlaylist* list : lists) {
+            if (!list || list->type() != entry.kind)
+                continue;
+            auto* row = new DeviceItem(list);
+            if (ProductType == 8 && entry.kind == 38)
+                group->insertRow(0, row);
+            else
+                group->appendRow(row);
+        }
+    }
+    // One or two category rows are All plus one list at most: the All row says nothing new.
+    DeviceItem* categories = groups[0];
+    if (categories->rowCount() == 1 || categories->rowCount() == 2)
+        categories->removeRow(0);
+    for (int i = 0; i < 5; ++i) {
+        DeviceItem* group = groups[i];
+        if (group->rowCount() == 0) {
+            delete group;
+            continue;
+        }
+        if (groupKinds[i] == 19 && (ProductType == 2 || ProductType == 8))
+            deviceRow->insertRow(0, group);
+        else
+            deviceRow->appendRow(group);
+    }
+}
+
+void DeviceItemModel::refreshDevice(AbstractDevice* device)
+{
+    if (!device)
+        return;
+    device->refresh();
+    DeviceItem* row = deviceRow(device);
+    if (!row)
+        return;
+    row->updateText();
+    rebuildDevice(row);
+}
+
+QStandardItem* DeviceItemModel::rebuildAndFind(AbstractDevice* device, qint64 playlistId)
+{
+    if (!device)
+        return nullptr;
+    DeviceItem* row = deviceRow(device);
+    if (!row)
+        return nullptr;
+    rebuildDevice(row);
+    return findPlaylistItem(row, playlistId);
+}
+
+qint64 DeviceItemModel::createPlaylistGetId(AbstractDevice* device, int kind)
+{
+    AbstractPlaylist* list = device ? device->createPlaylist(kind) : nullptr;
+    return list ? list->id() : -1;
+}
+
+DeviceItem* DeviceItemModel::deviceRow(AbstractDevice* device) const
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        auto* item = dynamic_cast<DeviceItem*>(this->item(row));
+        if (item && item->device() == device && item->object() == device)
+            return item;
+    }
+    return nullptr;
+}
+
+QStandardItem* DeviceItemModel::findKindItem(QStandardItem* from, int kind) const
+{
+    if (!from)
+        return nullptr;
+    if (deviceItemKind(from) == kind)
+        return from;
+    for (int i = 0; i < from->rowCount(); ++i) {
+        if (QStandardItem* found = findKindItem(from->child(i), kind))
+            return found;
+    }
+    return nullptr;
+}
+
+void DeviceItemModel::onUpdateNodeText()
+{
+    for (int row = 0; row < rowCount(); ++row)
+        updateTextRecursively(item(row));
+}
+
+QStandardItem* findPlaylistItem(QStandardItem* from, qint64 id)
+{
+    if (!from)
+        return nullptr;
+    auto* row = dynamic_cast<DeviceItem*>(from);
+    if (row && row->playlist() && row->playlist()->id() == id)
+        return from;
+    for (int i = 0; i < from->rowCount(); ++i) {
+        if (QStandardItem* found = findPlaylistItem(from->child(i), id))
+            return found;
+    }
+    return nullptr;
+}
+
+bool neighbourPlaylistId(QStandardItem* row, qint64* id)
+{
+    QStandardItem* parent = row ? row->parent() : nullptr;
+    if (!parent || parent->rowCount() <= 1 || !id)
+        return false;
+    const int r = row->row();
+    auto* sibling = dynamic_cast<DeviceItem*>(parent->child(r > 0 ? r - 1 : r + 1));
+    AbstractPlaylist* list = sibling ? sibling->playlist() : nullptr;
+    if (!list)
+        return false;
+    *id = list->id();
+    return true;
+}

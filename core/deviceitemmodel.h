@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QStandardItemModel>
+
+class AbstractDevice;
+class DeviceItem;
+
+// The device tree: one top-level row per device object, and below a
+// connected device its lists in five groups. A device's rows are rebuilt
+// from scratch after every change of its lists.
+class DeviceItemModel : public QStandardItemModel
+{
+    Q_OBJECT
+
+public:
+    explicit DeviceItemModel(QObject* parent = nullptr);
+    ~DeviceItemModel() override;
+
+    // Edits start from, and write to, the object's plain name.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    void appendDevice(AbstractDevice* device);
+    void insertDevice(int row, AbstractDevice* device);
+    // The first top-level row showing the device; nothing when none does.
+    void removeDeviceRow(AbstractDevice* device);
+    void rebuildDevice(DeviceItem* deviceRow);
+    void refreshDevice(AbstractDevice* device);
+    QStandardItem* rebuildAndFind(AbstractDevice* device, qint64 playlistId);
+    qint64 createPlaylistGetId(AbstractDevice* device, int kind);
+
+    // The top-level row of the device, or null.
+    DeviceItem* deviceRow(AbstractDevice* device) const;
+    // Depth first, the row itself first; null when none.
+    QStandardItem* findKindItem(QStandardItem* from, int kind) const;
+
+signals:
+    void updateDeviceItemVisible();
+
+public slots:
+    void onUpdateNodeText();
+
+private:
+    void buildDeviceSubtree(DeviceItem* deviceRow);
+};
+
+QStandardItem* findPlaylistItem(QStandardItem* from, qint64 id);
+bool neighbourPlaylistId(QStandardItem* row, qint64* id);

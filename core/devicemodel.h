@@ -1,0 +1,181 @@
+#pragma once
+
+#include <QAtomicInt>
+#include <QList>
+#include <QMap>
+#include <QModelIndex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "ipodlistener.h"
+#include "records.h"
+
+class AbstractDevice;
+class AbstractPlaylist;
+class AppleDevice;
+class BackupDevice;
+class CacheDevice;
+class DeviceItemModel;
+class DRVersionCheckerThread;
+class IIPod;
+class MediaTrackModel;
+class QStandardItem;
+class QWidget;
+class TipDevice;
+class TrackSelectMsgData;
+
+// The process-wide device controller: listens to the device layer, owns every
+// device object, the tree and the shared list models, turns each ready device
+// into a tree node and tracks which item, device, playlist and page are current.
+class DeviceModel : public QObject, public IPodListener
+{
+    Q_OBJECT
+
+public:
+    static DeviceModel* instance();
+    // Shutdown only.
+    static void release();
+
+    // Starts the device layer; true when it reports ready.
+    bool init();
+
+    // Device layer thread.
+    void notify(int event, void* param) override;
+
+    DeviceItemModel* treeModel() const;
+    AbstractDevice* currentDevice() const;
+    AbstractPlaylist* currentPlaylist() const;
+    int currentKind() const;
+    MediaTrackModel* mediaTrackModel() const;
+    TipDevice* tipDevice() const;
+    BackupDevice* backupDevice() const;
+    CacheDevice* cacheDevice() const;
+    int deviceCount() const;
+    bool isDeviceLoading() const;
+    int arrivalCount() const;
+    QString productResourceRoot() const;
+    void setProductResourceRoot(const QString& root);
+    void setParentWidget(QWidget* parent);
+    QWidget* parentWidget() const;
+    QModelIndex indexOfDevice(AbstractDevice* device) const;
+    QList<AppleDevice*> appleDevices() const;
+    // The device of a library object, or null.
+    AbstractDevice* deviceOf(IIPod* iPod) const;
+    DRVersionCheckerThread* versionChecker() const;
+
+    void selectItem(QStandardItem* item);
+    void removeDevice(AbstractDevice* device);
+
+    // 0 accepted; 1 to 4 why the product variant refuses the device.
+    int productRefusal(IIPod* iPod);
+    bool passesBookCheck(IIPod* iPod);
+    // Given to the layer's database load; runs on the layer's thread.
+    static void loadDatabaseProgress(int code, void* user);
+
+    static qulonglong deviceKey(IIPod* iPod);
+
+signals:
+    void deviceAdding();
+    void deviceAdded(AbstractDevice* device);
+    void deviceAddFail();
+    void deviceAddNetWorkError();
+    void deviceAddHaveNewVersion();
+    void deviceCanNotSupportDevice(QString text);
+    void deviceAddNewViesionAutoUpdata();
+    // The support check of a device ended and its outcome was applied (or refused).
+    void deviceCheckEnded(AbstractDevice* device, int result);
+    void deviceDeleting(qulonglong key);
+    void deviceDeleted();
+    void deviceNeedRepair(IIPod* iPod, DeviceDBStatus_st* status, bool* repaired);
+    void deviceItemBeforeChange();
+    void deviceItemChanged();
+    void updateNodeText();
+    void startEditing(QStandardItem* item);
+    void deviceCapacityChange();
+    void ConvertShowup(bool show);
+    void stopPlayer();
+    void canNotInput();
+    void UpdateStatusInfo(QList<qint64>& values);
+    void updateContactStatusInfo(qint32 checked, qint32 total);
+    void deviceRefreshed(AppleDevice* device);
+    void selectDeviceItem(QStandardItem* item);
+    void expandDeviceItem(QStandardItem* item);
+    void trackPlayInfoChange(TrackSelectMsgData* request);
+    void updateCurrentPlayItem();
+    void updatePlayPrevNextStatus(int next, int previous);
+    void CacheTrackLoadDone();
+    void canNotDoctor();
+    void iTunesUpdateTip();
+    void AccessNetworkFail4ATHDev();
+    void ChangeDisplayPath4BOptionToolBar(QString path);
+    void MenuInputEditChanged(QString text, int attribute);
+    void MenuInputEditEnable(int enable);
+    void updateSubpartState(qint32 state);
+    void clearBackupView();
+    void DevPasswordLockedTipsMsg();
+    void sig_notify(int event, uint param);
+    void PreferencesChanged();
+    void AboutPhotoContactTips(qint32 code, QString kindName);
+    void aboutLoadDBMessage(int code);
+    void internalDeviceAdded(IIPod* iPod, DeviceDBStatus_st* status, bool* ok);
+    void internalDeviceDeleting(IIPod* iPod);
+    void ferrySignal2TrackMetaform(qint32 code);
+    void ferrySignal2trackphotoform(qint32 code);
+    void ferrySignal2VideoConverterForm(qint32 code);
+    void ferrySignal2DVDRipForm(qint32 code);
+    void ferrySignal2RingtoneMakerForm(qint32 code);
+
+public slots:
+    void onRemoveDevice(IIPod* iPod);
+    void onRemoveCurDevice();
+    void onDeviceItemSelected(const QModelIndex& index);
+    void onCacheListSelected();
+    void onDVDRipSelected();
+    void onVideoConverterSelected();
+    void onRingtoneMakerSelected();
+    void DRVersionCheckerThreadEnd();
+    void beforeDeviceItemChange();
+    void DevNotSupportBookTips();
+    void aboutLoadDBMessageSlot(int code);
+    void AboutPhotoContactTipsSlot(qint32 code, QString kindName);
+
+private slots:
+    void internalOnDeviceAdded(IIPod* iPod, DeviceDBStatus_st* status, bool* ok);
+    void internalOnDeviceDeleting(IIPod* iPod);
+
+private:
+    DeviceModel();
+    ~DeviceModel() override;
+
+    void saveCurrentCheckStates();
+    void selectPage(int kind);
+    void removeAndAnnounce(IIPod* iPod);
+    void startNextVersionCheck();
+    // Stops the layer while answering hand-overs still in flight.
+    void shutDownDeviceLayer();
+
+    static DeviceModel* s_instance;
+
+    DeviceItemModel* m_treeModel;
+    AbstractDevice* m_currentDevice;
+    AbstractPlaylist* m_currentPlaylist;
+    QModelIndex m_currentIndex;
+    int m_currentKind;
+    bool m_selectionEnabled;
+    MediaTrackModel* m_mediaTrackModel;
+    TipDevice* m_tipDevice;
+    BackupDevice* m_backupDevice;
+    CacheDevice* m_cacheDevice;
+    int m_appleDeviceCount;
+    QMap<qint64, AbstractDevice*> m_devices;
+    QMap<QString, QString> m_fileNameMap;
+    QPointer<QWidget> m_parentWidget;
+    QAtomicInt m_pendingArrivals;
+    QAtomicInt m_arrivalCount;
+    DRVersionCheckerThread* m_versionChecker;
+    bool m_checkRunning;
+    QAtomicInt m_shuttingDown;
+    bool m_layerStarted;
+};

@@ -1,0 +1,184 @@
+#include "mediaplaylist.h"
+
+#include <QCoreApplication>
+
+#include "appledevice.h"
+#include "iipod.h"
+#include "ipodmediaitem.h"
+#include "ipodplaylist.h"
+#include "mediatrackmeta.h"
+#include "productswitches.h"
+#include "records.h"
+#include "sharedhelpers.h"
+
+MediaPlaylist::MediaPlaylist(AppleDevice* device, AbstractTrackModel* trackModel, IPodPlaylist* playlist,
+                             int variant)
+    : AbstractPlaylist(device, trackModel)
+    , m_ipodPlaylist(playlist)
+    , m_appleDevice(device)
+    , m_variant(variant)
+{
+    if (variant == 1) {
+        storeName(tr("ePub"));
+    } else if (variant == 2) {
+        storeName(tr("PDF"));
+    } else if (playlist) {
+        wchar_t buffer[1024] = {};
+        if (playlist->name(buffer, 1024))
+            storeName(QString::fromWCharArray(buffer));
+    }
+}
+
+MediaPlaylist::~MediaPlaylist() = default;
+
+int MediaPlaylist::kindOfLibraryType(int libraryType, bool smart)
+{
+    switch (libraryType) {
+    case 1: return 4;
+    case 2: return 6;
+    case 8: return 8;
+    case 7: return 3;
+    case 5: return 5;
+    case 4: return 9;
+    case 6: return 7;
+    case 12: return 7;
+    case 11: return 18;
+    case 10: return 17;
+    case 3: return 15;
+    case 9: return 14;
+    case 17: return 37;
+    case 13: return 20;
+    case 14: return 21;
+    case 18: return 38;
+    case 15: return 22;
+    case 16: return smart ? 11 : 12;
+    default: return 0;
+    }
+}
+
+int MediaPlaylist::type() const
+{
+    if (!m_ipodPlaylist)
+        return 0;
+    const int libraryType = m_ipodPlaylist->type();
+    return kindOfLibraryType(libraryType, libraryType == 16 && m_ipodPlaylist->isSmart() != 0);
+}
+
+bool MediaPlaylist::setName(const QString& text)
+{
+    if (name() == text)
+        return true;
+    AbstractDevice* owner = device();
+    if (!owner || owner->hasPlaylistNamed(text, 12))
+        return false;
+    // Only custom playlists change their name.
+    if (type() != 12)
+        return false;
+    if (!owner->renamePlaylist(this, text))
+        return false;
+    return AbstractPlaylist::setName(text);
+}
+
+QString MediaPlaylist::displayName() const
+{
+    const int kind = type();
+    QString text = name();
+    // Built-in list names appear in the user's language; user playlists stay as typed.
+    if (kind != 11 && kind != 12)
+        text = QCoreApplication::translate("deviceitem_name", text.toUtf8().constData());
+    if (kind == 20 || kind == 21 || kind == 22 || kind == 38)
+        return text;
+    const int count = (m_variant == 1 || m_variant == 2) ? bookCount()
+                                                         : (m_ipodPlaylist ? m_ipodPlaylist->itemCount() : 0);
+    return text + QStringLiteral(" (%1)").arg(count);
+}
+
+bool MediaPlaylist::isEditable() const
+{
+    return isSupportOperatePlaylist && m_ipodPlaylist && m_ipodPlaylist->isEditable();
+}
+
+bool MediaPlaylist::isDeletable() const
+{
+    return m_ipodPlaylist && m_ipodPlaylist->isDeletable();
+}
+
+bool MediaPlaylist::isSmartPlaylist() const
+{
+    return m_ipodPlaylist && m_ipodPlaylist->isSmart() != 0;
+}
+
+qint64 MediaPlaylist::id() const
+{
+    return m_ipodPlaylist ? m_ipodPlaylist->id() : 0;
+}
+
+IPodPlaylist* MediaPlaylist::ipodPlaylist() const
+{
+    return m_ipodPlaylist;
+}
+
+AppleDevice* MediaPlaylist::appleDevice() const
+{
+    return m_appleDevice;
+}
+
+int MediaPlaylist::variant() const
+{
+    return m_variant;
+}
+
+int MediaPlaylist::bookCount() const
+{
+    if (!m_ipodPlaylist || (m_variant != 1 && m_variant != 2))
+        return 0;
+    const int wanted = m_variant == 1 ? 8 : 9;
+    int count = 0;
+    for (objlist_st* node = m_ipodPlaylist->mediaItems(); node; node = node->next) {
+        if (node->object && static_cast<IPodMediaItem*>(node->object)->mediaType() == wanted)
+            ++count;
+    }
+    return count;
+}
+
+void MediaPlaylist::loadTracks()
+{
+    if (!m_ipodPlaylist)
+        return;
+    // Camera-shot videos come with the camera tracks of the photo issue; the
+    // library lists them only as camera items.
+    if (type() == 17)
+        return;
+    for (objlist_st* node = m_ipodPlaylist->mediaItems(); node; node = node->next) {
+        if (!node->object)
+            continue;
+        auto* item = static_cast<IPodMediaItem*>(node->object);
+        if (m_variant == 0 || (m_variant == 1 && item->mediaType() == 8)
+            || (m_variant == 2 && item->mediaType() == 9))
+            m_tracks.append(new MediaTrackMeta(this, item));
+    }
+}
+
+bool MediaPlaylist::addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
+                                         const QList<AbstractPlaylist*>& targets)
+{
+    IIPod* iPod = m_appleDevice ? m_appleDevice->iPod() : nullptr;
+    objlist_st* items = mediaItemNodes(tracks);
+    objlist_st* lists = playlistNodes(targets);
+    const bool ok = iPod && iPod->addTracksToPlaylists(items, lists, 0) == 0;
+    freeObjectList(items);
+    freeObjectList(lists);
+    return ok;
+}
+
+bool MediaPlaylist::moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
+                                          const QList<AbstractPlaylist*>& targets)
+{
+    IIPod* iPod = m_appleDevice ? m_appleDevice->iPod() : nullptr;
+    objlist_st* items = mediaItemNodes(tracks);
+    objlist_st* lists = playlistNodes(targets);
+    const bool ok = iPod && iPod->moveTracksToPlaylists(items, m_ipodPlaylist, lists) == 0;
+    freeObjectList(items);
+    freeObjectList(lists);
+    return ok;
+}

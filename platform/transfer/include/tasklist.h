@@ -1,0 +1,135 @@
+#pragma once
+
+// Task lists handed to the device layer's task engine: a singly linked chain
+// of C records that the caller allocates with malloc (zeroed), hands to the
+// engine and frees after the task has ended, strings included. While a task
+// runs the engine writes only `progress` and `status` of the items.
+//
+// Both sides are built together, so the records use the platform's own
+// widths; the fields keep their agreed order. Wide strings are wchar_t
+// (NUL-terminated), narrow ones UTF-8; all are malloc'ed by the builder.
+
+#include <stdint.h>
+#include <wchar.h>
+
+class IIPod;
+
+extern "C" {
+
+struct taskitem_st;
+
+// One node of a task list. The first node's type is the type of the task.
+struct tasklist_st {
+    int32_t type;           // TaskType
+    taskitem_st* item;      // owned by the node; a built list has one on every node
+    tasklist_st* next;      // null at the end
+    int32_t param;          // 0; contact tasks keep a value of their own here (-1 unset)
+};
+
+// The per-file item. Every field a task type does not list stays 0.
+struct taskitem_st {
+    double progress;                // the item's own progress, written by the engine
+    int32_t status;                 // TaskItemStatus; built as pending
+    IIPod* device;                  // device the item goes to or is deleted from
+    wchar_t* name;                  // text shown as current or failed file
+    int32_t kind;                   // TaskMediaKind (or the import's media kind)
+    char* target;                   // export: target file path on the PC, native form
+    int32_t to_itunes;              // 1 when the files also go to iTunes
+    void* media_object;             // device-side track, photo or camera item
+    int64_t playlist_id;            // import: playlist the file is added to (0 none)
+    int32_t media_mask;             // import: TaskMediaMask of the file
+    char* album;                    // import: photo album a picture goes to
+    char* source;                   // import: source path, native form
+    int64_t file_size;              // import: size of the file in bytes
+    int32_t to_cache;               // import: 1 for a My Cache import
+    int64_t item_id;                // delete: id of the track or photo
+    int64_t owner_playlist_id;      // playlist the item is deleted from or belongs to
+    char* owner_album;              // delete: album a deleted photo belongs to
+    wchar_t* cache_path;            // My Cache to iTunes: the file
+    wchar_t* cache_target;          // My Cache to iTunes: target path given to the builder
+    wchar_t* cache_title;           // My Cache to iTunes: track title
+    int32_t cache_duration_ms;      // My Cache to iTunes: duration (low 32 bits)
+    wchar_t* cache_name;            // My Cache to iTunes: track title again
+    int32_t cache_media_class;      // My Cache to iTunes: TaskCacheMediaClass
+    int64_t cache_file_size;        // My Cache to iTunes: size in bytes
+    int32_t contact_csv_format;     // contact export: TaskCsvFormat (0 for vCard)
+    char* contact_export_path;      // contact export: target file
+    int32_t contact_id;             // contact export: contact id (low 32 bits)
+    int32_t contact_import_flag;    // contact import: 1
+    char* contact_import_path;      // contact import: vCard or CSV file
+    int32_t contact_csv_map;        // contact import: CSV field mapping (0 none)
+    int32_t contact_delete_id;      // contact delete: contact id (low 32 bits)
+    int32_t contact_restore_source; // contact restore: backup to restore
+    int32_t backup_csv_format;      // backup export: TaskCsvFormat
+    char* backup_export_path;       // backup export: target file
+    int32_t backup_entry[2];        // backup export: first two words of the contact entry
+    char* backup_text;              // backup export: text of the contact task
+};
+
+// tasklist_st::type. A list holds one type throughout; 14 is not used.
+enum TaskType : int32_t {
+    TaskTrackToPC = 1,          // media track to the PC or iTunes
+    TaskAlbumPhotoToPC = 2,     // photo of a device album to the PC
+    TaskCameraShotToPC = 3,     // camera shot or voice memo to the PC
+    TaskCameraRollToPC = 4,     // camera-roll photo to the PC
+    TaskFileToDevice = 5,       // PC file to a device
+    TaskPictureToAlbum = 6,     // PC picture to a device photo album
+    TaskDeleteTrack = 7,
+    TaskDeletePhoto = 8,
+    TaskCacheToITunes = 9,      // My Cache file to iTunes
+    TaskImportContacts = 10,
+    TaskDeleteContacts = 11,
+    TaskExportContacts = 12,
+    TaskRestoreContacts = 13,
+    TaskExportBackupContacts = 15
+};
+
+// taskitem_st::status. The engine owns other values; only these are tested.
+enum TaskItemStatus : int32_t {
+    TaskItemPending = 0,
+    TaskItemSucceeded = 3,
+    TaskItemFailed = 6,
+    TaskItemRunning = 7
+};
+
+// taskitem_st::kind of the copy-to-PC and My Cache items.
+enum TaskMediaKind : int32_t {
+    TaskKindMusic = 1,
+    TaskKindMovie = 2,
+    TaskKindPodcast = 3,
+    TaskKindTVShow = 4,
+    TaskKindBook = 5,
+    TaskKindITunesU = 6,
+    TaskKindRingtone = 7,
+    TaskKindVoiceMemo = 8,
+    TaskKindAlbumPicture = 9,
+    TaskKindCameraVideo = 10,
+    TaskKindCameraRollPicture = 11
+};
+
+// taskitem_st::media_mask of an imported file.
+enum TaskMediaMask : int32_t {
+    TaskMaskOther = 0,
+    TaskMaskAudio = 0x1,
+    TaskMaskVideo = 0x2,
+    TaskMaskRingtone = 0x4000,
+    TaskMaskEpubBook = 0x400000,
+    TaskMaskPdfBook = 0x800000
+};
+
+// taskitem_st::cache_media_class.
+enum TaskCacheMediaClass : int32_t {
+    TaskCacheVideo = 2,
+    TaskCacheOther = 4,
+    TaskCacheRingtone = 6
+};
+
+// taskitem_st::contact_csv_format and backup_csv_format.
+enum TaskCsvFormat : int32_t {
+    TaskCsvGoogle = 0,
+    TaskCsvHotmail = 1,
+    TaskCsvYahoo = 2,
+    TaskCsvOutlook = 3
+};
+
+}

@@ -1,0 +1,103 @@
+#include "devicehub.h"
+
+#include <QMutexLocker>
+
+#include "devicelog.h"
+#include "devicepaths.h"
+#include "gpoddevice.h"
+#include "ipodlistener.h"
+
+DeviceHub::DeviceHub(QObject* parent) : QObject(parent) {}
+
+DeviceHub::~DeviceHub() { deleteDevices(); }
+
+void DeviceHub::addListener(IPodListener* listener)
+{
+    QMutexLocker locker(&m_mutex);
+    if (listener && !m_listeners.contains(listener))
+        m_listeners.append(listener);
+}
+
+void DeviceHub::setCategoriesFlag(bool* flag)
+{
+    QMutexLocker locker(&m_mutex);
+    m_categoriesFlag = flag;
+    for (GpodDevice* device : std::as_const(m_devices))
+        device->setCategoriesFlag(flag);
+}
+
+bool DeviceHub::ownsDevice(GpodDevice* device)
+{
+    QMutexLocker locker(&m_mutex);
+    for (GpodDevice* d : std::as_const(m_devices)) {
+        if (d == device)
+            return true;
+    }
+    return false;
+}
+
+void DeviceHub::notifyAll(int event, void* param)
+{
+    if (m_stopped)
+        return;
+    QList<IPodListener*> listeners;
+    {
+        QMutexLocker locker(&m_mutex);
+        listeners = m_listeners;
+    }
+    for (IPodListener* listener : std::as_const(listeners)) {
+        if (m_stopped)
+            return;
+        listener->notify(event, param);
+    }
+}
+
+void DeviceHub::onFolderArrived(const QString& folder)
+{
+    if (m_stopped)
+        return;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_devices.contains(folder))
+            return;
+    }
+    DeviceLog::write(QStringLiteral("arriving: %1").arg(folder));
+    notifyAll(0, nullptr);
+    if (DevicePaths::controlFolder(folder).isEmpty()) {
+        // The folder went away between finding it and opening it.
+        notifyAll(4, nullptr);
+        return;
+    }
+    auto* device = new GpodDevice(folder);
+    {
+        QMutexLocker locker(&m_mutex);
+        device->setCategoriesFlag(m_categoriesFlag);
+        m_devices.insert(folder, device);
+    }
+    notifyAll(1, static_cast<IIPod*>(device));
+}
+
+void DeviceHub::onFolderLeft(const QString& folder)
+{
+    GpodDevice* device = nullptr;
+    {
+        QMutexLocker locker(&m_mutex);
+        device = m_devices.take(folder);
+    }
+    if (!device)
+        return;
+    DeviceLog::write(QStringLiteral("leaving: %1").arg(folder));
+    notifyAll(2, static_cast<IIPod*>(device));
+    delete device;
+    notifyAll(3, nullptr);
+}
+
+void DeviceHub::deleteDevices()
+{
+    QMap<QString, GpodDevice*> devices;
+    {
+        QMutexLocker locker(&m_mutex);
+        devices.swap(m_devices);
+    }
+    qDeleteAll(devices);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+
+class GpodDevice;
+class IPodListener;
+
+// On the layer's thread: turns folders arriving and leaving into device
+// objects and listener events.
+class DeviceHub : public QObject {
+    Q_OBJECT
+public:
+    explicit DeviceHub(QObject* parent = nullptr);
+    ~DeviceHub() override;
+
+    void addListener(IPodListener* listener);
+    void setCategoriesFlag(bool* flag);
+    // After this no event is sent.
+    void stop() { m_stopped = true; }
+    // Deletes every device object; called once the thread has ended.
+    void deleteDevices();
+    bool ownsDevice(GpodDevice* device);
+
+public slots:
+    void onFolderArrived(const QString& folder);
+    void onFolderLeft(const QString& folder);
+
+private:
+    void notifyAll(int event, void* param);
+
+    QMutex m_mutex;
+    QList<IPodListener*> m_listeners;
+    QMap<QString, GpodDevice*> m_devices;
+    bool* m_categoriesFlag = nullptr;
+    std::atomic<bool> m_stopped {false};
+};

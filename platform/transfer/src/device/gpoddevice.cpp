@@ -1,0 +1,1312 @@
+// glib declares a member named "signals"; it must be read before Qt defines that word.
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include "gpoddevice.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <unistd.h>
+
+#include "cameraitem.h"
+#include "databasecheck.h"
+#include "devicelog.h"
+#include "devicepaths.h"
+#include "deviceplaylist.h"
+#include "gpodmediaitem.h"
+#include "gpodphoto.h"
+#include "id3info.h"
+#include "mediatypes.h"
+#include "musiccatalogue.h"
+#include "parseprobe.h"
+#include "recordingitem.h"
+#include "supportlist.h"
+#include "widetext.h"
+#include "writtendatabases.h"
+
+#include <cstring>
+
+namespace {
+
+const char* const backupSuffix = ".harborline-backup";
+const char* const photoDbRelative = "Photos/Photo Database";
+
+// Category lists in display order: library type, name.
+struct CategoryRow {
+    int type;
+    const char* name;
+};
+const CategoryRow categoryRows[] = {
+    {1, "Music"}, {2, "Movies"}, {8, "TV Shows"}, {7, "Podcasts"}, {5, "iTunes U"},
+    {6, "Books"}, {4, "Ringtones"}, {11, "Voice Memos"}, {10, "Camera Shot"},
+};
+
+// Which category a track of a media type code belongs to.
+int categoryOfMediaType(int code)
+{
+    switch (code) {
+    case 1: case 11: return 1;
+    case 2: return 2;
+    case 3: return 4;
+    case 4: return 5;
+    case 5: return 7;
+    case 6: return 8;
+    case 7: return 11;
+    case 8: case 9: case 10: return 6;
+    default: return 1;
+    }
+}
+
+QString errorText(GError* error, const char* fallback)
+{
+    const QString text = error && error->message ? QString::fromUtf8(error->message) : QString::fromUtf8(fallback);
+    if (error)
+        g_error_free(error);
+    return text;
+}
+
+QString utf8Of(const wchar_t* text) { return fromWide(text); }
+
+}
+
+GpodDevice::GpodDevice(const QString& root) : m_context(root)
+{
+    readFacts();
+}
+
+GpodDevice::~GpodDevice()
+{
+    QMutexLocker locker(m_context.mutex());
+    m_ownedLists.clear();
+    m_ownedItems.clear();
+    m_ownedPhotos.clear();
+    m_ownedCamera.clear();
+    m_ownedRecordings.clear();
+    closeDatabases();
+    for (Itdb_iTunesDB* db : m_oldDbs)
+        itdb_free(db);
+    for (Itdb_PhotoDB* db : m_oldPhotoDbs)
+        itdb_photodb_free(db);
+    for (Itdb_Track* track : m_unlinkedTracks)
+        itdb_track_free(track);
+    for (Itdb_Playlist* playlist : m_unlinkedPlaylists)
+        itdb_playlist_free(playlist);
+    for (Itdb_PhotoAlbum* album : m_unlinkedAlbums)
+        itdb_photodb_photoalbum_free(album);
+    for (Itdb_Artwork* artwork : m_unlinkedPhotos)
+        itdb_artwork_free(artwork);
+}
+
+void GpodDevice::readFacts()
+{
+    m_folder = DeviceFolderFacts::read(root());
+    const Itdb_IpodInfo* info = nullptr;
+    Itdb_Device* probe = itdb_device_new();
+    itdb_device_set_mountpoint(probe, QFile::encodeName(root()).constData());
+    info = itdb_device_get_ipod_info(probe);
+    m_model = DeviceModelTable::lookup(info, m_folder.productType);
+    itdb_device_free(probe);
+}
+
+void GpodDevice::closeDatabases()
+{
+    // Old databases stay allocated: objects handed out may still point into them.
+    if (m_db)
+        m_oldDbs.append(m_db);
+    if (m_photoDb)
+        m_oldPhotoDbs.append(m_photoDb);
+    m_db = nullptr;
+    m_photoDb = nullptr;
+    m_context.setGpodDevice(nullptr);
+    m_items.clear();
+    m_userLists.clear();
+    m_albums.clear();
+    m_categories.clear();
+    m_photos.clear();
+    m_camera.clear();
+    m_recordings.clear();
+    m_listedObjects.clear();
+    m_listOrder.clear();
+    m_allItems.clear();
+    m_playlistChain.clear();
+    m_itemChain.clear();
+    m_loaded = false;
+}
+
+void GpodDevice::release()
+{
+    QMutexLocker locker(m_context.mutex());
+    closeDatabases();
+}
+
+bool GpodDevice::loadDatabase(DeviceDBStatus_st* status, LoadDatabaseProgress, void*)
+{
+    // Folders cannot be locked and carry no contacts to sync, so no progress codes are sent.
+    QMutexLocker locker(m_context.mutex());
+    closeDatabases();
+    return openDatabases(status);
+}
+
+bool GpodDevice::reloadDatabase(DeviceDBStatus_st* status)
+{
+    return loadDatabase(status, nullptr, nullptr);
+}
+
+QStringList GpodDevice::parseInputs(bool photoDb) const
+{
+    // Every file libgpod reads for the parse, present or not, so any change of any of them is seen.
+    const QString control = DevicePaths::controlFolder(root());
+    auto pathOf = [this](const QString& relative) {
+        const QString resolved = DevicePaths::resolveRelative(root(), relative);
+        return resolved.isEmpty() ? QDir(root()).filePath(relative) : resolved;
+    };
+    QStringList inputs {pathOf(control + QStringLiteral("/Device/SysInfo")),
+                        pathOf(control + QStringLiteral("/Device/SysInfoExtended"))};
+    if (photoDb) {
+        inputs << pathOf(QLatin1String(photoDbRelative));
+        return inputs;
+    }
+    for (const char* name : {"iTunesDB", "iTunesCDB", "Play Counts", "iTunesStats", "iTunesPState", "OTGPlaylistInfo"})
+        inputs << pathOf(control + QStringLiteral("/iTunes/") + QLatin1String(name));
+    inputs << pathOf(control + QStringLiteral("/Artwork/ArtworkDB"));
+    return inputs;
+}
+
+bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
+{
+    DeviceDBStatus_st result {0, 0, 0};
+    const QString control = DevicePaths::controlFolder(root());
+    const QByteArray mount = QFile::encodeName(root());
+
+    // libgpod is handed only files whose header and length are consistent.
+    const QString dbPath = DevicePaths::resolveRelative(root(), control + QStringLiteral("/iTunes/iTunesDB"));
+    const QString cdbPath = DevicePaths::resolveRelative(root(), control + QStringLiteral("/iTunes/iTunesCDB"));
+    bool headerSound = false;
+    if (!cdbPath.isEmpty())
+        headerSound = DatabaseCheck::hasSoundHeader(cdbPath, "mhbd", false);
+    else if (!dbPath.isEmpty())
+        headerSound = DatabaseCheck::hasSoundHeader(dbPath, "mhbd", true);
+    const QString artworkPath = DevicePaths::resolveRelative(root(), control + QStringLiteral("/Artwork/ArtworkDB"));
+    // libgpod keeps the photo database at the top of the volume, not in the control folder.
+    const QString photoPath = DevicePaths::resolveRelative(root(), QLatin1String(photoDbRelative));
+    const bool photoHeaderSound = !photoPath.isEmpty() && DatabaseCheck::hasSoundHeader(photoPath, "mhfd", true);
+
+    // The probes run in child processes while this thread reads what needs no parsed database;
+    // a database still as this process wrote it needs none.
+    std::unique_ptr<ParseProbe> dbProbe, photoProbe;
+    const bool dbOwnWrite = headerSound && WrittenDatabases::unchanged(parseInputs(false));
+    const bool photoOwnWrite = photoHeaderSound && WrittenDatabases::unchanged(parseInputs(true));
+    if (headerSound && !dbOwnWrite)
+        dbProbe = std::make_unique<ParseProbe>(mount, ParseProbe::ITunesDB);
+    if (photoHeaderSound && !photoOwnWrite)
+        photoProbe = std::make_unique<ParseProbe>(mount, ParseProbe::PhotoDB);
+    readFacts();
+    MusicCatalogue catalogue;
+    catalogue.scan(root(), control);
+
+    if (headerSound && (dbOwnWrite || dbProbe->parsedSafely())) {
+        GError* error = nullptr;
+        m_db = itdb_parse(mount.constData(), &error);
+        if (!m_db)
+            m_lastError = errorText(error, "the iTunesDB does not parse").toUtf8();
+        else if (error)
+            g_error_free(error);
+    } else {
+        m_lastError = QByteArrayLiteral("the iTunesDB is missing or damaged");
+    }
+    result.iTunesDB = m_db ? 1 : 0;
+
+    bool deviceDbSound = artworkPath.isEmpty() || DatabaseCheck::hasSoundHeader(artworkPath, "mhfd", true);
+    m_photoDbUnreadable = false;
+    if (!photoPath.isEmpty()) {
+        if (photoHeaderSound && (photoOwnWrite || photoProbe->parsedSafely())) {
+            GError* error = nullptr;
+            m_photoDb = itdb_photodb_parse(mount.constData(), &error);
+            if (error)
+                g_error_free(error);
+        }
+        deviceDbSound = deviceDbSound && m_photoDb;
+        m_photoDbUnreadable = !m_photoDb;
+    }
+    result.deviceDB = deviceDbSound ? 1 : 0;
+    if (m_db)
+        m_context.setGpodDevice(m_db->device);
+    else if (m_photoDb)
+        m_context.setGpodDevice(m_photoDb->device);
+
+    m_loaded = m_db != nullptr;
+    rebuildLists();
+    result.fileCatalogue = m_db && checkFileCatalogue(catalogue) ? 1 : 0;
+    if (status)
+        *status = result;
+    DeviceLog::write(QStringLiteral("open %1: iTunesDB %2, device DB %3, files %4")
+                         .arg(root()).arg(result.iTunesDB).arg(result.deviceDB).arg(result.fileCatalogue));
+    return m_loaded;
+}
+
+bool GpodDevice::checkFileCatalogue(const MusicCatalogue& catalogue)
+{
+    QSet<QString> named;
+    bool allPresent = true;
+    for (GList* l = m_db->tracks; l; l = l->next) {
+        auto* track = static_cast<Itdb_Track*>(l->data);
+        const QString ipodPath = QString::fromUtf8(track->ipod_path ? track->ipod_path : "");
+        const QString key = MusicCatalogue::keyOf(ipodPath);
+        if (!key.isEmpty() && !catalogue.plainFile(key).isEmpty()) {
+            named.insert(key);
+            continue;
+        }
+        // Links and paths outside the Music folders take the careful way.
+        const QString path = DevicePaths::resolveIpodPath(root(), ipodPath);
+        if (path.isEmpty()) {
+            allPresent = false;
+            continue;
+        }
+        named.insert(key);
+        named.insert(catalogue.keyOfAbsolute(path));
+    }
+    if (!allPresent)
+        return false;
+    for (auto it = catalogue.files().cbegin(); it != catalogue.files().cend(); ++it) {
+        // Hidden files (the file system's own, an editor's) are no music.
+        if (!named.contains(it.key()) && it.key().at(it.key().lastIndexOf(QLatin1Char('/')) + 1) != QLatin1Char('.'))
+            return false;
+    }
+    for (const QString& link : catalogue.links()) {
+        if (!named.contains(link))
+            return false;
+    }
+    return true;
+}
+
+GpodMediaItem* GpodDevice::itemFor(Itdb_Track* track)
+{
+    GpodMediaItem* item = m_items.value(track);
+    if (!item) {
+        m_ownedItems.push_back(std::make_unique<GpodMediaItem>(&m_context, track));
+        item = m_ownedItems.back().get();
+        m_items.insert(track, item);
+    }
+    return item;
+}
+
+GpodPhoto* GpodDevice::photoFor(Itdb_PhotoAlbum* album, Itdb_Artwork* artwork)
+{
+    const auto key = qMakePair(album, artwork);
+    GpodPhoto* photo = m_photos.value(key);
+    if (!photo) {
+        const QString albumName = album && album->name ? QString::fromUtf8(album->name) : QString();
+        m_ownedPhotos.push_back(std::make_unique<GpodPhoto>(&m_context, artwork, albumName,
+                                                            QStringLiteral("Photo %1").arg(artwork->id)));
+        photo = m_ownedPhotos.back().get();
+        m_photos.insert(key, photo);
+    }
+    return photo;
+}
+
+DevicePlaylist* GpodDevice::categoryList(int type, const char* name)
+{
+    DevicePlaylist* list = m_categories.value(type);
+    if (!list) {
+        const auto members = (type == 10) ? DevicePlaylist::CameraMembers
+                             : (type == 9) ? DevicePlaylist::CameraMembers
+                                           : DevicePlaylist::MediaMembers;
+        m_ownedLists.push_back(std::make_unique<DevicePlaylist>(&m_context, type, qint64(type), members));
+        list = m_ownedLists.back().get();
+        list->setName(QString::fromLatin1(name));
+        m_categories.insert(type, list);
+    }
+    return list;
+}
+
+void GpodDevice::rebuildLists()
+{
+    m_listOrder.clear();
+    m_allItems.clear();
+    m_listedObjects.clear();
+    QHash<int, QVector<void*>> byCategory;
+
+    if (m_db) {
+        Itdb_Playlist* master = itdb_playlist_mpl(m_db);
+        for (GList* l = m_db->tracks; l; l = l->next) {
+            auto* track = static_cast<Itdb_Track*>(l->data);
+            GpodMediaItem* item = itemFor(track);
+            m_allItems.append(item);
+            byCategory[categoryOfMediaType(mediaTypeCode(track->mediatype))].append(item);
+        }
+        Q_UNUSED(master);
+    }
+
+    // Camera folder: pictures are the camera roll, videos the camera shots.
+    QVector<void*> cameraRoll, cameraShots;
+    const QString dcim = QDir(root()).filePath(QStringLiteral("DCIM"));
+    if (QFileInfo(dcim).isDir()) {
+        QDirIterator it(dcim, QDir::Files, QDirIterator::Subdirectories);
+        QStringList files;
+        while (it.hasNext())
+            files.append(it.next());
+        files.sort();
+        for (const QString& file : files) {
+            if (!DevicePaths::isInside(root(), file))
+                continue;
+            const QString suffix = QFileInfo(file).suffix();
+            const bool video = CameraItem::isVideoFile(suffix);
+            if (!video && !CameraItem::isPictureFile(suffix))
+                continue;
+            CameraItem* item = m_camera.value(file);
+            if (!item) {
+                const QString relative = QLatin1Char('/') + QDir(root()).relativeFilePath(file);
+                m_ownedCamera.push_back(std::make_unique<CameraItem>(file, relative, qint64(qHash(relative)) & 0x7fffffffffffLL, video));
+                item = m_ownedCamera.back().get();
+                m_camera.insert(file, item);
+            }
+            (video ? cameraShots : cameraRoll).append(item);
+        }
+    }
+
+    // Recordings not named by the database are voice memos of their own.
+    const QString recordings = QDir(root()).filePath(QStringLiteral("Recordings"));
+    if (QFileInfo(recordings).isDir()) {
+        QSet<QString> named;
+        for (void* object : m_allItems) {
+            auto* item = static_cast<GpodMediaItem*>(object);
+            const char* ipodPath = item->track()->ipod_path;
+            // Only a track naming the Recordings folder can be one of its files; resolving is costly.
+            if (ipodPath && QByteArray::fromRawData(ipodPath, int(std::strlen(ipodPath))).toLower().contains("recordings"))
+                named.insert(item->resolvedPath());
+        }
+        QStringList files = QDir(recordings).entryList(QDir::Files, QDir::Name);
+        for (const QString& name : files) {
+            const QString file = QDir(recordings).filePath(name);
+            const QString canonical = QFileInfo(file).canonicalFilePath();
+            if (named.contains(canonical) || !DevicePaths::isInside(root(), file))
+                continue;
+            const QString suffix = QFileInfo(file).suffix().toLower();
+            if (suffix != QLatin1String("m4a") && suffix != QLatin1String("mp3") && suffix != QLatin1String("wav")
+                && suffix != QLatin1String("aac"))
+                continue;
+            RecordingItem* item = m_recordings.value(file);
+            if (!item) {
+                const QString relative = QStringLiteral("/Recordings/") + name;
+                m_ownedRecordings.push_back(std::make_unique<RecordingItem>(file, relative, qint64(qHash(relative)) & 0x7fffffffffffLL));
+                item = m_ownedRecordings.back().get();
+                m_recordings.insert(file, item);
+            }
+            byCategory[11].append(item);
+        }
+    }
+
+    const bool categories = !m_categoriesFlag || *m_categoriesFlag;
+    if (categories) {
+        for (const CategoryRow& row : categoryRows) {
+            if (row.type == 4 && !m_model.ringtones && byCategory.value(4).isEmpty())
+                continue;
+            if (row.type == 6 && !m_model.books && byCategory.value(6).isEmpty())
+                continue;
+            if ((row.type == 2 || row.type == 8) && !m_model.video && byCategory.value(row.type).isEmpty())
+                continue;
+            if (row.type == 11 && !QFileInfo(recordings).isDir() && byCategory.value(11).isEmpty())
+                continue;
+            if (row.type == 10 && !QFileInfo(dcim).isDir())
+                continue;
+            if (!m_db && row.type != 10 && row.type != 11)
+                continue;
+            DevicePlaylist* list = categoryList(row.type, row.name);
+            list->setMembers(row.type == 10 ? cameraShots : byCategory.value(row.type));
+            m_listOrder.append(list);
+        }
+    }
+
+    if (m_db) {
+        for (GList* l = m_db->playlists; l; l = l->next) {
+            auto* pl = static_cast<Itdb_Playlist*>(l->data);
+            if (itdb_playlist_is_mpl(pl) || itdb_playlist_is_podcasts(pl))
+                continue;
+            DevicePlaylist* list = m_userLists.value(pl);
+            if (!list) {
+                m_ownedLists.push_back(std::make_unique<DevicePlaylist>(&m_context, 16, qint64(pl->id), DevicePlaylist::MediaMembers));
+                list = m_ownedLists.back().get();
+                list->gpodPlaylist = pl;
+                m_userLists.insert(pl, list);
+            }
+            list->setName(QString::fromUtf8(pl->name ? pl->name : ""));
+            list->setSmart(pl->is_spl);
+            list->setDeletable(true);
+            list->setEditable(!pl->is_spl);
+            QVector<void*> members;
+            for (GList* m = pl->members; m; m = m->next)
+                members.append(itemFor(static_cast<Itdb_Track*>(m->data)));
+            list->setMembers(members);
+            m_listOrder.append(list);
+        }
+    }
+
+    if (m_photoDb) {
+        bool first = true;
+        for (GList* l = m_photoDb->photoalbums; l; l = l->next) {
+            auto* album = static_cast<Itdb_PhotoAlbum*>(l->data);
+            // The first album is the photo library itself (album type 1).
+            if (first && album->album_type == 1) {
+                first = false;
+                continue;
+            }
+            first = false;
+            DevicePlaylist* list = m_albums.value(album);
+            if (!list) {
+                const qint64 id = (qint64(1) << 62) + (album->album_id ? album->album_id : (1 << 30) + m_nextAlbumId++);
+                m_ownedLists.push_back(std::make_unique<DevicePlaylist>(&m_context, 3, id, DevicePlaylist::PhotoMembers));
+                list = m_ownedLists.back().get();
+                list->gpodAlbum = album;
+                m_albums.insert(album, list);
+            }
+            list->setName(QString::fromUtf8(album->name ? album->name : ""));
+            list->setDeletable(true);
+            list->setEditable(true);
+            QVector<void*> members;
+            for (GList* m = album->members; m; m = m->next)
+                members.append(photoFor(album, static_cast<Itdb_Artwork*>(m->data)));
+            list->setMembers(members);
+            m_listOrder.append(list);
+        }
+    }
+
+    if (QFileInfo(dcim).isDir()) {
+        DevicePlaylist* roll = categoryList(9, "Camera Roll");
+        roll->setMembers(cameraRoll);
+        m_listOrder.append(roll);
+    }
+
+    for (void* list : m_listOrder) {
+        m_listedObjects.insert(list);
+        for (void* member : static_cast<DevicePlaylist*>(list)->members())
+            m_listedObjects.insert(member);
+    }
+    for (void* item : m_allItems)
+        m_listedObjects.insert(item);
+}
+
+objlist_st* GpodDevice::playlists()
+{
+    QMutexLocker locker(m_context.mutex());
+    return m_playlistChain.build(m_listOrder);
+}
+
+objlist_st* GpodDevice::mediaItems()
+{
+    QMutexLocker locker(m_context.mutex());
+    return m_itemChain.build(m_allItems);
+}
+
+DevicePlaylist* GpodDevice::ownPlaylist(IPodPlaylist* playlist) const
+{
+    // Only lists this device lists now are accepted: a stale or foreign pointer is refused.
+    if (!playlist || !m_listedObjects.contains(playlist) || !m_listOrder.contains(playlist))
+        return nullptr;
+    return static_cast<DevicePlaylist*>(playlist);
+}
+
+GpodMediaItem* GpodDevice::ownItem(void* object) const
+{
+    if (!object || !m_allItems.contains(object))
+        return nullptr;
+    return static_cast<GpodMediaItem*>(object);
+}
+
+GpodPhoto* GpodDevice::ownPhoto(void* object) const
+{
+    for (auto it = m_photos.cbegin(); it != m_photos.cend(); ++it) {
+        if (it.value() == object)
+            return it.value();
+    }
+    return nullptr;
+}
+
+int GpodDevice::fail(const QString& reason)
+{
+    m_lastError = reason.toUtf8();
+    DeviceLog::write(QStringLiteral("%1: %2").arg(root(), reason));
+    return 1;
+}
+
+bool GpodDevice::ensurePhotoDb()
+{
+    if (m_photoDb)
+        return true;
+    // A fresh database written over one that failed to read would lose every photo in it.
+    if (!m_model.photos || m_photoDbUnreadable)
+        return false;
+    m_photoDb = itdb_photodb_create(QFile::encodeName(root()).constData());
+    if (m_photoDb && !m_context.gpodDevice())
+        m_context.setGpodDevice(m_photoDb->device);
+    return m_photoDb != nullptr;
+}
+
+int GpodDevice::writeNow()
+{
+    const int result = commitChanges();
+    return result;
+}
+
+int GpodDevice::createPlaylist(const wchar_t* name, IPodPlaylist** playlist, int type, int)
+{
+    QMutexLocker locker(m_context.mutex());
+    if (playlist)
+        *playlist = nullptr;
+    const QString text = utf8Of(name);
+    if (text.isEmpty())
+        return fail(QStringLiteral("a list needs a name"));
+    if (type == 16) {
+        if (!m_db)
+            return fail(QStringLiteral("no database is open"));
+        const QString refusal = writeRefusal();
+        if (!refusal.isEmpty())
+            return fail(refusal);
+        Itdb_Playlist* pl = itdb_playlist_new(text.toUtf8().constData(), FALSE);
+        itdb_playlist_add(m_db, pl, -1);
+        m_context.markTracksChanged();
+        if (writeNow() != 0) {
+            itdb_playlist_unlink(pl);
+            m_unlinkedPlaylists.append(pl);
+            rebuildLists();
+            return 1;
+        }
+        rebuildLists();
+        if (playlist)
+            *playlist = m_userLists.value(pl);
+        return 0;
+    }
+    if (type == 3) {
+        if (!ensurePhotoDb())
+            return fail(m_photoDbUnreadable ? QStringLiteral("the device's photo database could not be read; it is left untouched")
+                                         : QStringLiteral("the device keeps no photos"));
+        const QString refusal = writeRefusal();
+        if (!refusal.isEmpty())
+            return fail(refusal);
+        Itdb_PhotoAlbum* album = itdb_photodb_photoalbum_create(m_photoDb, text.toUtf8().constData(), -1);
+        if (!album)
+            return fail(QStringLiteral("the album could not be made"));
+        m_context.markPhotosChanged();
+        if (writeNow() != 0) {
+            itdb_photodb_photoalbum_unlink(album);
+            m_unlinkedAlbums.append(album);
+            rebuildLists();
+            return 1;
+        }
+        rebuildLists();
+        if (playlist)
+            *playlist = m_albums.value(album);
+        return 0;
+    }
+    return fail(QStringLiteral("lists of type %1 cannot be made").arg(type));
+}
+
+int GpodDevice::createPlaylistWithTracks(const wchar_t* name, objlist_st* items, IPodPlaylist** playlist, int type)
+{
+    QMutexLocker locker(m_context.mutex());
+    IPodPlaylist* created = nullptr;
+    const int r = createPlaylist(name, &created, type == 3 ? 3 : 16, 0);
+    if (playlist)
+        *playlist = created;
+    if (r != 0 || !created)
+        return r ? r : 1;
+    objlist_st node {created, nullptr};
+    return type == 3 ? addPhotosToAlbums(items, &node, 0) : addTracksToPlaylists(items, &node, 0);
+}
+
+int GpodDevice::createAlbumWithPhotos(const wchar_t* name, objlist_st* photos, IPodPlaylist** album, int)
+{
+    return createPlaylistWithTracks(name, photos, album, 3);
+}
+
+void GpodDevice::unlinkArtwork(Itdb_Artwork* artwork)
+{
+    if (!m_photoDb)
+        return;
+    for (GList* l = m_photoDb->photoalbums; l; l = l->next) {
+        auto* album = static_cast<Itdb_PhotoAlbum*>(l->data);
+        album->members = g_list_remove_all(album->members, artwork);
+    }
+    if (g_list_find(m_photoDb->photos, artwork)) {
+        m_photoDb->photos = g_list_remove(m_photoDb->photos, artwork);
+        m_unlinkedPhotos.append(artwork);
+    }
+}
+
+int GpodDevice::deletePlaylist(IPodPlaylist* playlist, int withTracks)
+{
+    QMutexLocker locker(m_context.mutex());
+    DevicePlaylist* list = ownPlaylist(playlist);
+    if (!list || !list->isDeletable())
+        return fail(QStringLiteral("this list cannot be deleted"));
+    const QString refusal = writeRefusal();
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    if (list->gpodPlaylist) {
+        Itdb_Playlist* pl = list->gpodPlaylist;
+        if (withTracks) {
+            QVector<void*> members = list->members();
+            ObjectChain chain;
+            removeMediaItems(chain.build(members));
+        }
+        itdb_playlist_unlink(pl);
+        m_unlinkedPlaylists.append(pl);
+        m_userLists.remove(pl);
+        m_context.markTracksChanged();
+    } else if (list->gpodAlbum) {
+        Itdb_PhotoAlbum* album = list->gpodAlbum;
+        if (withTracks) {
+            GList* members = g_list_copy(album->members);
+            for (GList* m = members; m; m = m->next)
+                unlinkArtwork(static_cast<Itdb_Artwork*>(m->data));
+            g_list_free(members);
+        }
+        itdb_photodb_photoalbum_unlink(album);
+        m_unlinkedAlbums.append(album);
+        m_albums.remove(album);
+        m_context.markPhotosChanged();
+    } else {
+        return fail(QStringLiteral("this list cannot be deleted"));
+    }
+    rebuildLists();
+    return writeNow();
+}
+
+int GpodDevice::renamePlaylist(IPodPlaylist* playlist, const wchar_t* name, int)
+{
+    QMutexLocker locker(m_context.mutex());
+    DevicePlaylist* list = ownPlaylist(playlist);
+    const QString text = utf8Of(name);
+    if (!list || text.isEmpty() || (!list->gpodPlaylist && !list->gpodAlbum))
+        return fail(QStringLiteral("this list cannot be renamed"));
+    const QString refusal = writeRefusal();
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    gchar** field = list->gpodPlaylist ? &list->gpodPlaylist->name : &list->gpodAlbum->name;
+    gchar* previous = *field;
+    *field = g_strdup(text.toUtf8().constData());
+    if (list->gpodPlaylist)
+        m_context.markTracksChanged();
+    else
+        m_context.markPhotosChanged();
+    const int r = writeNow();
+    if (r != 0) {
+        g_free(*field);
+        *field = previous;
+    } else {
+        g_free(previous);
+    }
+    rebuildLists();
+    return r;
+}
+
+int GpodDevice::addTracksToPlaylists(objlist_st* items, objlist_st* playlists, int)
+{
+    QMutexLocker locker(m_context.mutex());
+    const QVector<void*> tracks = ObjectChain::objects(items);
+    const QVector<void*> targets = ObjectChain::objects(playlists);
+    if (tracks.isEmpty() || targets.isEmpty())
+        return fail(QStringLiteral("nothing to add"));
+    bool changed = false;
+    for (void* target : targets) {
+        DevicePlaylist* list = ownPlaylist(static_cast<IPodPlaylist*>(target));
+        if (!list || !list->gpodPlaylist || !list->isEditable())
+            return fail(QStringLiteral("tracks can be added to the user's own playlists only"));
+        for (void* object : tracks) {
+            GpodMediaItem* item = ownItem(object);
+            if (!item)
+                continue;
+            if (!itdb_playlist_contains_track(list->gpodPlaylist, item->track())) {
+                itdb_playlist_add_track(list->gpodPlaylist, item->track(), -1);
+                changed = true;
+            }
+        }
+    }
+    rebuildLists();
+    if (!changed)
+        return 0;
+    m_context.markTracksChanged();
+    return writeNow();
+}
+
+int GpodDevice::moveTracksToPlaylists(objlist_st* items, IPodPlaylist* source, objlist_st* targets)
+{
+    QMutexLocker locker(m_context.mutex());
+    DevicePlaylist* from = ownPlaylist(source);
+    const QVector<void*> tracks = ObjectChain::objects(items);
+    const QVector<void*> to = ObjectChain::objects(targets);
+    if (!from || !from->gpodPlaylist || !from->isEditable() || tracks.isEmpty() || to.isEmpty())
+        return fail(QStringLiteral("tracks can be moved between the user's own playlists only"));
+    for (void* target : to) {
+        DevicePlaylist* list = ownPlaylist(static_cast<IPodPlaylist*>(target));
+        if (!list || !list->gpodPlaylist || !list->isEditable())
+            return fail(QStringLiteral("tracks can be moved between the user's own playlists only"));
+        for (void* object : tracks) {
+            GpodMediaItem* item = ownItem(object);
+            if (item && !itdb_playlist_contains_track(list->gpodPlaylist, item->track()))
+                itdb_playlist_add_track(list->gpodPlaylist, item->track(), -1);
+        }
+    }
+    for (void* object : tracks) {
+        GpodMediaItem* item = ownItem(object);
+        bool target = false;
+        for (void* t : to)
+            target = target || static_cast<DevicePlaylist*>(static_cast<IPodPlaylist*>(t)) == from;
+        if (item && !target)
+            itdb_playlist_remove_track(from->gpodPlaylist, item->track());
+    }
+    m_context.markTracksChanged();
+    rebuildLists();
+    return writeNow();
+}
+
+int GpodDevice::addPhotosToAlbums(objlist_st* photos, objlist_st* albums, int)
+{
+    QMutexLocker locker(m_context.mutex());
+    const QVector<void*> pictures = ObjectChain::objects(photos);
+    const QVector<void*> targets = ObjectChain::objects(albums);
+    if (!m_photoDb || pictures.isEmpty() || targets.isEmpty())
+        return fail(QStringLiteral("nothing to add"));
+    for (void* target : targets) {
+        DevicePlaylist* list = ownPlaylist(static_cast<IPodPlaylist*>(target));
+        if (!list || !list->gpodAlbum)
+            return fail(QStringLiteral("photos can be added to albums only"));
+        for (void* object : pictures) {
+            GpodPhoto* photo = ownPhoto(object);
+            if (photo && !g_list_find(list->gpodAlbum->members, photo->artwork()))
+                itdb_photodb_photoalbum_add_photo(m_photoDb, list->gpodAlbum, photo->artwork(), -1);
+        }
+    }
+    m_context.markPhotosChanged();
+    rebuildLists();
+    return writeNow();
+}
+
+int GpodDevice::movePhotosToAlbums(objlist_st* photos, IPodPlaylist* source, objlist_st* targets)
+{
+    QMutexLocker locker(m_context.mutex());
+    DevicePlaylist* from = ownPlaylist(source);
+    if (!from || !from->gpodAlbum)
+        return fail(QStringLiteral("photos can be moved between albums only"));
+    const QVector<void*> pictures = ObjectChain::objects(photos);
+    const QVector<void*> to = ObjectChain::objects(targets);
+    if (pictures.isEmpty() || to.isEmpty())
+        return fail(QStringLiteral("nothing to move"));
+    QList<Itdb_Artwork*> artworks;
+    for (void* object : pictures) {
+        if (GpodPhoto* photo = ownPhoto(object))
+            artworks.append(photo->artwork());
+    }
+    for (void* target : to) {
+        DevicePlaylist* list = ownPlaylist(static_cast<IPodPlaylist*>(target));
+        if (!list || !list->gpodAlbum)
+            return fail(QStringLiteral("photos can be moved between albums only"));
+        for (Itdb_Artwork* artwork : artworks) {
+            if (!g_list_find(list->gpodAlbum->members, artwork))
+                itdb_photodb_photoalbum_add_photo(m_photoDb, list->gpodAlbum, artwork, -1);
+        }
+    }
+    bool sourceIsTarget = false;
+    for (void* t : to)
+        sourceIsTarget = sourceIsTarget || t == static_cast<void*>(from);
+    if (!sourceIsTarget) {
+        for (Itdb_Artwork* artwork : artworks)
+            from->gpodAlbum->members = g_list_remove_all(from->gpodAlbum->members, artwork);
+    }
+    m_context.markPhotosChanged();
+    rebuildLists();
+    return writeNow();
+}
+
+bool GpodDevice::albumsNeedReload()
+{
+    // Album ids are given when the photo database is written, so the tree is rebuilt after an album edit.
+    QMutexLocker locker(m_context.mutex());
+    return m_photoDb != nullptr;
+}
+
+QString GpodDevice::copyIntoFolder(const QString& source, const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QFileInfo info(source);
+    QString target = QDir(folder).filePath(info.fileName());
+    for (int n = 1; QFileInfo::exists(target); ++n)
+        target = QDir(folder).filePath(QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
+    if (!QFile::copy(source, target))
+        return QString();
+    return target;
+}
+
+int GpodDevice::importFile(const char* utf8Path, int mediaType, IPodPlaylist* playlist, IPodMediaItem** item)
+{
+    QMutexLocker locker(m_context.mutex());
+    if (item)
+        *item = nullptr;
+    const QString path = QString::fromUtf8(utf8Path ? utf8Path : "");
+    if (!QFileInfo(path).isFile())
+        return fail(QStringLiteral("no such file: %1").arg(path));
+    if (!m_db)
+        return fail(QStringLiteral("no database is open"));
+    DevicePlaylist* target = playlist ? ownPlaylist(playlist) : nullptr;
+    if (playlist && (!target || !target->gpodPlaylist || !target->isEditable()))
+        return fail(QStringLiteral("tracks can be added to the user's own playlists only"));
+
+    Itdb_Track* track = itdb_track_new();
+    ID3Handle tags = loadID3Info(path.toUtf8().constData());
+    auto take = [&](gchar*& field, const char* (*getter)(ID3Handle)) {
+        const char* value = tags ? getter(tags) : nullptr;
+        if (value && *value)
+            field = g_strdup(value);
+    };
+    take(track->title, gettitle);
+    take(track->artist, getartist);
+    take(track->albumartist, getalbumartist);
+    take(track->album, getalbum);
+    take(track->genre, getgenre);
+    take(track->composer, getcomposer);
+    take(track->comment, getcomments);
+    take(track->grouping, getgrouping);
+    take(track->filetype, getFileKind);
+    if (!track->title)
+        track->title = g_strdup(QFileInfo(path).completeBaseName().toUtf8().constData());
+    bool video = false;
+    if (tags) {
+        track->year = getyear(tags);
+        track->track_nr = gettrack_nr(tags);
+        track->tracks = gettracks(tags);
+        track->cd_nr = getcdnr(tags);
+        track->cds = getcds(tags);
+        track->BPM = gint16(getbpm(tags));
+        track->compilation = getcompilation(tags) ? 1 : 0;
+        track->tracklen = getDuration(tags);
+        track->bitrate = getAudioBitRate(tags);
+        track->samplerate = guint16(qMin(getSampleRate(tags), 65535));
+        video = getaduio_or_video(tags) == 1;
+    } else {
+        MediaFacts facts {};
+        if (readMediaFacts(path.toUtf8().constData(), &facts)) {
+            track->tracklen = gint32(facts.durationMs);
+            track->bitrate = facts.audioBitRate;
+            track->samplerate = guint16(qMin(facts.sampleRate, 65535));
+            video = facts.mediaClass == MediaClassVideo;
+        }
+    }
+    track->size = guint32(QFileInfo(path).size());
+    track->mediatype = mediaTypeFlags(mediaType, video);
+    track->movie_flag = video ? 1 : 0;
+    track->time_added = track->time_modified = time(nullptr);
+
+    itdb_track_add(m_db, track, -1);
+    itdb_playlist_add_track(itdb_playlist_mpl(m_db), track, -1);
+    GError* error = nullptr;
+    if (!itdb_cp_track_to_ipod(track, QFile::encodeName(path).constData(), &error)) {
+        const QString reason = errorText(error, "the file could not be copied to the device");
+        itdb_playlist_remove_track(itdb_playlist_mpl(m_db), track);
+        itdb_track_remove(track);
+        if (tags)
+            freeID3Info(tags);
+        return fail(reason);
+    }
+    if (tags) {
+        const unsigned char* pixels = getartworkbuf(tags);
+        const int w = getartworkwidth(tags), h = getartworkheight(tags);
+        if (pixels && w > 0 && h > 0) {
+            GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(pixels, GDK_COLORSPACE_RGB, FALSE, 8, w, h, w * 3, nullptr, nullptr);
+            if (pixbuf) {
+                itdb_track_set_thumbnails_from_pixbuf(track, pixbuf);
+                g_object_unref(pixbuf);
+            }
+        }
+        freeID3Info(tags);
+    }
+    if (mediaType == 5) {
+        Itdb_Playlist* podcasts = itdb_playlist_podcasts(m_db);
+        if (!podcasts) {
+            podcasts = itdb_playlist_new("Podcasts", FALSE);
+            itdb_playlist_set_podcasts(podcasts);
+            itdb_playlist_add(m_db, podcasts, -1);
+        }
+        itdb_playlist_add_track(podcasts, track, -1);
+    }
+    if (target)
+        itdb_playlist_add_track(target->gpodPlaylist, track, -1);
+    m_context.markTracksChanged();
+    rebuildLists();
+    if (item)
+        *item = m_items.value(track);
+    return 0;
+}
+
+int GpodDevice::addPhotoToAlbum(const char* utf8Path, IPodPlaylist* album, IPodPhotoItem** photo)
+{
+    QMutexLocker locker(m_context.mutex());
+    if (photo)
+        *photo = nullptr;
+    if (!utf8Path || !QFileInfo(QString::fromUtf8(utf8Path)).isFile())
+        return fail(QStringLiteral("no such picture"));
+    DevicePlaylist* target = album ? ownPlaylist(album) : nullptr;
+    if (album && (!target || !target->gpodAlbum))
+        return fail(QStringLiteral("photos can be added to albums only"));
+    if (!ensurePhotoDb())
+        return fail(m_photoDbUnreadable ? QStringLiteral("the device's photo database could not be read; it is left untouched")
+                                         : QStringLiteral("the device keeps no photos"));
+    GError* error = nullptr;
+    Itdb_Artwork* artwork = itdb_photodb_add_photo(m_photoDb, QFile::encodeName(QString::fromUtf8(utf8Path)).constData(), -1, 0, &error);
+    if (!artwork)
+        return fail(errorText(error, "the picture could not be added"));
+    if (error)
+        g_error_free(error);
+    if (target)
+        itdb_photodb_photoalbum_add_photo(m_photoDb, target->gpodAlbum, artwork, -1);
+    m_context.markPhotosChanged();
+    rebuildLists();
+    if (photo)
+        *photo = photoFor(target ? target->gpodAlbum : nullptr, artwork);
+    return 0;
+}
+
+int GpodDevice::addCameraFile(const char* utf8Path, IPodCameraItem** item)
+{
+    QMutexLocker locker(m_context.mutex());
+    if (item)
+        *item = nullptr;
+    const QString path = QString::fromUtf8(utf8Path ? utf8Path : "");
+    const QString suffix = QFileInfo(path).suffix();
+    if (!QFileInfo(path).isFile() || (!CameraItem::isPictureFile(suffix) && !CameraItem::isVideoFile(suffix)))
+        return fail(QStringLiteral("not a camera picture or video: %1").arg(path));
+    const QString copied = copyIntoFolder(path, QDir(root()).filePath(QStringLiteral("DCIM/100APPLE")));
+    if (copied.isEmpty())
+        return fail(QStringLiteral("the file could not be copied to the device"));
+    rebuildLists();
+    if (item)
+        *item = m_camera.value(QFileInfo(copied).canonicalFilePath(), m_camera.value(copied));
+    return 0;
+}
+
+int GpodDevice::addRecordingFile(const char* utf8Path)
+{
+    QMutexLocker locker(m_context.mutex());
+    const QString path = QString::fromUtf8(utf8Path ? utf8Path : "");
+    if (!QFileInfo(path).isFile())
+        return fail(QStringLiteral("no such file: %1").arg(path));
+    if (copyIntoFolder(path, QDir(root()).filePath(QStringLiteral("Recordings"))).isEmpty())
+        return fail(QStringLiteral("the file could not be copied to the device"));
+    rebuildLists();
+    return 0;
+}
+
+int GpodDevice::removeMediaItems(objlist_st* items)
+{
+    QMutexLocker locker(m_context.mutex());
+    const QVector<void*> objects = ObjectChain::objects(items);
+    for (void* object : objects) {
+        if (GpodMediaItem* item = ownItem(object)) {
+            Itdb_Track* track = item->track();
+            const QString file = item->resolvedPath();
+            for (GList* l = m_db ? m_db->playlists : nullptr; l; l = l->next)
+                itdb_playlist_remove_track(static_cast<Itdb_Playlist*>(l->data), track);
+            itdb_track_unlink(track);
+            m_unlinkedTracks.append(track);
+            m_items.remove(track);
+            if (!file.isEmpty())
+                m_pendingRemovals.append(file);
+            m_context.markTracksChanged();
+        } else {
+            for (auto it = m_recordings.begin(); it != m_recordings.end(); ++it) {
+                if (it.value() == object) {
+                    m_pendingRemovals.append(it.value()->path());
+                    m_recordings.erase(it);
+                    break;
+                }
+            }
+        }
+    }
+    rebuildLists();
+    return 0;
+}
+
+int GpodDevice::removePhotos(objlist_st* photos)
+{
+    QMutexLocker locker(m_context.mutex());
+    for (void* object : ObjectChain::objects(photos)) {
+        if (GpodPhoto* photo = ownPhoto(object)) {
+            unlinkArtwork(photo->artwork());
+            m_context.markPhotosChanged();
+        }
+    }
+    rebuildLists();
+    return 0;
+}
+
+int GpodDevice::removeCameraItems(objlist_st* items)
+{
+    QMutexLocker locker(m_context.mutex());
+    int result = 0;
+    for (void* object : ObjectChain::objects(items)) {
+        for (auto it = m_camera.begin(); it != m_camera.end(); ++it) {
+            if (it.value() != object)
+                continue;
+            if (!DevicePaths::isInside(root(), it.value()->path()) || !QFile::remove(it.value()->path()))
+                result = fail(QStringLiteral("could not delete %1").arg(it.value()->path()));
+            m_camera.erase(it);
+            break;
+        }
+    }
+    rebuildLists();
+    return result;
+}
+
+QString GpodDevice::writeRefusal() const
+{
+    if (m_model.modelCode == 0)
+        return QStringLiteral("The device model is unknown (its SysInfo names no model libgpod knows); "
+                              "a database written for a guessed model could show as empty on the device.");
+    switch (m_model.checksum) {
+    case DeviceModelFacts::ChecksumHash58:
+        if (m_folder.firewireGuid.isEmpty())
+            return QStringLiteral("This model checks its database with the device's FirewireGuid, and SysInfo has none; "
+                                  "the device would show a database written without it as empty.");
+        break;
+    case DeviceModelFacts::ChecksumHash72: {
+        const QString hashInfo = DevicePaths::controlFolder(root()) + QStringLiteral("/Device/HashInfo");
+        if (m_folder.firewireGuid.isEmpty() || DevicePaths::resolveRelative(root(), hashInfo).isEmpty())
+            return QStringLiteral("This model checks its database with a signature made from the device's HashInfo "
+                                  "and FirewireGuid, and the device folder lacks them.");
+        break;
+    }
+    case DeviceModelFacts::ChecksumHashAB:
+        return QStringLiteral("This model checks its database with a signature the layer cannot compute.");
+    default:
+        break;
+    }
+    return QString();
+}
+
+void GpodDevice::keepBackup(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    const QString backup = path + QLatin1String(backupSuffix);
+    QFile::remove(backup);
+    QFile::copy(path, backup);
+}
+
+void GpodDevice::keepBackups()
+{
+    // Once per run and device, all databases together, so one write can be undone as a whole.
+    if (m_backupDone)
+        return;
+    const QString control = DevicePaths::controlFolder(root());
+    for (const char* file : {"/iTunes/iTunesDB", "/iTunes/iTunesCDB", "/Artwork/ArtworkDB"})
+        keepBackup(DevicePaths::resolveRelative(root(), control + QString::fromLatin1(file)));
+    keepBackup(DevicePaths::resolveRelative(root(), QLatin1String(photoDbRelative)));
+    m_backupDone = true;
+}
+
+int GpodDevice::commitStep1()
+{
+    QMutexLocker locker(m_context.mutex());
+    if (!m_context.tracksChanged())
+        return 0;
+    if (!m_db)
+        return fail(QStringLiteral("no database is open"));
+    const QString refusal = writeRefusal();
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    keepBackups();
+    GError* error = nullptr;
+    const QStringList inputs = parseInputs(false);
+    WrittenDatabases::forget(inputs);
+    if (!itdb_write(m_db, &error))
+        return fail(QStringLiteral("writing the iTunesDB failed: %1").arg(errorText(error, "unknown error")));
+    if (error)
+        g_error_free(error);
+    WrittenDatabases::remember(parseInputs(false));
+    m_context.clearTracksChanged();
+    m_committedRemovals += m_pendingRemovals;
+    m_pendingRemovals.clear();
+    return 0;
+}
+
+int GpodDevice::commitStep2()
+{
+    QMutexLocker locker(m_context.mutex());
+    if (!m_context.photosChanged() || !m_photoDb)
+        return 0;
+    const QString refusal = writeRefusal();
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    keepBackups();
+    GError* error = nullptr;
+    WrittenDatabases::forget(parseInputs(true));
+    if (!itdb_photodb_write(m_photoDb, &error))
+        return fail(QStringLiteral("writing the photo database failed: %1").arg(errorText(error, "unknown error")));
+    if (error)
+        g_error_free(error);
+    WrittenDatabases::remember(parseInputs(true));
+    m_context.clearPhotosChanged();
+    return 0;
+}
+
+int GpodDevice::commitStep3()
+{
+    QMutexLocker locker(m_context.mutex());
+    int result = 0;
+    for (const QString& file : std::as_const(m_committedRemovals)) {
+        if (DevicePaths::isInside(root(), file) && QFileInfo(file).isFile() && !QFile::remove(file))
+            result = fail(QStringLiteral("could not delete %1").arg(file));
+    }
+    m_committedRemovals.clear();
+    ::sync();
+    rebuildLists();
+    return result;
+}
+
+int GpodDevice::commitChanges()
+{
+    QMutexLocker locker(m_context.mutex());
+    const int r1 = commitStep1();
+    const int r2 = commitStep2();
+    const int r3 = commitStep3();
+    return r1 ? r1 : r2 ? r2 : r3;
+}
+
+const char* GpodDevice::lastError()
+{
+    QMutexLocker locker(m_context.mutex());
+    return m_lastError.constData();
+}
+
+bool GpodDevice::checkSupportData(const char* data, int length, int permissions[2])
+{
+    QByteArray generation, os;
+    {
+        QMutexLocker locker(m_context.mutex());
+        generation = m_model.generationName.toUtf8();
+        os = m_folder.osVersion.toUtf8();
+    }
+    return evaluateSupportList(data, length, generation.constData(), os.constData(), permissions);
+}
+
+bool GpodDevice::deviceName(wchar_t* buffer, int capacity)
+{
+    QMutexLocker locker(m_context.mutex());
+    Itdb_Playlist* master = m_db ? itdb_playlist_mpl(m_db) : nullptr;
+    if (master && master->name && *master->name)
+        return fillWideUtf8(buffer, capacity, master->name);
+    return fillWide(buffer, capacity, QFileInfo(root()).fileName());
+}
+
+bool GpodDevice::osVersion(wchar_t* buffer, int capacity)
+{
+    QMutexLocker locker(m_context.mutex());
+    return fillWide(buffer, capacity, m_folder.osVersion, !m_folder.osVersion.isEmpty());
+}
+
+bool GpodDevice::generation(wchar_t* buffer, int capacity)
+{
+    QMutexLocker locker(m_context.mutex());
+    return fillWide(buffer, capacity, m_model.generationName, !m_model.generationName.isEmpty());
+}
+
+bool GpodDevice::deviceType(wchar_t* buffer, int capacity)
+{
+    QMutexLocker locker(m_context.mutex());
+    QString text;
+    Itdb_Device* probe = itdb_device_new();
+    itdb_device_set_mountpoint(probe, QFile::encodeName(root()).constData());
+    const Itdb_IpodInfo* info = itdb_device_get_ipod_info(probe);
+    if (!m_folder.productType.isEmpty() && (!info || info->ipod_generation == ITDB_IPOD_GENERATION_UNKNOWN))
+        text = m_folder.productType;
+    else if (info && info->ipod_generation != ITDB_IPOD_GENERATION_UNKNOWN)
+        text = QStringLiteral("iPod %1 %2GB")
+                   .arg(QString::fromUtf8(itdb_info_get_ipod_generation_string(info->ipod_generation)))
+                   .arg(info->capacity);
+    itdb_device_free(probe);
+    return fillWide(buffer, capacity, text, !text.isEmpty());
+}
+
+bool GpodDevice::deviceTypeText(wchar_t* buffer, int capacity) { return deviceType(buffer, capacity); }
+
+bool GpodDevice::serialNumber(wchar_t* buffer, int capacity)
+{
+    QMutexLocker locker(m_context.mutex());
+    return fillWide(buffer, capacity, m_folder.serialNumber, !m_folder.serialNumber.isEmpty());
+}
+
+bool GpodDevice::diskFormat(wchar_t* buffer, int capacity)
+{
+    QMutexLocker locker(m_context.mutex());
+    return fillWide(buffer, capacity, m_folder.diskFormat, !m_folder.diskFormat.isEmpty());
+}
+
+bool GpodDevice::devicePath(char* buffer, int capacity)
+{
+    if (!buffer || capacity <= 0)
+        return false;
+    const QByteArray path = root().toUtf8();
+    const int n = qMin(int(path.size()), capacity - 1);
+    std::memcpy(buffer, path.constData(), size_t(n));
+    buffer[n] = 0;
+    return true;
+}
+
+int GpodDevice::modelCode() { QMutexLocker l(m_context.mutex()); return m_model.modelCode; }
+int GpodDevice::colorCode() { QMutexLocker l(m_context.mutex()); return m_model.colorCode; }
+double GpodDevice::totalCapacity() { QMutexLocker l(m_context.mutex()); return m_folder.totalKB; }
+
+qint64 GpodDevice::sumTrackSizes(const QSet<int>& types) const
+{
+    qint64 total = 0;
+    for (GList* l = m_db ? m_db->tracks : nullptr; l; l = l->next) {
+        auto* track = static_cast<Itdb_Track*>(l->data);
+        if (types.contains(mediaTypeCode(track->mediatype)))
+            total += track->size;
+    }
+    return total;
+}
+
+double GpodDevice::audioSize() { QMutexLocker l(m_context.mutex()); return double(sumTrackSizes({1, 3, 4, 5, 7})) / 1024.0; }
+double GpodDevice::videoSize() { QMutexLocker l(m_context.mutex()); return double(sumTrackSizes({2, 6, 11})) / 1024.0; }
+double GpodDevice::bookSize() { QMutexLocker l(m_context.mutex()); return double(sumTrackSizes({8, 9, 10})) / 1024.0; }
+
+double GpodDevice::photoSize()
+{
+    QMutexLocker l(m_context.mutex());
+    qint64 total = 0;
+    for (const QString& folder : {QStringLiteral("Photos"), QStringLiteral("DCIM")}) {
+        QDirIterator it(QDir(root()).filePath(folder), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            total += it.fileInfo().size();
+        }
+    }
+    return double(total) / 1024.0;
+}
+
+double GpodDevice::freeSpace() { return DeviceFolderFacts::freeSpaceKB(root()); }
+bool GpodDevice::canCreateAlbum() { QMutexLocker l(m_context.mutex()); return m_model.photos; }
+bool GpodDevice::supportsRingtones() { QMutexLocker l(m_context.mutex()); return m_model.ringtones; }
+bool GpodDevice::supportsBooks() { QMutexLocker l(m_context.mutex()); return m_model.books; }
+bool GpodDevice::supportsContacts() { QMutexLocker l(m_context.mutex()); return m_model.contacts; }
+bool GpodDevice::supportsVideo() { QMutexLocker l(m_context.mutex()); return m_model.video; }
+bool GpodDevice::supportsPhotos() { QMutexLocker l(m_context.mutex()); return m_model.photos; }
+
+bool GpodDevice::smsUnavailable()
+{
+    return !m_model.contacts || !QFileInfo::exists(QDir(root()).filePath(QStringLiteral("Library/SMS/sms.db")));
+}
+
+bool GpodDevice::contactsUnavailable()
+{
+    return !m_model.contacts
+        || !QFileInfo::exists(QDir(root()).filePath(QStringLiteral("Library/AddressBook/AddressBook.sqlitedb")));
+}
+
+bool GpodDevice::callListUnavailable()
+{
+    return !m_model.contacts
+        || !QFileInfo::exists(QDir(root()).filePath(QStringLiteral("Library/CallHistory/call_history.db")));
+}

@@ -1,0 +1,134 @@
+#include "parseprobe.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gpod/itdb.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+[[noreturn]] void runChild(const QByteArray& mountPoint, ParseProbe::Which which)
+{
+    // Crash handlers the host installed (a test runner's, a crash reporter's) must not run here:
+    // a fault has to end the child at once, so the parent sees the signal.
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGALRM, SIGPIPE})
+        signal(sig, SIG_DFL);
+    sigset_t all;
+    sigemptyset(&all);
+    sigprocmask(SIG_SETMASK, &all, nullptr);
+    // Locks other threads held at fork time are never released here; the alarm ends a child stuck on one.
+    alarm(30);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+    }
+    // libgpod signals its own misuse of GLib (an error set over another, a failed assertion) only by a
+    // warning; on such data its error paths free pointers it never set. Here that counts as damage.
+    g_log_set_always_fatal(GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR));
+    g_log_set_fatal_mask("GLib", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR));
+    GError* error = nullptr;
+    bool ok = false;
+    if (which == ParseProbe::ITunesDB) {
+        if (Itdb_iTunesDB* db = itdb_parse(mountPoint.constData(), &error)) {
+            // Freeing walks every block libgpod made; glibc aborts on the damage it finds.
+            itdb_free(db);
+            ok = true;
+        }
+    } else if (Itdb_PhotoDB* db = itdb_photodb_parse(mountPoint.constData(), &error)) {
+        itdb_photodb_free(db);
+        ok = true;
+    }
+    _exit(ok ? 0 : 1);
+}
+
+int openPidFd(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    return int(syscall(SYS_pidfd_open, pid, 0));
+#else
+    Q_UNUSED(pid);
+    return -1;
+#endif
+}
+
+}
+
+ParseProbe::ParseProbe(const QByteArray& mountPoint, Which which)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        runChild(mountPoint, which);
+    if (pid < 0) {
+        m_done = true;
+        return;
+    }
+    m_pid = pid;
+    m_pidFd = openPidFd(pid);
+}
+
+ParseProbe::~ParseProbe()
+{
+    if (!m_done)
+        reap(true);
+}
+
+void ParseProbe::reap(bool kill)
+{
+    int status = 0;
+    if (kill)
+        ::kill(m_pid, SIGKILL);
+    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (m_pidFd >= 0)
+        ::close(m_pidFd);
+    m_pidFd = -1;
+    m_done = true;
+    m_safe = !kill && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool ParseProbe::parsedSafely(int timeoutMs)
+{
+    if (m_done)
+        return m_safe;
+    QElapsedTimer timer;
+    timer.start();
+    while (true) {
+        int status = 0;
+        const pid_t r = waitpid(m_pid, &status, WNOHANG);
+        if (r == m_pid) {
+            if (m_pidFd >= 0)
+                ::close(m_pidFd);
+            m_pidFd = -1;
+            m_done = true;
+            m_safe = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            return m_safe;
+        }
+        if (r < 0 && errno != EINTR) {
+            m_done = true;
+            return false;
+        }
+        const qint64 left = timeoutMs - timer.elapsed();
+        if (left <= 0) {
+            // An overrunning child is stuck or looping on the data: damaged either way.
+            reap(true);
+            return false;
+        }
+        if (m_pidFd >= 0) {
+            // The descriptor becomes readable when the child ends: no polling loop.
+            pollfd fd {m_pidFd, POLLIN, 0};
+            poll(&fd, 1, int(qMin<qint64>(left, 1000)));
+        } else {
+            QThread::msleep(1);
+        }
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <sys/types.h>
+
+// libgpod can corrupt its heap on some damaged databases. A database is
+// first parsed in a child process; only one the child read, freed and left
+// without dying is parsed here. The child runs while the caller does other
+// work; parsedSafely() collects its verdict.
+class ParseProbe {
+public:
+    enum Which { ITunesDB, PhotoDB };
+
+    ParseProbe(const QByteArray& mountPoint, Which which);
+    ~ParseProbe();
+    ParseProbe(const ParseProbe&) = delete;
+    ParseProbe& operator=(const ParseProbe&) = delete;
+
+    // Waits at most timeoutMs; a child that fails, dies or overruns means damaged.
+    bool parsedSafely(int timeoutMs = 30000);
+
+private:
+    void reap(bool kill);
+
+    pid_t m_pid = -1;
+    int m_pidFd = -1;
+    bool m_done = false;
+    bool m_safe = false;
+};

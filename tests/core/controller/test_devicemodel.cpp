@@ -1,0 +1,432 @@
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include "abstractplaylist.h"
+#include "abstracttrack.h"
+#include "abstracttrackitem.h"
+#include "appledevice.h"
+#include "backupdevice.h"
+#include "cachedevice.h"
+#include "deviceitem.h"
+#include "deviceitemmodel.h"
+#include "devicemodel.h"
+#include "drversioncheckerthread.h"
+#include "iipod.h"
+#include "mediagen.h"
+#include "mediatrackmodel.h"
+#include "productswitches.h"
+#include "tipdevice.h"
+#include "virtualdevice.h"
+#include "zutestseam.h"
+
+namespace {
+
+// Sends device events from a thread of its own, as the device layer does.
+void notifyFromOtherThread(DeviceModel* model, const QList<int>& events)
+{
+    QThread* thread = QThread::create([model, events] {
+        for (int event : events)
+            model->notify(event, nullptr);
+    });
+    thread->start();
+    thread->wait();
+    delete thread;
+}
+
+}  // namespace
+
+class DeviceModelTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_tone;
+    int m_folderCount = 0;
+
+    QString makeDevice(vdevice::Model model = vdevice::Model::IPodClassic, const QString& name = QString())
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("dev%1").arg(++m_folderCount));
+        vdevice::Options options;
+        options.model = model;
+        if (!name.isEmpty())
+            options.name = name;
+        QString error;
+        if (!vdevice::createSkeleton(folder, options, &error))
+            qWarning() << error;
+        return folder;
+    }
+
+    DeviceModel* start(const QStringList& folders)
+    {
+        qputenv("TRANSFER_DEVICE_PATHS", folders.join(QLatin1Char(':')).toUtf8());
+        DeviceModel* model = DeviceModel::instance();
+        if (!model->init())
+            return nullptr;
+        return model;
+    }
+
+    // Puts tones on the device as music and shows the new lists.
+    void fill(DeviceModel* model, AppleDevice* device, int count, int movies = 0)
+    {
+        IIPod* iPod = device->iPod();
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(iPod->importFile(m_tone.toUtf8().constData(), 1, nullptr, nullptr), 0);
+        for (int i = 0; i < movies; ++i)
+            QCOMPARE(iPod->importFile(m_tone.toUtf8().constData(), 2, nullptr, nullptr), 0);
+        QCOMPARE(iPod->commitChanges(), 0);
+        model->treeModel()->refreshDevice(device);
+    }
+
+    static DeviceItem* topRow(DeviceModel* model, int row)
+    {
+        return dynamic_cast<DeviceItem*>(model->treeModel()->item(row));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_tone = m_dir.filePath(QStringLiteral("tone.m4a"));
+        mediagen::Tags tags;
+        tags.title = QStringLiteral("Harbor Tone");
+        tags.artist = QStringLiteral("Harbor");
+        QString error;
+        QVERIFY2(mediagen::writeTone(m_tone, 500, 440, tags, &error), qPrintable(error));
+    }
+
+    void init()
+    {
+        isContainIPhones = false;
+        isContainCategories = true;
+        isContainAllmedia = true;
+        isContainMusic = true;
+        isContainMovies = true;
+        isContainCustomPlaylist = true;
+        ProductType = 0;
+        ZuTestSeam::reset();
+        ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
+    }
+
+    void cleanup()
+    {
+        DeviceModel::release();
+        ZuTestSeam::reset();
+    }
+
+    void readyDeviceIsHandedOver()
+    {
+        const QString folder = makeDevice(vdevice::Model::IPodClassic, QStringLiteral("Deck"));
+        DeviceModel* model = DeviceModel::instance();
+        QSignalSpy added(model, &DeviceModel::deviceAdded);
+        QCOMPARE(deviceItemKind(model->treeModel()->item(0)), 27);
+        QVERIFY(start({folder}));
+
+        QVERIFY(added.wait(10000));
+        auto* device = added.at(0).at(0).value<AbstractDevice*>();
+        QVERIFY(device);
+        QCOMPARE(model->appleDevices(), QList<AppleDevice*>() << qobject_cast<AppleDevice*>(device));
+        QCOMPARE(model->deviceOf(qobject_cast<AppleDevice*>(device)->iPod()), device);
+        QCOMPARE(device->name(), QStringLiteral("Deck"));
+        QCOMPARE(model->deviceCount(), 1);
+        QCOMPARE(model->treeModel()->rowCount(), 1);
+        QCOMPARE(topRow(model, 0)->device(), device);
+        QVERIFY(!model->isDeviceLoading());
+        QCOMPARE(model->arrivalCount(), 1);
+        QCOMPARE(model->indexOfDevice(device).row(), 0);
+        QVERIFY(!model->indexOfDevice(model->tipDevice()).isValid());
+    }
+
+    void failedArrivalEndsLoading()
+    {
+        DeviceModel* model = DeviceModel::instance();
+        QSignalSpy failed(model, &DeviceModel::deviceAddFail);
+        notifyFromOtherThread(model, {0});
+        QVERIFY(model->isDeviceLoading());
+        notifyFromOtherThread(model, {4});
+        QVERIFY(!model->isDeviceLoading());
+        QCOMPARE(model->arrivalCount(), 1);
+        QTRY_COMPARE(failed.count(), 1);
+        QCOMPARE(model->deviceCount(), 0);
+        QCOMPARE(deviceItemKind(model->treeModel()->item(0)), 27);
+    }
+
+    void removedFolderLeavesNoDanglingDevice()
+    {
+        const QString folder = makeDevice();
+        DeviceModel* model = start({folder});
+        QVERIFY(model);
+        QTRY_COMPARE(model->deviceCount(), 1);
+        auto* device = model->appleDevices().value(0);
+        fill(model, device, 3);
+
+        QStandardItem* music = model->treeModel()->findKindItem(topRow(model, 0), 4);
+        QVERIFY(music);
+        model->onDeviceItemSelected(music->index());
+        QCOMPARE(model->currentDevice(), device);
+        QCOMPARE(model->currentKind(), 4);
+        QCOMPARE(model->mediaTrackModel()->rowCount(), 3);
+
+        QSignalSpy deleting(model, &DeviceModel::deviceDeleting);
+        QSignalSpy deleted(model, &DeviceModel::deviceDeleted);
+        QSignalSpy select(model, &DeviceModel::selectDeviceItem);
+        const qulonglong key = DeviceModel::deviceKey(device->iPod());
+        QVERIFY(QDir(folder).removeRecursively());
+        QTRY_VERIFY_WITH_TIMEOUT(deleted.count() >= 1, 10000);
+
+        QCOMPARE(deleting.value(0).value(0).toULongLong(), key);
+        QCOMPARE(model->deviceCount(), 0);
+        QVERIFY(model->appleDevices().isEmpty());
+        QVERIFY(!model->currentDevice());
+        QVERIFY(!model->currentPlaylist());
+        QCOMPARE(model->mediaTrackModel()->rowCount(), 0);
+        QCOMPARE(model->treeModel()->rowCount(), 1);
+        QCOMPARE(deviceItemKind(model->treeModel()->item(0)), 27);
+        QCOMPARE(select.count(), 1);
+        QCOMPARE(select.at(0).at(0).value<QStandardItem*>(), model->treeModel()->item(0));
+    }
+
+    void devicesArrivingTogetherAreCheckedInOrder()
+    {
+        const QString first = makeDevice(vdevice::Model::IPodClassic, QStringLiteral("First"));
+        const QString second = makeDevice(vdevice::Model::IPodNano2G, QStringLiteral("Second"));
+        DeviceModel* model = DeviceModel::instance();
+        QList<AbstractDevice*> arrived;
+        QList<AbstractDevice*> checked;
+        connect(model, &DeviceModel::deviceAdded, this, [&arrived](AbstractDevice* d) { arrived.append(d); });
+        connect(model, &DeviceModel::deviceCheckEnded, this,
+                [&checked](AbstractDevice* d, int) { checked.append(d); });
+        QVERIFY(start({first, second}));
+        QTRY_COMPARE_WITH_TIMEOUT(checked.size(), 2, 10000);
+        QTest::qWait(200);
+        QCOMPARE(checked.size(), 2);
+        QCOMPARE(checked, arrived);
+        // Every device of the built-in list may be imported to and repaired.
+        for (AppleDevice* device : model->appleDevices()) {
+            QCOMPARE(device->importPermission(), 1);
+            QCOMPARE(device->repairPermission(), 1);
+        }
+    }
+
+    // Jobs queued at once on the shared thread run one after the other in
+    // order, and a device forgotten while queued is never checked.
+    void checkThreadQueuesJobs()
+    {
+        const QString a = makeDevice();
+        const QString b = makeDevice(vdevice::Model::IPodVideo);
+        const QString c = makeDevice(vdevice::Model::IPodNano2G);
+        DeviceModel* model = start({a, b, c});
+        QVERIFY(model);
+        QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 3, 10000);
+        const QList<AppleDevice*> devices = model->appleDevices();
+
+        DRVersionCheckerThread thread;
+        QList<qulonglong> order;
+        connect(&thread, &DRVersionCheckerThread::deviceChecked, this,
+                [&order](qulonglong key, int) { order.append(key); }, Qt::DirectConnection);
+        connect(&thread, &QThread::finished, this, [&thread] {
+            thread.wait();
+            thread.startNext();
+        });
+        for (AppleDevice* device : devices) {
+            VersionCheckJob job;
+            job.key = DeviceModel::deviceKey(device->iPod());
+            job.iPod = device->iPod();
+            job.device = device;
+            thread.enqueue(job);
+        }
+        QVERIFY(thread.startNext());
+        QVERIFY(!thread.startNext());
+        thread.forgetDevice(devices.at(2)->iPod());
+        QTRY_COMPARE(order.size(), 2);
+        QTest::qWait(100);
+        QCOMPARE(order, QList<qulonglong>() << DeviceModel::deviceKey(devices.at(0)->iPod())
+                                            << DeviceModel::deviceKey(devices.at(1)->iPod()));
+        QCOMPARE(thread.queuedCount(), 0);
+    }
+
+    void treeRows_data()
+    {
+        QTest::addColumn<bool>("iPhones");
+        QTest::newRow("with Backup") << true;
+        QTest::newRow("without Backup") << false;
+    }
+
+    void treeRows()
+    {
+        QFETCH(bool, iPhones);
+        isContainIPhones = iPhones;
+        const QString first = makeDevice(vdevice::Model::IPodClassic, QStringLiteral("First"));
+        DeviceModel* model = start({first});
+        QVERIFY(model);
+        DeviceItemModel* tree = model->treeModel();
+        QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 1, 10000);
+        AbstractDevice* one = model->appleDevices().value(0);
+        QCOMPARE(topRow(model, 0)->device(), one);
+        if (iPhones) {
+            QCOMPARE(tree->rowCount(), 2);
+            QCOMPARE(deviceItemKind(tree->item(1)), 23);
+            QCOMPARE(model->backupDevice()->displayName(), QStringLiteral("Backup"));
+        } else {
+            QCOMPARE(tree->rowCount(), 1);
+            QVERIFY(!model->backupDevice());
+        }
+
+        // A second device goes above the last row: above Backup, or above the first device.
+        const QString second = makeDevice(vdevice::Model::IPodVideo, QStringLiteral("Second"));
+        Q_UNUSED(second);
+        DeviceModel::release();
+        model = start({first, second});
+        tree = model->treeModel();
+        QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 2, 10000);
+        QList<QString> names;
+        for (int row = 0; row < tree->rowCount(); ++row)
+            names.append(topRow(model, row)->device()->displayName());
+        if (iPhones)
+            QCOMPARE(names, QList<QString>() << "First" << "Second" << "Backup");
+        else
+            QCOMPARE(names, QList<QString>() << "Second" << "First");
+
+        const QList<AppleDevice*> devices = model->appleDevices();
+        for (AppleDevice* device : devices)
+            model->onRemoveDevice(device->iPod());
+        QCOMPARE(model->deviceCount(), 0);
+        QCOMPARE(deviceItemKind(tree->item(0)), 27);
+        QCOMPARE(tree->rowCount(), iPhones ? 2 : 1);
+    }
+
+    void subtreeDropsLoneAllRow()
+    {
+        DeviceModel* model = start({makeDevice()});
+        QVERIFY(model);
+        QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 1, 10000);
+        AppleDevice* device = model->appleDevices().value(0);
+        auto categoryKinds = [model] {
+            QList<int> kinds;
+            QStandardItem* group = model->treeModel()->findKindItem(topRow(model, 0), 1);
+            for (int i = 0; group && i < group->rowCount(); ++i)
+                kinds << deviceItemKind(group->child(i));
+            return kinds;
+        };
+        fill(model, device, 2, 1);
+        QCOMPARE(categoryKinds(), QList<int>() << 2 << 4 << 6);
+        QCOMPARE(model->treeModel()->findKindItem(topRow(model, 0), 2)->text(), QStringLiteral("All (3)"));
+
+        // With Movies switched off only All and Music are left: the All row goes.
+        isContainMovies = false;
+        model->treeModel()->refreshDevice(device);
+        QCOMPARE(categoryKinds(), QList<int>() << 4);
+        // Without Music too, a single list shows no CATEGORIES group at all.
+        isContainMusic = false;
+        model->treeModel()->rebuildDevice(model->treeModel()->deviceRow(device));
+        QVERIFY(!model->treeModel()->findKindItem(topRow(model, 0), 1));
+    }
+
+    void removingCurrentDeviceByPage_data()
+    {
+        QTest::addColumn<bool>("dvdPage");
+        QTest::newRow("DVD Rip page shown") << true;
+        QTest::newRow("Music node shown") << false;
+    }
+
+    void removingCurrentDeviceByPage()
+    {
+        QFETCH(bool, dvdPage);
+        DeviceModel* model = start({makeDevice()});
+        QVERIFY(model);
+        QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 1, 10000);
+        AppleDevice* device = model->appleDevices().value(0);
+        fill(model, device, 1);
+        QStandardItem* music = model->treeModel()->findKindItem(topRow(model, 0), 4);
+        QVERIFY(music);
+        model->onDeviceItemSelected(music->index());
+        QCOMPARE(model->currentDevice(), device);
+        if (dvdPage)
+            model->onDVDRipSelected();
+
+        QSignalSpy select(model, &DeviceModel::selectDeviceItem);
+        model->onRemoveCurDevice();
+        if (dvdPage) {
+            // The page made no device current, so there was nothing to remove.
+            QCOMPARE(model->deviceCount(), 1);
+            model->removeDevice(device);
+            QCOMPARE(model->currentKind(), 34);
+            QCOMPARE(select.count(), 0);
+        } else {
+            QCOMPARE(select.count(), 1);
+            QCOMPARE(select.at(0).at(0).value<QStandardItem*>(), model->treeModel()->item(0));
+        }
+        QCOMPARE(model->deviceCount(), 0);
+        QVERIFY(!model->currentDevice());
+    }
+
+    void ringtoneProductShowsRingtoneMaker()
+    {
+        ProductType = 6;
+        DeviceModel* model = DeviceModel::instance();
+        QSignalSpy changed(model, &DeviceModel::deviceItemChanged);
+        model->onDeviceItemSelected(model->treeModel()->item(0)->index());
+        QCOMPARE(model->currentKind(), 36);
+        model->onDeviceItemSelected(QModelIndex());
+        QCOMPARE(model->currentKind(), 36);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void cacheListSelectedOnce()
+    {
+        DeviceModel* model = DeviceModel::instance();
+        QSignalSpy before(model, &DeviceModel::deviceItemBeforeChange);
+        QSignalSpy changed(model, &DeviceModel::deviceItemChanged);
+        model->onCacheListSelected();
+        model->onCacheListSelected();
+        QCOMPARE(before.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(model->currentKind(), 33);
+        QCOMPARE(model->currentDevice(), model->cacheDevice());
+    }
+
+    // Leaving a list and coming back keeps the boxes the user unticked.
+    void checkStatesSurviveListChanges()
+    {
+        DeviceModel* model = start({makeDevice()});
+        QVERIFY(model);
+        QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 1, 10000);
+        AppleDevice* device = model->appleDevices().value(0);
+        fill(model, device, 2, 1);
+        QStandardItem* all = model->treeModel()->findKindItem(topRow(model, 0), 2);
+        QStandardItem* music = model->treeModel()->findKindItem(topRow(model, 0), 6);
+        QVERIFY(all && music);
+        model->onDeviceItemSelected(all->index());
+        MediaTrackModel* tracks = model->mediaTrackModel();
+        QCOMPARE(tracks->rowCount(), 3);
+        tracks->trackAt(0)->setCheckState(0);
+        const qint64 id = tracks->trackAt(0)->id();
+
+        model->onDeviceItemSelected(music->index());
+        QCOMPARE(tracks->rowCount(), 1);
+        model->onDeviceItemSelected(all->index());
+        QCOMPARE(tracks->rowCount(), 3);
+        int unchecked = 0;
+        for (int row = 0; row < tracks->rowCount(); ++row) {
+            QStandardItem* cell = tracks->itemAt(row);
+            if (tracks->trackAt(row)->id() == id)
+                QCOMPARE(cell->checkState(), Qt::Unchecked);
+            unchecked += cell->checkState() == Qt::Unchecked;
+        }
+        QCOMPARE(unchecked, 1);
+    }
+
+    void headerTitles()
+    {
+        QCOMPARE(headerTitle(1), QStringLiteral("CATEGORIES"));
+        QCOMPARE(headerTitle(19), QStringLiteral("IPHONES"));
+        QCOMPARE(headerTitle(2), QString());
+        QCOMPARE(headerTitle(0), QString());
+    }
+};
+
+QTEST_MAIN(DeviceModelTest)
+#include "test_devicemodel.moc"

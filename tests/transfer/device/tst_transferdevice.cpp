@@ -1,0 +1,475 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSemaphore>
+#include <QTemporaryDir>
+
+#include <gpod/itdb.h>
+
+#include "mediagen.h"
+#include "transfer.h"
+#include "virtualdevice.h"
+
+namespace {
+
+QString wide(const std::function<bool(wchar_t*, int)>& getter)
+{
+    wchar_t buffer[512] = {};
+    return getter(buffer, 512) ? QString::fromWCharArray(buffer) : QString();
+}
+
+QString listName(IPodPlaylist* list) { return wide([&](wchar_t* b, int c) { return list->name(b, c); }); }
+
+// Records the layer's events; loads the database from event 1 as the application does.
+class Recorder : public IPodListener {
+public:
+    std::function<void(IIPod*)> beforeLoad;
+    void notify(int event, void* param) override
+    {
+        DeviceDBStatus_st status {9, 9, 9};
+        bool ok = false;
+        if (event == 1) {
+            auto* iPod = static_cast<IIPod*>(param);
+            if (beforeLoad)
+                beforeLoad(iPod);
+            ok = iPod->loadDatabase(&status, nullptr, nullptr);
+        }
+        QMutexLocker locker(&mutex);
+        events.append(event);
+        if (event == 1) {
+            device = static_cast<IIPod*>(param);
+            lastStatus = status;
+            loaded = ok;
+        }
+        if (event == 2)
+            device = nullptr;
+    }
+    QList<int> eventList() { QMutexLocker l(&mutex); return events; }
+    IIPod* current() { QMutexLocker l(&mutex); return device; }
+
+    QMutex mutex;
+    QList<int> events;
+    IIPod* device = nullptr;
+    DeviceDBStatus_st lastStatus {};
+    bool loaded = false;
+};
+
+// Hands every arrival over to an object on the main thread and waits for it there,
+// as the application's listener does.
+class HandOver : public IPodListener {
+public:
+    explicit HandOver(QObject* mainThreadObject) : m_target(mainThreadObject) {}
+    void notify(int event, void*) override
+    {
+        {
+            QMutexLocker l(&mutex);
+            events.append(event);
+        }
+        if (event != 0)
+            return;
+        pending.release();
+        QMetaObject::invokeMethod(m_target, [this] { handedOver.fetchAndAddOrdered(1); }, Qt::BlockingQueuedConnection);
+    }
+    int eventCount() { QMutexLocker l(&mutex); return events.size(); }
+
+    QMutex mutex;
+    QList<int> events;
+    QSemaphore pending;
+    QAtomicInt handedOver;
+
+private:
+    QObject* m_target;
+};
+
+QStringList capturedWarnings;
+void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        capturedWarnings.append(text);
+}
+
+objlist_st* chainOf(std::initializer_list<void*> objects, std::vector<objlist_st>& storage)
+{
+    storage.assign(objects.size(), objlist_st {nullptr, nullptr});
+    int i = 0;
+    for (void* o : objects)
+        storage[size_t(i++)].object = o;
+    for (size_t k = 0; k + 1 < storage.size(); ++k)
+        storage[k].next = &storage[k + 1];
+    return storage.empty() ? nullptr : storage.data();
+}
+
+IPodPlaylist* findList(IIPod* iPod, int type, const QString& name)
+{
+    for (objlist_st* n = iPod->playlists(); n; n = n->next) {
+        auto* list = static_cast<IPodPlaylist*>(n->object);
+        if (list && list->type() == type && (name.isEmpty() || listName(list) == name))
+            return list;
+    }
+    return nullptr;
+}
+
+}
+
+class TransferDeviceTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    Recorder m_recorder;
+
+    // Starts the layer on the given folders and waits for the first device.
+    IIPod* startWith(const QStringList& folders, bool waitForDevice = true)
+    {
+        qputenv("TRANSFER_DEVICE_PATHS", folders.join(QLatin1Char(':')).toUtf8());
+        Initialize_IPodBase(nullptr);
+        IPodMedium* medium = GetIPodMedium();
+        medium->addListener(&m_recorder);
+        if (!medium->readyCheck1() || !medium->readyCheck2())
+            return nullptr;
+        if (waitForDevice && !QTest::qWaitFor([this] { return m_recorder.current() != nullptr; }, 5000))
+            return nullptr;
+        return m_recorder.current();
+    }
+
+    QString makeDevice(const QString& name, vdevice::Model model, bool guid = true)
+    {
+        const QString folder = m_dir.filePath(name);
+        vdevice::Options options;
+        options.model = model;
+        options.firewireGuid = guid;
+        QString error;
+        if (!vdevice::createSkeleton(folder, options, &error))
+            qWarning() << error;
+        return folder;
+    }
+
+    QString makeTone(const QString& name)
+    {
+        const QString path = m_dir.filePath(name);
+        mediagen::Tags tags;
+        tags.title = QStringLiteral("Tone ") + name;
+        tags.artist = QStringLiteral("Harbor");
+        QString error;
+        if (!mediagen::writeTone(path, 800, 440, tags, &error))
+            qWarning() << error;
+        return path;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_recorder.events.clear();
+        m_recorder.device = nullptr;
+        m_recorder.beforeLoad = nullptr;
+    }
+
+    void cleanup() { Uninitialize_IPodBase(); }
+
+    void eventsFollowTheFolder()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("arrives"));
+        startWith({folder}, false);
+        QTest::qWait(300);
+        QVERIFY(m_recorder.eventList().isEmpty());
+
+        makeDevice(QStringLiteral("arrives"), vdevice::Model::IPodNano2G);
+        QTRY_COMPARE_WITH_TIMEOUT(m_recorder.eventList(), (QList<int> {0, 1}), 5000);
+        QVERIFY(m_recorder.loaded);
+        QCOMPARE(m_recorder.lastStatus.iTunesDB, 1);
+        QCOMPARE(m_recorder.lastStatus.deviceDB, 1);
+        QCOMPARE(m_recorder.lastStatus.fileCatalogue, 1);
+
+        QVERIFY(QDir(folder).removeRecursively());
+        QTRY_COMPARE_WITH_TIMEOUT(m_recorder.eventList(), (QList<int> {0, 1, 2, 3}), 5000);
+
+        Uninitialize_IPodBase();
+        makeDevice(QStringLiteral("arrives"), vdevice::Model::IPodNano2G);
+        QTest::qWait(400);
+        QCOMPARE(m_recorder.eventList().size(), 4);
+        QVERIFY(QDir(folder).removeRecursively());
+    }
+
+    void folderRemovedWhileLoading()
+    {
+        const QString folder = makeDevice(QStringLiteral("vanishing"), vdevice::Model::IPodVideo);
+        m_recorder.beforeLoad = [folder](IIPod*) { QDir(folder).removeRecursively(); };
+        startWith({folder}, false);
+        QTRY_COMPARE_WITH_TIMEOUT(m_recorder.eventList(), (QList<int> {0, 1, 2, 3}), 5000);
+        QVERIFY(!m_recorder.loaded);
+        QCOMPARE(m_recorder.lastStatus.iTunesDB, 0);
+    }
+
+    void damagedDatabaseGivesZeros()
+    {
+        const QString folder = makeDevice(QStringLiteral("damaged"), vdevice::Model::IPodNano2G);
+        IIPod* iPod = startWith({folder});
+        QVERIFY(iPod);
+        IPodPlaylist* created = nullptr;
+        QCOMPARE(iPod->createPlaylist(L"Mixed", &created, 16, 0), 0);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(iPod->importFile(makeTone(QStringLiteral("d%1.m4a").arg(i)).toUtf8().constData(), 1, created, nullptr), 0);
+        QCOMPARE(iPod->commitChanges(), 0);
+
+        const QString dbPath = folder + QStringLiteral("/iPod_Control/iTunes/iTunesDB");
+        QFile file(dbPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray original = file.readAll();
+        file.close();
+        DeviceDBStatus_st status {};
+        QVERIFY(iPod->reloadDatabase(&status));
+        QCOMPARE(status.iTunesDB, 1);
+        QCOMPARE(status.fileCatalogue, 1);
+
+        QRandomGenerator random(7);
+        QList<QByteArray> variants {original.left(original.size() / 2), QByteArray(original.size(), '\0'),
+                                    original.left(11), QByteArray()};
+        QByteArray noise(original.size(), '\0');
+        for (char& c : noise)
+            c = char(random.bounded(256));
+        variants.append(noise);
+        for (int k = 0; k < 300; ++k) {
+            QByteArray m = original;
+            const int changes = 1 + int(random.bounded(8));
+            for (int j = 0; j < changes; ++j)
+                m[int(random.bounded(quint32(m.size())))] = char(random.bounded(256));
+            variants.append(m);
+        }
+        int damaged = 0;
+        for (int k = 0; k < variants.size(); ++k) {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(variants[k]);
+            file.close();
+            DeviceDBStatus_st s {9, 9, 9};
+            const bool ok = iPod->reloadDatabase(&s);
+            if (k < 5) {
+                QVERIFY2(!ok, qPrintable(QString::number(k)));
+                QCOMPARE(s.iTunesDB, 0);
+                QCOMPARE(s.fileCatalogue, 0);
+                QCOMPARE(iPod->mediaItems(), nullptr);
+            }
+            damaged += ok ? 0 : 1;
+            // Whatever parsed must still be walkable.
+            for (objlist_st* n = iPod->playlists(); n; n = n->next)
+                listName(static_cast<IPodPlaylist*>(n->object));
+        }
+        QVERIFY(damaged >= 5);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(original);
+        file.close();
+        QVERIFY(iPod->reloadDatabase(&status));
+        QCOMPARE(status.iTunesDB, 1);
+    }
+
+    void editsSurviveReparseAndKeepBackup()
+    {
+        const QString folder = makeDevice(QStringLiteral("edits"), vdevice::Model::IPodVideo);
+        IIPod* iPod = startWith({folder});
+        QVERIFY(iPod);
+        const QString dbPath = folder + QStringLiteral("/iPod_Control/iTunes/iTunesDB");
+        QFile before(dbPath);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray previous = before.readAll();
+        before.close();
+
+        IPodPlaylist* road = nullptr;
+        QCOMPARE(iPod->createPlaylist(L"Road", &road, 16, 0), 0);
+        QVERIFY(road);
+        QFile backup(dbPath + QStringLiteral(".harborline-backup"));
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), previous);
+        backup.close();
+
+        IPodMediaItem* item = nullptr;
+        QCOMPARE(iPod->importFile(makeTone(QStringLiteral("e1.m4a")).toUtf8().constData(), 1, road, &item), 0);
+        QVERIFY(item);
+        QVERIFY(item->setTitle("Renamed Tone"));
+        QVERIFY(item->commitItem() != 0);
+        QCOMPARE(iPod->commitChanges(), 0);
+        QCOMPARE(iPod->renamePlaylist(road, L"Trip", 0), 0);
+        IPodPlaylist* gone = nullptr;
+        QCOMPARE(iPod->createPlaylist(L"Gone", &gone, 16, 0), 0);
+        QCOMPARE(iPod->deletePlaylist(gone, 0), 0);
+
+        const QString picture = m_dir.filePath(QStringLiteral("p.png"));
+        QVERIFY(mediagen::writePicture(picture, QSize(320, 240), Qt::blue, QStringLiteral("P"), nullptr));
+        IPodPlaylist* album = nullptr;
+        QCOMPARE(iPod->createPlaylist(L"Holiday", &album, 3, 0), 0);
+        QVERIFY(album);
+        IPodPhotoItem* photo = nullptr;
+        QCOMPARE(iPod->addPhotoToAlbum(picture.toUtf8().constData(), album, &photo), 0);
+        QCOMPARE(iPod->commitChanges(), 0);
+
+        DeviceDBStatus_st status {};
+        QVERIFY(iPod->reloadDatabase(&status));
+        QCOMPARE(status.iTunesDB, 1);
+        QCOMPARE(status.deviceDB, 1);
+        QCOMPARE(status.fileCatalogue, 1);
+        IPodPlaylist* trip = findList(iPod, 16, QStringLiteral("Trip"));
+        QVERIFY(trip);
+        QVERIFY(!findList(iPod, 16, QStringLiteral("Gone")));
+        QCOMPARE(trip->itemCount(), 1);
+        auto* reread = static_cast<IPodMediaItem*>(trip->mediaItems()->object);
+        QCOMPARE(wide([&](wchar_t* b, int c) { return reread->title(b, c); }), QStringLiteral("Renamed Tone"));
+        QCOMPARE(reread->mediaType(), 1);
+        QVERIFY(!wide([&](wchar_t* b, int c) { return reread->filePath(b, c); }).isEmpty());
+        IPodPlaylist* holiday = findList(iPod, 3, QStringLiteral("Holiday"));
+        QVERIFY(holiday);
+        QCOMPARE(holiday->itemCount(), 1);
+        auto* thumbPhoto = static_cast<IPodPhotoItem*>(holiday->photos()->object);
+        PhotoThumbnailInfo info {0, 0, 0, 0, 96, 64, 0, 0};
+        void* pixels = thumbPhoto->getThumbnail(&info);
+        QVERIFY(pixels);
+        QVERIFY(info.width > 0 && info.width <= 96 && info.height <= 64);
+        QCOMPARE(info.length, info.width * info.height * 3);
+        thumbPhoto->releaseThumbnail(pixels);
+
+        // Truncation into a small caller buffer stays inside it.
+        wchar_t small[4] = {1, 1, 1, 1};
+        QVERIFY(trip->name(small, 3));
+        QCOMPARE(QString::fromWCharArray(small), QStringLiteral("Tr"));
+        QCOMPARE(small[3], wchar_t(1));
+    }
+
+    void stopWhileNotifyWaitsOnMainThread()
+    {
+        const QString folder = makeDevice(QStringLiteral("handover"), vdevice::Model::IPodNano2G);
+        QObject mainThreadObject;
+        HandOver listener(&mainThreadObject);
+        capturedWarnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureWarnings);
+        qputenv("TRANSFER_DEVICE_PATHS", folder.toUtf8());
+        Initialize_IPodBase(nullptr);
+        GetIPodMedium()->addListener(&listener);
+        // Blocks without running this thread's events: the layer now waits on this thread.
+        const bool waiting = listener.pending.tryAcquire(1, 5000);
+        Uninitialize_IPodBase();
+        qInstallMessageHandler(previous);
+        QVERIFY(waiting);
+        QCOMPARE(listener.handedOver.loadAcquire(), 1);
+        const int events = listener.eventCount();
+        QCOMPARE(events, 1);
+        makeDevice(QStringLiteral("handover2"), vdevice::Model::IPodNano2G);
+        QTest::qWait(300);
+        QCOMPARE(listener.eventCount(), events);
+        QVERIFY2(capturedWarnings.isEmpty(), qPrintable(capturedWarnings.join(QLatin1Char('\n'))));
+    }
+
+    void startAndStopPrintNoWarning()
+    {
+        const QString folder = makeDevice(QStringLiteral("quiet"), vdevice::Model::IPodVideo);
+        capturedWarnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureWarnings);
+        IIPod* iPod = startWith({folder});
+        Uninitialize_IPodBase();
+        qInstallMessageHandler(previous);
+        QVERIFY(iPod);
+        QVERIFY2(capturedWarnings.isEmpty(), qPrintable(capturedWarnings.join(QLatin1Char('\n'))));
+    }
+
+    void writeRefused_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("guid");
+        QTest::newRow("unknown model") << int(vdevice::Model::IPodUnknown) << true;
+        QTest::newRow("classic without FirewireGuid") << int(vdevice::Model::IPodClassic) << false;
+    }
+
+    void writeRefused()
+    {
+        QFETCH(int, model);
+        QFETCH(bool, guid);
+        const QString name = QStringLiteral("refused%1").arg(model);
+        const QString folder = makeDevice(name, vdevice::Model(model), guid);
+        IIPod* iPod = startWith({folder});
+        QVERIFY(iPod);
+        QFile db(folder + QStringLiteral("/iPod_Control/iTunes/iTunesDB"));
+        QVERIFY(db.open(QIODevice::ReadOnly));
+        const QByteArray previous = db.readAll();
+        db.close();
+        IPodPlaylist* list = nullptr;
+        QVERIFY(iPod->createPlaylist(L"Never", &list, 16, 0) != 0);
+        QVERIFY(!list);
+        QVERIFY(QByteArray(iPod->lastError()).size() > 10);
+        QVERIFY(db.open(QIODevice::ReadOnly));
+        QCOMPARE(db.readAll(), previous);
+        QVERIFY(!findList(iPod, 16, QStringLiteral("Never")));
+    }
+
+    void pathsLeavingTheFolderAreMissing()
+    {
+        const QString folder = makeDevice(QStringLiteral("escape"), vdevice::Model::IPodNano2G);
+        const QString outside = m_dir.filePath(QStringLiteral("outside.mp3"));
+        QFile(outside).open(QIODevice::WriteOnly);
+        QDir().mkpath(folder + QStringLiteral("/iPod_Control/Music/F00"));
+        QVERIFY(QFile::link(outside, folder + QStringLiteral("/iPod_Control/Music/F00/LINK.mp3")));
+        // A database naming paths that leave the folder, written with libgpod itself.
+        GError* error = nullptr;
+        Itdb_iTunesDB* db = itdb_parse(QFile::encodeName(folder).constData(), &error);
+        QVERIFY(db);
+        const char* paths[] = {":..:outside.mp3", ":iPod_Control:Music:F00:LINK.mp3", ":iPod_Control:Music:F00:..:..:..:..:outside.mp3"};
+        for (const char* p : paths) {
+            Itdb_Track* t = itdb_track_new();
+            t->title = g_strdup(p);
+            t->ipod_path = g_strdup(p);
+            itdb_track_add(db, t, -1);
+            itdb_playlist_add_track(itdb_playlist_mpl(db), t, -1);
+        }
+        QVERIFY(itdb_write(db, &error));
+        itdb_free(db);
+
+        IIPod* iPod = startWith({folder});
+        QVERIFY(iPod);
+        QCOMPARE(m_recorder.lastStatus.iTunesDB, 1);
+        QCOMPARE(m_recorder.lastStatus.fileCatalogue, 0);
+        int count = 0;
+        for (objlist_st* n = iPod->mediaItems(); n; n = n->next, ++count) {
+            auto* item = static_cast<IPodMediaItem*>(n->object);
+            QVERIFY(wide([&](wchar_t* b, int c) { return item->filePath(b, c); }).isEmpty());
+        }
+        QCOMPARE(count, 3);
+    }
+
+    void factsAndModelCodes_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QString>("generation");
+        QTest::newRow("video") << int(vdevice::Model::IPodVideo) << QList<int> {16, 17} << QStringLiteral("VIDEO_");
+        QTest::newRow("nano 2G") << int(vdevice::Model::IPodNano2G) << QList<int> {13} << QStringLiteral("NANO_2");
+        QTest::newRow("classic") << int(vdevice::Model::IPodClassic) << QList<int> {18, 19, 28} << QStringLiteral("CLASSIC_");
+        QTest::newRow("touch") << int(vdevice::Model::IPodTouch) << QList<int> {20, 23, 30, 32, 41} << QStringLiteral("TOUCH_");
+        QTest::newRow("unknown") << int(vdevice::Model::IPodUnknown) << QList<int> {0} << QString();
+    }
+
+    void factsAndModelCodes()
+    {
+        QFETCH(int, model);
+        QFETCH(QList<int>, codes);
+        QFETCH(QString, generation);
+        const QString folder = makeDevice(QStringLiteral("facts%1").arg(model), vdevice::Model(model));
+        IIPod* iPod = startWith({folder});
+        QVERIFY(iPod);
+        QVERIFY2(codes.contains(iPod->modelCode()), qPrintable(QString::number(iPod->modelCode())));
+        const QString gen = wide([&](wchar_t* b, int c) { return iPod->generation(b, c); });
+        QVERIFY2(generation.isEmpty() ? gen.isEmpty() : gen.startsWith(generation), qPrintable(gen));
+        if (model != int(vdevice::Model::IPodUnknown))
+            QVERIFY(iPod->colorCode() > 0);
+        QCOMPARE(wide([&](wchar_t* b, int c) { return iPod->deviceName(b, c); }), QStringLiteral("Harborline Demo"));
+        QVERIFY(iPod->totalCapacity() > 0);
+        QVERIFY(iPod->freeSpace() > 0 && iPod->freeSpace() <= iPod->totalCapacity());
+        QCOMPARE(iPod->supportsVideo(), model != int(vdevice::Model::IPodNano2G) && model != int(vdevice::Model::IPodUnknown));
+        if (model == int(vdevice::Model::IPodTouch)) {
+            QVERIFY(iPod->supportsRingtones());
+            QVERIFY(findList(iPod, 9, QString()));
+            QVERIFY(findList(iPod, 11, QString()));
+        }
+    }
+};
+
+QTEST_MAIN(TransferDeviceTest)
+#include "tst_transferdevice.moc"

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QItemSelection>
+#include <QList>
+#include <QModelIndex>
+#include <QObject>
+#include <QPersistentModelIndex>
+
+class QAbstractItemModel;
+class QStandardItem;
+class QStandardItemModel;
+class AbstractPlaylist;
+class AbstractTrack;
+class AbstractTrackItem;
+
+// Base of the track and photo list models: the item model of track rows, the
+// selection and current row as the view reports them, the check commands and
+// the sums over checked or all rows.
+class AbstractTrackModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AbstractTrackModel(QObject* parent = nullptr);
+    ~AbstractTrackModel() override;
+
+    virtual void loadTracks(AbstractPlaylist* playlist) = 0;
+    virtual void setupHeader() = 0;
+    // The model a view shows.
+    virtual QAbstractItemModel* viewModel() const;
+    // Rows of viewModel().
+    virtual int rowCount() const;
+    // The index must belong to viewModel(); only its row is used.
+    virtual AbstractTrack* trackAt(const QModelIndex& index) const;
+    virtual AbstractTrack* trackAt(int row) const;
+    virtual QModelIndex currentIndex() const;
+    virtual void tracksFromIndexes(const QModelIndexList& indexes, QList<AbstractTrack*>& out) const;
+    virtual void clear() = 0;
+    // The item behind an index of viewModel(), or null.
+    virtual AbstractTrackItem* itemFromIndex(const QModelIndex& index) const = 0;
+    virtual AbstractTrackItem* itemAt(int row) const;
+
+    QStandardItemModel* itemModel() const;
+
+    void playNext();
+    void playPrevious();
+
+    // Sums over the rows of viewModel() whose track is non-null (and, for the
+    // checked sums, has a non-zero check state).
+    qint64 checkedSize() const;
+    qint64 checkedDuration() const;
+    qint64 totalSize() const;
+    qint64 totalDuration() const;
+    // Column-0 indexes of viewModel() of the rows whose track is checked, in row order.
+    QModelIndexList checkedIndexes() const;
+    // One index per selected row, rebuilt on every selection change.
+    QModelIndexList& selectedIndexes();
+
+    // For the check-box header: rows whose track has check state 2, and the
+    // header's state from it (2 all checked, also for an empty list; 1 some; 0 none).
+    int fullyCheckedCount() const;
+    int headerCheckState() const;
+
+    // True only while a bulk check command runs.
+    bool isUpdating() const;
+
+signals:
+    void trackChanged(AbstractTrack* track);
+    void currentTrackChanged(QModelIndex current);
+    void trackSelectionChanged();
+    void modelChanged();
+    void selectNext2Play();
+    void selectPrevious2Play();
+    void modelSourceChanged();
+    void modelSourcePreChanged();
+
+public slots:
+    void uncheckAll();
+    void checkAll();
+    void uncheckSelected();
+    void checkSelected();
+
+    // The views connect their selection model's currentChanged and
+    // selectionChanged to these two.
+    void onItemChanged(QStandardItem* item);
+    void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+
+protected:
+    void setAllCheckState(int state);
+    void setSelectedCheckState(const QList<QModelIndex>& indexes, int state);
+    // The model views show; rows it drops or reorders leave the kept
+    // selection, so no stale index is ever handed out.
+    void followViewModel(QAbstractItemModel* model);
+    // Forgets the selection and current row, for a load that replaces every row.
+    void forgetSelection();
+
+private:
+    void onViewRowsReplaced();
+    bool rebuildSelectedRows();
+
+    QStandardItemModel* m_itemModel;
+    QItemSelection m_selection;
+    QModelIndexList m_selectedRows;
+    QPersistentModelIndex m_currentIndex;
+    bool m_updating;
+    QList<QMetaObject::Connection> m_viewModelConnections;
+};

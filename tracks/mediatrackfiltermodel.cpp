@@ -1,0 +1,73 @@
+#include "mediatrackfiltermodel.h"
+
+#include "mediatrackmodel.h"
+#include "trackitemroles.h"
+
+MediaTrackFilterModel::MediaTrackFilterModel(int kind, MediaTrackModel* parent)
+    : QSortFilterProxyModel(parent)
+    , m_kind(kind)
+    , m_acceptAll(true)
+{
+    switch (kind) {
+    case Genre:
+        setFilterKeyColumn(MediaTrackModel::GenreColumn);
+        break;
+    case Artist:
+        setFilterKeyColumn(MediaTrackModel::ArtistColumn);
+        break;
+    case Album:
+        setFilterKeyColumn(MediaTrackModel::AlbumColumn);
+        break;
+    default:
+        break;
+    }
+}
+
+int MediaTrackFilterModel::kind() const
+{
+    return m_kind;
+}
+
+bool MediaTrackFilterModel::isAcceptAll() const
+{
+    return m_acceptAll;
+}
+
+const QString& MediaTrackFilterModel::value() const
+{
+    return m_value;
+}
+
+void MediaTrackFilterModel::acceptAll()
+{
+    m_acceptAll = true;
+    invalidateFilter();
+}
+
+void MediaTrackFilterModel::setValue(const QString& value)
+{
+    m_acceptAll = false;
+    m_value = value;
+    // Keeps the proxy's own filter in step and re-filters once.
+    setFilterFixedString(value);
+}
+
+bool MediaTrackFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (m_acceptAll)
+        return true;
+    const QString key = sourceModel()->index(sourceRow, filterKeyColumn(), sourceParent)
+                            .data(filterRole()).toString();
+    // The fixed-string test of the proxy, letter case counting; an empty value
+    // stands for the rows without a key.
+    if (m_value.isEmpty())
+        return key.isEmpty();
+    return key.contains(m_value, Qt::CaseSensitive);
+}
+
+bool MediaTrackFilterModel::filterAcceptsColumn(int sourceColumn, const QModelIndex& sourceParent) const
+{
+    Q_UNUSED(sourceColumn);
+    Q_UNUSED(sourceParent);
+    return true;
+}
