@@ -17,13 +17,16 @@
 #include "deviceitemmodel.h"
 #include "drversioncheckerthread.h"
 #include "gethashthread.h"
+#include "id3saveprocessdialog.h"
 #include "iipod.h"
 #include "ipodmedium.h"
 #include "mediatrackmodel.h"
+#include "preferencevalues.h"
 #include "productswitches.h"
 #include "sharedhelpers.h"
 #include "tipdevice.h"
 #include "transfer.h"
+#include "zucontainers.h"
 #include "zumessagebox.h"
 #include "zuproductinfo.h"
 
@@ -189,6 +192,9 @@ bool DeviceModel::init()
     static const SupportDataCallbacks callbacks {cachedSupportData, fetchSupportData, freeSupportData};
     Initialize_IPodBase(&callbacks);
     m_layerStarted = true;
+    // The layer stands in the PC's media library with the folder of the
+    // "iTunes Directory" preference.
+    setMediaLibraryFolder(currentPreferences.iTunesDirectory.toUtf8().constData());
     IPodMedium* medium = GetIPodMedium();
     if (!medium)
         return false;
@@ -258,6 +264,7 @@ void DeviceModel::internalOnDeviceAdded(IIPod* iPod, DeviceDBStatus_st* status, 
     if (!m_versionChecker) {
         m_versionChecker = new DRVersionCheckerThread(this);
         connect(m_versionChecker, &QThread::finished, this, &DeviceModel::DRVersionCheckerThreadEnd);
+        connect(m_versionChecker, &QThread::finished, this, &DeviceModel::onEndWaitDlg);
     }
     auto* device = new AppleDevice(iPod, m_mediaTrackModel, this);
 
@@ -611,4 +618,37 @@ AbstractDevice* DeviceModel::deviceOf(IIPod* iPod) const
     if (!iPod || key <= cacheDeviceKey)
         return nullptr;
     return m_devices.value(key, nullptr);
+}
+
+void DeviceModel::execWaitDialog(const QString& title)
+{
+    ZuDialogContainer<ID3SaveProcessDialog> frame(m_parentWidget, true);
+    frame.contentWidget()->setWindowTitle(title);
+    m_waitDialog = frame.contentWidget();
+    frame.setModal(true);
+    frame.show();
+    frame.exec();
+    m_waitDialog = nullptr;
+}
+
+bool DeviceModel::isWaitDialogShown() const
+{
+    return !m_waitDialog.isNull();
+}
+
+void DeviceModel::onEndWaitDlg()
+{
+    if (!m_waitDialog)
+        return;
+    ID3SaveProcessDialog* dialog = m_waitDialog;
+    m_waitDialog = nullptr;
+    dialog->accept();
+}
+
+void DeviceModel::waitForVersionCheck()
+{
+    // Checks run one after another; each end closes the wait, and the next
+    // queued check (started by DRVersionCheckerThreadEnd) opens it again.
+    while (m_versionChecker && m_checkRunning && !m_shuttingDown.loadAcquire())
+        execWaitDialog(tr("Processing"));
 }

@@ -19,6 +19,7 @@ class BackupDevice;
 class CacheDevice;
 class DeviceItemModel;
 class DRVersionCheckerThread;
+class ID3SaveProcessDialog;
 class IIPod;
 class MediaTrackModel;
 class QStandardItem;
@@ -64,6 +65,12 @@ public:
     // The device of a library object, or null.
     AbstractDevice* deviceOf(IIPod* iPod) const;
     DRVersionCheckerThread* versionChecker() const;
+    // Shows the modal "Processing" wait while support checks run, so that a
+    // command acts on a device only once its permissions are known.
+    void waitForVersionCheck();
+    // Runs the controller's modal wait dialog until onEndWaitDlg() closes it.
+    void execWaitDialog(const QString& title);
+    bool isWaitDialogShown() const;
 
     void selectItem(QStandardItem* item);
     void removeDevice(AbstractDevice* device);
@@ -136,6 +143,7 @@ public slots:
     void onVideoConverterSelected();
     void onRingtoneMakerSelected();
     void DRVersionCheckerThreadEnd();
+    void onEndWaitDlg();
     void beforeDeviceItemChange();
     void DevNotSupportBookTips();
     void aboutLoadDBMessageSlot(int code);
@@ -178,4 +186,5 @@ private:
     bool m_checkRunning;
     QAtomicInt m_shuttingDown;
     bool m_layerStarted;
+    QPointer<ID3SaveProcessDialog> m_waitDialog;
 };

@@ -48,6 +48,7 @@ public:
     ZuResourceMgr& operator=(const ZuResourceMgr&) = delete;
 
 private:
+    void applySkinStyleSheet() const;
     ZuResourceMgr();
     ~ZuResourceMgr();
 

@@ -1,5 +1,6 @@
 #include "zuresourcemgr.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -113,6 +114,25 @@ void ZuResourceMgr::setCurrentSkin(const QString& skin)
         m_skin = skin;
     else
         m_skin = kDefaultSkin;
+    applySkinStyleSheet();
+}
+
+// A skin may carry "skin.qss"; "%SKIN%" in it stands for the skin's folder,
+// so rules can name the skin's pictures (for example animated pictures
+// handed to widgets through qproperty- rules).
+void ZuResourceMgr::applySkinStyleSheet() const
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    QFile file(productResourceRoot() + QStringLiteral("skin.qss"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        app->setStyleSheet(QString());
+        return;
+    }
+    QString sheet = QString::fromUtf8(file.readAll());
+    sheet.replace(QStringLiteral("%SKIN%"), productResourceRoot().chopped(1));
+    app->setStyleSheet(sheet);
 }
 
 QString ZuResourceMgr::currentSkin() const
