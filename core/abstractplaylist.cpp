@@ -5,6 +5,7 @@
 #include "abstractdevice.h"
 #include "abstracttrack.h"
 #include "abstracttrackmodel.h"
+#include "iipod.h"
 #include "mediaplaylist.h"
 #include "mediatrackmeta.h"
 #include "records.h"
@@ -146,4 +147,17 @@ objlist_st* AbstractPlaylist::playlistNodes(const QList<AbstractPlaylist*>& play
         node->object = media->ipodPlaylist();
     }
     return chain;
+}
+
+bool AbstractPlaylist::addTracksOnDevice(IIPod* iPod, const QList<AbstractTrack*>& tracks,
+                                         const QList<AbstractPlaylist*>& targets)
+{
+    if (!iPod)
+        return false;
+    objlist_st* items = mediaItemNodes(tracks);
+    objlist_st* lists = playlistNodes(targets);
+    const bool ok = iPod->addTracksToPlaylists(items, lists, 0) == 0;
+    freeObjectList(items);
+    freeObjectList(lists);
+    return ok;
 }

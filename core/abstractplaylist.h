@@ -7,6 +7,7 @@
 class AbstractDevice;
 class AbstractTrack;
 class AbstractTrackModel;
+class IIPod;
 struct objlist_st;
 
 // A list below a device in the tree. It owns its tracks and makes them on
@@ -45,6 +46,9 @@ public:
     // New chains the caller frees with freeObjectList; null for no nodes.
     static objlist_st* mediaItemNodes(const QList<AbstractTrack*>& tracks);
     static objlist_st* playlistNodes(const QList<AbstractPlaylist*>& playlists);
+    // Adds the tracks to the device lists in one request; true when the device did.
+    static bool addTracksOnDevice(IIPod* iPod, const QList<AbstractTrack*>& tracks,
+                                  const QList<AbstractPlaylist*>& targets);
 
 protected:
     // Makes the track objects and appends them to m_tracks.

@@ -40,13 +40,7 @@ QString AllTrackPlaylist::displayName() const
 bool AllTrackPlaylist::addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
                                             const QList<AbstractPlaylist*>& targets)
 {
-    IIPod* iPod = m_appleDevice ? m_appleDevice->iPod() : nullptr;
-    objlist_st* items = mediaItemNodes(tracks);
-    objlist_st* lists = playlistNodes(targets);
-    const bool ok = iPod && iPod->addTracksToPlaylists(items, lists, 0) == 0;
-    freeObjectList(items);
-    freeObjectList(lists);
-    return ok;
+    return addTracksOnDevice(m_appleDevice ? m_appleDevice->iPod() : nullptr, tracks, targets);
 }
 
 void AllTrackPlaylist::loadTracks()

@@ -162,13 +162,7 @@ void MediaPlaylist::loadTracks()
 bool MediaPlaylist::addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
                                          const QList<AbstractPlaylist*>& targets)
 {
-    IIPod* iPod = m_appleDevice ? m_appleDevice->iPod() : nullptr;
-    objlist_st* items = mediaItemNodes(tracks);
-    objlist_st* lists = playlistNodes(targets);
-    const bool ok = iPod && iPod->addTracksToPlaylists(items, lists, 0) == 0;
-    freeObjectList(items);
-    freeObjectList(lists);
-    return ok;
+    return addTracksOnDevice(m_appleDevice ? m_appleDevice->iPod() : nullptr, tracks, targets);
 }
 
 bool MediaPlaylist::moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
