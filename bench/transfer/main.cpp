@@ -1,12 +1,16 @@
 // Times opening a large virtual device: libgpod's parse alone against the
-// layer's full open (arrival, ready, database load, lists, every item's fields).
+// layer's full open (arrival, ready, database load, lists, every item's fields),
+// once with databases never proven before and once with them on record.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gpod/itdb.h>
 
@@ -69,10 +73,14 @@ int runChild(const QString& kind, const QString& folder)
     return 0;
 }
 
-bool runMeasured(const QString& kind, const QString& folder, QList<double>* fields)
+// cacheFolder: the child's XDG_CACHE_HOME, where the layer keeps its record of proven databases.
+bool runMeasured(const QString& kind, const QString& folder, const QString& cacheFolder, QList<double>* fields)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheFolder);
+    child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--child"), kind, QStringLiteral("--folder"), folder});
     if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
@@ -89,6 +97,39 @@ bool runMeasured(const QString& kind, const QString& folder, QList<double>* fiel
     }
     std::fprintf(stderr, "the %s run printed no result\n", qPrintable(kind));
     return false;
+}
+
+bool holdsRecord(const QString& cacheFolder)
+{
+    QDirIterator it(cacheFolder, {QStringLiteral("proven-databases")}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext();
+}
+
+struct LayerRuns {
+    QVector<double> total, ready, load, walk;
+    qint64 rss = 0;
+    int listed = 0;
+    int items = 0;
+
+    void add(const QList<double>& layer)
+    {
+        total << layer.at(0);
+        ready << layer.at(1);
+        load << layer.at(2);
+        walk << layer.at(3);
+        rss = std::max(rss, qint64(layer.at(4)));
+        listed = int(layer.at(5));
+        items = int(layer.at(6));
+    }
+};
+
+void printLayer(const char* label, const LayerRuns& runs, double parseMs, int tracks)
+{
+    const double ms = median(runs.total);
+    std::printf("  %s %9.1f ms   RSS %7.0f bytes/track   ratio to (a) %.2f\n", label, ms, double(runs.rss) / tracks,
+                ms / parseMs);
+    std::printf("        ready event %.1f ms, loadDatabase %.1f ms, walk %.1f ms (%d lists, %d items)\n",
+                median(runs.ready), median(runs.load), median(runs.walk), runs.listed, runs.items);
 }
 
 } // namespace
@@ -131,33 +172,35 @@ int main(int argc, char** argv)
     std::printf("device %s: %d tracks, %d playlists (ready in %.1f s)\n", qPrintable(folder), tracks, playlists,
                 timer.elapsed() / 1000.0);
 
-    QVector<double> parseTimes, layerTimes, readyTimes, loadTimes, walkTimes;
-    qint64 parseRss = 0, layerRss = 0;
-    int listed = 0, items = 0;
+    // Each run: the parse alone, a first open with an empty record (it probes and records), and a
+    // repeat open in a fresh process with the record the first one left.
+    QVector<double> parseTimes;
+    qint64 parseRss = 0;
+    LayerRuns first, repeat;
     for (int i = 0; i < runs; ++i) {
+        QTemporaryDir cache;
         QList<double> parse, layer;
-        if (!runMeasured(QStringLiteral("parse"), folder, &parse) || parse.size() < 2
-            || !runMeasured(QStringLiteral("layer"), folder, &layer) || layer.size() < 7)
+        if (!cache.isValid() || !runMeasured(QStringLiteral("parse"), folder, cache.path(), &parse) || parse.size() < 2)
             return 1;
         parseTimes << parse.at(0);
         parseRss = std::max(parseRss, qint64(parse.at(1)));
-        layerTimes << layer.at(0);
-        readyTimes << layer.at(1);
-        loadTimes << layer.at(2);
-        walkTimes << layer.at(3);
-        layerRss = std::max(layerRss, qint64(layer.at(4)));
-        listed = int(layer.at(5));
-        items = int(layer.at(6));
+        if (!runMeasured(QStringLiteral("layer"), folder, cache.path(), &layer) || layer.size() < 7)
+            return 1;
+        first.add(layer);
+        if (!holdsRecord(cache.path())) {
+            std::fprintf(stderr, "the first open left no record of proven databases\n");
+            return 1;
+        }
+        if (!runMeasured(QStringLiteral("layer"), folder, cache.path(), &layer) || layer.size() < 7)
+            return 1;
+        repeat.add(layer);
     }
     const double parseMs = median(parseTimes);
-    const double layerMs = median(layerTimes);
     std::printf("medians over %d runs, each in a fresh process\n", runs);
-    std::printf("  (a) itdb_parse alone          %9.1f ms   RSS %7.0f bytes/track\n", parseMs,
+    std::printf("  (a) itdb_parse alone                 %9.1f ms   RSS %7.0f bytes/track\n", parseMs,
                 double(parseRss) / tracks);
-    std::printf("  (b) layer open, lists, items  %9.1f ms   RSS %7.0f bytes/track\n", layerMs,
-                double(layerRss) / tracks);
-    std::printf("        ready event %.1f ms, loadDatabase %.1f ms, walk %.1f ms (%d lists, %d items)\n",
-                median(readyTimes), median(loadTimes), median(walkTimes), listed, items);
-    std::printf("  ratio (b)/(a) %.2f  (target <= 1.5)\n", layerMs / parseMs);
+    printLayer("(b) first open (record empty)  ", first, parseMs, tracks);
+    printLayer("(c) repeat open (record filled)", repeat, parseMs, tracks);
+    std::printf("  target: (c)/(a) <= 1.5\n");
     return 0;
 }

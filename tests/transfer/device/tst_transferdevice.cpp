@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSemaphore>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gpod/itdb.h>
@@ -159,7 +160,56 @@ private:
         return path;
     }
 
+    // Stops the layer and starts it again: the device is opened anew.
+    IIPod* restartWith(const QStringList& folders)
+    {
+        Uninitialize_IPodBase();
+        {
+            QMutexLocker locker(&m_recorder.mutex);
+            m_recorder.events.clear();
+            m_recorder.device = nullptr;
+        }
+        return startWith(folders);
+    }
+
+    // Child processes the layer forked to probe the iTunesDB of a folder so far, as its log tells.
+    int probesOf(const QString& folder) const
+    {
+        QFile log(m_dir.filePath(QStringLiteral("log/transfer.log")));
+        if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+            return 0;
+        const QString suffix = QStringLiteral(" probe %1: iTunesDB").arg(folder);
+        int count = 0;
+        for (const QByteArray& line : log.readAll().split('\n'))
+            count += QString::fromUtf8(line).endsWith(suffix) ? 1 : 0;
+        return count;
+    }
+
+    static QString recordPath()
+    {
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("proven-databases"));
+    }
+
+    static QByteArray readAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static bool writeAll(const QString& path, const QByteArray& data)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+    }
+
 private slots:
+    void initTestCase()
+    {
+        // The record of proven databases and the layer's log stay inside this run's folder.
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("cache"))));
+        qputenv("LOG_PATH_TRANSFER", QFile::encodeName(m_dir.filePath(QStringLiteral("log"))));
+    }
+
     void init()
     {
         QVERIFY(m_dir.isValid());
@@ -432,6 +482,90 @@ private slots:
             QVERIFY(wide([&](wchar_t* b, int c) { return item->filePath(b, c); }).isEmpty());
         }
         QCOMPARE(count, 3);
+    }
+
+    void provenDatabasesSkipTheProbe()
+    {
+        QFile::remove(recordPath());
+        const QString folder = makeDevice(QStringLiteral("proven"), vdevice::Model::IPodVideo);
+        const QString dbPath = folder + QStringLiteral("/iPod_Control/iTunes/iTunesDB");
+        IIPod* iPod = startWith({folder});
+        QVERIFY(iPod);
+        QCOMPARE(m_recorder.lastStatus.iTunesDB, 1);
+        QCOMPARE(probesOf(folder), 1);
+        QVERIFY(readAll(recordPath()).startsWith("proven-databases 1\n"));
+
+        // A fresh open of the same bytes, and a reload, fork no child.
+        iPod = restartWith({folder});
+        QVERIFY(iPod);
+        QCOMPARE(m_recorder.lastStatus.iTunesDB, 1);
+        DeviceDBStatus_st status {9, 9, 9};
+        QVERIFY(iPod->reloadDatabase(&status));
+        QCOMPARE(status.iTunesDB, 1);
+        QCOMPARE(probesOf(folder), 1);
+
+        // What the layer writes itself is on record too.
+        IPodPlaylist* list = nullptr;
+        QCOMPARE(iPod->createPlaylist(L"Written", &list, 16, 0), 0);
+        QVERIFY(iPod->reloadDatabase(&status));
+        QVERIFY(findList(iPod, 16, QStringLiteral("Written")));
+        QCOMPARE(probesOf(folder), 1);
+
+        // One byte changed (the database's id, harmless to the parse) is probed again, then known.
+        const QByteArray written = readAll(dbPath);
+        QByteArray changed = written;
+        changed[0x18] = char(changed.at(0x18) ^ 0x5a);
+        QVERIFY(writeAll(dbPath, changed));
+        QVERIFY(iPod->reloadDatabase(&status));
+        QCOMPARE(status.iTunesDB, 1);
+        QCOMPARE(probesOf(folder), 2);
+        QVERIFY(iPod->reloadDatabase(&status));
+        QCOMPARE(probesOf(folder), 2);
+
+        // A database the probe refuses (its first section's mark broken) is never recorded.
+        QByteArray broken = written;
+        const int firstSection = int(quint8(broken.at(4))) | (int(quint8(broken.at(5))) << 8);
+        QVERIFY(broken.mid(firstSection, 4) == "mhsd");
+        broken[firstSection] = 'x';
+        QVERIFY(writeAll(dbPath, broken));
+        const QByteArray recordBefore = readAll(recordPath());
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QVERIFY(!iPod->reloadDatabase(&status));
+            QCOMPARE(status.iTunesDB, 0);
+            QCOMPARE(probesOf(folder), 3 + attempt);
+        }
+        QCOMPARE(readAll(recordPath()), recordBefore);
+
+        // A damaged record is ignored as a whole: the proven database is probed again and recorded anew.
+        QVERIFY(writeAll(dbPath, written));
+        QByteArray damaged = recordBefore;
+        damaged.replace(damaged.indexOf('\n') + 1, 3, "zz\n");
+        QVERIFY(writeAll(recordPath(), damaged));
+        QVERIFY(iPod->reloadDatabase(&status));
+        QCOMPARE(status.iTunesDB, 1);
+        QCOMPARE(probesOf(folder), 5);
+        QCOMPARE(readAll(recordPath()).count('\n'), 2);
+        QVERIFY(iPod->reloadDatabase(&status));
+        QCOMPARE(probesOf(folder), 5);
+    }
+
+    void provenRecordKeepsTheNewest()
+    {
+        // A full record of older entries: the newest one enters and the oldest leaves.
+        QByteArray full = "proven-databases 1\n";
+        for (int i = 0; i < 400; ++i)
+            full += QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha256).toHex() + '\n';
+        QVERIFY(QDir().mkpath(QFileInfo(recordPath()).absolutePath()));
+        QVERIFY(writeAll(recordPath(), full));
+        const QString folder = makeDevice(QStringLiteral("bounded"), vdevice::Model::IPodNano2G);
+        QVERIFY(startWith({folder}));
+        QCOMPARE(probesOf(folder), 1);
+        const QList<QByteArray> lines = readAll(recordPath()).split('\n');
+        QCOMPARE(lines.size(), 402);   // header, 400 entries, the empty rest after the last newline
+        QCOMPARE(lines.at(1), full.split('\n').at(2));
+        QVERIFY(!full.contains(lines.at(400)));
+        QVERIFY(restartWith({folder}));
+        QCOMPARE(probesOf(folder), 1);
     }
 
     void factsAndModelCodes_data()

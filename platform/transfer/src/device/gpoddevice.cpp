@@ -13,6 +13,7 @@
 
 #include "cameraitem.h"
 #include "databasecheck.h"
+#include "databasedigest.h"
 #include "devicelog.h"
 #include "devicepaths.h"
 #include "deviceplaylist.h"
@@ -22,12 +23,13 @@
 #include "mediatypes.h"
 #include "musiccatalogue.h"
 #include "parseprobe.h"
+#include "provendatabases.h"
 #include "recordingitem.h"
 #include "supportlist.h"
 #include "widetext.h"
-#include "writtendatabases.h"
 
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -155,23 +157,35 @@ bool GpodDevice::reloadDatabase(DeviceDBStatus_st* status)
     return loadDatabase(status, nullptr, nullptr);
 }
 
-QStringList GpodDevice::parseInputs(bool photoDb) const
+QList<DatabaseDigest::Input> GpodDevice::parseInputs(bool photoDb) const
 {
-    // Every file libgpod reads for the parse, present or not, so any change of any of them is seen.
+    // Every file libgpod reads for the parse, present or not, so any change of any of them is seen:
+    // the model facts, the database (compressed or not), play counts, on-the-go lists and artwork.
     const QString control = DevicePaths::controlFolder(root());
-    auto pathOf = [this](const QString& relative) {
+    // A missing file keeps its plain path, so that one appearing there later is seen as a change.
+    auto input = [this](const QString& role, const QString& relative) {
         const QString resolved = DevicePaths::resolveRelative(root(), relative);
-        return resolved.isEmpty() ? QDir(root()).filePath(relative) : resolved;
+        return DatabaseDigest::Input {role, resolved.isEmpty() ? QDir(root()).filePath(relative) : resolved};
     };
-    QStringList inputs {pathOf(control + QStringLiteral("/Device/SysInfo")),
-                        pathOf(control + QStringLiteral("/Device/SysInfoExtended"))};
+    QList<DatabaseDigest::Input> inputs {
+        input(QStringLiteral("Device/SysInfo"), control + QStringLiteral("/Device/SysInfo")),
+        input(QStringLiteral("Device/SysInfoExtended"), control + QStringLiteral("/Device/SysInfoExtended"))};
     if (photoDb) {
-        inputs << pathOf(QLatin1String(photoDbRelative));
+        inputs << input(QLatin1String(photoDbRelative), QLatin1String(photoDbRelative));
         return inputs;
     }
-    for (const char* name : {"iTunesDB", "iTunesCDB", "Play Counts", "iTunesStats", "iTunesPState", "OTGPlaylistInfo"})
-        inputs << pathOf(control + QStringLiteral("/iTunes/") + QLatin1String(name));
-    inputs << pathOf(control + QStringLiteral("/Artwork/ArtworkDB"));
+    for (const char* name : {"iTunesDB", "iTunesCDB", "Play Counts", "iTunesStats", "PlayCounts.plist", "OTGPlaylistInfo"}) {
+        const QString role = QStringLiteral("iTunes/") + QLatin1String(name);
+        inputs << input(role, control + QLatin1Char('/') + role);
+    }
+    // libgpod reads the numbered on-the-go lists up to the first one missing.
+    for (int n = 1;; ++n) {
+        const QString role = QStringLiteral("iTunes/OTGPlaylistInfo_%1").arg(n);
+        inputs << input(role, control + QLatin1Char('/') + role);
+        if (!QFileInfo::exists(inputs.last().path))
+            break;
+    }
+    inputs << input(QStringLiteral("Artwork/ArtworkDB"), control + QStringLiteral("/Artwork/ArtworkDB"));
     return inputs;
 }
 
@@ -194,20 +208,38 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     const QString photoPath = DevicePaths::resolveRelative(root(), QLatin1String(photoDbRelative));
     const bool photoHeaderSound = !photoPath.isEmpty() && DatabaseCheck::hasSoundHeader(photoPath, "mhfd", true);
 
-    // The probes run in child processes while this thread reads what needs no parsed database;
-    // a database still as this process wrote it needs none.
-    std::unique_ptr<ParseProbe> dbProbe, photoProbe;
-    const bool dbOwnWrite = headerSound && WrittenDatabases::unchanged(parseInputs(false));
-    const bool photoOwnWrite = photoHeaderSound && WrittenDatabases::unchanged(parseInputs(true));
-    if (headerSound && !dbOwnWrite)
-        dbProbe = std::make_unique<ParseProbe>(mount, ParseProbe::ITunesDB);
-    if (photoHeaderSound && !photoOwnWrite)
-        photoProbe = std::make_unique<ParseProbe>(mount, ParseProbe::PhotoDB);
     readFacts();
+    // The Music folders are walked on a second thread while this one hashes, probes and parses.
     MusicCatalogue catalogue;
-    catalogue.scan(root(), control);
+    std::thread walker([&catalogue, this, control] { catalogue.scan(root(), control); });
 
-    if (headerSound && (dbOwnWrite || dbProbe->parsedSafely())) {
+    // Databases whose files were proven before (probed, or written by us) are parsed at once; others are
+    // first parsed in child processes.
+    const DatabaseDigest dbDigest = headerSound ? DatabaseDigest::compute(parseInputs(false)) : DatabaseDigest();
+    const DatabaseDigest photoDigest = photoHeaderSound ? DatabaseDigest::compute(parseInputs(true)) : DatabaseDigest();
+    const bool dbProven = dbDigest.isValid() && ProvenDatabases::contains(dbDigest.value());
+    const bool photoProven = photoDigest.isValid() && ProvenDatabases::contains(photoDigest.value());
+    std::unique_ptr<ParseProbe> dbProbe, photoProbe;
+    if (headerSound && !dbProven) {
+        DeviceLog::write(QStringLiteral("probe %1: iTunesDB").arg(root()));
+        dbProbe = std::make_unique<ParseProbe>(mount, ParseProbe::ITunesDB);
+    }
+    if (photoHeaderSound && !photoProven) {
+        DeviceLog::write(QStringLiteral("probe %1: Photo Database").arg(root()));
+        photoProbe = std::make_unique<ParseProbe>(mount, ParseProbe::PhotoDB);
+    }
+    auto safeToParse = [](bool proven, ParseProbe* probe, const DatabaseDigest& digest) {
+        if (proven)
+            return true;
+        if (!probe->parsedSafely())
+            return false;
+        // Only files the child saw as they were hashed are recorded.
+        if (digest.filesUnchanged())
+            ProvenDatabases::record(digest.value());
+        return true;
+    };
+
+    if (headerSound && safeToParse(dbProven, dbProbe.get(), dbDigest)) {
         GError* error = nullptr;
         m_db = itdb_parse(mount.constData(), &error);
         if (!m_db)
@@ -222,7 +254,7 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     bool deviceDbSound = artworkPath.isEmpty() || DatabaseCheck::hasSoundHeader(artworkPath, "mhfd", true);
     m_photoDbUnreadable = false;
     if (!photoPath.isEmpty()) {
-        if (photoHeaderSound && (photoOwnWrite || photoProbe->parsedSafely())) {
+        if (photoHeaderSound && safeToParse(photoProven, photoProbe.get(), photoDigest)) {
             GError* error = nullptr;
             m_photoDb = itdb_photodb_parse(mount.constData(), &error);
             if (error)
@@ -238,8 +270,13 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
         m_context.setGpodDevice(m_photoDb->device);
 
     m_loaded = m_db != nullptr;
+    walker.join();
+    // Both only read the parsed database: the files are matched while the lists are built.
+    bool filesSound = false;
+    std::thread checker([&] { filesSound = m_db && checkFileCatalogue(catalogue); });
     rebuildLists();
-    result.fileCatalogue = m_db && checkFileCatalogue(catalogue) ? 1 : 0;
+    checker.join();
+    result.fileCatalogue = filesSound ? 1 : 0;
     if (status)
         *status = result;
     DeviceLog::write(QStringLiteral("open %1: iTunesDB %2, device DB %3, files %4")
@@ -247,36 +284,37 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     return m_loaded;
 }
 
-bool GpodDevice::checkFileCatalogue(const MusicCatalogue& catalogue)
+bool GpodDevice::checkFileCatalogue(const MusicCatalogue& catalogue) const
 {
-    QSet<QString> named;
-    bool allPresent = true;
+    // Every track's file is there, and every file there (but hidden ones) is some track's.
+    QVector<bool> named(catalogue.fileCount(), false);
+    QSet<QString> namedOther;
     for (GList* l = m_db->tracks; l; l = l->next) {
         auto* track = static_cast<Itdb_Track*>(l->data);
         const QString ipodPath = QString::fromUtf8(track->ipod_path ? track->ipod_path : "");
         const QString key = MusicCatalogue::keyOf(ipodPath);
-        if (!key.isEmpty() && !catalogue.plainFile(key).isEmpty()) {
-            named.insert(key);
+        const int index = key.isEmpty() ? -1 : catalogue.fileIndex(key);
+        if (index >= 0) {
+            named[index] = true;
             continue;
         }
         // Links and paths outside the Music folders take the careful way.
         const QString path = DevicePaths::resolveIpodPath(root(), ipodPath);
-        if (path.isEmpty()) {
-            allPresent = false;
-            continue;
-        }
-        named.insert(key);
-        named.insert(catalogue.keyOfAbsolute(path));
+        if (path.isEmpty())
+            return false;
+        namedOther.insert(key);
+        const int target = catalogue.fileIndex(catalogue.keyOfAbsolute(path));
+        if (target >= 0)
+            named[target] = true;
     }
-    if (!allPresent)
-        return false;
-    for (auto it = catalogue.files().cbegin(); it != catalogue.files().cend(); ++it) {
+    for (int i = 0; i < named.size(); ++i) {
         // Hidden files (the file system's own, an editor's) are no music.
-        if (!named.contains(it.key()) && it.key().at(it.key().lastIndexOf(QLatin1Char('/')) + 1) != QLatin1Char('.'))
+        const QString key = catalogue.fileKey(i);
+        if (!named.at(i) && key.at(key.lastIndexOf(QLatin1Char('/')) + 1) != QLatin1Char('.'))
             return false;
     }
     for (const QString& link : catalogue.links()) {
-        if (!named.contains(link))
+        if (!namedOther.contains(link))
             return false;
     }
     return true;
@@ -331,6 +369,11 @@ void GpodDevice::rebuildLists()
 
     if (m_db) {
         Itdb_Playlist* master = itdb_playlist_mpl(m_db);
+        // Sized once: a large database otherwise rehashes these tables many times over.
+        const qsizetype tracks = qsizetype(g_list_length(m_db->tracks));
+        m_items.reserve(tracks);
+        m_allItems.reserve(tracks);
+        m_listedObjects.reserve(tracks + 64);
         for (GList* l = m_db->tracks; l; l = l->next) {
             auto* track = static_cast<Itdb_Track*>(l->data);
             GpodMediaItem* item = itemFor(track);
@@ -1117,13 +1160,12 @@ int GpodDevice::commitStep1()
         return fail(refusal);
     keepBackups();
     GError* error = nullptr;
-    const QStringList inputs = parseInputs(false);
-    WrittenDatabases::forget(inputs);
     if (!itdb_write(m_db, &error))
         return fail(QStringLiteral("writing the iTunesDB failed: %1").arg(errorText(error, "unknown error")));
     if (error)
         g_error_free(error);
-    WrittenDatabases::remember(parseInputs(false));
+    // What libgpod wrote from a database it parsed safely needs no probe when read back.
+    ProvenDatabases::record(DatabaseDigest::compute(parseInputs(false)).value());
     m_context.clearTracksChanged();
     m_committedRemovals += m_pendingRemovals;
     m_pendingRemovals.clear();
@@ -1140,12 +1182,11 @@ int GpodDevice::commitStep2()
         return fail(refusal);
     keepBackups();
     GError* error = nullptr;
-    WrittenDatabases::forget(parseInputs(true));
     if (!itdb_photodb_write(m_photoDb, &error))
         return fail(QStringLiteral("writing the photo database failed: %1").arg(errorText(error, "unknown error")));
     if (error)
         g_error_free(error);
-    WrittenDatabases::remember(parseInputs(true));
+    ProvenDatabases::record(DatabaseDigest::compute(parseInputs(true)).value());
     m_context.clearPhotosChanged();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "databasedigest.h"
 #include "devicecontext.h"
 #include "devicefacts.h"
 #include "devicemodeltable.h"
@@ -96,8 +97,8 @@ public:
 private:
     bool openDatabases(DeviceDBStatus_st* status);
     void closeDatabases();
-    bool checkFileCatalogue(const MusicCatalogue& catalogue);
-    QStringList parseInputs(bool photoDb) const;
+    bool checkFileCatalogue(const MusicCatalogue& catalogue) const;
+    QList<DatabaseDigest::Input> parseInputs(bool photoDb) const;
     void readFacts();
     void rebuildLists();
     DevicePlaylist* categoryList(int type, const char* name);

@@ -8,7 +8,9 @@
 
 void MusicCatalogue::scan(const QString& root, const QString& controlFolder)
 {
-    m_files.clear();
+    m_fileIndex.clear();
+    m_fileKeys.clear();
+    m_filePaths.clear();
     m_links.clear();
     m_canonicalRoot = QFileInfo(root).canonicalFilePath();
     if (controlFolder.isEmpty() || m_canonicalRoot.isEmpty())
@@ -32,13 +34,17 @@ void MusicCatalogue::scan(const QString& root, const QString& controlFolder)
         const QString key = path.mid(prefix).toLower();
         if (info.isSymLink())
             m_links.insert(key);
-        else if (info.isFile())
-            m_files.insert(key, path);
+        else if (info.isFile() && !m_fileIndex.contains(key)) {
+            m_fileIndex.insert(key, m_fileKeys.size());
+            m_fileKeys.append(key);
+            m_filePaths.append(path);
+        }
     }
 }
 
 QString MusicCatalogue::keyOf(const QString& ipodPath)
 {
+    // Called once per track of a large database: parts are checked in place, lower-cased once.
     QString key;
     key.reserve(ipodPath.size());
     int start = 0;
@@ -53,11 +59,17 @@ QString MusicCatalogue::keyOf(const QString& ipodPath)
                 return QString();
             if (!key.isEmpty())
                 key += QLatin1Char('/');
-            key += part.toString().toLower();
+            key += part;
         }
         start = end + 1;
     }
-    return key;
+    return std::move(key).toLower();
+}
+
+QString MusicCatalogue::plainFile(const QString& key) const
+{
+    const int index = fileIndex(key);
+    return index < 0 ? QString() : m_filePaths.at(index);
 }
 
 QString MusicCatalogue::keyOfAbsolute(const QString& canonicalPath) const
