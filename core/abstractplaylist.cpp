@@ -8,8 +8,10 @@
 #include "iipod.h"
 #include "mediaplaylist.h"
 #include "mediatrackmeta.h"
+#include "photoplaylist.h"
 #include "records.h"
 #include "sharedhelpers.h"
+#include "tasklist.h"
 #include "zuresourcemgr.h"
 
 AbstractPlaylist::AbstractPlaylist(AbstractDevice* device, AbstractTrackModel* trackModel)
@@ -91,6 +93,51 @@ bool AbstractPlaylist::moveTracksToPlaylists(const QList<AbstractTrack*>&, const
     return false;
 }
 
+namespace {
+
+AbstractPlaylist::TaskRunner& runnerSlot()
+{
+    static AbstractPlaylist::TaskRunner runner;
+    return runner;
+}
+
+}  // namespace
+
+void AbstractPlaylist::setTaskRunner(const TaskRunner& runner)
+{
+    runnerSlot() = runner;
+}
+
+const AbstractPlaylist::TaskRunner& AbstractPlaylist::taskRunner()
+{
+    return runnerSlot();
+}
+
+bool AbstractPlaylist::removeTracks(const QList<AbstractTrack*>& tracks, QWidget* parent)
+{
+    if (!m_device || m_device->type() != 28)
+        return false;
+    tasklist_st* list = nullptr;
+    for (AbstractTrack* track : tracks) {
+        if (!track)
+            continue;
+        if (tasklist_st* node = track->buildDeleteTask(&list))
+            fillTaskInfo(node);
+    }
+    // Success is what the task did, item by item; without a runner nothing
+    // was deleted, so nothing is reported as deleted.
+    const TaskRunner& runner = taskRunner();
+    bool ok = runner && runner(list, false, parent);
+    for (tasklist_st* node = list; ok && node; node = node->next)
+        ok = node->item && node->item->status == TaskItemSucceeded;
+    freeTaskList(list);
+    return ok;
+}
+
+void AbstractPlaylist::fillTaskInfo(tasklist_st*)
+{
+}
+
 AbstractDevice* AbstractPlaylist::device() const
 {
     return m_device;
@@ -136,15 +183,19 @@ objlist_st* AbstractPlaylist::playlistNodes(const QList<AbstractPlaylist*>& play
 {
     objlist_st* chain = nullptr;
     for (AbstractPlaylist* playlist : playlists) {
-        auto* media = qobject_cast<MediaPlaylist*>(playlist);
-        if (!media)
+        void* object = nullptr;
+        if (auto* media = qobject_cast<MediaPlaylist*>(playlist))
+            object = media->ipodPlaylist();
+        else if (auto* photos = qobject_cast<PhotoPlaylist*>(playlist))
+            object = photos->ipodPlaylist();
+        else
             continue;
         objlist_st* node = appendObjectNode(&chain);
         if (!node) {
             freeObjectList(chain);
             return nullptr;
         }
-        node->object = media->ipodPlaylist();
+        node->object = object;
     }
     return chain;
 }

@@ -2,13 +2,17 @@
 
 #include <QList>
 
+#include <functional>
+
 #include "abstractdeviceitemdata.h"
 
 class AbstractDevice;
 class AbstractTrack;
 class AbstractTrackModel;
 class IIPod;
+class QWidget;
 struct objlist_st;
+struct tasklist_st;
 
 // A list below a device in the tree. It owns its tracks and makes them on
 // demand; the list models only point at them.
@@ -34,6 +38,19 @@ public:
                                       const QList<AbstractPlaylist*>& targets) = 0;
     virtual bool moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
                                        const QList<AbstractPlaylist*>& targets);
+    // Deletes the tracks from the device through one task list. True only
+    // when the task ran and every deletion succeeded; false without a
+    // connected device or a task runner (the tracks then stay).
+    virtual bool removeTracks(const QList<AbstractTrack*>& tracks, QWidget* parent);
+    // Writes the device and list fields of a delete item; nothing here.
+    virtual void fillTaskInfo(tasklist_st* node);
+
+    // Runs a task list to its end (the task-progress dialog does it, modal
+    // over parent); false when the task could not run. The items' status
+    // fields say how each one went.
+    using TaskRunner = std::function<bool(tasklist_st* list, bool toiTunes, QWidget* parent)>;
+    static void setTaskRunner(const TaskRunner& runner);
+    static const TaskRunner& taskRunner();
 
     AbstractDevice* device() const;
     AbstractTrackModel* trackModel() const;

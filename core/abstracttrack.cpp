@@ -1,6 +1,6 @@
 #include "abstracttrack.h"
 
-#include <QTime>
+#include "sharedhelpers.h"
 
 namespace {
 
@@ -39,6 +39,40 @@ void AbstractTrack::setCheckState(int state)
 int AbstractTrack::mediaType() const
 {
     return 0;
+}
+
+TrackSelectMsgData* AbstractTrack::previewData()
+{
+    return nullptr;
+}
+
+QString AbstractTrack::exportName() const
+{
+    return QString();
+}
+
+QString AbstractTrack::sourcePath() const
+{
+    return QString();
+}
+
+tasklist_st* AbstractTrack::buildExportTask(tasklist_st** place, const QString& target, bool toiTunes)
+{
+    Q_UNUSED(place);
+    Q_UNUSED(target);
+    Q_UNUSED(toiTunes);
+    return nullptr;
+}
+
+tasklist_st* AbstractTrack::buildDeleteTask(tasklist_st** head)
+{
+    Q_UNUSED(head);
+    return nullptr;
+}
+
+tasklist_st* AbstractTrack::appendTaskNode(tasklist_st** head)
+{
+    return ::appendTaskNode(head);
 }
 
 bool AbstractTrack::isMediaTrack() const
@@ -95,11 +129,23 @@ QString AbstractTrack::formatDuration(qint64 milliseconds)
 {
     if (milliseconds <= 0)
         return QString();
-    // A time of day: only the low 32 bits count, and it wraps after a day.
-    QTime time = QTime(0, 0).addMSecs(int(quint32(milliseconds)));
-    if (time.msec() >= 500)
-        time = time.addSecs(1);
-    return time.toString(QStringLiteral("hh:mm:ss"));
+    // A time of day: only the low 32 bits count, as a signed number, and it
+    // wraps after a day. Written out by hand: a list formats thousands of these.
+    constexpr qint64 Day = 86400000;
+    qint64 ms = int(quint32(milliseconds));
+    ms = (ms % Day + Day) % Day;
+    qint64 seconds = ms / 1000;
+    if (ms % 1000 >= 500)
+        seconds = (seconds + 1) % 86400;
+    const int parts[3] = {int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60)};
+    QChar text[8];
+    for (int i = 0; i < 3; ++i) {
+        text[i * 3] = QChar(u'0' + parts[i] / 10);
+        text[i * 3 + 1] = QChar(u'0' + parts[i] % 10);
+        if (i < 2)
+            text[i * 3 + 2] = QChar(u':');
+    }
+    return QString(text, 8);
 }
 
 QVariant AbstractTrack::toObjectValue(const AbstractTrack* track)

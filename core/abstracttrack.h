@@ -5,6 +5,8 @@
 #include <QVariant>
 
 class AbstractPlaylist;
+class TrackSelectMsgData;
+struct tasklist_st;
 
 // One row of a device list: a song, a video, a photo, a cached file. The
 // playlist owns the track; list models only point at it.
@@ -37,6 +39,21 @@ public:
     virtual qint64 duration() const = 0;   // milliseconds
     virtual int mediaType() const;         // 0 here
 
+    // A new play request the caller owns, or null (the base has none).
+    virtual TrackSelectMsgData* previewData();
+    // Path below an export folder, beginning with "/"; built only from
+    // cleaned name parts, so it never leads outside that folder. Empty when
+    // the track cannot be exported.
+    virtual QString exportName() const;
+    // Where the track's file can be read from the PC; empty when unknown.
+    virtual QString sourcePath() const;
+    // Appends the copy node of this track at *place (a list head or a next
+    // link) for the target file; null when the track cannot go that way.
+    virtual tasklist_st* buildExportTask(tasklist_st** place, const QString& target, bool toiTunes);
+    // Appends the delete node of this track to the list; null when the track
+    // cannot be deleted from its device.
+    virtual tasklist_st* buildDeleteTask(tasklist_st** head);
+
     // True for tracks the media list shows (songs, videos, books, ringtones,
     // recordings, cached files); photos answer false and are left out there.
     virtual bool isMediaTrack() const;
@@ -59,6 +76,9 @@ public:
     // Item data carries the track as an unsigned 64-bit integer.
     static QVariant toObjectValue(const AbstractTrack* track);
     static AbstractTrack* fromObjectValue(const QVariant& value);
+
+protected:
+    tasklist_st* appendTaskNode(tasklist_st** head);
 
 private:
     AbstractPlaylist* m_playlist;

@@ -5,6 +5,7 @@
 #include "mediatrackmeta.h"
 #include "records.h"
 #include "sharedhelpers.h"
+#include "tasklist.h"
 
 AllTrackPlaylist::AllTrackPlaylist(AppleDevice* device, AbstractTrackModel* trackModel)
     : AbstractPlaylist(device, trackModel)
@@ -52,4 +53,12 @@ void AllTrackPlaylist::loadTracks()
         if (node->object)
             m_tracks.append(new MediaTrackMeta(this, static_cast<IPodMediaItem*>(node->object)));
     }
+}
+
+void AllTrackPlaylist::fillTaskInfo(tasklist_st* node)
+{
+    if (!node || !node->item)
+        return;
+    node->item->device = m_appleDevice ? m_appleDevice->iPod() : nullptr;
+    node->item->owner_playlist_id = 0;
 }

@@ -18,6 +18,7 @@ public:
     QString displayName() const override;
     bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
                               const QList<AbstractPlaylist*>& targets) override;
+    void fillTaskInfo(tasklist_st* node) override;
 
 protected:
     void loadTracks() override;

@@ -8,6 +8,7 @@
 #include "ipodplaylist.h"
 #include "mediaplaylist.h"
 #include "mediatrackmodel.h"
+#include "photoplaylist.h"
 #include "productswitches.h"
 #include "records.h"
 #include "sharedhelpers.h"
@@ -90,16 +91,20 @@ bool AppleDevice::renamePlaylist(AbstractPlaylist* playlist, const QString& name
 
 bool AppleDevice::renamePlaylistOnDevice(AbstractPlaylist* playlist, const QString& name)
 {
-    auto* media = qobject_cast<MediaPlaylist*>(playlist);
-    if (!m_iPod || !media || !media->ipodPlaylist())
+    IPodPlaylist* object = nullptr;
+    if (auto* media = qobject_cast<MediaPlaylist*>(playlist))
+        object = media->ipodPlaylist();
+    else if (auto* album = qobject_cast<PhotoPlaylist*>(playlist))
+        object = album->ipodPlaylist();
+    if (!m_iPod || !object)
         return false;
-    const int kind = media->type();
+    const int kind = playlist->type();
     if (kind != 12 && kind != 15)
         return false;
     wchar_t* wide = dupWideString(name);
     if (!wide)
         return false;
-    const bool ok = m_iPod->renamePlaylist(media->ipodPlaylist(), wide, 0) == 0;
+    const bool ok = m_iPod->renamePlaylist(object, wide, 0) == 0;
     free(wide);
     return ok;
 }

@@ -8,6 +8,13 @@ target_sources(HarborlineObjects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/mediaplaylist.cpp ${CMAKE_CURRENT_LIST_DIR}/mediaplaylist.h
     ${CMAKE_CURRENT_LIST_DIR}/mediatrack.cpp ${CMAKE_CURRENT_LIST_DIR}/mediatrack.h
     ${CMAKE_CURRENT_LIST_DIR}/mediatrackmeta.cpp ${CMAKE_CURRENT_LIST_DIR}/mediatrackmeta.h
+    ${CMAKE_CURRENT_LIST_DIR}/mediatrackcamera.cpp ${CMAKE_CURRENT_LIST_DIR}/mediatrackcamera.h
+    ${CMAKE_CURRENT_LIST_DIR}/mediatrackcache.cpp ${CMAKE_CURRENT_LIST_DIR}/mediatrackcache.h
+    ${CMAKE_CURRENT_LIST_DIR}/photoplaylist.cpp ${CMAKE_CURRENT_LIST_DIR}/photoplaylist.h
+    ${CMAKE_CURRENT_LIST_DIR}/phototrack.cpp ${CMAKE_CURRENT_LIST_DIR}/phototrack.h
+    ${CMAKE_CURRENT_LIST_DIR}/ithreadrunnabl.h
+    ${CMAKE_CURRENT_LIST_DIR}/updatetitle.cpp ${CMAKE_CURRENT_LIST_DIR}/updatetitle.h
+    ${CMAKE_CURRENT_LIST_DIR}/updateid3thread.cpp ${CMAKE_CURRENT_LIST_DIR}/updateid3thread.h
     ${CMAKE_CURRENT_LIST_DIR}/appledevice.cpp ${CMAKE_CURRENT_LIST_DIR}/appledevice.h
     ${CMAKE_CURRENT_LIST_DIR}/deviceitem.cpp ${CMAKE_CURRENT_LIST_DIR}/deviceitem.h
     ${CMAKE_CURRENT_LIST_DIR}/deviceitemmodel.cpp ${CMAKE_CURRENT_LIST_DIR}/deviceitemmodel.h

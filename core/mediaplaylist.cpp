@@ -4,12 +4,15 @@
 
 #include "appledevice.h"
 #include "iipod.h"
+#include "ipodcameraitem.h"
 #include "ipodmediaitem.h"
 #include "ipodplaylist.h"
+#include "mediatrackcamera.h"
 #include "mediatrackmeta.h"
 #include "productswitches.h"
 #include "records.h"
 #include "sharedhelpers.h"
+#include "tasklist.h"
 
 MediaPlaylist::MediaPlaylist(AppleDevice* device, AbstractTrackModel* trackModel, IPodPlaylist* playlist,
                              int variant)
@@ -145,10 +148,13 @@ void MediaPlaylist::loadTracks()
 {
     if (!m_ipodPlaylist)
         return;
-    // Camera-shot videos come with the camera tracks of the photo issue; the
-    // library lists them only as camera items.
-    if (type() == 17)
+    if (type() == 17) {
+        for (objlist_st* node = m_ipodPlaylist->cameraItems(); node; node = node->next) {
+            if (node->object)
+                m_tracks.append(new MediaTrackCamera(this, static_cast<IPodCameraItem*>(node->object)));
+        }
         return;
+    }
     for (objlist_st* node = m_ipodPlaylist->mediaItems(); node; node = node->next) {
         if (!node->object)
             continue;
@@ -175,4 +181,12 @@ bool MediaPlaylist::moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
     freeObjectList(items);
     freeObjectList(lists);
     return ok;
+}
+
+void MediaPlaylist::fillTaskInfo(tasklist_st* node)
+{
+    if (!node || !node->item)
+        return;
+    node->item->device = m_appleDevice ? m_appleDevice->iPod() : nullptr;
+    node->item->owner_playlist_id = id();
 }

@@ -26,6 +26,7 @@ public:
     qint64 id() const override;
     bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
                               const QList<AbstractPlaylist*>& targets) override;
+    void fillTaskInfo(tasklist_st* node) override;
     bool moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
                                const QList<AbstractPlaylist*>& targets) override;
 

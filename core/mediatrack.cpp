@@ -1,6 +1,11 @@
 #include "mediatrack.h"
 
+#include <cstdlib>
+
+#include "abstractplaylist.h"
+#include "appledevice.h"
 #include "sharedhelpers.h"
+#include "tasklist.h"
 
 MediaTrack::MediaTrack(AbstractPlaylist* playlist, QObject* parent)
     : AbstractTrack(playlist, parent)
@@ -52,4 +57,43 @@ void MediaTrack::updateTexts()
     if (m_duration > 0)
         m_durationText = formatDuration(qint64(quint32(m_duration)));
     m_sizeText = formatSize(m_size);
+}
+
+IIPod* MediaTrack::playlistIPod() const
+{
+    AbstractPlaylist* list = playlist();
+    auto* device = list ? qobject_cast<AppleDevice*>(list->device()) : nullptr;
+    return device ? device->iPod() : nullptr;
+}
+
+tasklist_st* MediaTrack::buildDeleteTask(tasklist_st** head)
+{
+    tasklist_st* node = appendTaskNode(head);
+    if (!node)
+        return nullptr;
+    node->type = TaskDeleteTrack;
+    taskitem_st* item = node->item;
+    item->device = playlistIPod();
+    item->name = dupWideString(m_title);
+    item->item_id = m_id;
+    item->owner_playlist_id = playlist() ? playlist()->id() : 0;
+    return node;
+}
+
+bool MediaTrack::setTitle(const QString& title)
+{
+    m_title = title;
+    return true;
+}
+
+QString MediaTrack::fileNameWithSuffix(const QString& folder, const QString& devicePath) const
+{
+    QString path = folder;
+    appendPathPart(path, m_title, QStringLiteral("Unknown"));
+    const int dot = devicePath.lastIndexOf(QLatin1Char('.'));
+    // The device's text becomes part of a file name: no separator in it may
+    // lead out of the folder.
+    const QString suffix = makeValidFileName(dot < 0 ? devicePath : devicePath.mid(dot + 1));
+    path += QLatin1Char('.') + (suffix.isEmpty() ? QStringLiteral("Unknown") : suffix);
+    return path;
 }

@@ -2,6 +2,8 @@
 
 #include "abstracttrack.h"
 
+class IIPod;
+
 // A song, video, book, ringtone, recording or cached file: the fields the
 // media list shows, filled by the concrete track from its source.
 class MediaTrack : public AbstractTrack
@@ -25,13 +27,25 @@ public:
     QString durationText() const override;
     QString typeIcon() const override;
 
-    // The path under which the track's file can be read from the PC.
-    virtual QString sourcePath() const = 0;
+    QString exportName() const override = 0;
+    QString sourcePath() const override = 0;
+    tasklist_st* buildExportTask(tasklist_st** place, const QString& target, bool toiTunes) override = 0;
+    // A type 7 node naming the track, its list and its device.
+    tasklist_st* buildDeleteTask(tasklist_st** head) override;
+    // Stores the title; true.
+    bool setTitle(const QString& title) override;
+    void reloadInfo() override = 0;
     virtual bool isTagEditable() const = 0;
+
+    // folder + "/" + the cleaned title ("Unknown" when nothing is left) + "."
+    // + the suffix of the device path (".Unknown" without one).
+    QString fileNameWithSuffix(const QString& folder, const QString& devicePath) const;
 
 protected:
     // Recomputes the size and duration texts from the numbers.
     void updateTexts();
+    // The device object of the list's connected device, or null.
+    IIPod* playlistIPod() const;
 
     qint64 m_id;
     int m_mediaType;

@@ -1,11 +1,22 @@
 #include "mediatrackmeta.h"
 
+#include <QImage>
 #include <QRandomGenerator>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 
+#include "iipod.h"
+#include "id3saveprocessdialog.h"
 #include "ipodmediaitem.h"
+#include "preferencevalues.h"
+#include "sharedhelpers.h"
+#include "tasklist.h"
+#include "trackselectmsgdata.h"
+#include "updateid3thread.h"
+#include "updatetitle.h"
+#include "zucontainers.h"
 
 namespace {
 
@@ -25,15 +36,91 @@ QString readText(IPodMediaItem* item, WideGetter getter, int capacity)
 MediaTrackMeta::MediaTrackMeta(AbstractPlaylist* playlist, IPodMediaItem* item, QObject* parent)
     : MediaTrack(playlist, parent)
     , m_mediaItem(item)
+    , m_artworkLoaded(false)
+    , m_artwork(nullptr)
+    , m_artworkWidth(0)
+    , m_artworkHeight(0)
 {
     readInfo();
 }
 
-MediaTrackMeta::~MediaTrackMeta() = default;
+MediaTrackMeta::~MediaTrackMeta()
+{
+    delete m_artwork;
+}
 
 int MediaTrackMeta::trackKind() const
 {
     return 1;
+}
+
+TrackSelectMsgData* MediaTrackMeta::previewData()
+{
+    if (!m_mediaItem)
+        return nullptr;
+    const QString path = readText(m_mediaItem, &IPodMediaItem::filePath, 1024);
+    if (path.isEmpty())
+        return nullptr;
+    loadArtwork();
+    auto* request = new TrackSelectMsgData;
+    request->mediaType = m_mediaType;
+    request->picture = m_artwork;
+    request->pictureWidth = m_artworkWidth;
+    request->pictureHeight = m_artworkHeight;
+    request->source = path;
+    request->deviceId = qint64(reinterpret_cast<intptr_t>(playlistIPod()));
+    return request;
+}
+
+QString MediaTrackMeta::exportName() const
+{
+    QString path;
+    switch (m_mediaType) {
+    case 1: case 11: path = QStringLiteral("/Music"); break;
+    case 2: path = QStringLiteral("/Movies"); break;
+    case 3: path = QStringLiteral("/Ringtones"); break;
+    case 4: path = QStringLiteral("/iTunes U"); break;
+    case 5: path = QStringLiteral("/Podcasts"); break;
+    case 6: path = QStringLiteral("/TV Shows"); break;
+    case 7: path = QStringLiteral("/Voice Memos"); break;
+    case 8: case 9: case 10: path = QStringLiteral("/Books"); break;
+    default: break;
+    }
+    if (m_mediaType != 7)
+        path = subFolders(path);
+    const QString devicePath = m_mediaItem ? readText(m_mediaItem, &IPodMediaItem::deviceFilePath, 256) : QString();
+    return fileNameWithSuffix(path, devicePath);
+}
+
+QString MediaTrackMeta::subFolders(const QString& path) const
+{
+    QString result = path;
+    if (currentPreferences.outputRule != 1)
+        return result;
+    const char* rule = currentPreferences.subFolderRule;
+    if (rule[2])
+        appendPathPart(result, m_genre, QString());
+    if (rule[0])
+        appendPathPart(result, m_artist, QString());
+    if (rule[1])
+        appendPathPart(result, m_album, QString());
+    return result;
+}
+
+int MediaTrackMeta::exportTaskKind() const
+{
+    switch (m_mediaType) {
+    case 1: return 1;
+    case 2: return 2;
+    case 5: return 3;
+    case 6: return 4;
+    case 8: case 9: case 10: return 5;
+    case 4: return 6;
+    case 3: return 7;
+    case 7: return 8;
+    case 11: return 1;
+    default: return 0;
+    }
 }
 
 QString MediaTrackMeta::sourcePath() const
@@ -43,14 +130,55 @@ QString MediaTrackMeta::sourcePath() const
     return readText(m_mediaItem, &IPodMediaItem::filePath, 256);
 }
 
-bool MediaTrackMeta::isTagEditable() const
+tasklist_st* MediaTrackMeta::buildExportTask(tasklist_st** place, const QString& target, bool toiTunes)
 {
-    return m_mediaType != 8 && m_mediaType != 9;
+    tasklist_st* node = appendTaskNode(place);
+    if (!node)
+        return nullptr;
+    node->type = TaskTrackToPC;
+    taskitem_st* item = node->item;
+    item->name = dupWideString(m_title);
+    item->kind = exportTaskKind();
+    item->to_itunes = toiTunes ? 1 : 0;
+    item->media_object = m_mediaItem;
+    item->target = strdup(target.toUtf8().constData());
+    return node;
+}
+
+bool MediaTrackMeta::setTitle(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    if (text == m_title)
+        return true;
+    IIPod* device = playlistIPod();
+    if (!device)
+        return false;
+
+    UpdateTitle job(text, m_mediaItem, device);
+    UpdateID3Thread thread(&job);
+    {
+        ZuDialogContainer<ID3SaveProcessDialog> frame(nullptr, true);
+        QObject::connect(&thread, &QThread::finished, frame.contentWidget(), &QDialog::accept);
+        thread.start(QThread::InheritPriority);
+        frame.setModal(true);
+        frame.show();
+        frame.exec();
+    }
+    thread.wait();
+    if (!thread.result)
+        return false;
+    return MediaTrack::setTitle(text);
 }
 
 void MediaTrackMeta::reloadInfo()
 {
     readInfo();
+}
+
+bool MediaTrackMeta::isTagEditable() const
+{
+    return m_mediaType != 8 && m_mediaType != 9;
 }
 
 IPodMediaItem* MediaTrackMeta::mediaItem() const
@@ -75,4 +203,22 @@ void MediaTrackMeta::readInfo()
     if (m_mediaType == 7 && m_id == 0)
         m_id = QRandomGenerator(quint32(quintptr(m_mediaItem))).generate();
     updateTexts();
+}
+
+void MediaTrackMeta::loadArtwork()
+{
+    if (m_artworkLoaded || !m_mediaItem)
+        return;
+    m_artworkLoaded = true;
+    unsigned char* buffer = nullptr;
+    int width = 0;
+    int height = 0;
+    if (!m_mediaItem->artwork(&buffer, &width, &height))
+        buffer = nullptr;
+    delete m_artwork;
+    m_artwork = artworkImage(m_mediaType, buffer, width, height);
+    if (buffer)
+        m_mediaItem->freeArtwork(buffer);
+    m_artworkWidth = buffer ? width : 0;
+    m_artworkHeight = buffer ? height : 0;
 }

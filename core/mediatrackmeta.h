@@ -3,6 +3,7 @@
 #include "mediatrack.h"
 
 class IPodMediaItem;
+class QImage;
 
 // A track of a connected device, read from the library's media item.
 class MediaTrackMeta : public MediaTrack
@@ -14,14 +15,30 @@ public:
     ~MediaTrackMeta() override;
 
     int trackKind() const override;
+    TrackSelectMsgData* previewData() override;
+    // Category folder, the sub folders of the export rule, then the file name.
+    QString exportName() const override;
     QString sourcePath() const override;
-    bool isTagEditable() const override;
+    // A type 1 node copying the item to the target.
+    tasklist_st* buildExportTask(tasklist_st** place, const QString& target, bool toiTunes) override;
+    // Writes the title on the device behind a modal "Saving..." dialog; false
+    // (title unchanged) when the device refused it.
+    bool setTitle(const QString& title) override;
     void reloadInfo() override;
+    bool isTagEditable() const override;
 
     IPodMediaItem* mediaItem() const;
+    void readInfo();
+    void loadArtwork();
+    // path followed by the genre, artist and album folders the export rule asks for.
+    QString subFolders(const QString& path) const;
+    // The library's media kind of a copy task.
+    int exportTaskKind() const;
 
 private:
-    void readInfo();
-
     IPodMediaItem* m_mediaItem;
+    bool m_artworkLoaded;
+    QImage* m_artwork;
+    int m_artworkWidth;
+    int m_artworkHeight;
 };

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QStandardItemModel>
 #include <QString>
 #include <QStringList>
+
+#include "collationkeycache.h"
 
 class MediaTrackModel;
 
@@ -23,4 +26,7 @@ public:
 private:
     QString m_label;
     int m_valueCount;
+    // Rows setValues() filled with a blank value, for retranslate().
+    QList<int> m_blankRows;
+    CollationKeyCache m_keys;
 };

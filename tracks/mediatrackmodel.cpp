@@ -13,7 +13,9 @@
 #include "mediatrackfilteritemmodel.h"
 #include "mediatrackfiltermodel.h"
 #include "mediatrackitem.h"
+#include "mediatrackrowmap.h"
 #include "mediatracksearchmodel.h"
+#include "mediatracksortranks.h"
 #include "trackitemroles.h"
 
 namespace {
@@ -48,25 +50,36 @@ MediaTrackModel::MediaTrackModel(QObject* parent)
 {
     qRegisterMetaType<FilterAttribute>("FilterAttribute");
 
+    // Made before any proxy listens to the rows, and each proxy followed
+    // before the next one listens to it, so that ranks and row maps are
+    // current whenever a proxy sorts.
+    m_sortRanks = new MediaTrackSortRanks(itemModel(), SortKeyRole, this);
+    m_rowMap = new MediaTrackRowMap(itemModel(), this);
+
     m_searchModel = new MediaTrackSearchModel(this);
+    m_rowMap->follow(m_searchModel);
     m_searchModel->setSourceModel(itemModel());
 
     m_genreFilter = new MediaTrackFilterModel(MediaTrackFilterModel::Genre, this);
+    m_rowMap->follow(m_genreFilter);
     m_genreFilter->acceptAll();
     m_genreFilter->setSourceModel(m_searchModel);
     m_genreFilter->setFilterRole(FilterKeyRole);
 
     m_artistFilter = new MediaTrackFilterModel(MediaTrackFilterModel::Artist, this);
+    m_rowMap->follow(m_artistFilter);
     m_artistFilter->acceptAll();
     m_artistFilter->setSourceModel(m_genreFilter);
     m_artistFilter->setFilterRole(FilterKeyRole);
 
     m_albumFilter = new MediaTrackFilterModel(MediaTrackFilterModel::Album, this);
+    m_rowMap->follow(m_albumFilter);
     m_albumFilter->acceptAll();
     m_albumFilter->setSourceModel(m_artistFilter);
     m_albumFilter->setFilterRole(FilterKeyRole);
     m_albumFilter->setSortLocaleAware(true);
     m_albumFilter->setSortRole(SortKeyRole);
+    m_albumFilter->setSortRanks(m_sortRanks, m_rowMap);
 
     m_genreList = new MediaTrackFilterItemModel(QStringLiteral("Genres"), this);
     m_artistList = new MediaTrackFilterItemModel(QStringLiteral("Artists"), this);
@@ -269,16 +282,40 @@ void MediaTrackModel::refreshTrackRow(const QModelIndex& viewIndex)
 void MediaTrackModel::fillBrowserList(MediaTrackFilterItemModel* list, QAbstractItemModel* source, int column)
 {
     QStringList values;
-    // Membership by hash: the lists of a large library hold thousands of artists.
-    QSet<QString> seen;
-    for (int row = 0; row < source->rowCount(); ++row) {
-        const QString text = source->index(row, column).data(Qt::DisplayRole).toString().trimmed();
-        if (seen.contains(text))
-            continue;
-        seen.insert(text);
-        values.append(text);
+    if (!keptBrowserValues(source, column, values)) {
+        values.clear();
+        // Membership by hash: the lists of a large library hold thousands of artists.
+        QSet<QString> seen;
+        for (int row = 0; row < source->rowCount(); ++row) {
+            const QString text = source->index(row, column).data(Qt::DisplayRole).toString().trimmed();
+            if (seen.contains(text))
+                continue;
+            seen.insert(text);
+            values.append(text);
+        }
     }
     list->setValues(values);
+}
+
+bool MediaTrackModel::keptBrowserValues(QAbstractItemModel* source, int column, QStringList& values) const
+{
+    // The search keeps the texts of every item row, numbered: each row of
+    // source is looked up by its item row instead of being read through every
+    // proxy and hashed.
+    const QVector<int>* itemRows = source == itemModel() ? nullptr : m_rowMap->bottomRows(source);
+    if (!itemRows || itemRows->size() != source->rowCount())
+        return false;
+    QVector<bool> seen(m_searchModel->shownTextCount(column), false);
+    for (int itemRow : *itemRows) {
+        const int id = m_searchModel->shownTextId(itemRow, column);
+        if (id < 0 || id >= seen.size())
+            return false;
+        if (seen.at(id))
+            continue;
+        seen[id] = true;
+        values.append(m_searchModel->shownTextOf(column, id));
+    }
+    return true;
 }
 
 void MediaTrackModel::retranslateBrowserLists()

@@ -2,6 +2,7 @@
 
 #include <QModelIndex>
 #include <QString>
+#include <QStringList>
 
 #include "abstracttrackmodel.h"
 #include "filterattribute.h"
@@ -12,6 +13,8 @@ class MediaTrackFilterItemModel;
 class MediaTrackFilterModel;
 class MediaTrackItem;
 class MediaTrackSearchModel;
+class MediaTrackRowMap;
+class MediaTrackSortRanks;
 
 // The track list of every media node and of My Cache: nine columns per track,
 // then search -> genre -> artist -> album proxies; views show the album proxy.
@@ -76,7 +79,10 @@ private:
                                MediaTrackFilterModel* filter);
     QList<QStandardItem*> buildRow(AbstractTrack* track, int checkState);
     MediaTrackItem* buildTextCell(AbstractTrack* track, const QString& text, bool withFilterKey) const;
+    bool keptBrowserValues(QAbstractItemModel* source, int column, QStringList& values) const;
 
+    MediaTrackSortRanks* m_sortRanks;
+    MediaTrackRowMap* m_rowMap;
     MediaTrackSearchModel* m_searchModel;
     MediaTrackFilterModel* m_genreFilter;
     MediaTrackFilterModel* m_artistFilter;

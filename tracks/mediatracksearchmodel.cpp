@@ -15,6 +15,7 @@ MediaTrackSearchModel::MediaTrackSearchModel(QObject* parent)
     : QSortFilterProxyModel(parent)
     , m_attribute(FilterAny)
     , m_keysValid(false)
+    , m_narrowed(false)
 {
 }
 
@@ -30,9 +31,24 @@ const QString& MediaTrackSearchModel::text() const
 
 void MediaTrackSearchModel::setSearch(FilterAttribute attribute, const QString& text)
 {
+    const QString folded = text.toCaseFolded();
+    // What this search found is kept for the next one, when one text holds
+    // the other: typing on, or deleting back, in the same field.
+    m_previous.clear();
+    if (attribute == m_attribute && !m_text.isEmpty() && !text.isEmpty() && m_keysValid
+        && m_accepted.size() == m_keys.size()) {
+        if (folded.contains(m_foldedText)) {
+            m_narrowed = true;
+            m_previous = std::move(m_accepted);
+        } else if (m_foldedText.contains(folded)) {
+            m_narrowed = false;
+            m_previous = std::move(m_accepted);
+        }
+    }
+    m_accepted.clear();
     m_attribute = attribute;
     m_text = text;
-    m_foldedText = text.toCaseFolded();
+    m_foldedText = folded;
     invalidate();
 }
 
@@ -64,6 +80,10 @@ MediaTrackSearchModel::RowKeys MediaTrackSearchModel::keysOf(const QString& titl
     keys.field[GenreKey] = genre.toCaseFolded();
     keys.field[ArtistKey] = artist.toCaseFolded();
     keys.field[AlbumKey] = album.toCaseFolded();
+    keys.shown[TitleKey] = title.trimmed();
+    keys.shown[GenreKey] = genre.trimmed();
+    keys.shown[ArtistKey] = artist.trimmed();
+    keys.shown[AlbumKey] = album.trimmed();
     return keys;
 }
 
@@ -74,7 +94,10 @@ void MediaTrackSearchModel::setRowKeys(QVector<RowKeys> keys)
         dropKeys();
         return;
     }
+    dropKeys();
     m_keys = std::move(keys);
+    for (RowKeys& row : m_keys)
+        numberShownTexts(row);
     m_keysValid = true;
 }
 
@@ -92,8 +115,12 @@ void MediaTrackSearchModel::updateKeys(const QModelIndex& topLeft, const QModelI
         return;
     }
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-        for (int key = 0; key < 4; ++key)
-            m_keys[row].field[key] = source->index(row, KeyColumns[key]).data(Qt::DisplayRole).toString().toCaseFolded();
+        m_keys[row] = readKeys(source, row);
+        numberShownTexts(m_keys[row]);
+        if (row < m_accepted.size())
+            m_accepted[row] = -1;
+        if (row < m_previous.size())
+            m_previous[row] = -1;
     }
 }
 
@@ -101,6 +128,25 @@ void MediaTrackSearchModel::dropKeys()
 {
     m_keysValid = false;
     m_keys.clear();
+    m_accepted.clear();
+    m_previous.clear();
+    for (int key = 0; key < 4; ++key) {
+        m_shownIds[key].clear();
+        m_shownTexts[key].clear();
+    }
+}
+
+void MediaTrackSearchModel::numberShownTexts(RowKeys& keys) const
+{
+    // The title is no browser column and goes unnumbered.
+    for (int key = GenreKey; key <= AlbumKey; ++key) {
+        auto found = m_shownIds[key].constFind(keys.shown[key]);
+        if (found == m_shownIds[key].constEnd()) {
+            found = m_shownIds[key].insert(keys.shown[key], int(m_shownTexts[key].size()));
+            m_shownTexts[key].append(keys.shown[key]);
+        }
+        keys.shownId[key] = found.value();
+    }
 }
 
 void MediaTrackSearchModel::buildKeys() const
@@ -109,10 +155,61 @@ void MediaTrackSearchModel::buildKeys() const
     const int rows = source ? source->rowCount() : 0;
     m_keys.resize(rows);
     for (int row = 0; row < rows; ++row) {
-        for (int key = 0; key < 4; ++key)
-            m_keys[row].field[key] = source->index(row, KeyColumns[key]).data(Qt::DisplayRole).toString().toCaseFolded();
+        m_keys[row] = readKeys(source, row);
+        numberShownTexts(m_keys[row]);
     }
     m_keysValid = true;
+}
+
+MediaTrackSearchModel::RowKeys MediaTrackSearchModel::readKeys(const QAbstractItemModel* source, int row)
+{
+    auto text = [source, row](int key) {
+        return source->index(row, KeyColumns[key]).data(Qt::DisplayRole).toString();
+    };
+    return keysOf(text(TitleKey), text(GenreKey), text(ArtistKey), text(AlbumKey));
+}
+
+namespace {
+
+int keyOfColumn(int sourceColumn)
+{
+    for (int key = 0; key < 4; ++key) {
+        if (KeyColumns[key] == sourceColumn)
+            return key;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int MediaTrackSearchModel::shownTextId(int sourceRow, int sourceColumn) const
+{
+    const int key = keyOfColumn(sourceColumn);
+    if (key < 0)
+        return -1;
+    if (!m_keysValid)
+        buildKeys();
+    if (sourceRow < 0 || sourceRow >= m_keys.size())
+        return -1;
+    return m_keys.at(sourceRow).shownId[key];
+}
+
+int MediaTrackSearchModel::shownTextCount(int sourceColumn) const
+{
+    const int key = keyOfColumn(sourceColumn);
+    if (key < 0)
+        return 0;
+    if (!m_keysValid)
+        buildKeys();
+    return int(m_shownTexts[key].size());
+}
+
+QString MediaTrackSearchModel::shownTextOf(int sourceColumn, int id) const
+{
+    const int key = keyOfColumn(sourceColumn);
+    if (key < 0 || id < 0 || id >= m_shownTexts[key].size())
+        return QString();
+    return m_shownTexts[key].at(id);
 }
 
 bool MediaTrackSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
@@ -128,8 +225,21 @@ bool MediaTrackSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex& s
     if (sourceRow < 0 || sourceRow >= m_keys.size())
         return false;
 
+    // A row the previous, shorter text missed cannot hold the longer one; a
+    // row the previous, longer text found holds the shorter one.
+    if (sourceRow < m_previous.size()) {
+        const qint8 previous = m_previous.at(sourceRow);
+        if (m_narrowed && previous == 0)
+            return remember(sourceRow, false);
+        if (!m_narrowed && previous == 1)
+            return remember(sourceRow, true);
+    }
+    return remember(sourceRow, matches(m_keys.at(sourceRow)));
+}
+
+bool MediaTrackSearchModel::matches(const RowKeys& keys) const
+{
     // Both sides are case-folded, so an exact substring test ignores letter case.
-    const RowKeys& keys = m_keys.at(sourceRow);
     switch (m_attribute) {
     case FilterAny:
         for (const QString& field : keys.field) {
@@ -147,6 +257,14 @@ bool MediaTrackSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex& s
         return keys.field[AlbumKey].contains(m_foldedText);
     }
     return false;
+}
+
+bool MediaTrackSearchModel::remember(int sourceRow, bool accepted) const
+{
+    if (m_accepted.size() != m_keys.size())
+        m_accepted = QVector<qint8>(m_keys.size(), qint8(-1));
+    m_accepted[sourceRow] = accepted ? 1 : 0;
+    return accepted;
 }
 
 bool MediaTrackSearchModel::filterAcceptsColumn(int sourceColumn, const QModelIndex& sourceParent) const

@@ -2,7 +2,8 @@
 //   bench_track_search [--tracks N] [--runs N]
 // Prints the median and worst time of loading the list into the track model
 // and of one search keystroke (the search, then the browser lists reset to
-// "All" in turn as the content view does), with a table view attached.
+// "All" in turn as the content view does), with a table view attached: narrowing,
+// widening and back to all rows, unsorted and sorted by title and by size.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -85,15 +86,25 @@ int main(int argc, char* argv[])
     }
 
     // Typing "night" one letter at a time, then deleting it again: each step
-    // is one keystroke of the search box.
+    // is one keystroke of the search box. Narrowing steps add a letter,
+    // widening steps remove one; the last step empties the box and brings
+    // back every row.
     const QString word = QStringLiteral("night");
-    QList<double> keystrokes;
-    QList<double> sortedKeystrokes;
+    struct Pass {
+        const char* name;
+        int column;
+        QList<double> narrowing;
+        QList<double> widening;
+        QList<double> allRows;
+    };
+    Pass passes[] = {{"unsorted", -1, {}, {}, {}},
+                     {"sorted by title", MediaTrackModel::TitleColumn, {}, {}, {}},
+                     {"sorted by size", MediaTrackModel::SizeColumn, {}, {}, {}}};
     int shownAtFullWord = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        QList<double>& times = pass == 0 ? keystrokes : sortedKeystrokes;
-        if (pass == 1)
-            view.sortByColumn(MediaTrackModel::TitleColumn, Qt::AscendingOrder);
+    for (Pass& pass : passes) {
+        if (pass.column >= 0)
+            view.sortByColumn(pass.column, Qt::AscendingOrder);
+        app.processEvents();
         for (int run = 0; run < runs; ++run) {
             for (int length = 1; length <= word.size() * 2; ++length) {
                 const int typed = length <= word.size() ? length : word.size() * 2 - length;
@@ -101,7 +112,13 @@ int main(int argc, char* argv[])
                 timer.start();
                 model.onSearchValueChanged(FilterAny, word.left(typed));
                 app.processEvents();
-                times << elapsedMs(timer);
+                const double ms = elapsedMs(timer);
+                if (typed == 0)
+                    pass.allRows << ms;
+                else if (length <= word.size())
+                    pass.narrowing << ms;
+                else
+                    pass.widening << ms;
                 if (typed == word.size())
                     shownAtFullWord = model.rowCount();
             }
@@ -109,12 +126,22 @@ int main(int argc, char* argv[])
     }
 
     const Figures load = figures(loads);
-    const Figures key = figures(keystrokes);
-    const Figures sortedKey = figures(sortedKeystrokes);
-    std::printf("tracks                      %d\n", trackCount);
-    std::printf("rows shown for \"%s\"        %d\n", qPrintable(word), shownAtFullWord);
-    std::printf("load (loadTracks)           median %8.2f ms   worst %8.2f ms\n", load.median, load.worst);
-    std::printf("keystroke, unsorted table   median %8.2f ms   worst %8.2f ms\n", key.median, key.worst);
-    std::printf("keystroke, sorted by title  median %8.2f ms   worst %8.2f ms\n", sortedKey.median, sortedKey.worst);
+    std::printf("tracks                                  %d\n", trackCount);
+    std::printf("rows shown for \"%s\"                    %d\n", qPrintable(word), shownAtFullWord);
+    std::printf("load (loadTracks)                       median %8.2f ms   worst %8.2f ms\n", load.median, load.worst);
+    for (const Pass& pass : passes) {
+        const Figures narrowing = figures(pass.narrowing);
+        const Figures widening = figures(pass.widening);
+        const Figures allRows = figures(pass.allRows);
+        const Figures every = figures(pass.narrowing + pass.widening + pass.allRows);
+        std::printf("keystroke, %-16s narrowing     median %8.2f ms   worst %8.2f ms\n", pass.name,
+                    narrowing.median, narrowing.worst);
+        std::printf("keystroke, %-16s widening      median %8.2f ms   worst %8.2f ms\n", pass.name,
+                    widening.median, widening.worst);
+        std::printf("keystroke, %-16s to all rows   median %8.2f ms   worst %8.2f ms\n", pass.name,
+                    allRows.median, allRows.worst);
+        std::printf("keystroke, %-16s every one     median %8.2f ms   worst %8.2f ms\n", pass.name,
+                    every.median, every.worst);
+    }
     return 0;
 }

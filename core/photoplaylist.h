@@ -1,0 +1,48 @@
+#pragma once
+
+#include "abstractplaylist.h"
+
+class AppleDevice;
+class IPodPlaylist;
+class PhotoTrackModel;
+
+// A photo album or the camera roll of a connected device.
+class PhotoPlaylist : public AbstractPlaylist
+{
+    Q_OBJECT
+
+public:
+    PhotoPlaylist(AppleDevice* device, PhotoTrackModel* photoModel, IPodPlaylist* playlist);
+    ~PhotoPlaylist() override;
+
+    // 15 user album, 37 photo library, 14 camera roll; 0 otherwise.
+    int type() const override;
+    bool setName(const QString& name) override;
+    QString displayName() const override;
+    bool isEditable() const override;
+    bool isDeletable() const override;
+    bool isSmartPlaylist() const override;
+    qint64 id() const override;
+    void fillTaskInfo(tasklist_st* node) override;
+    // Only user albums take pictures; the library answers for the whole request.
+    bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
+                              const QList<AbstractPlaylist*>& targets) override;
+    bool moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
+                               const QList<AbstractPlaylist*>& targets) override;
+
+    IPodPlaylist* ipodPlaylist() const;
+    AppleDevice* appleDevice() const;
+    PhotoTrackModel* photoModel() const;
+
+    // A new chain of the album pictures of the tracks; null for none.
+    static objlist_st* photoNodes(const QList<AbstractTrack*>& tracks);
+    static int kindOfLibraryType(int libraryType);
+
+protected:
+    void loadTracks() override;
+
+private:
+    IPodPlaylist* m_ipodPlaylist;
+    AppleDevice* m_appleDevice;
+    PhotoTrackModel* m_photoModel;
+};

@@ -1,0 +1,15 @@
+#include "updateid3thread.h"
+
+#include "ithreadrunnabl.h"
+
+UpdateID3Thread::UpdateID3Thread(IThreadRunnabl* job, QObject* parent)
+    : QThread(parent)
+    , result(false)
+    , job(job)
+{
+}
+
+void UpdateID3Thread::run()
+{
+    result = job ? job->run() : false;
+}

@@ -1,0 +1,428 @@
+#include <QLocale>
+#include <QSortFilterProxyModel>
+#include <QTime>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include <algorithm>
+
+#include "collationkeycache.h"
+#include "dataplaylist.h"
+#include "datatrack.h"
+#include "mediatrackfilteritem.h"
+#include "mediatrackfilteritemmodel.h"
+#include "mediatrackfiltermodel.h"
+#include "mediatrackmodel.h"
+#include "mediatracksearchmodel.h"
+#include "trackitemroles.h"
+
+namespace {
+
+TrackFields fields(const QString& title, const QString& artist, const QString& album, const QString& genre,
+                   qint64 size, qint64 duration)
+{
+    TrackFields f;
+    f.title = title;
+    f.artist = artist;
+    f.album = album;
+    f.genre = genre;
+    f.size = size;
+    f.duration = duration;
+    return f;
+}
+
+// Texts that collations order differently: letter case, accents (composed and
+// not), a letter some languages put after z, digits, blanks, empty texts and
+// repeats whose rows must keep their order.
+QList<TrackFields> trickyLibrary()
+{
+    return {
+        fields("apple", "Ann", "One", "Rock", 300, 5000),
+        fields("Apple", "ann", "One", "Rock", 100, 5000),
+        fields(QString::fromUtf8("\xc3\x84pple"), "Bob", "Two", "Jazz", 200, 7000),
+        fields("Zebra", " Bob ", "Two", " Jazz", 300, 1000),
+        fields(QString::fromUtf8("\xc3\xa9" "clair"), "", "", "", 50, 0),
+        fields(QString::fromUtf8("e\xcc\x81" "clair"), "Cleo", "Three", "Pop", 50, 9000),
+        fields("eclair", "Cleo", "Three", "Pop", 400, 9000),
+        fields("", "Dee", "", "Pop", 10, 2000),
+        fields("10 Songs", QString::fromUtf8("\xc3\x85sa"), "Four", "Rock", 20, 3000),
+        fields("9 Songs", "Zoe", "Four", "rock", 30, 3000),
+        fields("  lead", "Zoe", "Four", "Rock", 300, 4000),
+        fields("apple", "Ann", "One", "Rock", 300, 5000),
+    };
+}
+
+QStringList cells(const QAbstractItemModel* model, int column, int role = Qt::DisplayRole)
+{
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->index(row, column).data(role).toString();
+    return texts;
+}
+
+// The tracks of the rows in order, ties included.
+QStringList rowTracks(const QAbstractItemModel* model)
+{
+    return cells(model, MediaTrackModel::CheckColumn, ObjectRole);
+}
+
+// The order a plain locale-aware proxy gives the same rows.
+QStringList referenceOrder(const MediaTrackModel& model, int column, Qt::SortOrder order)
+{
+    QSortFilterProxyModel reference;
+    reference.setSourceModel(model.artistFilter());
+    reference.setSortRole(SortKeyRole);
+    reference.setSortLocaleAware(true);
+    reference.sort(column, order);
+    return rowTracks(&reference);
+}
+
+// A browser list as read through the proxies: the distinct trimmed texts of
+// the rows, sorted as the list sorts them, behind "All".
+QStringList referenceList(const QAbstractItemModel* source, int column)
+{
+    QStringList values;
+    for (int row = 0; row < source->rowCount(); ++row) {
+        const QString text = source->index(row, column).data().toString().trimmed();
+        if (!values.contains(text))
+            values << text;
+    }
+    std::stable_sort(values.begin(), values.end(), [](const QString& left, const QString& right) {
+        if (left.isEmpty())
+            return false;
+        if (right.isEmpty())
+            return true;
+        return QString::localeAwareCompare(left, right) < 0;
+    });
+    return values;
+}
+
+QStringList listValues(const MediaTrackFilterItemModel* list)
+{
+    QStringList values;
+    for (int row = 1; row < list->rowCount(); ++row)
+        values << static_cast<MediaTrackFilterItem*>(list->item(row))->value();
+    return values;
+}
+
+void followBrowserResets(MediaTrackModel& model)
+{
+    QObject::connect(&model, &MediaTrackModel::genreFilterModelUpdated, &model, [&model] {
+        model.onGenreItemSelected(model.genreListModel()->index(0, 0), QModelIndex());
+    });
+    QObject::connect(&model, &MediaTrackModel::artistFilterModelUpdated, &model, [&model] {
+        model.onArtistItemSelected(model.artistListModel()->index(0, 0), QModelIndex());
+    });
+    QObject::connect(&model, &MediaTrackModel::albumFilterModelUpdated, &model, [&model] {
+        model.onAlbumItemSelected(model.albumListModel()->index(0, 0), QModelIndex());
+    });
+}
+
+int rowOfTitle(const MediaTrackModel& model, const QString& title)
+{
+    return int(cells(model.viewModel(), MediaTrackModel::TitleColumn).indexOf(title));
+}
+
+// Sets the default locale for one test and puts the previous one back.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(const QString& name)
+        : m_previous(QLocale())
+    {
+        QLocale::setDefault(QLocale(name));
+    }
+    ~DefaultLocale() { QLocale::setDefault(m_previous); }
+
+private:
+    QLocale m_previous;
+};
+
+}  // namespace
+
+class TestMediaTrackOrder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keysOrderAsLocaleAwareCompare_data();
+    void keysOrderAsLocaleAwareCompare();
+    void sortMatchesPlainProxy_data();
+    void sortMatchesPlainProxy();
+    void sortFollowsEditsAndSearch();
+    void browserListsFollowSearchAndEdits();
+    void blankValuesRetranslated();
+    void durationTextsAsTimeOfDay_data();
+    void durationTextsAsTimeOfDay();
+};
+
+void TestMediaTrackOrder::keysOrderAsLocaleAwareCompare_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << "C";
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("Swedish") << "sv_SE";
+    QTest::newRow("German") << "de_DE";
+}
+
+void TestMediaTrackOrder::keysOrderAsLocaleAwareCompare()
+{
+    QFETCH(QString, locale);
+    DefaultLocale scope(locale);
+    QStringList texts;
+    for (const TrackFields& f : trickyLibrary())
+        texts << f.title << f.artist << f.genre;
+    texts << " " << "\t";
+
+    CollationKeyCache keys;
+    keys.sync();
+    for (const QString& left : std::as_const(texts)) {
+        for (const QString& right : std::as_const(texts)) {
+            const int expected = QString::localeAwareCompare(left, right);
+            const int actual = keys.compare(left, right);
+            if ((expected < 0) != (actual < 0) || (expected > 0) != (actual > 0))
+                QFAIL(qPrintable(QStringLiteral("%1 vs %2: %3, keys %4").arg(left, right).arg(expected).arg(actual)));
+        }
+    }
+
+    // The keys follow a change of the default locale.
+    const QString aUmlaut = QString::fromUtf8("\xc3\x84pple");
+    QLocale::setDefault(QLocale("sv_SE"));
+    keys.sync();
+    QVERIFY(keys.compare(aUmlaut, "Zebra") > 0);
+    QLocale::setDefault(QLocale("de_DE"));
+    keys.sync();
+    QVERIFY(keys.compare(aUmlaut, "Zebra") < 0);
+}
+
+void TestMediaTrackOrder::sortMatchesPlainProxy_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    const QList<QPair<const char*, int>> columns = {{"title", MediaTrackModel::TitleColumn},
+                                                    {"artist", MediaTrackModel::ArtistColumn},
+                                                    {"genre", MediaTrackModel::GenreColumn},
+                                                    {"size", MediaTrackModel::SizeColumn},
+                                                    {"duration", MediaTrackModel::DurationColumn},
+                                                    {"check", MediaTrackModel::CheckColumn}};
+    for (const char* locale : {"C", "en_US", "sv_SE"}) {
+        for (const auto& column : columns) {
+            for (int order : {int(Qt::AscendingOrder), int(Qt::DescendingOrder)}) {
+                QTest::addRow("%s %s %s", locale, column.first, order == Qt::AscendingOrder ? "up" : "down")
+                    << QString(locale) << column.second << order;
+            }
+        }
+    }
+}
+
+void TestMediaTrackOrder::sortMatchesPlainProxy()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, column);
+    QFETCH(int, order);
+    DefaultLocale scope(locale);
+
+    DataPlaylist playlist(nullptr, trickyLibrary());
+    MediaTrackModel model;
+    model.loadTracks(&playlist);
+    model.viewModel()->sort(column, Qt::SortOrder(order));
+    QCOMPARE(rowTracks(model.viewModel()), referenceOrder(model, column, Qt::SortOrder(order)));
+
+    // Searching while sorted keeps the order, narrowing and widening.
+    for (const QString& text : {"e", "ec", "e", ""}) {
+        model.onSearchValueChanged(FilterAny, text);
+        QCOMPARE(rowTracks(model.viewModel()), referenceOrder(model, column, Qt::SortOrder(order)));
+    }
+}
+
+void TestMediaTrackOrder::sortFollowsEditsAndSearch()
+{
+    DefaultLocale scope("en_US");
+    DataPlaylist playlist(nullptr, trickyLibrary());
+    MediaTrackModel model;
+    followBrowserResets(model);
+    QTableView view;
+    view.setModel(model.viewModel());
+    model.loadTracks(&playlist);
+    view.sortByColumn(MediaTrackModel::TitleColumn, Qt::AscendingOrder);
+    QAbstractItemModel* rows = model.viewModel();
+    auto sameAsReference = [&model] {
+        return rowTracks(model.viewModel()) == referenceOrder(model, MediaTrackModel::TitleColumn, Qt::AscendingOrder);
+    };
+    QVERIFY(sameAsReference());
+
+    // A rename through the view changes the text; the sort key, and so the
+    // place of the row, stay as loaded.
+    int row = rowOfTitle(model, "Zebra");
+    QVERIFY(rows->setData(rows->index(row, MediaTrackModel::TitleColumn), "Aardvark", Qt::EditRole));
+    QCOMPARE(rowOfTitle(model, "Aardvark"), row);
+    QVERIFY(sameAsReference());
+
+    // Re-reading the tags replaces the cells: the row moves to its new place.
+    auto* track = static_cast<DataTrack*>(model.trackAt(row));
+    track->source = fields("aaa first", "Bob", "Two", "Jazz", 300, 1000);
+    model.refreshTrackRow(rows->index(row, 0));
+    row = rowOfTitle(model, "aaa first");
+    QVERIFY(row > rowOfTitle(model, "9 Songs"));
+    QVERIFY(row < rowOfTitle(model, "apple"));
+    QVERIFY(sameAsReference());
+    track->source.title = QString::fromUtf8("\xc3\xbf last");
+    model.refreshTrackRow(rows->index(row, 0));
+    QCOMPARE(rowOfTitle(model, QString::fromUtf8("\xc3\xbf last")), rows->rowCount() - 1);
+    QVERIFY(sameAsReference());
+
+    // A sort key changed in place.
+    QStandardItemModel* items = model.itemModel();
+    items->setData(items->index(0, MediaTrackModel::TitleColumn), "zzz", SortKeyRole);
+    QVERIFY(sameAsReference());
+    QCOMPARE(rows->index(rows->rowCount() - 1, MediaTrackModel::TitleColumn).data().toString(), QString("apple"));
+
+    // Rows added and removed under the sort.
+    items->removeRow(3);
+    QVERIFY(sameAsReference());
+    DataTrack extra(&playlist, 99, fields("Mango", "Max", "Fruit", "Pop", 1, 1000));
+    QList<QStandardItem*> extraRow;
+    for (int c = 0; c < MediaTrackModel::ColumnCount; ++c)
+        extraRow << new QStandardItem(c == MediaTrackModel::TitleColumn ? "Mango" : QString());
+    extraRow.at(MediaTrackModel::TitleColumn)->setData("Mango", SortKeyRole);
+    extraRow.at(MediaTrackModel::CheckColumn)->setData(AbstractTrack::toObjectValue(&extra), ObjectRole);
+    items->appendRow(extraRow);
+    QVERIFY(sameAsReference());
+
+    // Searching and browsing under the sort, then another column and a reload.
+    for (const QString& text : {"a", "ap", "a", ""}) {
+        model.onSearchValueChanged(FilterAny, text);
+        QVERIFY(sameAsReference());
+    }
+    // A new sort column re-sorts the rows from their present order, so equal
+    // sizes keep their title order there; a search then starts from the list's order.
+    auto sizesAsReference = [&model, rows](Qt::SortOrder order) {
+        QSortFilterProxyModel reference;
+        reference.setSourceModel(model.artistFilter());
+        reference.setSortRole(SortKeyRole);
+        reference.setSortLocaleAware(true);
+        reference.sort(MediaTrackModel::SizeColumn, order);
+        return cells(rows, MediaTrackModel::SizeColumn, SortKeyRole)
+            == cells(&reference, MediaTrackModel::SizeColumn, SortKeyRole);
+    };
+    view.sortByColumn(MediaTrackModel::SizeColumn, Qt::DescendingOrder);
+    QVERIFY(sizesAsReference(Qt::DescendingOrder));
+    model.onSearchValueChanged(FilterAny, "");
+    QCOMPARE(rowTracks(rows), referenceOrder(model, MediaTrackModel::SizeColumn, Qt::DescendingOrder));
+    // A key of another number type among the sizes: the proxy compares those itself.
+    items->setData(items->index(1, MediaTrackModel::SizeColumn), 250, SortKeyRole);
+    QVERIFY(sizesAsReference(Qt::DescendingOrder));
+    view.sortByColumn(MediaTrackModel::SizeColumn, Qt::AscendingOrder);
+    QVERIFY(sizesAsReference(Qt::AscendingOrder));
+    model.onSearchValueChanged(FilterAny, "");
+    QCOMPARE(rowTracks(rows), referenceOrder(model, MediaTrackModel::SizeColumn, Qt::AscendingOrder));
+    view.sortByColumn(MediaTrackModel::SizeColumn, Qt::DescendingOrder);
+    model.loadTracks(&playlist);
+    QCOMPARE(rowTracks(rows), referenceOrder(model, MediaTrackModel::SizeColumn, Qt::DescendingOrder));
+    QCOMPARE(rows->rowCount(), int(trickyLibrary().size()));
+}
+
+void TestMediaTrackOrder::browserListsFollowSearchAndEdits()
+{
+    DefaultLocale scope("sv_SE");
+    DataPlaylist playlist(nullptr, trickyLibrary());
+    MediaTrackModel model;
+    followBrowserResets(model);
+    model.loadTracks(&playlist);
+    auto listsAsRead = [&model] {
+        QCOMPARE(listValues(model.genreListModel()), referenceList(model.searchModel(), MediaTrackModel::GenreColumn));
+        QCOMPARE(listValues(model.artistListModel()),
+                 referenceList(model.genreFilter(), MediaTrackModel::ArtistColumn));
+        QCOMPARE(listValues(model.albumListModel()), referenceList(model.artistFilter(), MediaTrackModel::AlbumColumn));
+    };
+    listsAsRead();
+    QCOMPARE(listValues(model.artistListModel()),
+             QStringList({"ann", "Ann", "Bob", "Cleo", "Dee", "Zoe", QString::fromUtf8("\xc3\x85sa"), ""}));
+
+    // Narrowing, widening, and two searches that show as many rows, other ones.
+    const QList<QPair<FilterAttribute, QString>> searches = {
+        {FilterAny, "o"}, {FilterAny, "oe"}, {FilterAny, "o"}, {FilterArtist, "zoe"}, {FilterArtist, "cleo"},
+        {FilterAny, ""}};
+    for (const auto& search : searches) {
+        model.onSearchValueChanged(search.first, search.second);
+        listsAsRead();
+    }
+    model.onSearchValueChanged(FilterArtist, "cleo");
+    QCOMPARE(listValues(model.albumListModel()), QStringList({"Three"}));
+    model.onSearchValueChanged(FilterAny, "");
+
+    // An artist picked, then an edit in place and a re-read of the tags.
+    model.onGenreItemSelected(model.genreListModel()->index(0, 0), QModelIndex());
+    QAbstractItemModel* rows = model.viewModel();
+    const int row = rowOfTitle(model, "Zebra");
+    QVERIFY(rows->setData(rows->index(row, MediaTrackModel::ArtistColumn), "  Zed  ", Qt::EditRole));
+    model.onSearchValueChanged(FilterAny, "");
+    listsAsRead();
+    QVERIFY(listValues(model.artistListModel()).contains("Zed"));
+
+    auto* track = static_cast<DataTrack*>(model.trackAt(rowOfTitle(model, "eclair")));
+    track->source = fields("eclair", "Cleo", "Three", " Blues ", 400, 9000);
+    model.refreshTrackRow(rows->index(rowOfTitle(model, "eclair"), 0));
+    listsAsRead();
+    QVERIFY(listValues(model.genreListModel()).contains("Blues"));
+
+    // With a genre picked, the artist list holds that genre's artists only.
+    const QModelIndex pop = model.genreListModel()->index(int(listValues(model.genreListModel()).indexOf("Pop")) + 1, 0);
+    model.onGenreItemSelected(pop, QModelIndex());
+    listsAsRead();
+    QCOMPARE(listValues(model.artistListModel()), QStringList({"Cleo", "Dee"}));
+}
+
+void TestMediaTrackOrder::blankValuesRetranslated()
+{
+    MediaTrackModel model;
+    MediaTrackFilterItemModel* list = model.genreListModel();
+    // A blank value shows as it is until the list is retranslated.
+    list->setValues({"Rock", "", "  "});
+    QCOMPARE(list->item(1)->text(), QString("  "));
+    QCOMPARE(list->item(2)->text(), QString("Rock"));
+    QCOMPARE(list->item(3)->text(), QString("(Null)"));
+    list->item(1)->setText("x");
+    list->item(3)->setText("y");
+    list->retranslate("Styles");
+    QCOMPARE(list->item(0)->text(), QString("All (3 Styles)"));
+    QCOMPARE(list->item(1)->text(), QString("(Null)"));
+    QCOMPARE(list->item(3)->text(), QString("(Null)"));
+
+    // Rows added behind the list's back are still looked at.
+    auto* added = new MediaTrackFilterItem;
+    added->setValue(QString());
+    added->setText("z");
+    list->appendRow(added);
+    list->retranslate("Genres");
+    QCOMPARE(list->item(4)->text(), QString("(Null)"));
+    QCOMPARE(list->item(2)->text(), QString("Rock"));
+}
+
+void TestMediaTrackOrder::durationTextsAsTimeOfDay_data()
+{
+    QTest::addColumn<qint64>("milliseconds");
+    QTest::newRow("just under half a second") << qint64(499);
+    QTest::newRow("half a second") << qint64(500);
+    QTest::newRow("minutes") << qint64(754321);
+    QTest::newRow("hours") << qint64(36000000 + 59 * 60000 + 59500);
+    QTest::newRow("last half second of a day") << qint64(86399500);
+    QTest::newRow("a day and a bit") << qint64(86400000 + 61000);
+    QTest::newRow("top bit of 32") << qint64(0x80000000LL + 1500);
+    QTest::newRow("above 32 bits") << qint64(0x100000000LL * 3 + 3723000);
+}
+
+void TestMediaTrackOrder::durationTextsAsTimeOfDay()
+{
+    // The texts are those of a time of day made from the low 32 bits.
+    QFETCH(qint64, milliseconds);
+    QTime time = QTime(0, 0).addMSecs(int(quint32(milliseconds)));
+    if (time.msec() >= 500)
+        time = time.addSecs(1);
+    QCOMPARE(AbstractTrack::formatDuration(milliseconds), time.toString(QStringLiteral("hh:mm:ss")));
+}
+
+QTEST_MAIN(TestMediaTrackOrder)
+#include "test_mediatrackorder.moc"
