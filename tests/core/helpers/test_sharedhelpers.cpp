@@ -19,6 +19,7 @@
 #include "transfer.h"
 #include "virtualdevice.h"
 
+#include "devicefixture.h"
 #include "devicetables.h"
 #include "sharedhelpers.h"
 
@@ -393,40 +394,6 @@ void TestSharedHelpers::pictureAndProfileTables()
     QCOMPARE(videoProfileForDevice(nullptr), 0);
 }
 
-namespace {
-
-// Takes devices as the application does: the database is opened on event 1.
-class DeviceCatcher : public IPodListener
-{
-public:
-    void notify(int event, void* param) override
-    {
-        if (event != 1)
-            return;
-        auto* device = static_cast<IIPod*>(param);
-        DeviceDBStatus_st status {};
-        device->loadDatabase(&status, nullptr, nullptr);
-        QMutexLocker lock(&mutex);
-        devices.append(device);
-    }
-    QList<IIPod*> taken()
-    {
-        QMutexLocker lock(&mutex);
-        return devices;
-    }
-
-    QMutex mutex;
-    QList<IIPod*> devices;
-};
-
-QString devicePathOf(IIPod* device)
-{
-    char buffer[4096] = {};
-    return device->devicePath(buffer, sizeof buffer) ? QString::fromUtf8(buffer) : QString();
-}
-
-} // namespace
-
 void TestSharedHelpers::realDevicesGetTheirPictureAndProfile()
 {
     QTemporaryDir dir;
@@ -440,17 +407,14 @@ void TestSharedHelpers::realDevicesGetTheirPictureAndProfile()
     options.model = vdevice::Model::IPodTouch;
     QVERIFY2(vdevice::createSkeleton(touch, options, &error), qPrintable(error));
 
-    qputenv("TRANSFER_DEVICE_PATHS", (classic + QLatin1Char(':') + touch).toUtf8());
-    DeviceCatcher catcher;
-    Initialize_IPodBase(nullptr);
-    GetIPodMedium()->addListener(&catcher);
-    QVERIFY(QTest::qWaitFor([&] { return catcher.taken().size() == 2; }, 10000));
+    devicefixture::Catcher catcher;
+    QVERIFY(devicefixture::openDevices(&catcher, {classic, touch}));
 
     for (IIPod* device : catcher.taken()) {
         const QString file = deviceIconFile(device);
         QCOMPARE(file, devicePictureFile(device->colorCode(), device->modelCode()));
         QCOMPARE(videoProfileForDevice(device), videoProfileForModel(device->modelCode()));
-        if (QDir(devicePathOf(device)) == QDir(classic)) {
+        if (QDir(devicefixture::devicePath(device)) == QDir(classic)) {
             QCOMPARE(file, QStringLiteral("classic.png"));
             QCOMPARE(videoProfileForDevice(device), 0);
         } else {
