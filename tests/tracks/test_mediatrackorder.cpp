@@ -231,7 +231,7 @@ void TestMediaTrackOrder::sortMatchesPlainProxy()
     QCOMPARE(rowTracks(model.viewModel()), referenceOrder(model, column, Qt::SortOrder(order)));
 
     // Searching while sorted keeps the order, narrowing and widening.
-    for (const QString& text : {"e", "ec", "e", ""}) {
+    for (const QString text : {"e", "ec", "e", ""}) {
         model.onSearchValueChanged(FilterAny, text);
         QCOMPARE(rowTracks(model.viewModel()), referenceOrder(model, column, Qt::SortOrder(order)));
     }
@@ -292,7 +292,7 @@ void TestMediaTrackOrder::sortFollowsEditsAndSearch()
     QVERIFY(sameAsReference());
 
     // Searching and browsing under the sort, then another column and a reload.
-    for (const QString& text : {"a", "ap", "a", ""}) {
+    for (const QString text : {"a", "ap", "a", ""}) {
         model.onSearchValueChanged(FilterAny, text);
         QVERIFY(sameAsReference());
     }
