@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "abstracttrack.h"
 #include "alltrackplaylist.h"
 #include "convertcheck.h"
 #include "iipod.h"
@@ -9,6 +10,7 @@
 #include "mediaplaylist.h"
 #include "mediatrackmodel.h"
 #include "photoplaylist.h"
+#include "phototrackmodel.h"
 #include "productswitches.h"
 #include "records.h"
 #include "sharedhelpers.h"
@@ -31,10 +33,12 @@ QString playlistName(IPodPlaylist* playlist)
 
 }  // namespace
 
-AppleDevice::AppleDevice(IIPod* iPod, MediaTrackModel* mediaTrackModel, QObject* parent)
+AppleDevice::AppleDevice(IIPod* iPod, MediaTrackModel* mediaTrackModel, PhotoTrackModel* photoTrackModel,
+                         QObject* parent)
     : AbstractDevice(parent)
     , m_iPod(iPod)
     , m_mediaTrackModel(mediaTrackModel)
+    , m_photoTrackModel(photoTrackModel)
     , m_importPermission(0)
     , m_repairPermission(0)
     , m_loadCount(0)
@@ -44,6 +48,7 @@ AppleDevice::AppleDevice(IIPod* iPod, MediaTrackModel* mediaTrackModel, QObject*
 
 AppleDevice::~AppleDevice()
 {
+    stopPhotoLoadOfOwnLists();
     const QList<AbstractPlaylist*> lists = m_playlistList;
     m_playlistList.clear();
     qDeleteAll(lists);
@@ -75,13 +80,17 @@ QList<AbstractPlaylist*> AppleDevice::playlists() const
 
 bool AppleDevice::removePlaylist(AbstractPlaylist* playlist, int withTracks)
 {
-    auto* media = qobject_cast<MediaPlaylist*>(playlist);
-    if (!m_iPod || !media || !media->ipodPlaylist())
+    IPodPlaylist* object = nullptr;
+    if (auto* media = qobject_cast<MediaPlaylist*>(playlist))
+        object = media->ipodPlaylist();
+    else if (auto* album = qobject_cast<PhotoPlaylist*>(playlist))
+        object = album->ipodPlaylist();
+    if (!m_iPod || !object)
         return false;
-    const int kind = media->type();
+    const int kind = playlist->type();
     if (kind != 11 && kind != 12 && kind != 15)
         return false;
-    return m_iPod->deletePlaylist(media->ipodPlaylist(), withTracks) == 0;
+    return m_iPod->deletePlaylist(object, withTracks) == 0;
 }
 
 bool AppleDevice::renamePlaylist(AbstractPlaylist* playlist, const QString& name)
@@ -117,49 +126,85 @@ QString AppleDevice::freePlaylistName(int libraryType, const QString& base) cons
     return name;
 }
 
-AbstractPlaylist* AppleDevice::createPlaylist(int kind)
+namespace {
+
+// Library type and base name of a new list of the kind; false for kinds the user cannot make.
+bool newListKind(int kind, int* libraryType, QString* base)
 {
-    // Albums come with the photo lists; until then only media playlists are made.
-    if (kind != 12 || !m_iPod)
-        return nullptr;
-    const QString name = freePlaylistName(16, tr("New Playlist"));
-    wchar_t* wide = dupWideString(name);
-    if (!wide)
-        return nullptr;
-    IPodPlaylist* object = nullptr;
-    const int result = m_iPod->createPlaylist(wide, &object, 16, 0);
-    free(wide);
-    if (result != 0 || !object)
-        return nullptr;
-    auto* list = new MediaPlaylist(this, m_mediaTrackModel, object, 0);
+    if (kind == 12) {
+        *libraryType = 16;
+        *base = AppleDevice::tr("New Playlist");
+        return true;
+    }
+    if (kind == 15) {
+        *libraryType = 3;
+        *base = AppleDevice::tr("New Album");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+AbstractPlaylist* AppleDevice::adoptNewPlaylist(IPodPlaylist* object, int libraryType)
+{
+    AbstractPlaylist* list = nullptr;
+    if (libraryType == 3)
+        list = new PhotoPlaylist(this, m_photoTrackModel, object);
+    else
+        list = new MediaPlaylist(this, m_mediaTrackModel, object, 0);
     m_playlistList.append(list);
     return list;
 }
 
-AbstractPlaylist* AppleDevice::createPlaylistWithTracks(int kind, const QList<AbstractTrack*>& tracks)
+AbstractPlaylist* AppleDevice::createPlaylist(int kind)
 {
-    if (kind != 12 || !m_iPod)
+    int libraryType = 0;
+    QString base;
+    if (!m_iPod || !newListKind(kind, &libraryType, &base))
         return nullptr;
-    const QString name = freePlaylistName(16, tr("New Playlist"));
-    wchar_t* wide = dupWideString(name);
+    wchar_t* wide = dupWideString(freePlaylistName(libraryType, base));
     if (!wide)
         return nullptr;
-    objlist_st* chain = AbstractPlaylist::mediaItemNodes(tracks);
     IPodPlaylist* object = nullptr;
-    const int result = m_iPod->createPlaylistWithTracks(wide, chain, &object, 16);
-    freeObjectList(chain);
+    const int result = m_iPod->createPlaylist(wide, &object, libraryType, 0);
     free(wide);
     if (result != 0 || !object)
         return nullptr;
-    auto* list = new MediaPlaylist(this, m_mediaTrackModel, object, 0);
-    m_playlistList.append(list);
-    return list;
+    return adoptNewPlaylist(object, libraryType);
+}
+
+AbstractPlaylist* AppleDevice::createPlaylistWithTracks(int kind, const QList<AbstractTrack*>& tracks)
+{
+    int libraryType = 0;
+    QString base;
+    if (!m_iPod || !newListKind(kind, &libraryType, &base))
+        return nullptr;
+    wchar_t* wide = dupWideString(freePlaylistName(libraryType, base));
+    if (!wide)
+        return nullptr;
+    IPodPlaylist* object = nullptr;
+    int result = 0;
+    if (libraryType == 3) {
+        objlist_st* chain = PhotoPlaylist::photoNodes(tracks);
+        result = m_iPod->createAlbumWithPhotos(wide, chain, &object, 3);
+        freeObjectList(chain);
+    } else {
+        objlist_st* chain = AbstractPlaylist::mediaItemNodes(tracks);
+        result = m_iPod->createPlaylistWithTracks(wide, chain, &object, 16);
+        freeObjectList(chain);
+    }
+    free(wide);
+    if (result != 0 || !object)
+        return nullptr;
+    return adoptNewPlaylist(object, libraryType);
 }
 
 void AppleDevice::deletePlaylist(AbstractPlaylist* playlist)
 {
     if (!playlist)
         return;
+    stopPhotoLoadOfOwnLists();
     m_playlistList.removeAll(playlist);
     delete playlist;
     reloadPlaylists();
@@ -272,8 +317,23 @@ void AppleDevice::reloadFromDevice()
     reloadPlaylists();
 }
 
+void AppleDevice::stopPhotoLoadOfOwnLists()
+{
+    if (!m_photoTrackModel)
+        return;
+    bool own = false;
+    for (int row = 0; row < m_photoTrackModel->rowCount() && !own; ++row) {
+        AbstractTrack* track = m_photoTrackModel->trackAt(row);
+        own = track && track->playlist() && track->playlist()->device() == this;
+    }
+    // Before its first row arrives a load cannot be told apart; stopping it is the safe side.
+    if (own || (m_photoTrackModel->isLoading() && m_photoTrackModel->rowCount() == 0))
+        m_photoTrackModel->stoploadphoto();
+}
+
 void AppleDevice::reloadPlaylists()
 {
+    stopPhotoLoadOfOwnLists();
     const QList<AbstractPlaylist*> old = m_playlistList;
     m_playlistList.clear();
     qDeleteAll(old);
@@ -285,10 +345,9 @@ void AppleDevice::reloadPlaylists()
         if (!playlist)
             continue;
         const int libraryType = playlist->type();
-        // Photo lists are shown by the photo model, which comes with the photo views.
-        if (isPhotoLibraryType(libraryType))
-            continue;
-        if (ProductType == 5 && libraryType == 6) {
+        if (isPhotoLibraryType(libraryType)) {
+            m_playlistList.append(new PhotoPlaylist(this, m_photoTrackModel, playlist));
+        } else if (ProductType == 5 && libraryType == 6) {
             m_playlistList.append(new MediaPlaylist(this, m_mediaTrackModel, playlist, 1));
             m_playlistList.append(new MediaPlaylist(this, m_mediaTrackModel, playlist, 2));
         } else {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QPointer>
+
 #include "abstractdevice.h"
+#include "phototrackmodel.h"
 
 class IIPod;
+class IPodPlaylist;
 class MediaTrackModel;
 
 // The node of one connected device: wraps the library's device object,
@@ -12,7 +16,8 @@ class AppleDevice : public AbstractDevice
     Q_OBJECT
 
 public:
-    AppleDevice(IIPod* iPod, MediaTrackModel* mediaTrackModel, QObject* parent = nullptr);
+    AppleDevice(IIPod* iPod, MediaTrackModel* mediaTrackModel, PhotoTrackModel* photoTrackModel,
+                QObject* parent = nullptr);
     ~AppleDevice() override;
 
     int type() const override;
@@ -43,11 +48,17 @@ public:
 private:
     void reloadFromDevice();
     void reloadPlaylists();
+    // The photo loader reads the pictures of the lists about to be deleted.
+    void stopPhotoLoadOfOwnLists();
     // Base name, then "base 1", "base 2" ... until the device has no such list.
     QString freePlaylistName(int libraryType, const QString& base) const;
+    // Wraps a library playlist the device just made, by its library type.
+    AbstractPlaylist* adoptNewPlaylist(IPodPlaylist* object, int libraryType);
 
     IIPod* m_iPod;
     MediaTrackModel* m_mediaTrackModel;
+    // The controller deletes its models before its devices.
+    QPointer<PhotoTrackModel> m_photoTrackModel;
     QList<AbstractPlaylist*> m_playlistList;
     int m_importPermission;
     int m_repairPermission;

@@ -21,6 +21,7 @@
 #include "iipod.h"
 #include "ipodmedium.h"
 #include "mediatrackmodel.h"
+#include "phototrackmodel.h"
 #include "preferencevalues.h"
 #include "productswitches.h"
 #include "sharedhelpers.h"
@@ -101,6 +102,7 @@ DeviceModel::DeviceModel()
     , m_currentKind(0)
     , m_selectionEnabled(true)
     , m_mediaTrackModel(nullptr)
+    , m_photoTrackModel(nullptr)
     , m_tipDevice(nullptr)
     , m_backupDevice(nullptr)
     , m_cacheDevice(nullptr)
@@ -119,6 +121,13 @@ DeviceModel::DeviceModel()
 
     m_mediaTrackModel = new MediaTrackModel(this);
     m_mediaTrackModel->setupHeader();
+
+    m_photoTrackModel = new PhotoTrackModel(this);
+    m_photoTrackModel->setupHeader();
+    // Made after the connection above, so the list's check states are saved
+    // before the loader stops and the photo rows go.
+    connect(this, &DeviceModel::deviceItemBeforeChange, m_photoTrackModel, &PhotoTrackModel::stoploadphoto,
+            Qt::DirectConnection);
 
     m_tipDevice = new TipDevice(this);
     m_devices.insert(tipDeviceKey, m_tipDevice);
@@ -147,6 +156,9 @@ DeviceModel::~DeviceModel()
     m_mediaTrackModel = nullptr;
     delete m_treeModel;
     m_treeModel = nullptr;
+    // Its loader reads the pictures of the devices deleted below.
+    delete m_photoTrackModel;
+    m_photoTrackModel = nullptr;
 
     const QList<AbstractDevice*> devices = m_devices.values();
     m_devices.clear();
@@ -266,7 +278,7 @@ void DeviceModel::internalOnDeviceAdded(IIPod* iPod, DeviceDBStatus_st* status, 
         connect(m_versionChecker, &QThread::finished, this, &DeviceModel::DRVersionCheckerThreadEnd);
         connect(m_versionChecker, &QThread::finished, this, &DeviceModel::onEndWaitDlg);
     }
-    auto* device = new AppleDevice(iPod, m_mediaTrackModel, this);
+    auto* device = new AppleDevice(iPod, m_mediaTrackModel, m_photoTrackModel, this);
 
     VersionCheckJob job;
     job.key = deviceKey(iPod);
@@ -310,6 +322,7 @@ void DeviceModel::internalOnDeviceDeleting(IIPod* iPod)
         m_currentPlaylist = nullptr;
         // The list shows tracks the device owns; they go with it.
         m_mediaTrackModel->clear();
+        m_photoTrackModel->stoploadphoto();
     }
     const bool keep = keepsPageOnRemoval(m_currentKind) || !wasCurrent;
 
@@ -584,6 +597,7 @@ AbstractDevice* DeviceModel::currentDevice() const { return m_currentDevice; }
 AbstractPlaylist* DeviceModel::currentPlaylist() const { return m_currentPlaylist; }
 int DeviceModel::currentKind() const { return m_currentKind; }
 MediaTrackModel* DeviceModel::mediaTrackModel() const { return m_mediaTrackModel; }
+PhotoTrackModel* DeviceModel::photoTrackModel() const { return m_photoTrackModel; }
 TipDevice* DeviceModel::tipDevice() const { return m_tipDevice; }
 BackupDevice* DeviceModel::backupDevice() const { return m_backupDevice; }
 CacheDevice* DeviceModel::cacheDevice() const { return m_cacheDevice; }

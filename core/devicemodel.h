@@ -22,6 +22,7 @@ class DRVersionCheckerThread;
 class ID3SaveProcessDialog;
 class IIPod;
 class MediaTrackModel;
+class PhotoTrackModel;
 class QStandardItem;
 class QWidget;
 class TipDevice;
@@ -50,6 +51,7 @@ public:
     AbstractPlaylist* currentPlaylist() const;
     int currentKind() const;
     MediaTrackModel* mediaTrackModel() const;
+    PhotoTrackModel* photoTrackModel() const;
     TipDevice* tipDevice() const;
     BackupDevice* backupDevice() const;
     CacheDevice* cacheDevice() const;
@@ -173,6 +175,7 @@ private:
     int m_currentKind;
     bool m_selectionEnabled;
     MediaTrackModel* m_mediaTrackModel;
+    PhotoTrackModel* m_photoTrackModel;
     TipDevice* m_tipDevice;
     BackupDevice* m_backupDevice;
     CacheDevice* m_cacheDevice;

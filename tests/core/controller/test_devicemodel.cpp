@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -10,6 +11,7 @@
 #include "appledevice.h"
 #include "backupdevice.h"
 #include "cachedevice.h"
+#include "devicefixture.h"
 #include "deviceitem.h"
 #include "deviceitemmodel.h"
 #include "devicemodel.h"
@@ -17,6 +19,9 @@
 #include "iipod.h"
 #include "mediagen.h"
 #include "mediatrackmodel.h"
+#include "photoplaylist.h"
+#include "phototrackmodel.h"
+#include "preferencevalues.h"
 #include "productswitches.h"
 #include "tipdevice.h"
 #include "virtualdevice.h"
@@ -45,6 +50,7 @@ class DeviceModelTest : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_tone;
+    QString m_touchTemplate;
     int m_folderCount = 0;
 
     QString makeDevice(vdevice::Model model = vdevice::Model::IPodClassic, const QString& name = QString())
@@ -81,6 +87,18 @@ private:
         model->treeModel()->refreshDevice(device);
     }
 
+    // A fresh copy of the touch demo made once by the tool, so edits stay in one test.
+    DeviceModel* startTouch()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("touch%1").arg(++m_folderCount));
+        if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), m_touchTemplate, folder}) != 0)
+            return nullptr;
+        DeviceModel* model = start({folder});
+        if (!model || !QTest::qWaitFor([model] { return model->deviceCount() == 1; }, 10000))
+            return nullptr;
+        return model;
+    }
+
     static DeviceItem* topRow(DeviceModel* model, int row)
     {
         return dynamic_cast<DeviceItem*>(model->treeModel()->item(row));
@@ -96,6 +114,8 @@ private slots:
         tags.artist = QStringLiteral("Harbor");
         QString error;
         QVERIFY2(mediagen::writeTone(m_tone, 500, 440, tags, &error), qPrintable(error));
+        m_touchTemplate = m_dir.filePath(QStringLiteral("touch"));
+        QVERIFY(devicefixture::makeDevice(m_touchTemplate, {QStringLiteral("--model"), QStringLiteral("touch")}));
     }
 
     void init()
@@ -106,6 +126,10 @@ private slots:
         isContainMusic = true;
         isContainMovies = true;
         isContainCustomPlaylist = true;
+        isContainCameraRoll = false;
+        isContainCameraRoll2 = false;
+        isContainPictures = false;
+        isContainCameraShot = false;
         ProductType = 0;
         ZuTestSeam::reset();
         ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
@@ -417,6 +441,175 @@ private slots:
             unchecked += cell->checkState() == Qt::Unchecked;
         }
         QCOMPARE(unchecked, 1);
+    }
+
+    // The touch demo holds a camera roll of 3 pictures, the album "Harbour Walk"
+    // of 5 and an empty camera shot list.
+    void photoNodes_data()
+    {
+        QTest::addColumn<bool>("roll");
+        QTest::addColumn<bool>("pictures");
+        QTest::addColumn<bool>("shot");
+        QTest::addColumn<QStringList>("photoRows");
+        QTest::newRow("all photo switches") << true << true << true
+                                            << QStringList {"14 Camera Roll (3)", "15 Harbour Walk (5)"};
+        QTest::newRow("albums only") << false << true << false << QStringList {"15 Harbour Walk (5)"};
+        QTest::newRow("no photo switch") << false << false << false << QStringList();
+    }
+
+    void photoNodes()
+    {
+        QFETCH(bool, roll);
+        QFETCH(bool, pictures);
+        QFETCH(bool, shot);
+        QFETCH(QStringList, photoRows);
+        isContainCameraRoll = roll;
+        isContainPictures = pictures;
+        isContainCameraShot = shot;
+        // The layer reports no second camera roll for this model: the switch adds no row.
+        isContainCameraRoll2 = roll;
+        DeviceModel* model = startTouch();
+        QVERIFY(model);
+        DeviceItem* deviceRow = topRow(model, 0);
+        QStandardItem* photos = model->treeModel()->findKindItem(deviceRow, 13);
+        QCOMPARE(bool(photos), !photoRows.isEmpty());
+        QStringList rows;
+        for (int i = 0; photos && i < photos->rowCount(); ++i) {
+            auto* row = dynamic_cast<DeviceItem*>(photos->child(i));
+            QVERIFY(row);
+            auto* list = qobject_cast<PhotoPlaylist*>(row->playlist());
+            QVERIFY(list);
+            QCOMPARE(list->photoModel(), model->photoTrackModel());
+            rows << QStringLiteral("%1 %2").arg(deviceItemKind(row)).arg(row->text());
+        }
+        QCOMPARE(rows, photoRows);
+        QStandardItem* cameraShot = model->treeModel()->findKindItem(deviceRow, 17);
+        QCOMPARE(bool(cameraShot), shot);
+        if (shot) {
+            QCOMPARE(deviceItemKind(cameraShot->parent()), 16);
+            QCOMPARE(cameraShot->text(), QStringLiteral("Camera Shot (0)"));
+        }
+
+        if (!photos)
+            return;
+        // "Input Content" byte 12 hides the PHOTOS group, byte 14 the albums.
+        PreferenceValues saved = currentPreferences;
+        std::fill(std::begin(currentPreferences.inputContent), std::end(currentPreferences.inputContent), 1);
+        QVERIFY(!isDeviceItemHidden(photos));
+        currentPreferences.inputContent[12] = 0;
+        QVERIFY(isDeviceItemHidden(photos));
+        currentPreferences.inputContent[12] = 1;
+        currentPreferences.inputContent[14] = 0;
+        QVERIFY(!isDeviceItemHidden(photos));
+        QVERIFY(isDeviceItemHidden(model->treeModel()->findKindItem(photos, 15)));
+        currentPreferences = saved;
+    }
+
+    void selectingPhotoListsLoadsTheirPhotos()
+    {
+        isContainCameraRoll = isContainPictures = true;
+        DeviceModel* model = startTouch();
+        QVERIFY(model);
+        PhotoTrackModel* photos = model->photoTrackModel();
+        QSignalSpy finished(photos, &PhotoTrackModel::loadPhotoFinished);
+        QStandardItem* album = model->treeModel()->findKindItem(topRow(model, 0), 15);
+        QStandardItem* roll = model->treeModel()->findKindItem(topRow(model, 0), 14);
+        QStandardItem* music = model->treeModel()->findKindItem(topRow(model, 0), 4);
+        QVERIFY(album && roll && music);
+
+        model->onDeviceItemSelected(album->index());
+        QCOMPARE(model->currentKind(), 15);
+        AbstractPlaylist* albumList = model->currentPlaylist();
+        QCOMPARE(albumList, dynamic_cast<DeviceItem*>(album)->playlist());
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(photos->rowCount(), 5);
+        for (int row = 0; row < photos->rowCount(); ++row)
+            QCOMPARE(photos->trackAt(row)->playlist(), albumList);
+        QCOMPARE(model->mediaTrackModel()->rowCount(), 0);
+
+        // The next list replaces the rows; a media list leaves none.
+        finished.clear();
+        model->onDeviceItemSelected(roll->index());
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(photos->rowCount(), 3);
+        QCOMPARE(photos->trackAt(0)->trackKind(), 2);
+        model->onDeviceItemSelected(music->index());
+        QCOMPARE(photos->rowCount(), 0);
+        QVERIFY(!photos->isLoading());
+        QCOMPARE(model->mediaTrackModel()->rowCount(), 10);
+        // Photo lists keep their pictures when left, so coming back costs no re-read.
+        QCOMPARE(albumList->tracks(false).size(), 5);
+    }
+
+    // A load still running when the album's device goes away (or its lists are
+    // re-read) must not touch the deleted pictures.
+    void leavingDeviceStopsThePhotoLoad_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("device removed") << true;
+        QTest::newRow("device refreshed") << false;
+    }
+
+    void leavingDeviceStopsThePhotoLoad()
+    {
+        QFETCH(bool, remove);
+        isContainPictures = true;
+        DeviceModel* model = startTouch();
+        QVERIFY(model);
+        AppleDevice* device = model->appleDevices().value(0);
+        PhotoTrackModel* photos = model->photoTrackModel();
+        QStandardItem* album = model->treeModel()->findKindItem(topRow(model, 0), 15);
+        QVERIFY(album);
+        model->onDeviceItemSelected(album->index());
+        QVERIFY(photos->isLoading() || photos->rowCount() > 0);
+
+        if (remove) {
+            model->onRemoveCurDevice();
+            QCOMPARE(model->deviceCount(), 0);
+            QVERIFY(!model->currentPlaylist());
+        } else {
+            model->treeModel()->refreshDevice(device);
+        }
+        QVERIFY(!photos->isLoading());
+        QCOMPARE(photos->rowCount(), 0);
+        // Nothing of the stopped load arrives later.
+        QTest::qWait(300);
+        QCOMPARE(photos->rowCount(), 0);
+    }
+
+    void newAlbumsArePhotoLists()
+    {
+        isContainPictures = true;
+        DeviceModel* model = startTouch();
+        QVERIFY(model);
+        AppleDevice* device = model->appleDevices().value(0);
+        auto* first = qobject_cast<PhotoPlaylist*>(device->createPlaylist(15));
+        auto* second = qobject_cast<PhotoPlaylist*>(device->createPlaylist(15));
+        QVERIFY(first && second);
+        QCOMPARE(first->name(), QStringLiteral("New Album"));
+        QCOMPARE(second->name(), QStringLiteral("New Album 1"));
+        QCOMPARE(first->type(), 15);
+        QCOMPARE(first->photoModel(), model->photoTrackModel());
+        QVERIFY(device->playlists().contains(first));
+
+        AbstractPlaylist* walk = device->playlistsOfType(15).value(0);
+        QVERIFY(walk);
+        QList<AbstractTrack*> picked = walk->tracks(false).mid(0, 2);
+        auto* third = qobject_cast<PhotoPlaylist*>(device->createPlaylistWithTracks(15, picked));
+        QVERIFY(third);
+        QCOMPARE(third->name(), QStringLiteral("New Album 2"));
+        QCOMPARE(third->tracks(true).size(), 2);
+
+        QStandardItem* group = model->treeModel()->rebuildAndFind(device, third->id());
+        QVERIFY(group);
+        QCOMPARE(group->text(), QStringLiteral("New Album 2 (2)"));
+        QCOMPARE(model->treeModel()->findKindItem(topRow(model, 0), 13)->rowCount(), 4);
+
+        // Albums are removed on the device like playlists.
+        QVERIFY(device->removePlaylist(first, 0));
+        device->deletePlaylist(first);
+        QCOMPARE(device->playlistCountOfType(15), 3);
+        QVERIFY(!device->hasPlaylistNamedOnDevice(3, QStringLiteral("New Album")));
     }
 
     void headerTitles()

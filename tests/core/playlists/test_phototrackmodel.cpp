@@ -55,7 +55,7 @@ void PhotoTrackModelTest::initTestCase()
     m_touch = m_catcher.deviceAt(folder);
     QVERIFY(m_touch);
     m_mediaModel = new MediaTrackModel(this);
-    m_device = new AppleDevice(m_touch, m_mediaModel, this);
+    m_device = new AppleDevice(m_touch, m_mediaModel, nullptr, this);
 }
 
 void PhotoTrackModelTest::cleanupTestCase()

@@ -98,8 +98,8 @@ void PlaylistsTest::initTestCase()
     m_classic = m_catcher.deviceAt(m_classicFolder);
     QVERIFY(m_touch && m_classic);
     m_model = new MediaTrackModel(this);
-    m_touchDevice = new AppleDevice(m_touch, m_model, this);
-    m_classicDevice = new AppleDevice(m_classic, m_model, this);
+    m_touchDevice = new AppleDevice(m_touch, m_model, nullptr, this);
+    m_classicDevice = new AppleDevice(m_classic, m_model, nullptr, this);
 }
 
 void PlaylistsTest::cleanupTestCase()
