@@ -78,13 +78,19 @@ QList<AbstractPlaylist*> AppleDevice::playlists() const
     return m_playlistList;
 }
 
+// The device layer's object behind a media playlist or a photo album.
+IPodPlaylist* AppleDevice::libraryObject(AbstractPlaylist* playlist)
+{
+    if (auto* media = qobject_cast<MediaPlaylist*>(playlist))
+        return media->ipodPlaylist();
+    if (auto* album = qobject_cast<PhotoPlaylist*>(playlist))
+        return album->ipodPlaylist();
+    return nullptr;
+}
+
 bool AppleDevice::removePlaylist(AbstractPlaylist* playlist, int withTracks)
 {
-    IPodPlaylist* object = nullptr;
-    if (auto* media = qobject_cast<MediaPlaylist*>(playlist))
-        object = media->ipodPlaylist();
-    else if (auto* album = qobject_cast<PhotoPlaylist*>(playlist))
-        object = album->ipodPlaylist();
+    IPodPlaylist* object = libraryObject(playlist);
     if (!m_iPod || !object)
         return false;
     const int kind = playlist->type();
@@ -100,11 +106,7 @@ bool AppleDevice::renamePlaylist(AbstractPlaylist* playlist, const QString& name
 
 bool AppleDevice::renamePlaylistOnDevice(AbstractPlaylist* playlist, const QString& name)
 {
-    IPodPlaylist* object = nullptr;
-    if (auto* media = qobject_cast<MediaPlaylist*>(playlist))
-        object = media->ipodPlaylist();
-    else if (auto* album = qobject_cast<PhotoPlaylist*>(playlist))
-        object = album->ipodPlaylist();
+    IPodPlaylist* object = libraryObject(playlist);
     if (!m_iPod || !object)
         return false;
     const int kind = playlist->type();

@@ -46,6 +46,7 @@ public:
     bool hasPlaylistNamedOnDevice(int libraryType, const QString& name) const;
 
 private:
+    static IPodPlaylist* libraryObject(AbstractPlaylist* playlist);
     void reloadFromDevice();
     void reloadPlaylists();
     // The photo loader reads the pictures of the lists about to be deleted.
