@@ -92,17 +92,6 @@ void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& t
         capturedWarnings.append(text);
 }
 
-objlist_st* chainOf(std::initializer_list<void*> objects, std::vector<objlist_st>& storage)
-{
-    storage.assign(objects.size(), objlist_st {nullptr, nullptr});
-    int i = 0;
-    for (void* o : objects)
-        storage[size_t(i++)].object = o;
-    for (size_t k = 0; k + 1 < storage.size(); ++k)
-        storage[k].next = &storage[k + 1];
-    return storage.empty() ? nullptr : storage.data();
-}
-
 IPodPlaylist* findList(IIPod* iPod, int type, const QString& name)
 {
     for (objlist_st* n = iPod->playlists(); n; n = n->next) {
