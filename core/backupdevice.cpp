@@ -1,5 +1,10 @@
 #include "backupdevice.h"
 
+#include <QFileInfo>
+
+#include "backupplaylist.h"
+#include "sharedhelpers.h"
+
 BackupDevice::BackupDevice(QObject* parent)
     : AbstractDevice(parent)
 {
@@ -25,4 +30,18 @@ QList<AbstractPlaylist*> BackupDevice::playlists() const
 QMap<QString, int>& BackupDevice::backupIds()
 {
     return m_backupIds;
+}
+
+bool BackupDevice::removePlaylist(AbstractPlaylist* playlist, int)
+{
+    auto* backup = qobject_cast<BackupPlaylist*>(playlist);
+    if (!backup)
+        return false;
+    const QString path = backup->path();
+    removeRecursively(QFileInfo(path));
+    // A folder that survived would come back at the next discovery; say so now.
+    if (QFileInfo::exists(path))
+        return false;
+    delete backup;
+    return true;
 }

@@ -16,6 +16,9 @@ public:
     int type() const override;
     QString displayName() const override;
     QList<AbstractPlaylist*> playlists() const override;
+    // Deletes the backup folder with everything in it, then the list object;
+    // false (the list stays) for a null list or a folder that could not go.
+    bool removePlaylist(AbstractPlaylist* playlist, int option) override;
 
     // Backup folder path -> the id given to the first list made for it.
     QMap<QString, int>& backupIds();

@@ -21,7 +21,11 @@ target_sources(HarborlineObjects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/tipdevice.cpp ${CMAKE_CURRENT_LIST_DIR}/tipdevice.h
     ${CMAKE_CURRENT_LIST_DIR}/cachedevice.cpp ${CMAKE_CURRENT_LIST_DIR}/cachedevice.h
     ${CMAKE_CURRENT_LIST_DIR}/cacheplaylist.cpp ${CMAKE_CURRENT_LIST_DIR}/cacheplaylist.h
+    ${CMAKE_CURRENT_LIST_DIR}/cacheloadingthread.cpp ${CMAKE_CURRENT_LIST_DIR}/cacheloadingthread.h
     ${CMAKE_CURRENT_LIST_DIR}/backupdevice.cpp ${CMAKE_CURRENT_LIST_DIR}/backupdevice.h
+    ${CMAKE_CURRENT_LIST_DIR}/bkplaylistparams.h
+    ${CMAKE_CURRENT_LIST_DIR}/backupplaylist.cpp ${CMAKE_CURRENT_LIST_DIR}/backupplaylist.h
+    ${CMAKE_CURRENT_LIST_DIR}/findbackupfilesthread.cpp ${CMAKE_CURRENT_LIST_DIR}/findbackupfilesthread.h
     ${CMAKE_CURRENT_LIST_DIR}/drversioncheckerthread.cpp ${CMAKE_CURRENT_LIST_DIR}/drversioncheckerthread.h
     ${CMAKE_CURRENT_LIST_DIR}/gethashthread.cpp ${CMAKE_CURRENT_LIST_DIR}/gethashthread.h
     ${CMAKE_CURRENT_LIST_DIR}/devicemodel.cpp ${CMAKE_CURRENT_LIST_DIR}/devicemodel.h

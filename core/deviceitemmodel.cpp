@@ -2,7 +2,11 @@
 
 #include "abstractdevice.h"
 #include "abstractplaylist.h"
+#include "backupdevice.h"
+#include "backupplaylist.h"
 #include "deviceitem.h"
+#include "findbackupfilesthread.h"
+#include "preferencevalues.h"
 #include "productswitches.h"
 
 namespace {
@@ -47,7 +51,11 @@ DeviceItemModel::DeviceItemModel(QObject* parent)
         connect(parent, SIGNAL(updateNodeText()), this, SLOT(onUpdateNodeText()));
 }
 
-DeviceItemModel::~DeviceItemModel() = default;
+DeviceItemModel::~DeviceItemModel()
+{
+    // Each waits for its worker to end.
+    qDeleteAll(m_discoveries);
+}
 
 QVariant DeviceItemModel::data(const QModelIndex& index, int role) const
 {
@@ -93,6 +101,61 @@ void DeviceItemModel::rebuildDevice(DeviceItem* deviceRow)
     if (object && object->type() == 28) {
         buildDeviceSubtree(deviceRow);
         emit updateDeviceItemVisible();
+    } else if (object && object->type() == 23) {
+        startBackupDiscovery(deviceRow);
+    }
+}
+
+void DeviceItemModel::startBackupDiscovery(DeviceItem* backupRow)
+{
+    if (!backupRow)
+        return;
+    auto* discovery = new FindBackupFilesThread(backupRow, currentPreferences.backupDirectory);
+    m_discoveries.append(discovery);
+    m_backupDiscovery = discovery;
+    connect(discovery, &FindBackupFilesThread::createBackupPlaylist, this,
+            [this, discovery](Bkplaylistparams* params, BackupDevice* device, DeviceItem* group) {
+                // Reports of a superseded discovery, or for a device gone meanwhile, are dropped.
+                if (discovery == m_backupDiscovery && discovery->device())
+                    onCreateBackupPlaylist(params, device, group);
+                else
+                    delete params;
+            });
+    connect(discovery, &QThread::finished, this, [this, discovery] { onBackupDiscoveryFinished(discovery); });
+    discovery->start();
+}
+
+bool DeviceItemModel::isBackupDiscoveryRunning() const
+{
+    return m_backupDiscovery != nullptr;
+}
+
+void DeviceItemModel::onCreateBackupPlaylist(Bkplaylistparams* params, BackupDevice* device, DeviceItem* group)
+{
+    if (params && device && group)
+        group->appendRow(new DeviceItem(new BackupPlaylist(device, *params)));
+    delete params;
+}
+
+void DeviceItemModel::onBackupDiscoveryFinished(FindBackupFilesThread* discovery)
+{
+    m_discoveries.removeOne(discovery);
+    const bool current = discovery == m_backupDiscovery;
+    if (current) {
+        m_backupDiscovery = nullptr;
+        // Looked up again: the row the discovery started from may be gone.
+        BackupDevice* device = discovery->device();
+        DeviceItem* row = device ? deviceRow(device) : nullptr;
+        if (row) {
+            const QList<DeviceItem*> groups = discovery->takeGroups();
+            for (DeviceItem* group : groups)
+                row->appendRow(group);
+        }
+    }
+    discovery->deleteLater();
+    if (current) {
+        emit updateDeviceItemVisible();
+        emit backupDiscoveryDone();
     }
 }
 

@@ -3,7 +3,10 @@
 #include <QStandardItemModel>
 
 class AbstractDevice;
+class BackupDevice;
 class DeviceItem;
+class FindBackupFilesThread;
+struct Bkplaylistparams;
 
 // The device tree: one top-level row per device object, and below a
 // connected device its lists in five groups. A device's rows are rebuilt
@@ -34,14 +37,28 @@ public:
     // Depth first, the row itself first; null when none.
     QStandardItem* findKindItem(QStandardItem* from, int kind) const;
 
+    // Relists the backups under the Backup row on a worker; a discovery still
+    // running is superseded. backupDiscoveryDone() follows once the groups
+    // are in the tree.
+    void startBackupDiscovery(DeviceItem* backupRow);
+    bool isBackupDiscoveryRunning() const;
+
 signals:
     void updateDeviceItemVisible();
+    void backupDiscoveryDone();
 
 public slots:
     void onUpdateNodeText();
+    void onCreateBackupPlaylist(Bkplaylistparams* params, BackupDevice* device, DeviceItem* group);
 
 private:
     void buildDeviceSubtree(DeviceItem* deviceRow);
+    void onBackupDiscoveryFinished(FindBackupFilesThread* discovery);
+
+    // The current discovery and any it superseded that have not yet ended;
+    // each lives until its end is handled, so its queued reports stay valid.
+    FindBackupFilesThread* m_backupDiscovery = nullptr;
+    QList<FindBackupFilesThread*> m_discoveries;
 };
 
 QStandardItem* findPlaylistItem(QStandardItem* from, qint64 id);

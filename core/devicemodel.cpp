@@ -82,6 +82,11 @@ DeviceModel* DeviceModel::instance()
     return s_instance;
 }
 
+DeviceModel* DeviceModel::existingInstance()
+{
+    return s_instance;
+}
+
 void DeviceModel::release()
 {
     DeviceModel* model = s_instance;

@@ -37,6 +37,9 @@ class DeviceModel : public QObject, public IPodListener
 
 public:
     static DeviceModel* instance();
+    // The instance when one exists; never makes one (for objects the model
+    // itself makes while it is being built).
+    static DeviceModel* existingInstance();
     // Shutdown only.
     static void release();
 

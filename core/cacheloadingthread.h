@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QThread>
+
+#include <atomic>
+
+// Complete here so the track pointer can travel through a queued signal.
+#include "mediatrackcache.h"
+
+// Probes cached files one after another off the GUI thread. It holds only the
+// tracks still in its queue; each probed track is handed over by a queued
+// signal and from then on belongs to the receiver.
+class CacheLoadingThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    CacheLoadingThread(const QList<MediaTrackCache*>& tracks, QObject* parent = nullptr);
+    ~CacheLoadingThread() override;
+
+    // The thread ends after the track it is probing; the rest are deleted.
+    void stop();
+
+signals:
+    void gotNewCacheTrack(MediaTrackCache* track);
+
+protected:
+    void run() override;
+
+private:
+    std::atomic<bool> m_stopRequested;
+    QList<MediaTrackCache*> m_queue;
+};

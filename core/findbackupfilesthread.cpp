@@ -1,0 +1,91 @@
+#include "findbackupfilesthread.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "productswitches.h"
+
+FindBackupFilesThread::FindBackupFilesThread(DeviceItem* backupRow, const QString& backupRoot)
+    : QThread(nullptr)
+    , m_device(backupRow ? qobject_cast<BackupDevice*>(backupRow->device()) : nullptr)
+    , m_devicePointer(m_device.data())
+    , m_backupRoot(backupRoot)
+    , m_productType(ProductType)
+    , m_hasRow(backupRow != nullptr)
+    , m_smsGroup(nullptr)
+    , m_contactsGroup(nullptr)
+{
+    if (!backupRow)
+        return;
+    backupRow->removeRows(0, backupRow->rowCount());
+    // Made here rather than on the worker: a row reads its device for its
+    // text. They stay out of the model until the discovery has ended.
+    m_smsGroup = new DeviceItem(m_devicePointer, 29);
+    m_contactsGroup = new DeviceItem(m_devicePointer, 30);
+}
+
+FindBackupFilesThread::~FindBackupFilesThread()
+{
+    wait();
+    delete m_smsGroup;
+    delete m_contactsGroup;
+}
+
+QList<DeviceItem*> FindBackupFilesThread::takeGroups()
+{
+    QList<DeviceItem*> groups;
+    if (!m_smsGroup || !m_contactsGroup)
+        return groups;
+    if (m_productType == 8)
+        groups << m_contactsGroup << m_smsGroup;
+    else
+        groups << m_smsGroup << m_contactsGroup;
+    m_smsGroup = nullptr;
+    m_contactsGroup = nullptr;
+    return groups;
+}
+
+BackupDevice* FindBackupFilesThread::device() const
+{
+    return m_device.data();
+}
+
+QString FindBackupFilesThread::backupDisplayName(const QString& folderName)
+{
+    QString name = folderName;
+    for (int i = 0; i < 2; ++i) {
+        const int at = name.lastIndexOf(QLatin1Char('_'));
+        if (at < 0)
+            break;
+        name[at] = QLatin1Char(':');
+    }
+    return name;
+}
+
+void FindBackupFilesThread::run()
+{
+    if (!m_hasRow)
+        return;
+    scanFolder(m_backupRoot + QStringLiteral("/SMS"), 24, m_smsGroup);
+    scanFolder(m_backupRoot + QStringLiteral("/Contacts"), 25, m_contactsGroup);
+}
+
+void FindBackupFilesThread::scanFolder(const QString& folder, int kind, DeviceItem* group)
+{
+    const QDir dir(folder);
+    if (m_backupRoot.isEmpty() || !dir.exists())
+        return;
+    const QString database = kind == 24 ? QStringLiteral("/sms.db") : QStringLiteral("/addressbook.db");
+    // Unreadable entries and plain files are simply not listed.
+    const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString path = entry.absoluteFilePath();
+        if (!QFileInfo(path + database).isFile())
+            continue;
+        auto* params = new Bkplaylistparams;
+        params->path = path;
+        params->displayName = backupDisplayName(entry.fileName());
+        params->kind = kind;
+        emit createBackupPlaylist(params, m_devicePointer, group);
+    }
+}
