@@ -205,10 +205,17 @@ bool AbstractPlaylist::addTracksOnDevice(IIPod* iPod, const QList<AbstractTrack*
 {
     if (!iPod)
         return false;
-    objlist_st* items = mediaItemNodes(tracks);
+    return requestWithTargets(mediaItemNodes(tracks), targets, [iPod](objlist_st* items, objlist_st* lists) {
+        return iPod->addTracksToPlaylists(items, lists, 0);
+    });
+}
+
+bool AbstractPlaylist::requestWithTargets(objlist_st* objects, const QList<AbstractPlaylist*>& targets,
+                                          const std::function<int(objlist_st*, objlist_st*)>& request)
+{
     objlist_st* lists = playlistNodes(targets);
-    const bool ok = iPod->addTracksToPlaylists(items, lists, 0) == 0;
-    freeObjectList(items);
+    const bool ok = request(objects, lists) == 0;
+    freeObjectList(objects);
     freeObjectList(lists);
     return ok;
 }

@@ -66,6 +66,10 @@ public:
     // Adds the tracks to the device lists in one request; true when the device did.
     static bool addTracksOnDevice(IIPod* iPod, const QList<AbstractTrack*>& tracks,
                                   const QList<AbstractPlaylist*>& targets);
+    // Hands a chain of objects and the chain of target lists to one device
+    // request, frees both and says whether the request answered 0.
+    static bool requestWithTargets(objlist_st* objects, const QList<AbstractPlaylist*>& targets,
+                                   const std::function<int(objlist_st*, objlist_st*)>& request);
 
 protected:
     // Makes the track objects and appends them to m_tracks.

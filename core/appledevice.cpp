@@ -159,7 +159,9 @@ AbstractPlaylist* AppleDevice::adoptNewPlaylist(IPodPlaylist* object, int librar
     return list;
 }
 
-AbstractPlaylist* AppleDevice::createPlaylist(int kind)
+// Names a new list of the kind ("New Playlist", "New Playlist 1", ...),
+// lets `create` make it on the device and adopts what it made.
+AbstractPlaylist* AppleDevice::createNamedList(int kind, const CreateRequest& create)
 {
     int libraryType = 0;
     QString base;
@@ -169,37 +171,35 @@ AbstractPlaylist* AppleDevice::createPlaylist(int kind)
     if (!wide)
         return nullptr;
     IPodPlaylist* object = nullptr;
-    const int result = m_iPod->createPlaylist(wide, &object, libraryType, 0);
+    const int result = create(wide, libraryType, &object);
     free(wide);
     if (result != 0 || !object)
         return nullptr;
     return adoptNewPlaylist(object, libraryType);
 }
 
+AbstractPlaylist* AppleDevice::createPlaylist(int kind)
+{
+    return createNamedList(kind, [this](const wchar_t* name, int libraryType, IPodPlaylist** object) {
+        return m_iPod->createPlaylist(name, object, libraryType, 0);
+    });
+}
+
 AbstractPlaylist* AppleDevice::createPlaylistWithTracks(int kind, const QList<AbstractTrack*>& tracks)
 {
-    int libraryType = 0;
-    QString base;
-    if (!m_iPod || !newListKind(kind, &libraryType, &base))
-        return nullptr;
-    wchar_t* wide = dupWideString(freePlaylistName(libraryType, base));
-    if (!wide)
-        return nullptr;
-    IPodPlaylist* object = nullptr;
-    int result = 0;
-    if (libraryType == 3) {
-        objlist_st* chain = PhotoPlaylist::photoNodes(tracks);
-        result = m_iPod->createAlbumWithPhotos(wide, chain, &object, 3);
-        freeObjectList(chain);
-    } else {
-        objlist_st* chain = AbstractPlaylist::mediaItemNodes(tracks);
-        result = m_iPod->createPlaylistWithTracks(wide, chain, &object, 16);
-        freeObjectList(chain);
-    }
-    free(wide);
-    if (result != 0 || !object)
-        return nullptr;
-    return adoptNewPlaylist(object, libraryType);
+    return createNamedList(kind, [this, &tracks](const wchar_t* name, int libraryType, IPodPlaylist** object) {
+        int result = 0;
+        if (libraryType == 3) {
+            objlist_st* chain = PhotoPlaylist::photoNodes(tracks);
+            result = m_iPod->createAlbumWithPhotos(name, chain, object, 3);
+            freeObjectList(chain);
+        } else {
+            objlist_st* chain = AbstractPlaylist::mediaItemNodes(tracks);
+            result = m_iPod->createPlaylistWithTracks(name, chain, object, 16);
+            freeObjectList(chain);
+        }
+        return result;
+    });
 }
 
 void AppleDevice::deletePlaylist(AbstractPlaylist* playlist)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QPointer>
 
 #include "abstractdevice.h"
@@ -55,6 +57,8 @@ private:
     QString freePlaylistName(int libraryType, const QString& base) const;
     // Wraps a library playlist the device just made, by its library type.
     AbstractPlaylist* adoptNewPlaylist(IPodPlaylist* object, int libraryType);
+    using CreateRequest = std::function<int(const wchar_t* name, int libraryType, IPodPlaylist** object)>;
+    AbstractPlaylist* createNamedList(int kind, const CreateRequest& create);
 
     IIPod* m_iPod;
     MediaTrackModel* m_mediaTrackModel;

@@ -175,12 +175,11 @@ bool MediaPlaylist::moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
                                           const QList<AbstractPlaylist*>& targets)
 {
     IIPod* iPod = m_appleDevice ? m_appleDevice->iPod() : nullptr;
-    objlist_st* items = mediaItemNodes(tracks);
-    objlist_st* lists = playlistNodes(targets);
-    const bool ok = iPod && iPod->moveTracksToPlaylists(items, m_ipodPlaylist, lists) == 0;
-    freeObjectList(items);
-    freeObjectList(lists);
-    return ok;
+    if (!iPod)
+        return false;
+    return requestWithTargets(mediaItemNodes(tracks), targets, [&](objlist_st* items, objlist_st* lists) {
+        return iPod->moveTracksToPlaylists(items, m_ipodPlaylist, lists);
+    });
 }
 
 void MediaPlaylist::fillTaskInfo(tasklist_st* node)

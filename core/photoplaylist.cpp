@@ -130,12 +130,11 @@ bool PhotoPlaylist::addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
     if (type() != 15)
         return false;
     IIPod* iPod = m_appleDevice ? m_appleDevice->iPod() : nullptr;
-    objlist_st* photos = photoNodes(tracks);
-    objlist_st* albums = playlistNodes(targets);
-    const bool ok = iPod && iPod->addPhotosToAlbums(photos, albums, 0) == 0;
-    freeObjectList(photos);
-    freeObjectList(albums);
-    return ok;
+    if (!iPod)
+        return false;
+    return requestWithTargets(photoNodes(tracks), targets, [iPod](objlist_st* photos, objlist_st* albums) {
+        return iPod->addPhotosToAlbums(photos, albums, 0);
+    });
 }
 
 bool PhotoPlaylist::moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
@@ -144,12 +143,11 @@ bool PhotoPlaylist::moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
     if (type() != 15)
         return false;
     IIPod* iPod = m_appleDevice ? m_appleDevice->iPod() : nullptr;
-    objlist_st* photos = photoNodes(tracks);
-    objlist_st* albums = playlistNodes(targets);
-    const bool ok = iPod && iPod->movePhotosToAlbums(photos, m_ipodPlaylist, albums) == 0;
-    freeObjectList(photos);
-    freeObjectList(albums);
-    return ok;
+    if (!iPod)
+        return false;
+    return requestWithTargets(photoNodes(tracks), targets, [&](objlist_st* photos, objlist_st* albums) {
+        return iPod->movePhotosToAlbums(photos, m_ipodPlaylist, albums);
+    });
 }
 
 IPodPlaylist* PhotoPlaylist::ipodPlaylist() const

@@ -16,6 +16,12 @@ struct TrackFields {
     qint64 duration = 0;
 };
 
+inline TrackFields fields(const QString& title, const QString& artist, const QString& album,
+                          const QString& genre, qint64 size = 1048576, qint64 duration = 60000)
+{
+    return TrackFields {title, artist, album, genre, size, duration};
+}
+
 class DataTrack : public AbstractTrack
 {
     Q_OBJECT

@@ -19,19 +19,6 @@ namespace {
 
 constexpr qint64 MiB = 1048576;
 
-TrackFields fields(const QString& title, const QString& artist, const QString& album, const QString& genre,
-                   qint64 size = MiB, qint64 duration = 60000)
-{
-    TrackFields f;
-    f.title = title;
-    f.artist = artist;
-    f.album = album;
-    f.genre = genre;
-    f.size = size;
-    f.duration = duration;
-    return f;
-}
-
 // A small library: two rock artists, a jazz artist, a track without tags.
 QList<TrackFields> library()
 {

@@ -19,19 +19,6 @@
 
 namespace {
 
-TrackFields fields(const QString& title, const QString& artist, const QString& album, const QString& genre,
-                   qint64 size, qint64 duration)
-{
-    TrackFields f;
-    f.title = title;
-    f.artist = artist;
-    f.album = album;
-    f.genre = genre;
-    f.size = size;
-    f.duration = duration;
-    return f;
-}
-
 // Texts that collations order differently: letter case, accents (composed and
 // not), a letter some languages put after z, digits, blanks, empty texts and
 // repeats whose rows must keep their order.
