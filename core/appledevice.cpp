@@ -4,6 +4,7 @@
 
 #include "abstracttrack.h"
 #include "alltrackplaylist.h"
+#include "attachment.h"
 #include "convertcheck.h"
 #include "iipod.h"
 #include "ipodplaylist.h"
@@ -101,7 +102,10 @@ bool AppleDevice::removePlaylist(AbstractPlaylist* playlist, int withTracks)
 
 bool AppleDevice::renamePlaylist(AbstractPlaylist* playlist, const QString& name)
 {
-    return renamePlaylistOnDevice(playlist, name);
+    // A rename rewrites the device database, which can take seconds on a
+    // large library: it runs on a worker behind the modal "Processing" wait.
+    Attachment attachment;
+    return attachment.renamePlaylist(this, playlist, name);
 }
 
 bool AppleDevice::renamePlaylistOnDevice(AbstractPlaylist* playlist, const QString& name)

@@ -606,6 +606,13 @@ PhotoTrackModel* DeviceModel::photoTrackModel() const { return m_photoTrackModel
 TipDevice* DeviceModel::tipDevice() const { return m_tipDevice; }
 BackupDevice* DeviceModel::backupDevice() const { return m_backupDevice; }
 CacheDevice* DeviceModel::cacheDevice() const { return m_cacheDevice; }
+
+void DeviceModel::applyPreferences()
+{
+    if (m_cacheDevice && m_cacheDevice->cachePlaylist())
+        m_cacheDevice->cachePlaylist()->followCacheFolder();
+    emit PreferencesChanged();
+}
 int DeviceModel::deviceCount() const { return m_appleDeviceCount; }
 bool DeviceModel::isDeviceLoading() const { return m_pendingArrivals.loadAcquire() != 0; }
 int DeviceModel::arrivalCount() const { return m_arrivalCount.loadAcquire(); }
@@ -613,6 +620,14 @@ QString DeviceModel::productResourceRoot() const { return ::productResourceRoot(
 void DeviceModel::setProductResourceRoot(const QString& root) { ::setProductResourceRoot(root); }
 void DeviceModel::setParentWidget(QWidget* parent) { m_parentWidget = parent; }
 QWidget* DeviceModel::parentWidget() const { return m_parentWidget; }
+
+void DeviceModel::setTrackPlayInfo(TrackSelectMsgData* request)
+{
+    m_trackPlayInfo = request;
+    emit trackPlayInfoChange(request);
+}
+
+TrackSelectMsgData* DeviceModel::trackPlayInfo() const { return m_trackPlayInfo; }
 DRVersionCheckerThread* DeviceModel::versionChecker() const { return m_versionChecker; }
 
 QModelIndex DeviceModel::indexOfDevice(AbstractDevice* device) const
@@ -670,4 +685,49 @@ void DeviceModel::waitForVersionCheck()
     // queued check (started by DRVersionCheckerThreadEnd) opens it again.
     while (m_versionChecker && m_checkRunning && !m_shuttingDown.loadAcquire())
         execWaitDialog(tr("Processing"));
+}
+
+bool DeviceModel::isAppleDeviceSelected() const
+{
+    return m_currentDevice && m_currentDevice->type() == 28;
+}
+
+bool DeviceModel::canRenameCurrentPlaylist() const
+{
+    if (!m_currentPlaylist)
+        return false;
+    const int kind = m_currentPlaylist->type();
+    return (kind == 12 || kind == 11) && m_currentPlaylist->isEditable();
+}
+
+bool DeviceModel::canDeleteCurrentPlaylist() const
+{
+    if (!m_currentPlaylist)
+        return false;
+    const int kind = m_currentPlaylist->type();
+    return (kind == 12 || kind == 11) && m_currentPlaylist->isDeletable();
+}
+
+bool DeviceModel::canCreateAlbum() const
+{
+    auto* device = qobject_cast<AppleDevice*>(m_currentDevice);
+    return device && device->iPod() && device->iPod()->canCreateAlbum();
+}
+
+bool DeviceModel::canRenameCurrentAlbum() const
+{
+    return m_currentPlaylist && m_currentPlaylist->type() == 15 && m_currentPlaylist->isEditable();
+}
+
+bool DeviceModel::canDeleteCurrentAlbum() const
+{
+    return m_currentPlaylist && m_currentPlaylist->type() == 15 && m_currentPlaylist->isDeletable();
+}
+
+bool DeviceModel::isBackupPlaylistSelected() const
+{
+    if (!m_currentPlaylist)
+        return false;
+    const int kind = m_currentPlaylist->type();
+    return kind == 24 || kind == 25 || kind == 26;
 }

@@ -88,6 +88,20 @@ public:
 
     static qulonglong deviceKey(IIPod* iPod);
 
+    // Tests that enable the tree's and menus' list commands.
+    bool isAppleDeviceSelected() const;
+    bool canRenameCurrentPlaylist() const;
+    bool canDeleteCurrentPlaylist() const;
+    bool canCreateAlbum() const;
+    bool canRenameCurrentAlbum() const;
+    bool canDeleteCurrentAlbum() const;
+    bool isBackupPlaylistSelected() const;
+
+    // Keeps the request (null allowed) as the current play information and
+    // announces it; the player owns the records, so none is copied or deleted.
+    void setTrackPlayInfo(TrackSelectMsgData* request);
+    TrackSelectMsgData* trackPlayInfo() const;
+
 signals:
     void deviceAdding();
     void deviceAdded(AbstractDevice* device);
@@ -138,8 +152,14 @@ signals:
     void ferrySignal2VideoConverterForm(qint32 code);
     void ferrySignal2DVDRipForm(qint32 code);
     void ferrySignal2RingtoneMakerForm(qint32 code);
+    // Files dropped on a device in the tree, for the import to take over.
+    void dragImportRequested(const QStringList& paths, qint32 mediaCode, const QList<AbstractDevice*>& targets,
+                             bool flag);
 
 public slots:
+    // After the preferences dialog: My Cache follows a changed folder, and
+    // everything that shows a preference hears PreferencesChanged().
+    void applyPreferences();
     void onRemoveDevice(IIPod* iPod);
     void onRemoveCurDevice();
     void onDeviceItemSelected(const QModelIndex& index);
@@ -193,4 +213,5 @@ private:
     QAtomicInt m_shuttingDown;
     bool m_layerStarted;
     QPointer<ID3SaveProcessDialog> m_waitDialog;
+    TrackSelectMsgData* m_trackPlayInfo = nullptr;
 };

@@ -153,6 +153,26 @@ private slots:
         QCOMPARE(names, QStringList({QStringLiteral("b.m4a"), QStringLiteral("c.m4a")}));
     }
 
+    void preferencesChangeRescansMyCache()
+    {
+        const QString first = newFolder();
+        copy(m_tone, first + QStringLiteral("/a.m4a"));
+        const QString second = newFolder();
+        copy(m_tone, second + QStringLiteral("/b.m4a"));
+        currentPreferences.cacheDirectory = first;
+        DeviceModel* model = DeviceModel::instance();
+        CachePlaylist* list = model->cacheDevice()->cachePlaylist();
+        QVERIFY(waitLoaded(list));
+        QCOMPARE(fileNames(list), QStringList{QStringLiteral("a.m4a")});
+        QSignalSpy changed(model, &DeviceModel::PreferencesChanged);
+        currentPreferences.cacheDirectory = second;
+        model->applyPreferences();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(waitLoaded(list));
+        QCOMPARE(fileNames(list), QStringList{QStringLiteral("b.m4a")});
+        DeviceModel::release();
+    }
+
     // A scan started while another loads must not let the old folder's files in.
     void newScanDropsTracksOfTheOldOne()
     {

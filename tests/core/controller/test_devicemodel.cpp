@@ -41,6 +41,48 @@ void notifyFromOtherThread(DeviceModel* model, const QList<int>& events)
     delete thread;
 }
 
+// Lists of fixed kinds on a device of the connected-device type: the phone-data
+// lists that the tree orders by product come from iOS devices, which no
+// virtual folder can stand in for.
+class KindList : public AbstractPlaylist
+{
+public:
+    KindList(AbstractDevice* device, int kind, qint64 id) : AbstractPlaylist(device, nullptr), m_kind(kind), m_id(id)
+    {
+        storeName(QStringLiteral("list %1").arg(kind));
+    }
+    int type() const override { return m_kind; }
+    qint64 id() const override { return m_id; }
+    bool addTracksToPlaylists(const QList<AbstractTrack*>&, const QList<AbstractPlaylist*>&) override
+    {
+        return false;
+    }
+
+protected:
+    void loadTracks() override {}
+
+private:
+    int m_kind;
+    qint64 m_id;
+};
+
+class KindDevice : public AbstractDevice
+{
+public:
+    explicit KindDevice(const QList<int>& kinds)
+    {
+        qint64 id = 1;
+        for (int kind : kinds)
+            m_lists.append(new KindList(this, kind, id++));
+    }
+    ~KindDevice() override { qDeleteAll(m_lists); }
+    int type() const override { return 28; }
+    QList<AbstractPlaylist*> playlists() const override { return m_lists; }
+
+private:
+    QList<AbstractPlaylist*> m_lists;
+};
+
 }  // namespace
 
 class DeviceModelTest : public QObject
@@ -130,6 +172,8 @@ private slots:
         isContainCameraRoll2 = false;
         isContainPictures = false;
         isContainCameraShot = false;
+        isContainSMS = isContainContacts = isContainCalllist = false;
+        isSupportOperatePlaylist = false;
         ProductType = 0;
         ZuTestSeam::reset();
         ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
@@ -337,6 +381,11 @@ private slots:
         };
         fill(model, device, 2, 1);
         QCOMPARE(categoryKinds(), QList<int>() << 2 << 4 << 6);
+        // The device row and each list row carry a real picture.
+        QVERIFY(!topRow(model, 0)->icon().pixmap(16).isNull());
+        for (int kind : {2, 4, 6})
+            QVERIFY2(!model->treeModel()->findKindItem(topRow(model, 0), kind)->icon().pixmap(16).isNull(),
+                     qPrintable(QString::number(kind)));
         QCOMPARE(model->treeModel()->findKindItem(topRow(model, 0), 2)->text(), QStringLiteral("All (3)"));
 
         // With Movies switched off only All and Music are left: the All row goes.
@@ -610,6 +659,106 @@ private slots:
         device->deletePlaylist(first);
         QCOMPARE(device->playlistCountOfType(15), 3);
         QVERIFY(!device->hasPlaylistNamedOnDevice(3, QStringLiteral("New Album")));
+    }
+
+    void playlistEditsSurviveReparse()
+    {
+        isSupportOperatePlaylist = true;
+        const QString folder = makeDevice();
+        DeviceModel* model = start({folder});
+        QVERIFY(model);
+        QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 1, 10000);
+        AppleDevice* device = model->appleDevices().value(0);
+        DeviceItemModel* tree = model->treeModel();
+        QList<qint64> ids;
+        for (int i = 0; i < 3; ++i)
+            ids << tree->createPlaylistGetId(device, 12);
+        QVERIFY(!ids.contains(-1));
+        tree->rebuildDevice(tree->deviceRow(device));
+        QStringList names;
+        for (AbstractPlaylist* list : device->playlistsOfType(12))
+            names << list->name();
+        QCOMPARE(names, QStringList() << "New Playlist" << "New Playlist 1" << "New Playlist 2");
+
+        // A rename in place goes through the tree's edit role and the device's
+        // worker; an empty name changes nothing.
+        QStandardItem* second = findPlaylistItem(tree->deviceRow(device), ids[1]);
+        QVERIFY(second);
+        QVERIFY(second->isEditable());
+        tree->setData(second->index(), QString(), Qt::EditRole);
+        QCOMPARE(tree->data(second->index(), Qt::EditRole).toString(), QStringLiteral("New Playlist 1"));
+        tree->setData(second->index(), QStringLiteral("Road Songs"), Qt::EditRole);
+        QCOMPARE(tree->data(second->index(), Qt::EditRole).toString(), QStringLiteral("Road Songs"));
+
+        AbstractPlaylist* third = nullptr;
+        for (AbstractPlaylist* list : device->playlistsOfType(12))
+            if (list->id() == ids[2])
+                third = list;
+        QVERIFY(third);
+        QVERIFY(device->removePlaylist(third, 0));
+        device->deletePlaylist(third);
+
+        // Read the database again from the folder.
+        DeviceModel::release();
+        model = start({folder});
+        QVERIFY(model);
+        QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 1, 10000);
+        names.clear();
+        for (AbstractPlaylist* list : model->appleDevices().value(0)->playlistsOfType(12))
+            names << list->name();
+        QCOMPARE(names, QStringList() << "New Playlist" << "Road Songs");
+    }
+
+    void phoneGroupOrder_data()
+    {
+        QTest::addColumn<int>("productType");
+        QTest::addColumn<QList<int>>("groups");
+        QTest::addColumn<QList<int>>("phoneRows");
+        QTest::newRow("ProductType 3") << 3 << QList<int>{1, 19} << QList<int>{20, 21, 38, 22};
+        QTest::newRow("ProductType 2") << 2 << QList<int>{19, 1} << QList<int>{20, 21, 38, 22};
+        QTest::newRow("ProductType 8") << 8 << QList<int>{19, 1} << QList<int>{38, 20, 21, 22};
+    }
+
+    void phoneGroupOrder()
+    {
+        QFETCH(int, productType);
+        QFETCH(QList<int>, groups);
+        QFETCH(QList<int>, phoneRows);
+        ProductType = productType;
+        isContainSMS = isContainContacts = isContainCalllist = true;
+        isContainCameraRoll2 = true;
+        DeviceModel* model = DeviceModel::instance();
+        KindDevice device({2, 4, 6, 20, 21, 38, 22, 37});
+        DeviceItemModel* tree = model->treeModel();
+        tree->appendDevice(&device);
+        DeviceItem* row = tree->deviceRow(&device);
+        QVERIFY(row);
+        QList<int> groupKinds;
+        for (int i = 0; i < row->rowCount(); ++i)
+            groupKinds << deviceItemKind(row->child(i));
+        groupKinds.removeAll(13);
+        QCOMPARE(groupKinds, groups);
+        QStandardItem* phone = tree->findKindItem(row, 19);
+        QList<int> kinds;
+        for (int i = 0; i < phone->rowCount(); ++i)
+            kinds << deviceItemKind(phone->child(i));
+        QCOMPARE(kinds, phoneRows);
+
+        // The first Contacts kind never shows; byte 12 of "Input Content"
+        // hides the PHOTOS group and the second camera roll with it.
+        PreferenceValues saved = currentPreferences;
+        std::fill(std::begin(currentPreferences.inputContent), std::end(currentPreferences.inputContent), 1);
+        QVERIFY(isDeviceItemHidden(tree->findKindItem(row, 21)));
+        QVERIFY(!isDeviceItemHidden(tree->findKindItem(row, 38)));
+        QStandardItem* roll2 = tree->findKindItem(row, 37);
+        QVERIFY(roll2);
+        QVERIFY(!isDeviceItemHidden(roll2));
+        currentPreferences.inputContent[12] = 0;
+        QVERIFY(isDeviceItemHidden(roll2));
+        QVERIFY(isDeviceItemHidden(tree->findKindItem(row, 13)));
+        currentPreferences = saved;
+        tree->removeDeviceRow(&device);
+        isContainSMS = isContainContacts = isContainCalllist = false;
     }
 
     void headerTitles()
