@@ -193,7 +193,8 @@ private:
 
     DeviceItemModel* m_treeModel;
     AbstractDevice* m_currentDevice;
-    AbstractPlaylist* m_currentPlaylist;
+    // Guarded: a refresh or a list deletion deletes the list objects.
+    QPointer<AbstractPlaylist> m_currentPlaylist;
     QModelIndex m_currentIndex;
     int m_currentKind;
     bool m_selectionEnabled;

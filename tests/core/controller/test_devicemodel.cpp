@@ -661,6 +661,23 @@ private slots:
         QVERIFY(!device->hasPlaylistNamedOnDevice(3, QStringLiteral("New Album")));
     }
 
+    void refreshForgetsTheOldCurrentList()
+    {
+        DeviceModel* model = start({makeDevice()});
+        QVERIFY(model);
+        QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 1, 10000);
+        AppleDevice* device = model->appleDevices().value(0);
+        fill(model, device, 1);
+        QStandardItem* music = model->treeModel()->findKindItem(topRow(model, 0), 4);
+        QVERIFY(music);
+        model->onDeviceItemSelected(music->index());
+        QVERIFY(model->currentPlaylist());
+        // The refresh deletes every list object of the device.
+        model->treeModel()->refreshDevice(device);
+        QVERIFY(!model->currentPlaylist());
+        QVERIFY(!model->canRenameCurrentPlaylist());
+    }
+
     void playlistEditsSurviveReparse()
     {
         isSupportOperatePlaylist = true;
