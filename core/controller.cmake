@@ -26,7 +26,11 @@ target_sources(HarborlineObjects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/bkplaylistparams.h
     ${CMAKE_CURRENT_LIST_DIR}/backupplaylist.cpp ${CMAKE_CURRENT_LIST_DIR}/backupplaylist.h
     ${CMAKE_CURRENT_LIST_DIR}/findbackupfilesthread.cpp ${CMAKE_CURRENT_LIST_DIR}/findbackupfilesthread.h
+    ${CMAKE_CURRENT_LIST_DIR}/drversionchecker.cpp ${CMAKE_CURRENT_LIST_DIR}/drversionchecker.h
     ${CMAKE_CURRENT_LIST_DIR}/drversioncheckerthread.cpp ${CMAKE_CURRENT_LIST_DIR}/drversioncheckerthread.h
     ${CMAKE_CURRENT_LIST_DIR}/gethashthread.cpp ${CMAKE_CURRENT_LIST_DIR}/gethashthread.h
     ${CMAKE_CURRENT_LIST_DIR}/devicemodel.cpp ${CMAKE_CURRENT_LIST_DIR}/devicemodel.h
+    ${CMAKE_CURRENT_LIST_DIR}/devicemodelexport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/exporttargets.cpp ${CMAKE_CURRENT_LIST_DIR}/exporttargets.h
+    ${CMAKE_CURRENT_LIST_DIR}/trackfilenameconflictresolver.cpp ${CMAKE_CURRENT_LIST_DIR}/trackfilenameconflictresolver.h
     ${CMAKE_CURRENT_LIST_DIR}/resources/controller.qrc)

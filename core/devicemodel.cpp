@@ -1,9 +1,11 @@
 #include "devicemodel.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QStandardItem>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -119,6 +121,10 @@ DeviceModel::DeviceModel()
     , m_shuttingDown(0)
     , m_layerStarted(false)
 {
+    // List edits that delete files on a device run as tasks in the task dialog.
+    if (!AbstractPlaylist::taskRunner())
+        AbstractPlaylist::setTaskRunner(&DeviceModel::runTaskListDialog);
+
     m_treeModel = new DeviceItemModel(this);
 
     connect(this, &DeviceModel::deviceItemBeforeChange, this, &DeviceModel::beforeDeviceItemChange,
@@ -683,8 +689,16 @@ void DeviceModel::waitForVersionCheck()
 {
     // Checks run one after another; each end closes the wait, and the next
     // queued check (started by DRVersionCheckerThreadEnd) opens it again.
-    while (m_versionChecker && m_checkRunning && !m_shuttingDown.loadAcquire())
+    while (m_versionChecker && m_checkRunning && !m_shuttingDown.loadAcquire()) {
         execWaitDialog(tr("Processing"));
+        // A wait that ended before the check did (its window closed, a
+        // scripted answer) must still let the check's end and the layer's
+        // hand-overs arrive, or this loop would never see them.
+        if (m_checkRunning) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(2);
+        }
+    }
 }
 
 bool DeviceModel::isAppleDeviceSelected() const
@@ -730,4 +744,17 @@ bool DeviceModel::isBackupPlaylistSelected() const
         return false;
     const int kind = m_currentPlaylist->type();
     return kind == 24 || kind == 25 || kind == 26;
+}
+
+void DeviceModel::onPlaylistRename()
+{
+    waitForVersionCheck();
+    auto* device = qobject_cast<AppleDevice*>(m_currentDevice);
+    const bool album = m_currentPlaylist && m_currentPlaylist->type() == 15;
+    if (!device || (!album && !device->importPermission())) {
+        emit canNotInput();
+        return;
+    }
+    if (m_currentPlaylist && m_currentPlaylist->treeItem())
+        emit startEditing(m_currentPlaylist->treeItem());
 }

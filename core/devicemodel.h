@@ -14,6 +14,7 @@
 
 class AbstractDevice;
 class AbstractPlaylist;
+class AbstractTrack;
 class AppleDevice;
 class BackupDevice;
 class CacheDevice;
@@ -27,6 +28,7 @@ class QStandardItem;
 class QWidget;
 class TipDevice;
 class TrackSelectMsgData;
+struct tasklist_st;
 
 // The process-wide device controller: listens to the device layer, owns every
 // device object, the tree and the shared list models, turns each ready device
@@ -102,6 +104,22 @@ public:
     void setTrackPlayInfo(TrackSelectMsgData* request);
     TrackSelectMsgData* trackPlayInfo() const;
 
+    // Export and delete commands.
+    // Runs a task list in the modal "Task Process" dialog; false without a list.
+    static bool runTaskListDialog(tasklist_st* list, bool toiTunes, QWidget* parent);
+    bool requireITunes();
+    bool iTunesStillRunning();
+    QString chooseExportFolder(AbstractPlaylist* playlist, bool toiTunes);
+    AbstractPlaylist* playlistOfKind(AbstractDevice* device, int kind) const;
+    bool deleteTracksByIndexes(AbstractPlaylist* playlist, const QModelIndexList& indexes);
+    tasklist_st* buildCacheToiTunesTaskList();
+    bool canEditCurrentDevice() const;
+    bool canImportToCurrent() const;
+    QList<int> currentDeviceAvailableTypes() const;
+    int checkedTrackCount() const;
+    bool hasUncheckedItems() const;
+    bool hasCheckedItems() const;
+
 signals:
     void deviceAdding();
     void deviceAdded(AbstractDevice* device);
@@ -157,11 +175,26 @@ signals:
                              bool flag);
 
 public slots:
+    void onExportChecked2PC();
+    void onExportChecked2iTunes();
+    void onExportSelected2PC();
+    void onExportSelected2iTunes();
+    void onExportSelectType2PC(qint32 kind);
+    void onExportSelectType2iTunes(qint32 kind);
+    void ExportBooks2PC();
+    void ExportBooks2Itunes();
+    void onExportAllType2PC();
+    void onExportAllType2iTunes();
+    void onDeleteChecked();
+    void onDeleteSelected();
+    void freeImportedTaskList(tasklist_st* list);
     // After the preferences dialog: My Cache follows a changed folder, and
     // everything that shows a preference hears PreferencesChanged().
     void applyPreferences();
     void onRemoveDevice(IIPod* iPod);
     void onRemoveCurDevice();
+    // Opens the current list's name for editing in the tree.
+    void onPlaylistRename();
     void onDeviceItemSelected(const QModelIndex& index);
     void onCacheListSelected();
     void onDVDRipSelected();
@@ -177,6 +210,21 @@ public slots:
 private slots:
     void internalOnDeviceAdded(IIPod* iPod, DeviceDBStatus_st* status, bool* ok);
     void internalOnDeviceDeleting(IIPod* iPod);
+
+private:
+    bool exportTrackIndexes(AbstractPlaylist* playlist, const QModelIndexList& indexes, bool toiTunes);
+    bool exportTracks(AbstractPlaylist* playlist, const QList<AbstractTrack*>& tracks, bool toiTunes);
+    bool runExportTaskList(const QList<AbstractTrack*>& tracks, const QString& folder, bool toiTunes);
+    bool buildExportTaskList(const QList<AbstractTrack*>& tracks, tasklist_st** head, const QString& folder,
+                             bool toiTunes);
+    void appendCacheTracksToiTunes(const QList<AbstractTrack*>& tracks, tasklist_st** head);
+    QList<AbstractTrack*> tracksOfKinds(const QList<int>& kinds) const;
+    void deleteByQuestion(bool selected);
+
+    // Set while one kind is exported to the PC: the export then ignores the
+    // to-iTunes box, and a photo kind makes the export create its folders.
+    bool m_byKindExport = false;
+    int m_byKindExportKind = 0;
 
 private:
     DeviceModel();

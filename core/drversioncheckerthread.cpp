@@ -1,58 +1,20 @@
 #include "drversioncheckerthread.h"
 
-#include <QFile>
 #include <QMutexLocker>
-#include <QXmlStreamReader>
 
-#include "iipod.h"
-
-static void initSupportListResource()
-{
-    // The resource lives in a static library; nothing else references it.
-    static const bool done = [] {
-        Q_INIT_RESOURCE(controller);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
-
-namespace {
-
-bool isWellFormedXml(const QByteArray& data)
-{
-    if (data.isEmpty())
-        return false;
-    QXmlStreamReader reader(data);
-    while (!reader.atEnd())
-        reader.readNext();
-    return !reader.hasError();
-}
-
-}  // namespace
-
-QByteArray builtInSupportList()
-{
-    initSupportListResource();
-    QFile file(QStringLiteral(":/core/supportlist.plist"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
+#include "drversionchecker.h"
+#include "framework.h"
 
 int checkDeviceSupport(IIPod* iPod, int permissions[2])
 {
-    if (!iPod || !permissions)
-        return 7;
-    const QByteArray list = builtInSupportList();
-    if (!isWellFormedXml(list))
-        return 7;
-    if (!iPod->checkSupportData(list.constData(), int(list.size()), permissions))
-        return 6;
-    return (permissions[0] && permissions[1]) ? 0 : 2;
+    DRVersionChecker checker;
+    return checker.check(iPod, permissions);
 }
 
 DRVersionCheckerThread::DRVersionCheckerThread(QObject* parent)
     : QThread(parent)
+    , m_timeout(DRVersionChecker::defaultRequestTimeout)
+    , m_runTimeout(m_timeout)
     , m_result(7)
     , m_permissions {0, 0}
 {
@@ -81,7 +43,12 @@ bool DRVersionCheckerThread::startNext()
         m_job = m_queue.dequeue();
         m_result = 7;
         m_permissions[0] = m_permissions[1] = 0;
+        m_cancel.storeRelease(0);
+        m_runTimeout = m_timeout;
     }
+    // The check only asks whether the shared manager exists; made here, it
+    // belongs to this (the GUI) thread, never to the check's.
+    Framework::networkAccessManager();
     start(QThread::InheritPriority);
     return true;
 }
@@ -94,7 +61,8 @@ int DRVersionCheckerThread::queuedCount() const
 
 void DRVersionCheckerThread::forgetDevice(IIPod* iPod)
 {
-    // The check holds the lock while it uses the device, so this waits for it.
+    // The check holds the lock while it uses the device, so this waits for
+    // that use, but not for a request in flight.
     QMutexLocker locker(&m_mutex);
     for (auto it = m_queue.begin(); it != m_queue.end();) {
         if (it->iPod == iPod)
@@ -102,14 +70,27 @@ void DRVersionCheckerThread::forgetDevice(IIPod* iPod)
         else
             ++it;
     }
-    if (m_job.iPod == iPod)
+    if (iPod && m_job.iPod == iPod) {
         m_job.iPod = nullptr;
+        m_cancel.storeRelease(1);
+    }
 }
 
 void DRVersionCheckerThread::clearQueue()
 {
     QMutexLocker locker(&m_mutex);
     m_queue.clear();
+    m_cancel.storeRelease(1);
+}
+
+void DRVersionCheckerThread::setRequestTimeout(int milliseconds)
+{
+    m_timeout = qMax(0, milliseconds);
+}
+
+int DRVersionCheckerThread::requestTimeout() const
+{
+    return m_timeout;
 }
 
 const VersionCheckJob& DRVersionCheckerThread::job() const
@@ -134,18 +115,26 @@ int DRVersionCheckerThread::repairPermission() const
 
 void DRVersionCheckerThread::run()
 {
+    IIPod* iPod = nullptr;
     qulonglong key = 0;
-    int result = 7;
     {
         QMutexLocker locker(&m_mutex);
-        if (!m_job.iPod)
-            return;
+        iPod = m_job.iPod;
         key = m_job.key;
-        int permissions[2] = {0, 0};
-        result = checkDeviceSupport(m_job.iPod, permissions);
-        m_result = result;
-        m_permissions[0] = permissions[0];
-        m_permissions[1] = permissions[1];
     }
+    if (!iPod)
+        return;
+    int permissions[2] = {0, 0};
+    int result = 7;
+    {
+        DRVersionChecker checker;
+        checker.setRequestTimeout(m_runTimeout);
+        checker.setDeviceGuard(&m_mutex, &m_job.iPod);
+        checker.setCancelFlag(&m_cancel);
+        result = checker.check(iPod, permissions);
+    }
+    m_result = result;
+    m_permissions[0] = permissions[0];
+    m_permissions[1] = permissions[1];
     emit deviceChecked(key, result);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAtomicInt>
 #include <QMutex>
 #include <QQueue>
 #include <QThread>
@@ -38,9 +39,13 @@ public:
     bool startNext();
     int queuedCount() const;
     // The device is leaving: its queued checks are dropped, and a running
-    // check of it is waited for and then never touches the device again.
+    // check of it stops its request and never touches the device again.
     void forgetDevice(IIPod* iPod);
+    // Drops the queued checks and ends a running one at its next step (shutdown).
     void clearQueue();
+    // Milliseconds each request of a check may take; applies from the next start.
+    void setRequestTimeout(int milliseconds);
+    int requestTimeout() const;
 
     // Valid after finished(), until the next start.
     const VersionCheckJob& job() const;
@@ -59,12 +64,13 @@ private:
     mutable QMutex m_mutex;
     QQueue<VersionCheckJob> m_queue;
     VersionCheckJob m_job;
+    QAtomicInt m_cancel;
+    int m_timeout;
+    int m_runTimeout;   // the limit of the running check, copied at its start
     int m_result;
     int m_permissions[2];
 };
 
-// Evaluates the support list for a device: 0 both allowed, 2 evaluated
-// without allowing both, 6 the evaluation failed, 7 nothing to evaluate.
+// Runs one support check of the device on the calling thread (see
+// DRVersionChecker for the codes); permissions[0] import, [1] repair.
 int checkDeviceSupport(IIPod* iPod, int permissions[2]);
-// The support list the program carries.
-QByteArray builtInSupportList();

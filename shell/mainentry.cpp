@@ -16,10 +16,13 @@
 #include "zusplashscreen.h"
 
 #include "devicemodel.h"
+#include "filtermenutoolbar.h"
 #include "globalsettings.h"
+#include "loadmobilefaileddlg.h"
 #include "mainwindow.h"
 #include "productswitches.h"
 #include "quitonsignal.h"
+#include "screenshotrunner.h"
 #include "windowplacement.h"
 
 namespace {
@@ -100,6 +103,7 @@ int main_entry(int argc, char** argv)
 
         auto* frame = new ZuMainWndContainer<MainWindow>(nullptr, true);
         frame->setLargeIcon(ZuResourceMgr::instance()->applicationLargeIconPath());
+        frame->setUserMenuWidget(new FilterMenuToolBar(frame));
 
         frame->loadDefaultWindowPos(defaultMainWindowWidth(ProductType), kDefaultMainWindowHeight);
         const QRect geometry(frame->pos(), frame->size());
@@ -110,12 +114,28 @@ int main_entry(int argc, char** argv)
         splash.finish(frame);
 
         Framework::startService(true);
-        [[maybe_unused]] const bool ok = DeviceModel::instance()->init();
         QCoreApplication::processEvents();
+
+        // Scripted screenshots watch the start-up from here on.
+        std::unique_ptr<ScreenshotRunner> screenshots = ScreenshotRunner::fromEnvironment(frame);
+
+        const bool ok = DeviceModel::instance()->init();
+        const bool offerNotice = ZuSettings::instance()
+                                     ->applicationParam(loadmobilefaileddlg::settingsKey(), QVariant(true))
+                                     .toBool();
+        if (!ok && offerNotice) {
+            ZuDialogContainer<loadmobilefaileddlg> notice(frame, true);
+            if (notice.contentWidget())
+                notice.contentWidget()->setWindowTitle(QCoreApplication::translate("VideoConverter_Main", "Information"));
+            notice.setModal(true);
+            notice.show();
+            notice.exec();
+        }
 
         if (!quitOnSignal->requested())
             result = QApplication::exec();
 
+        screenshots.reset();
         frame->saveWindowPos();
         guard->setTopLevelWidget(nullptr);
         delete frame;

@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include <QCloseEvent>
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -10,34 +12,86 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "zucontainers.h"
+#include "zumessagebox.h"
+#include "zuproductinfo.h"
+#include "zuresourcemgr.h"
+
+#include "appledevice.h"
+#include "devicecapacityform.h"
+#include "devicemodel.h"
+#include "devicetreeform.h"
+#include "ffvideoform.h"
+#include "gettingstartform.h"
+#include "loadingdevicedlg.h"
+#include "maintitleframe.h"
+#include "mycacheform.h"
+#include "productswitches.h"
+#include "ringtonemakerform.h"
+#include "statusinfotext.h"
+#include "trackview.h"
+
 namespace {
 
 template<class Layout>
-Layout* tightLayout(QWidget* owner, const QString& name)
+Layout* tightLayout(QWidget* owner, const char* name)
 {
     auto* layout = new Layout(owner);
-    layout->setObjectName(name);
+    layout->setObjectName(QLatin1String(name));
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
     return layout;
 }
 
+// Section headers, the backup device and the phone-data headers keep the page.
+bool keepsPage(int kind)
+{
+    switch (kind) {
+    case 10: case 13: case 16: case 19: case 23: case 29: case 30: case 31:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent)
+// The pictures live in the application's objects, which tests link statically.
+static void initSkinPictures()
 {
+    Q_INIT_RESOURCE(mainwindow);
+}
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent, Qt::WindowFlags())
+{
+    initSkinPictures();
     setupUi();
-    onViewZoneDisplayPageChange(GettingStartPage);
+    init();
+    m_frmTitle->hide();
+    DeviceModel::instance()->setParentWidget(this);
+
+    m_frmRipper->setDVDRipMode(true);
+    m_frmVideo->setDVDRipMode(false);
+
+    connect(this, &MainWindow::curDisplayPage, m_frmDeviceTree, &DeviceTreeForm::onChangeButtonState);
+    connect(m_frmDeviceTree, &DeviceTreeForm::fileDropped2VideoView, this, &MainWindow::onVideoViewFileDropped);
+    connect(m_frmDeviceTree, &DeviceTreeForm::fileDropped2RingtoneView, this,
+            &MainWindow::onRingtoneViewFileDropped);
+    connect(this, &MainWindow::updateNodeDisplay, m_frmDeviceTree, &DeviceTreeForm::onUpdateNodeDisplay);
+    connectToController();
 }
 
 MainWindow::~MainWindow() = default;
 
-QWidget* MainWindow::addPage(const QString& pageName, const QString& layoutName)
+QWidget* MainWindow::addPage(const char* pageName, const char* layoutName, QWidget* form, const char* formName)
 {
     auto* page = new QWidget;
-    page->setObjectName(pageName);
-    tightLayout<QVBoxLayout>(page, layoutName);
+    page->setObjectName(QLatin1String(pageName));
+    auto* layout = tightLayout<QVBoxLayout>(page, layoutName);
+    form->setParent(page);
+    form->setObjectName(QLatin1String(formName));
+    layout->addWidget(form);
     m_stackedWidget->addWidget(page);
     return page;
 }
@@ -48,36 +102,54 @@ void MainWindow::setupUi()
         setObjectName(QStringLiteral("MainWindow"));
     resize(635, 452);
 
-    m_centralWidget = new QWidget(this);
-    m_centralWidget->setObjectName(QStringLiteral("centralWidget"));
-    auto* verticalLayout = tightLayout<QVBoxLayout>(m_centralWidget, QStringLiteral("verticalLayout"));
+    auto* centralWidget = new QWidget(this);
+    centralWidget->setObjectName(QStringLiteral("centralWidget"));
+    auto* verticalLayout = tightLayout<QVBoxLayout>(centralWidget, "verticalLayout");
 
-    m_frmWorkZone = new QFrame(m_centralWidget);
+    m_frmTitle = new MainTitleFrame(centralWidget);
+    m_frmTitle->setObjectName(QStringLiteral("frmTitle"));
+    m_frmTitle->setFrameShape(QFrame::NoFrame);
+    m_frmTitle->setFrameShadow(QFrame::Plain);
+    verticalLayout->addWidget(m_frmTitle);
+
+    m_frmWorkZone = new QFrame(centralWidget);
     m_frmWorkZone->setObjectName(QStringLiteral("frmWorkZone"));
     m_frmWorkZone->setMinimumSize(0, 0);
-    auto* horizontalLayout = tightLayout<QHBoxLayout>(m_frmWorkZone, QStringLiteral("horizontalLayout"));
+    auto* horizontalLayout = tightLayout<QHBoxLayout>(m_frmWorkZone, "horizontalLayout");
+
+    m_frmDeviceTree = new DeviceTreeForm(m_frmWorkZone);
+    m_frmDeviceTree->setObjectName(QStringLiteral("frmDeviceTree"));
+    m_frmDeviceTree->setMinimumWidth(200);
+    horizontalLayout->addWidget(m_frmDeviceTree, 0);
 
     m_frmViewZone = new QFrame(m_frmWorkZone);
     m_frmViewZone->setObjectName(QStringLiteral("frmViewZone"));
-    auto* verticalLayout2 = tightLayout<QVBoxLayout>(m_frmViewZone, QStringLiteral("verticalLayout_2"));
+    auto* verticalLayout2 = tightLayout<QVBoxLayout>(m_frmViewZone, "verticalLayout_2");
     m_stackedWidget = new QStackedWidget(m_frmViewZone);
     m_stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
     verticalLayout2->addWidget(m_stackedWidget);
     horizontalLayout->addWidget(m_frmViewZone, 1);
 
-    addPage(QStringLiteral("pgGettingStart"), QStringLiteral("verticalLayout_3"));
-    addPage(QStringLiteral("pgDeviceKinds"), QStringLiteral("verticalLayout_4"));
-    addPage(QStringLiteral("pgDeviceData"), QStringLiteral("verticalLayout_5"));
-    addPage(QStringLiteral("pgRipperForm"), QStringLiteral("verticalLayout_9"));
-    addPage(QStringLiteral("pgVideoForm"), QStringLiteral("verticalLayout_6"));
-    addPage(QStringLiteral("pgRingtoneMaker"), QStringLiteral("verticalLayout_7"));
-    addPage(QStringLiteral("pgMyCache"), QStringLiteral("verticalLayout_8"));
+    m_frmGettingStart = new GettingStartForm;
+    m_pgGettingStart = addPage("pgGettingStart", "verticalLayout_3", m_frmGettingStart, "frmGettingStart");
+    m_frmDevicecapacity = new DevicecapacityForm;
+    m_pgDeviceKinds = addPage("pgDeviceKinds", "verticalLayout_4", m_frmDevicecapacity, "frmDevicecapacity");
+    m_frmTracList = new TrackView;
+    m_pgDeviceData = addPage("pgDeviceData", "verticalLayout_5", m_frmTracList, "frmTracList");
+    m_frmRipper = new FfVideoForm;
+    m_pgRipperForm = addPage("pgRipperForm", "verticalLayout_9", m_frmRipper, "frmRipper");
+    m_frmVideo = new FfVideoForm;
+    m_pgVideoForm = addPage("pgVideoForm", "verticalLayout_6", m_frmVideo, "frmVideo");
+    m_frmRingtoneMaker = new RingtoneMakerForm;
+    m_pgRingtoneMaker = addPage("pgRingtoneMaker", "verticalLayout_7", m_frmRingtoneMaker, "frmRingtoneMaker");
+    m_frmMyCache = new MyCacheForm;
+    m_pgMyCache = addPage("pgMyCache", "verticalLayout_8", m_frmMyCache, "frmMyCache");
     verticalLayout->addWidget(m_frmWorkZone);
 
-    m_frmStatusZone = new QFrame(m_centralWidget);
+    m_frmStatusZone = new QFrame(centralWidget);
     m_frmStatusZone->setObjectName(QStringLiteral("frmStatusZone"));
     m_frmStatusZone->setMaximumHeight(30);
-    auto* horizontalLayout3 = tightLayout<QHBoxLayout>(m_frmStatusZone, QStringLiteral("horizontalLayout_3"));
+    auto* horizontalLayout3 = tightLayout<QHBoxLayout>(m_frmStatusZone, "horizontalLayout_3");
     auto* horizontalLayout2 = new QHBoxLayout;
     horizontalLayout2->setObjectName(QStringLiteral("horizontalLayout_2"));
     horizontalLayout2->setSpacing(6);
@@ -103,7 +175,7 @@ void MainWindow::setupUi()
     horizontalLayout3->addWidget(sizeGrip);
     verticalLayout->addWidget(m_frmStatusZone);
 
-    setCentralWidget(m_centralWidget);
+    setCentralWidget(centralWidget);
 
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("menuBar"));
@@ -111,6 +183,7 @@ void MainWindow::setupUi()
     setMenuBar(bar);
 
     retranslateUi();
+    QMetaObject::connectSlotsByName(this);
 }
 
 void MainWindow::retranslateUi()
@@ -121,19 +194,358 @@ void MainWindow::retranslateUi()
     m_lblDeviceState->setText(tr("No device detected."));
 }
 
-void MainWindow::changeEvent(QEvent* event)
+void MainWindow::init()
 {
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QMainWindow::changeEvent(event);
+    m_frmDevicecapacity->pictureFolder
+        = QDir::cleanPath(QStringLiteral("%1/device_ico").arg(ZuResourceMgr::instance()->productResourceRoot()));
+
+    emit MenuInputEditEnable(0);
+    emit curDisplayPage(GettingStartPage);
+    setCurrentPage(m_pgGettingStart);
+    updateDeviceState();
+    m_frmTracList->UpdateButtonStatus();
+
+    m_frmDeviceTree->setVisible(ProductType != 6);
+    m_frmRingtoneMaker->setProperty("RingtoneProduct", ProductType == 6 ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void MainWindow::onViewZoneDisplayPageChange(int page)
+void MainWindow::connectToController()
 {
-    // My Cache shares the device-data page.
-    const int index = page == MyCachePage ? DeviceDataPage : page;
-    if (index < 0 || index >= m_stackedWidget->count())
+    DeviceModel* model = DeviceModel::instance();
+    connect(this, &MainWindow::updateTreeNodeText, model, &DeviceModel::updateNodeText);
+
+    connect(model, &DeviceModel::deviceAdding, this, &MainWindow::onBeginLoadingDevice);
+    connect(model, &DeviceModel::deviceAdded, this, &MainWindow::onEndLoadingDevice);
+    connect(model, &DeviceModel::deviceAddFail, this, &MainWindow::onEndLoadingDeviceForFail);
+    connect(model, &DeviceModel::deviceAddNetWorkError, this, &MainWindow::onNetWorkError);
+    connect(model, &DeviceModel::deviceAddHaveNewVersion, this, &MainWindow::onHaveNewVersion);
+    connect(model, &DeviceModel::deviceAddNewViesionAutoUpdata, this, &MainWindow::onAddNewViesionAutoUpdata);
+    connect(model, &DeviceModel::canNotInput, this, &MainWindow::onCanNotInput);
+    connect(model, &DeviceModel::canNotDoctor, this, &MainWindow::onCanNotDoctor);
+    connect(model, &DeviceModel::iTunesUpdateTip, this, &MainWindow::oniTunesUpdateTip);
+    connect(model, &DeviceModel::AccessNetworkFail4ATHDev, this, &MainWindow::onOffNetworkTip);
+    connect(model, &DeviceModel::deviceCanNotSupportDevice, this, &MainWindow::ondeviceCanNotSupportDevice);
+    connect(model, &DeviceModel::deviceDeleted, this, &MainWindow::onDeviceDeleted);
+    connect(model, &DeviceModel::deviceItemChanged, this, &MainWindow::onDeviceOrPlaylistChanged);
+    connect(model, &DeviceModel::UpdateStatusInfo, this, &MainWindow::onUpdateStatusInfo);
+    connect(model, &DeviceModel::updateContactStatusInfo, this, &MainWindow::onUpdateContactInfo);
+    connect(model, &DeviceModel::deviceNeedRepair, this, &MainWindow::onDeviceNeedRepair);
+
+    connect(this, &MainWindow::MenuInputEditEnable, model, &DeviceModel::MenuInputEditEnable);
+    connect(this, &MainWindow::updateSubpartState, model, &DeviceModel::updateSubpartState);
+}
+
+QString MainWindow::productResourceRoot() const
+{
+    return DeviceModel::instance()->productResourceRoot();
+}
+
+void MainWindow::setProductResourceRoot(const QString& root)
+{
+    DeviceModel::instance()->setProductResourceRoot(root);
+}
+
+QDialog* MainWindow::loadingDialog() const
+{
+    return m_loadingDialog.data();
+}
+
+void MainWindow::setCurrentPage(QWidget* page)
+{
+    // The ringtone product has no other page.
+    m_stackedWidget->setCurrentWidget(ProductType == 6 ? m_pgRingtoneMaker : page);
+}
+
+void MainWindow::showPage(int code, QWidget* page)
+{
+    emit MenuInputEditEnable(0);
+    emit curDisplayPage(code);
+    setCurrentPage(page);
+}
+
+void MainWindow::onDeviceOrPlaylistChanged()
+{
+    DeviceModel* model = DeviceModel::instance();
+    const int kind = model->currentKind();
+    emit updateSubpartState(kind);
+    if (kind < 2 || kind > 38 || keepsPage(kind))
         return;
-    m_stackedWidget->setCurrentIndex(index);
-    emit curDisplayPage(page);
+
+    switch (kind) {
+    case 27:
+        showPage(GettingStartPage, m_pgGettingStart);
+        updateDeviceState();
+        m_frmTracList->UpdateButtonStatus();
+        break;
+    case 28:
+        if (auto* device = qobject_cast<AppleDevice*>(model->currentDevice()))
+            m_frmDevicecapacity->setDevice(device->iPod());
+        showPage(DeviceKindsPage, m_pgDeviceKinds);
+        updateDeviceState();
+        m_frmTracList->UpdateButtonStatus();
+        break;
+    case 32:
+    case 33:
+        showPage(MyCachePage, m_pgDeviceData);
+        emit MenuInputEditEnable(1);
+        break;
+    case 34:
+        showPage(RipperPage, m_pgRipperForm);
+        m_frmRipper->setViewFocus();
+        showATINoticeOnce();
+        break;
+    case 35:
+        showPage(VideoPage, m_pgVideoForm);
+        m_frmVideo->setViewFocus();
+        showATINoticeOnce();
+        break;
+    case 36:
+        showPage(RingtoneMakerPage, m_pgRingtoneMaker);
+        m_frmRingtoneMaker->setViewFocus();
+        break;
+    default:
+        showPage(DeviceDataPage, m_pgDeviceData);
+        emit MenuInputEditEnable(1);
+        break;
+    }
+}
+
+void MainWindow::onViewZoneDisplayPageChange(int code)
+{
+    emit MenuInputEditEnable(0);
+    emit curDisplayPage(code);
+    switch (code) {
+    case GettingStartPage:
+    case DeviceKindsPage:
+        setCurrentPage(code == GettingStartPage ? m_pgGettingStart : m_pgDeviceKinds);
+        updateDeviceState();
+        m_frmTracList->UpdateButtonStatus();
+        break;
+    case DeviceDataPage:
+    case MyCachePage:
+        setCurrentPage(m_pgDeviceData);
+        emit MenuInputEditEnable(1);
+        break;
+    case RipperPage:
+        setCurrentPage(m_pgRipperForm);
+        m_frmRipper->setViewFocus();
+        showATINoticeOnce();
+        break;
+    case VideoPage:
+        setCurrentPage(m_pgVideoForm);
+        m_frmVideo->setViewFocus();
+        showATINoticeOnce();
+        break;
+    case RingtoneMakerPage:
+        setCurrentPage(m_pgRingtoneMaker);
+        m_frmRingtoneMaker->setViewFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+// The dropped files go to the page's source list once the video pages take
+// files; until then the drop opens the page.
+void MainWindow::onVideoViewFileDropped(QStringList& files)
+{
+    Q_UNUSED(files);
+    showPage(VideoPage, m_pgVideoForm);
+    m_frmVideo->setViewFocus();
+    showATINoticeOnce();
+}
+
+void MainWindow::onRingtoneViewFileDropped(QStringList& files)
+{
+    Q_UNUSED(files);
+    showPage(RingtoneMakerPage, m_pgRingtoneMaker);
+    m_frmRingtoneMaker->setViewFocus();
+}
+
+void MainWindow::updateDeviceState()
+{
+    const bool connected = DeviceModel::instance()->deviceCount() != 0;
+    m_lblDeviceState->setText(connected ? tr("Device connected.") : tr("No device detected."));
+    m_lblDeviceoConnectedStateIco->setVisible(connected);
+    m_lblDeviceoDisconnectStateIco->setVisible(!connected);
+}
+
+void MainWindow::onBeginLoadingDevice()
+{
+    if (m_loadingDialog)
+        return;
+    m_loadingDialog = new ZuDialogContainer<LoadingDeviceDlg>(this, true);
+    m_loadingDialog->setModal(true);
+    m_loadingDialog->show();
+}
+
+void MainWindow::closeLoadingDialogWhenDone()
+{
+    if (!m_loadingDialog || DeviceModel::instance()->isDeviceLoading())
+        return;
+    m_loadingDialog->hide();
+    m_loadingDialog->deleteLater();
+    m_loadingDialog = nullptr;
+}
+
+void MainWindow::onEndLoadingDevice()
+{
+    closeLoadingDialogWhenDone();
+    updateDeviceState();
+}
+
+void MainWindow::onDeviceDeleted()
+{
+    updateDeviceState();
+}
+
+void MainWindow::showInformation(const QString& text)
+{
+    ZuMessageBox::information(this, tr("Information"), text, QDialogButtonBox::Ok, QDialogButtonBox::NoButton);
+}
+
+void MainWindow::onEndLoadingDeviceForFail()
+{
+    closeLoadingDialogWhenDone();
+    updateDeviceState();
+    showInformation(tr("Device load failed! Please try to fix it as below:<br>1.Please install the latest iTunes.<br>"
+                       "2.Please restart the program to try again."));
+}
+
+void MainWindow::onNetWorkError()
+{
+    closeLoadingDialogWhenDone();
+    updateDeviceState();
+    const QString mail = ZuProductInfo::instance()->supportEMail();
+    showInformation(
+        tr("Connect to server failed. <br>Please check your computer connected to network or not, and the firewall "
+           "prevented the program to network or not. <br>Then restart the program. <br>If still failed to connect, "
+           "please contact our Support Team by:")
+        + QStringLiteral("<a href=\"mailto:%1\">%2</a>")
+              .arg(mail, 0, QLatin1Char(' '))
+              .arg(mail, 0, QLatin1Char(' '))
+        + QStringLiteral("."));
+}
+
+void MainWindow::onHaveNewVersion()
+{
+    closeLoadingDialogWhenDone();
+    updateDeviceState();
+    const QString url = ZuProductInfo::instance()->productUrl();
+    showInformation(tr("There is an update version of current program. Please free download it from %1 official "
+                       "website to have more disabled functions due to iOS version limitation become enabled.")
+                        .arg(ZuProductInfo::instance()->companyTitle(), 0, QLatin1Char(' '))
+                    + QStringLiteral(" ")
+                    + QStringLiteral("<a href=\"%1\">%2</a>")
+                          .arg(url, 0, QLatin1Char(' '))
+                          .arg(url, 0, QLatin1Char(' '))
+                    + QStringLiteral("."));
+}
+
+void MainWindow::onAddNewViesionAutoUpdata()
+{
+    closeLoadingDialogWhenDone();
+    updateDeviceState();
+    showInformation(tr("The program has got update automatically, so some of disabled functions due to the iOS "
+                       "version limitation become enabled."));
+}
+
+void MainWindow::ondeviceCanNotSupportDevice(QString text)
+{
+    Q_UNUSED(text);
+    closeLoadingDialogWhenDone();
+    updateDeviceState();
+    showInformation(tr("For the current iOS version of the device, the program does not support your device "
+                       "temporarily."));
+}
+
+void MainWindow::onCanNotOutput()
+{
+    showInformation(tr("The IOS version of current device temporarily does not support Export function."));
+}
+
+void MainWindow::onCanNotInput()
+{
+    showInformation(tr("For the current iOS version of the device, the program does not support the editing "
+                       "functions (import files, delete files, edit ID3 and Playlist) temporarily."));
+}
+
+void MainWindow::onCanNotDoctor()
+{
+    showInformation(tr("For the current iOS version of the device, the program does not support repairing function "
+                       "temporarily."));
+}
+
+void MainWindow::oniTunesUpdateTip()
+{
+    showInformation(tr("For you to use the editing (Import,Delete,ID3 Edit,Playlist) functions of the current "
+                       "device, you must update to a later version of iTunes."));
+}
+
+void MainWindow::onOffNetworkTip()
+{
+    showInformation(tr("iOS 5 and above device need network connection when writing files. Please ensure that you "
+                       "have normal internet connectivity."));
+}
+
+void MainWindow::onDevLoadGuide()
+{
+    if (DeviceModel::instance()->arrivalCount() > 0)
+        return;
+    showInformation(tr("No device detected! Please try to fix it as below:<br>1.Please install the latest iTunes.<br>"
+                       "2.Please make sure device is connected to your computer.<br>3.Please restart the program to "
+                       "try again."));
+}
+
+// Until the repair dialog is part of the program a damaged device cannot be
+// repaired here: the user is told so and *repaired stays as the caller set
+// it, so the device is shown but gets no permission to write.
+void MainWindow::onDeviceNeedRepair(IIPod* iPod, DeviceDBStatus_st* status, bool* repaired)
+{
+    Q_UNUSED(iPod);
+    Q_UNUSED(status);
+    Q_UNUSED(repaired);
+    if (m_loadingDialog)
+        m_loadingDialog->hide();
+    onCanNotDoctor();
+    if (m_loadingDialog)
+        m_loadingDialog->show();
+}
+
+void MainWindow::onUpdateStatusInfo(QList<qint64>& values)
+{
+    if (!StatusInfoText::showsTotals(ProductType))
+        return;
+    m_lblDeviceInfo->setText(StatusInfoText::totals(values, ProductType));
+}
+
+void MainWindow::onUpdateContactInfo(qint32 total, qint32 checked)
+{
+    m_lblDeviceInfo->setText(StatusInfoText::contacts(total, checked));
+}
+
+// The graphics-acceleration notice is considered once per run, whatever the
+// outcome. Only a product with "showATIControls" 1 offers it; none of this
+// build's products does, and the notice joins with the video pages'
+// acceleration settings.
+void MainWindow::showATINoticeOnce()
+{
+    if (m_atiNoticeCount > 0)
+        return;
+    m_atiNoticeCount = 1;
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+        emit updateTreeNodeText();
+        updateDeviceState();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
 }

@@ -1,17 +1,38 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
 
+#include "iipod.h"
+#include "records.h"
+
+class DeviceTreeForm;
+class DevicecapacityForm;
+class FfVideoForm;
+class GettingStartForm;
+class LoadingDeviceDlg;
+class MainTitleFrame;
+class MyCacheForm;
+class QAction;
+class QDialog;
 class QFrame;
 class QLabel;
 class QStackedWidget;
+class RingtoneMakerForm;
+class TrackView;
+template<class T> class ZuDialogContainer;
 
-// Content of the application's main-window frame: the view zone with its
-// stacked pages, the status zone and the menu bar. The device tree pane and
-// the pages' forms join as they are built.
+// Content of the application's main-window frame: the device tree pane, the
+// view zone with its stacked pages, the status zone and the menu bar. Shows
+// the page of the current tree node and reacts to the controller's device
+// events with the connecting notice, the connection state, the status line
+// and its messages.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
+    Q_PROPERTY(QString productResourceRoot READ productResourceRoot WRITE setProductResourceRoot)
 
 public:
     // Page codes of the view zone.
@@ -28,29 +49,88 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    QString productResourceRoot() const;
+    void setProductResourceRoot(const QString& root);
+
+    // Every page switch goes through here.
+    void setCurrentPage(QWidget* page);
     QStackedWidget* stackedWidget() const { return m_stackedWidget; }
+    // The "Connecting" notice's frame while it is up, else null.
+    QDialog* loadingDialog() const;
 
 signals:
+    void updateSubpartState(qint32 kind);
+    void MenuInputEditEnable(int enable);
     void curDisplayPage(int page);
+    void updateNodeDisplay();
+    void updateTreeNodeText();
 
 public slots:
+    void onDeviceOrPlaylistChanged();
     void onViewZoneDisplayPageChange(int page);
+    void onVideoViewFileDropped(QStringList& files);
+    void onRingtoneViewFileDropped(QStringList& files);
+
+    void onBeginLoadingDevice();
+    void onEndLoadingDevice();
+    void onEndLoadingDeviceForFail();
+    void onDeviceDeleted();
+    void onDeviceNeedRepair(IIPod* iPod, DeviceDBStatus_st* status, bool* repaired);
+    void onNetWorkError();
+    void onHaveNewVersion();
+    void onAddNewViesionAutoUpdata();
+    void onCanNotOutput();
+    void onCanNotInput();
+    void onCanNotDoctor();
+    void ondeviceCanNotSupportDevice(QString text);
+    void onDevLoadGuide();
+    void oniTunesUpdateTip();
+    void onOffNetworkTip();
+    void onUpdateStatusInfo(QList<qint64>& values);
+    void onUpdateContactInfo(qint32 total, qint32 checked);
+
+    void updateDeviceState();
+    void showATINoticeOnce();
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void setupUi();
     void retranslateUi();
-    QWidget* addPage(const QString& pageName, const QString& layoutName);
+    void init();
+    void connectToController();
+    QWidget* addPage(const char* pageName, const char* layoutName, QWidget* form, const char* formName);
+    void showPage(int code, QWidget* page);
+    void closeLoadingDialogWhenDone();
+    void showInformation(const QString& text);
 
-    QWidget* m_centralWidget = nullptr;
     QFrame* m_frmWorkZone = nullptr;
+    MainTitleFrame* m_frmTitle = nullptr;
+    DeviceTreeForm* m_frmDeviceTree = nullptr;
     QFrame* m_frmViewZone = nullptr;
     QStackedWidget* m_stackedWidget = nullptr;
+    QWidget* m_pgGettingStart = nullptr;
+    QWidget* m_pgDeviceKinds = nullptr;
+    QWidget* m_pgDeviceData = nullptr;
+    QWidget* m_pgRipperForm = nullptr;
+    QWidget* m_pgVideoForm = nullptr;
+    QWidget* m_pgRingtoneMaker = nullptr;
+    QWidget* m_pgMyCache = nullptr;
+    GettingStartForm* m_frmGettingStart = nullptr;
+    DevicecapacityForm* m_frmDevicecapacity = nullptr;
+    TrackView* m_frmTracList = nullptr;
+    FfVideoForm* m_frmRipper = nullptr;
+    FfVideoForm* m_frmVideo = nullptr;
+    RingtoneMakerForm* m_frmRingtoneMaker = nullptr;
+    MyCacheForm* m_frmMyCache = nullptr;
     QFrame* m_frmStatusZone = nullptr;
     QLabel* m_lblDeviceoConnectedStateIco = nullptr;
     QLabel* m_lblDeviceoDisconnectStateIco = nullptr;
     QLabel* m_lblDeviceState = nullptr;
     QLabel* m_lblDeviceInfo = nullptr;
+
+    QPointer<ZuDialogContainer<LoadingDeviceDlg>> m_loadingDialog;
+    int m_atiNoticeCount = 0;
 };

@@ -49,7 +49,8 @@ public:
     // True when the path ends with one of the suffixes, ignoring case.
     bool matchesAnySuffix(const QStringList& suffixes, const QString& path) const;
 
-    // The paths, in input order, that a device of the model code accepts.
+    // The paths, in input order, that a device of the model code accepts. A
+    // custom playlist as target takes what its device takes.
     QStringList filterFiles(const QStringList& files, int modelCode, bool customPlaylist = false) const;
     // The paths that name contact files (".csv", ".vcf").
     QStringList filterContactFiles(const QStringList& files) const;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cstdio>
 
 #include "appledevice.h"
@@ -21,6 +22,9 @@
 #include "layeropen.h"
 #include "mediatrackmodel.h"
 #include "productswitches.h"
+#include "trackmetaform.h"
+#include "trackmetatableview.h"
+#include "trackview.h"
 
 namespace {
 
@@ -74,6 +78,63 @@ bool controllerOnce(const QString& folder, int tracks, double* ms, QString* erro
     return true;
 }
 
+struct TableTimes {
+    double openMs = 0;                 // list selected until the table painted its rows
+    QVector<double> sortMs;            // per sorted column, painted
+};
+
+const int SortedColumns[] = {MediaTrackModel::TitleColumn, MediaTrackModel::ArtistColumn,
+                             MediaTrackModel::SizeColumn, MediaTrackModel::DurationColumn};
+const char* const SortedNames[] = {"title", "artist", "size", "duration"};
+
+// The content view as the main window shows it, on the All list of the device.
+bool tableOnce(const QString& folder, int tracks, TableTimes* times, QString* error)
+{
+    qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(folder));
+    DeviceModel* model = DeviceModel::instance();
+    if (!model->init()) {
+        *error = QStringLiteral("the device layer did not start");
+        DeviceModel::release();
+        return false;
+    }
+    QElapsedTimer wait;
+    wait.start();
+    while (model->deviceCount() < 1 && wait.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    AppleDevice* device = model->appleDevices().value(0);
+    QStandardItem* all = device ? model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), 2) : nullptr;
+    if (!all) {
+        *error = QStringLiteral("no device arrived");
+        DeviceModel::release();
+        return false;
+    }
+    auto* view = new TrackView;
+    view->resize(1000, 700);
+    view->show();
+    QCoreApplication::processEvents();
+    trackmetatableview* table = view->trackMetaform()->tableView();
+
+    QElapsedTimer clock;
+    clock.start();
+    model->onDeviceItemSelected(all->index());
+    table->viewport()->repaint();
+    times->openMs = clock.nsecsElapsed() / 1e6;
+    const int rows = table->model()->rowCount();
+    for (int column : SortedColumns) {
+        clock.restart();
+        table->sortByColumn(column);
+        table->viewport()->repaint();
+        times->sortMs.append(clock.nsecsElapsed() / 1e6);
+    }
+    delete view;
+    DeviceModel::release();
+    if (rows != tracks) {
+        *error = QStringLiteral("the table holds %1 rows, not %2").arg(rows).arg(tracks);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -119,11 +180,26 @@ int main(int argc, char** argv)
         }
         controller.append(ms);
     }
+    QVector<double> open;
+    QVector<QVector<double>> sorts(int(std::size(SortedColumns)));
+    for (int i = 0; i < runs; ++i) {
+        TableTimes times;
+        if (!tableOnce(device.folder(), tracks, &times, &error)) {
+            std::fprintf(stderr, "table run failed: %s\n", qPrintable(error));
+            return 1;
+        }
+        open.append(times.openMs);
+        for (int c = 0; c < times.sortMs.size(); ++c)
+            sorts[c].append(times.sortMs.at(c));
+    }
     const double layerMs = median(layer);
     const double controllerMs = median(controller);
     std::printf("device %s: %d tracks; medians over %d runs\n", qPrintable(device.folder()), tracks, runs);
     std::printf("  layer open, lists, items          %9.1f ms\n", layerMs);
     std::printf("  ready event to tree and All list  %9.1f ms\n", controllerMs);
     std::printf("  ratio %.2f  (target < 2)\n", controllerMs / layerMs);
+    std::printf("  track table: All list shown        %9.1f ms\n", median(open));
+    for (int c = 0; c < sorts.size(); ++c)
+        std::printf("  track table: sort by %-13s %9.1f ms\n", SortedNames[c], median(sorts.at(c)));
     return 0;
 }

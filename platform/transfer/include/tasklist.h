@@ -64,6 +64,38 @@ struct taskitem_st {
     char* backup_export_path;       // backup export: target file
     int32_t backup_entry[2];        // backup export: first two words of the contact entry
     char* backup_text;              // backup export: text of the contact task
+    int32_t replace_target;         // export: 1 when an existing target file is to be
+                                    // replaced (the caller's name-conflict rule); without
+                                    // it an existing target fails the item
+};
+
+// What the engine hands to the task callback, on its own thread; read only.
+struct callback_st {
+    int32_t event;              // TaskEvent
+    taskitem_st* item;          // the current item; always set
+    tasklist_st* list;          // head of the running list
+    double total_percent;       // progress of the whole task
+    void* user;                 // the user pointer given to StartTask
+};
+
+// One failed item of a progress record.
+struct failedfile_st {
+    wchar_t* name;              // the item's name; borrowed, never freed with the node
+    int32_t ordinal;            // position among the failed items, from 1
+    int32_t reserved;           // 0
+    failedfile_st* next;
+};
+
+// Progress of a task as the callback reports it to the GUI thread. Allocated
+// zeroed by the callback, freed with its failed chain by the receiver.
+struct percent_st {
+    int32_t percent;            // total_percent truncated; 99 when that is 100 or more
+    int32_t item_progress;      // the current item's progress truncated
+    int32_t count;              // nodes in the list
+    int32_t succeeded;          // items with status 3
+    int32_t failed;             // items with status 6
+    wchar_t* current;           // name of the last item with status 7, or null; borrowed
+    failedfile_st* failed_files; // one node per failed item in list order; owned
 };
 
 // tasklist_st::type. A list holds one type throughout; 14 is not used.
@@ -90,6 +122,17 @@ enum TaskItemStatus : int32_t {
     TaskItemSucceeded = 3,
     TaskItemFailed = 6,
     TaskItemRunning = 7
+};
+
+// callback_st::event. 3 and 4 end the task, 5 ends an item, 6 says the task
+// could not run; every call also carries progress.
+enum TaskEvent : int32_t {
+    TaskEventProgress = 1,      // the current item moved on
+    TaskEventItemStarted = 2,   // the current item has status 7 now
+    TaskEventFinished = 3,      // every item was worked on
+    TaskEventStopped = 4,       // ended by a stop after the current item
+    TaskEventItemFinished = 5,  // the current item succeeded or failed
+    TaskEventFailed = 6         // the list could not be run
 };
 
 // taskitem_st::kind of the copy-to-PC and My Cache items.

@@ -6,6 +6,7 @@
 #include "devicepaths.h"
 #include "gpoddevice.h"
 #include "ipodlistener.h"
+#include "tasks/taskdevices.h"
 
 DeviceHub::DeviceHub(QObject* parent) : QObject(parent) {}
 
@@ -74,6 +75,7 @@ void DeviceHub::onFolderArrived(const QString& folder)
         device->setCategoriesFlag(m_categoriesFlag);
         m_devices.insert(folder, device);
     }
+    TaskDevices::arrived(device);
     notifyAll(1, static_cast<IIPod*>(device));
 }
 
@@ -88,6 +90,7 @@ void DeviceHub::onFolderLeft(const QString& folder)
         return;
     DeviceLog::write(QStringLiteral("leaving: %1").arg(folder));
     notifyAll(2, static_cast<IIPod*>(device));
+    TaskDevices::leaving(device);
     delete device;
     notifyAll(3, nullptr);
 }
@@ -99,5 +102,7 @@ void DeviceHub::deleteDevices()
         QMutexLocker locker(&m_mutex);
         devices.swap(m_devices);
     }
+    for (GpodDevice* device : std::as_const(devices))
+        TaskDevices::leaving(device);
     qDeleteAll(devices);
 }

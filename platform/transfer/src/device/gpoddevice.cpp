@@ -870,6 +870,75 @@ bool GpodDevice::albumsNeedReload()
     return m_photoDb != nullptr;
 }
 
+bool GpodDevice::ownsObject(void* object)
+{
+    QMutexLocker locker(m_context.mutex());
+    if (!object)
+        return false;
+    auto owned = [object](const auto& objects) {
+        for (const auto& owned : objects) {
+            if (static_cast<const void*>(owned.get()) == object)
+                return true;
+        }
+        return false;
+    };
+    return m_allItems.contains(object) || owned(m_ownedItems) || owned(m_ownedPhotos) || owned(m_ownedCamera)
+        || owned(m_ownedRecordings);
+}
+
+IPodMediaItem* GpodDevice::mediaItemById(qint64 id)
+{
+    QMutexLocker locker(m_context.mutex());
+    for (GpodMediaItem* item : std::as_const(m_items)) {
+        if (item->id() == id)
+            return item;
+    }
+    for (RecordingItem* item : std::as_const(m_recordings)) {
+        if (item->id() == id)
+            return item;
+    }
+    return nullptr;
+}
+
+IPodPhotoItem* GpodDevice::photoById(qint64 id, const QString& album)
+{
+    QMutexLocker locker(m_context.mutex());
+    GpodPhoto* anyAlbum = nullptr;
+    for (GpodPhoto* photo : std::as_const(m_photos)) {
+        if (photo->id() != id)
+            continue;
+        wchar_t name[512] = {};
+        photo->albumName(name, 512);
+        if (QString::fromWCharArray(name) == album)
+            return photo;
+        if (!anyAlbum)
+            anyAlbum = photo;
+    }
+    return anyAlbum;
+}
+
+IPodPlaylist* GpodDevice::userPlaylistById(qint64 id)
+{
+    QMutexLocker locker(m_context.mutex());
+    for (DevicePlaylist* list : std::as_const(m_userLists)) {
+        if (list->id() == id)
+            return list;
+    }
+    return nullptr;
+}
+
+IPodPlaylist* GpodDevice::photoAlbumByName(const QString& name)
+{
+    QMutexLocker locker(m_context.mutex());
+    for (DevicePlaylist* album : std::as_const(m_albums)) {
+        wchar_t text[512] = {};
+        album->name(text, 512);
+        if (QString::fromWCharArray(text) == name)
+            return album;
+    }
+    return nullptr;
+}
+
 QString GpodDevice::copyIntoFolder(const QString& source, const QString& folder)
 {
     QDir().mkpath(folder);

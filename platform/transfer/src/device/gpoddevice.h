@@ -94,6 +94,14 @@ public:
     bool contactsUnavailable() override;
     bool callListUnavailable() override;
 
+    // Look-ups for the task engine, under the device's lock; unlike the list
+    // operations they leave every chain handed out untouched.
+    bool ownsObject(void* object);
+    IPodMediaItem* mediaItemById(qint64 id);
+    IPodPhotoItem* photoById(qint64 id, const QString& album);
+    IPodPlaylist* userPlaylistById(qint64 id);
+    IPodPlaylist* photoAlbumByName(const QString& name);
+
 private:
     bool openDatabases(DeviceDBStatus_st* status);
     void closeDatabases();

@@ -1,0 +1,204 @@
+// Times the task engine exporting songs from a virtual device to a folder
+// against cp of the same files in the same run, on the same disk. Run by hand:
+//   bench_task_export [--mib N] [--folder DIR] [--runs N]
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+
+#include "tasklist.h"
+#include "transfer.h"
+#include "transfertask.h"
+#include "virtualdevice.h"
+
+namespace {
+
+constexpr qint64 songBytes = 16 * 1024 * 1024;
+
+class Listener : public IPodListener {
+public:
+    void notify(int event, void* param) override
+    {
+        if (event != 1)
+            return;
+        auto* iPod = static_cast<IIPod*>(param);
+        DeviceDBStatus_st status {};
+        iPod->loadDatabase(&status, nullptr, nullptr);
+        QMutexLocker locker(&mutex);
+        device = iPod;
+    }
+    IIPod* current() { QMutexLocker l(&mutex); return device; }
+    QMutex mutex;
+    IIPod* device = nullptr;
+};
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const int n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
+}
+
+QString trackFile(IPodMediaItem* track)
+{
+    wchar_t buffer[4096] = {};
+    return track->filePath(buffer, 4096) ? QString::fromWCharArray(buffer) : QString();
+}
+
+// Song-sized files of incompressible bytes, imported and written once.
+bool fillDevice(IIPod* device, const QString& staging, int songs, QList<IPodMediaItem*>* tracks)
+{
+    QByteArray block(int(songBytes), Qt::Uninitialized);
+    QRandomGenerator random(9);
+    for (int i = 0; i < songs; ++i) {
+        random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
+        const QString path = QDir(staging).filePath(QStringLiteral("song%1.mp3").arg(i));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(block) != block.size())
+            return false;
+        file.close();
+        IPodMediaItem* track = nullptr;
+        if (device->importFile(path.toUtf8().constData(), 1, nullptr, &track) != 0 || !track) {
+            std::fprintf(stderr, "import failed: %s\n", device->lastError());
+            return false;
+        }
+        tracks->append(track);
+        QFile::remove(path);
+    }
+    return device->commitChanges() == 0;
+}
+
+double timeCp(const QStringList& files, const QString& target)
+{
+    QDir(target).removeRecursively();
+    QDir().mkpath(target);
+    QElapsedTimer timer;
+    timer.start();
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), files + QStringList {target});
+    cp.waitForFinished(-1);
+    return cp.exitCode() == 0 ? timer.nsecsElapsed() / 1e9 : -1;
+}
+
+int countCallback(callback_st*) { return 0; }
+
+double timeEngine(const QList<IPodMediaItem*>& tracks, const QString& target)
+{
+    QDir(target).removeRecursively();
+    QDir().mkpath(target);
+    tasklist_st* head = nullptr;
+    tasklist_st** end = &head;
+    for (int i = 0; i < tracks.size(); ++i) {
+        auto* node = static_cast<tasklist_st*>(calloc(1, sizeof(tasklist_st)));
+        node->type = TaskTrackToPC;
+        node->item = static_cast<taskitem_st*>(calloc(1, sizeof(taskitem_st)));
+        node->item->media_object = tracks.at(i);
+        node->item->target = strdup(QDir(target).filePath(QStringLiteral("Song %1.mp3").arg(i)).toUtf8().constData());
+        *end = node;
+        end = &node->next;
+    }
+    TransferTask task;
+    QElapsedTimer timer;
+    timer.start();
+    task.StartTask(head, countCallback, nullptr);
+    while (task.isRunning())
+        QThread::usleep(500);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    bool whole = true;
+    for (tasklist_st* node = head; node;) {
+        whole = whole && node->item->status == TaskItemSucceeded;
+        tasklist_st* next = node->next;
+        free(node->item->target);
+        free(node->item);
+        free(node);
+        node = next;
+    }
+    return whole ? seconds : -1;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption mibOption(QStringLiteral("mib"), QStringLiteral("MiB of songs to export."), QStringLiteral("N"), QStringLiteral("1024"));
+    const QCommandLineOption folderOption(QStringLiteral("folder"), QStringLiteral("Work folder (device and copies on one disk)."), QStringLiteral("DIR"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed runs of each."), QStringLiteral("N"), QStringLiteral("3"));
+    parser.addOptions({mibOption, folderOption, runsOption});
+    parser.process(app);
+    const int songs = std::max(1, int(parser.value(mibOption).toLongLong() * 1024 * 1024 / songBytes));
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+
+    QTemporaryDir temporary(parser.isSet(folderOption) ? QDir(parser.value(folderOption)).filePath(QStringLiteral("bench-XXXXXX"))
+                                                       : QDir::current().filePath(QStringLiteral("bench-export-XXXXXX")));
+    if (!temporary.isValid()) {
+        std::fprintf(stderr, "no work folder\n");
+        return 1;
+    }
+    const QString root = temporary.path();
+    const QString deviceFolder = QDir(root).filePath(QStringLiteral("device"));
+    QString error;
+    vdevice::Options options;
+    options.model = vdevice::Model::IPodVideo;
+    if (!vdevice::createSkeleton(deviceFolder, options, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(deviceFolder));
+    Listener listener;
+    Initialize_IPodBase(nullptr);
+    GetIPodMedium()->addListener(&listener);
+    QElapsedTimer wait;
+    wait.start();
+    while (!listener.current() && wait.elapsed() < 20000)
+        QThread::msleep(20);
+    IIPod* device = listener.current();
+    QList<IPodMediaItem*> tracks;
+    const QString staging = QDir(root).filePath(QStringLiteral("staging"));
+    QDir().mkpath(staging);
+    if (!device || !fillDevice(device, staging, songs, &tracks)) {
+        std::fprintf(stderr, "the device could not be filled\n");
+        return 1;
+    }
+    QStringList files;
+    for (IPodMediaItem* track : std::as_const(tracks))
+        files.append(trackFile(track));
+
+    const double mib = double(songs) * songBytes / (1024.0 * 1024.0);
+    // One warm-up of each, so both read from the same cache state.
+    timeCp(files, QDir(root).filePath(QStringLiteral("cp")));
+    timeEngine(tracks, QDir(root).filePath(QStringLiteral("engine")));
+    QVector<double> cpTimes, engineTimes;
+    for (int run = 0; run < runs; ++run) {
+        const double cpSeconds = timeCp(files, QDir(root).filePath(QStringLiteral("cp")));
+        const double engineSeconds = timeEngine(tracks, QDir(root).filePath(QStringLiteral("engine")));
+        if (cpSeconds < 0 || engineSeconds < 0) {
+            std::fprintf(stderr, "a copy failed\n");
+            return 1;
+        }
+        cpTimes.append(cpSeconds);
+        engineTimes.append(engineSeconds);
+    }
+    const double cpRate = mib / median(cpTimes);
+    const double engineRate = mib / median(engineTimes);
+    std::printf("songs %d (%.0f MiB), runs %d\n", songs, mib, runs);
+    std::printf("cp      %8.1f MiB/s (median %.3f s)\n", cpRate, median(cpTimes));
+    std::printf("engine  %8.1f MiB/s (median %.3f s)\n", engineRate, median(engineTimes));
+    std::printf("engine / cp  %.1f %%\n", 100.0 * engineRate / cpRate);
+    Uninitialize_IPodBase();
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+struct tasklist_st;
+
+// Target names of an export being built: a name already given to an earlier
+// file of the same export counts as taken, so two tracks with one export name
+// never write over each other.
+
+// The PC target of an export node (types 1 to 4); empty for other nodes.
+QString exportNodeTargetPath(tasklist_st* node);
+// True when a node from `list` on already targets `path` (letter case ignored).
+bool taskListHasTarget(const QString& path, tasklist_st* list);
+// `path`, or its base name followed by "_0", "_1", … until it is free in the
+// list and, unless `ignoreDisk`, on the disk.
+QString uniqueExportTargetPath(const QString& path, tasklist_st* list, bool ignoreDisk);

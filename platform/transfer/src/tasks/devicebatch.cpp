@@ -1,0 +1,95 @@
+#include "devicebatch.h"
+
+#include <QFile>
+
+#include "device/gpoddevice.h"
+#include "ipodmediaitem.h"
+#include "records.h"
+#include "taskdevices.h"
+
+namespace {
+
+QString deviceReason(GpodDevice* device, const char* what)
+{
+    const QString detail = QString::fromUtf8(device->lastError());
+    return detail.isEmpty() ? QString::fromUtf8(what) : QStringLiteral("%1: %2").arg(QString::fromUtf8(what), detail);
+}
+
+}
+
+void DeviceBatch::addImport(GpodDevice* device, taskitem_st* item, IPodMediaItem* imported, const QString& file)
+{
+    if (!m_devices.contains(device))
+        m_order.append(device);
+    m_devices[device].imports.append({item, imported, file});
+}
+
+void DeviceBatch::addPhotoChange(GpodDevice* device, taskitem_st* item)
+{
+    if (!m_devices.contains(device))
+        m_order.append(device);
+    m_devices[device].photoChanges.append(item);
+}
+
+void DeviceBatch::addTrackRemoval(GpodDevice* device, taskitem_st* item)
+{
+    if (!m_devices.contains(device))
+        m_order.append(device);
+    m_devices[device].trackRemovals.append(item);
+}
+
+void DeviceBatch::commit(const Failure& failed)
+{
+    for (GpodDevice* device : std::as_const(m_order)) {
+        Changes changes = m_devices.take(device);
+        TaskDevices::Use use;
+        if (!use.device(device)) {
+            const QString reason = QStringLiteral("the device was removed before its database was written");
+            for (const Import& import : std::as_const(changes.imports))
+                failed(import.item, reason);
+            for (taskitem_st* item : std::as_const(changes.trackRemovals) + changes.photoChanges)
+                failed(item, reason);
+            continue;
+        }
+        commitDevice(device, changes, failed);
+    }
+    m_order.clear();
+}
+
+void DeviceBatch::commitDevice(GpodDevice* device, Changes& changes, const Failure& failed)
+{
+    // The three steps always run together and in this order; each one's
+    // failure is charged to the items whose change it carried.
+    if (device->commitStep1() != 0) {
+        const QString reason = deviceReason(device, "the device database could not be written");
+        objlist_st* chain = nullptr;
+        for (const Import& import : std::as_const(changes.imports)) {
+            failed(import.item, reason);
+            // The database on the device does not name the copy, so it must not stay.
+            if (!import.file.isEmpty())
+                QFile::remove(import.file);
+            if (import.imported)
+                chain = new objlist_st {import.imported, chain};
+        }
+        if (chain) {
+            device->removeMediaItems(chain);
+            while (chain) {
+                objlist_st* next = chain->next;
+                delete chain;
+                chain = next;
+            }
+        }
+        for (taskitem_st* item : std::as_const(changes.trackRemovals))
+            failed(item, reason);
+    }
+    if (device->commitStep2() != 0) {
+        const QString reason = deviceReason(device, "the device's photo database could not be written");
+        for (taskitem_st* item : std::as_const(changes.photoChanges))
+            failed(item, reason);
+    }
+    if (device->commitStep3() != 0) {
+        const QString reason = deviceReason(device, "a removed item's file could not be deleted");
+        for (taskitem_st* item : std::as_const(changes.trackRemovals))
+            failed(item, reason);
+    }
+}

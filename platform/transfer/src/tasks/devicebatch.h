@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+#include "tasklist.h"
+
+class GpodDevice;
+class IIPod;
+class IPodMediaItem;
+
+// The devices a task changed and the items that changed them. Each device's
+// databases are written once, by commit(), after the last item or a stop;
+// an item whose change did not reach the database fails then, and files
+// copied onto the device for it are removed again.
+class DeviceBatch {
+public:
+    using Failure = std::function<void(taskitem_st* item, const QString& reason)>;
+
+    // A track or file copied onto the device (imported may be null).
+    void addImport(GpodDevice* device, taskitem_st* item, IPodMediaItem* imported, const QString& file);
+    // A change of the photo database (picture added, photo removed).
+    void addPhotoChange(GpodDevice* device, taskitem_st* item);
+    // A track removed from the iTunesDB.
+    void addTrackRemoval(GpodDevice* device, taskitem_st* item);
+    bool isEmpty() const { return m_devices.isEmpty(); }
+
+    // Writes every device still there; `failed` is told of each item whose
+    // change could not be written.
+    void commit(const Failure& failed);
+
+private:
+    struct Import {
+        taskitem_st* item;
+        IPodMediaItem* imported;
+        QString file;
+    };
+    struct Changes {
+        QList<Import> imports;
+        QList<taskitem_st*> trackRemovals;
+        QList<taskitem_st*> photoChanges;
+    };
+    void commitDevice(GpodDevice* device, Changes& changes, const Failure& failed);
+
+    QList<GpodDevice*> m_order;
+    QHash<GpodDevice*, Changes> m_devices;
+};

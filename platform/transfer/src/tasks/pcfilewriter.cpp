@@ -1,0 +1,178 @@
+#include "pcfilewriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Large blocks keep the copy near the disk's speed; progress still moves often.
+constexpr qint64 kernelBlock = 8 * 1024 * 1024;
+constexpr qint64 bufferBlock = 1024 * 1024;
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+}
+
+PcFileWriter::PcFileWriter(QString target, bool replace) : m_target(std::move(target)), m_replace(replace) {}
+
+PcFileWriter::~PcFileWriter() { discard(); }
+
+bool PcFileWriter::fail(const QString& what, int error)
+{
+    m_reason = error ? QStringLiteral("%1: %2").arg(what, systemReason(error)) : what;
+    discard();
+    return false;
+}
+
+bool PcFileWriter::openTemporary()
+{
+    const QFileInfo target(m_target);
+    if (target.fileName().isEmpty())
+        return fail(QStringLiteral("no target file name"), 0);
+    if (target.isDir())
+        return fail(QStringLiteral("the target is a folder: %1").arg(m_target), 0);
+    if (target.exists() && !m_replace)
+        return fail(QStringLiteral("the target file exists: %1").arg(m_target), 0);
+    const QString folder = target.absolutePath();
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("the folder %1 could not be created").arg(folder), 0);
+    // Hidden and in the same folder, so the final rename stays on one file system; the name is
+    // cut so that a target name near the length limit still gets a temporary one.
+    QByteArray pattern = QFile::encodeName(folder) + "/." + QFile::encodeName(target.fileName()).left(200) + ".part-XXXXXX";
+    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        return fail(QStringLiteral("cannot write in %1").arg(folder), errno);
+    m_temporary = pattern;
+    // mkostemp makes the file private; a finished export gets the usual rights.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(m_fd, 0666 & ~mask);
+    return true;
+}
+
+bool PcFileWriter::copyFrom(const QString& source, const Progress& progress)
+{
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return fail(QStringLiteral("cannot read %1").arg(source), errno);
+    struct stat facts {};
+    if (::fstat(in, &facts) != 0 || !S_ISREG(facts.st_mode)) {
+        const int error = errno;
+        ::close(in);
+        return fail(QStringLiteral("cannot read %1").arg(source), S_ISREG(facts.st_mode) ? error : EISDIR);
+    }
+    if (!openTemporary()) {
+        ::close(in);
+        return false;
+    }
+    const bool copied = copyBlocks(in, qint64(facts.st_size), progress);
+    ::close(in);
+    return copied && finish();
+}
+
+bool PcFileWriter::copyBlocks(int in, qint64 total, const Progress& progress)
+{
+    qint64 done = 0;
+    // The kernel copies without a trip through this process where it can.
+    bool kernelCopy = true;
+    while (kernelCopy) {
+        const ssize_t n = ::copy_file_range(in, nullptr, m_fd, nullptr, size_t(kernelBlock), 0);
+        if (n > 0) {
+            done += n;
+            if (progress)
+                progress(done, total);
+            continue;
+        }
+        if (n == 0)
+            return true;
+        if (done == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF))
+            kernelCopy = false;
+        else if (errno != EINTR)
+            return fail(QStringLiteral("copying to %1 failed").arg(m_target), errno);
+    }
+    QByteArray buffer(int(bufferBlock), Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(QStringLiteral("reading the source failed"), errno);
+        if (n == 0)
+            return true;
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = ::write(m_fd, buffer.constData() + written, size_t(n - written));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0)
+                return fail(QStringLiteral("writing %1 failed").arg(m_target), errno);
+            written += w;
+        }
+        done += n;
+        if (progress)
+            progress(done, total);
+    }
+}
+
+bool PcFileWriter::write(const QByteArray& data)
+{
+    if (!openTemporary())
+        return false;
+    for (qint64 written = 0; written < data.size();) {
+        const ssize_t w = ::write(m_fd, data.constData() + written, size_t(data.size() - written));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0)
+            return fail(QStringLiteral("writing %1 failed").arg(m_target), errno);
+        written += w;
+    }
+    return finish();
+}
+
+bool PcFileWriter::finish()
+{
+    // A full disk can show itself only when the last blocks are flushed.
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        return fail(QStringLiteral("writing %1 failed").arg(m_target), errno);
+    const QByteArray target = QFile::encodeName(m_target);
+    int result = m_replace ? ::rename(m_temporary.constData(), target.constData())
+                           : ::renameat2(AT_FDCWD, m_temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+    if (result != 0 && !m_replace && errno == EINVAL) {
+        // File systems without the no-replace rename: a hard link fails on an existing name as well;
+        // where there are no links either, the name is checked just before the rename.
+        result = ::link(m_temporary.constData(), target.constData());
+        if (result == 0)
+            ::unlink(m_temporary.constData());
+        else if (errno == EPERM || errno == EOPNOTSUPP)
+            result = QFileInfo::exists(m_target) ? (errno = EEXIST, -1) : ::rename(m_temporary.constData(), target.constData());
+    }
+    if (result != 0) {
+        const int error = errno;
+        if (error == EEXIST)
+            return fail(QStringLiteral("the target file exists: %1").arg(m_target), 0);
+        return fail(QStringLiteral("cannot name the file %1").arg(m_target), error);
+    }
+    m_temporary.clear();
+    return true;
+}
+
+void PcFileWriter::discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.isEmpty()) {
+        ::unlink(m_temporary.constData());
+        m_temporary.clear();
+    }
+}

@@ -1,0 +1,2 @@
+# prompts of the shell
+target_sources(HarborlineObjects PRIVATE pmessagedlg.cpp pmessagedlg.h)

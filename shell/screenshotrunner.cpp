@@ -1,0 +1,141 @@
+#include "screenshotrunner.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLayout>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+#include "abstractdevice.h"
+#include "appledevice.h"
+#include "deviceitem.h"
+#include "deviceitemmodel.h"
+#include "devicemodel.h"
+#include "mainwindow.h"
+
+namespace {
+
+const QString kStartPage = QStringLiteral("start-page.png");
+const QString kConnecting = QStringLiteral("connecting.png");
+const QString kMusicList = QStringLiteral("music-list.png");
+constexpr int kMusicKind = 4;
+
+void prepare(QWidget* widget)
+{
+    widget->ensurePolished();
+    if (QLayout* layout = widget->layout())
+        layout->activate();
+}
+
+} // namespace
+
+std::unique_ptr<ScreenshotRunner> ScreenshotRunner::fromEnvironment(QWidget* frame)
+{
+    const QString folder = qEnvironmentVariable("HARBORLINE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return nullptr;
+    return std::make_unique<ScreenshotRunner>(frame, folder);
+}
+
+ScreenshotRunner::ScreenshotRunner(QWidget* frame, const QString& folder)
+    : m_frame(frame)
+    , m_window(frame->findChild<MainWindow*>())
+    , m_folder(folder)
+{
+    m_folder.mkpath(QStringLiteral("."));
+    DeviceModel* model = DeviceModel::instance();
+    // Queued behind the window's own handling, so the notice is up by then.
+    connect(model, &DeviceModel::deviceAdding, this, &ScreenshotRunner::shootConnecting, Qt::QueuedConnection);
+    connect(model, &DeviceModel::deviceCheckEnded, this,
+            [this](AbstractDevice* device, int) { showMusicList(device); }, Qt::QueuedConnection);
+    QTimer::singleShot(800, this, &ScreenshotRunner::shootStartPage);
+    QTimer::singleShot(60000, this, &ScreenshotRunner::giveUp);
+}
+
+ScreenshotRunner::~ScreenshotRunner() = default;
+
+bool ScreenshotRunner::showsSomething(const QImage& image)
+{
+    if (image.isNull())
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            if (image.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
+}
+
+void ScreenshotRunner::save(QWidget* widget, const QString& name)
+{
+    if (!widget || m_taken.contains(name))
+        return;
+    prepare(widget);
+    const QImage image = widget->grab().toImage();
+    const QString path = m_folder.filePath(name);
+    if (!image.save(path, "PNG") || !showsSomething(image)) {
+        std::fprintf(stderr, "screenshot: %s is blank or could not be written\n", qPrintable(path));
+        m_blank = true;
+    }
+    m_taken.append(name);
+    std::fprintf(stderr, "screenshot: wrote %s\n", qPrintable(path));
+}
+
+void ScreenshotRunner::shootStartPage()
+{
+    save(m_frame, kStartPage);
+}
+
+void ScreenshotRunner::shootConnecting()
+{
+    if (!m_window || !m_window->loadingDialog())
+        return;
+    save(m_window->loadingDialog(), kConnecting);
+    // Taken again once the busy bar moved, when the notice is still up.
+    QPointer<QDialog> notice = m_window->loadingDialog();
+    QTimer::singleShot(400, this, [this, notice] {
+        if (!notice || !notice->isVisible())
+            return;
+        m_taken.removeAll(kConnecting);
+        save(notice, kConnecting);
+    });
+}
+
+void ScreenshotRunner::showMusicList(AbstractDevice* device)
+{
+    DeviceModel* model = DeviceModel::instance();
+    // The device may have left before this queued call: compare, never dereference.
+    bool present = false;
+    for (AppleDevice* apple : model->appleDevices())
+        present = present || static_cast<AbstractDevice*>(apple) == device;
+    if (m_listShown || !present)
+        return;
+    QStandardItem* music = model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), kMusicKind);
+    if (!music)
+        return;
+    m_listShown = true;
+    // Selected as the tree pane selects, so the pane shows the row too.
+    emit model->selectDeviceItem(music);
+    QTimer::singleShot(800, this, &ScreenshotRunner::shootMusicList);
+}
+
+void ScreenshotRunner::shootMusicList()
+{
+    save(m_frame, kMusicList);
+    QCoreApplication::exit(m_blank ? 3 : 0);
+}
+
+void ScreenshotRunner::giveUp()
+{
+    for (const QString& name : {kStartPage, kConnecting, kMusicList}) {
+        if (!m_taken.contains(name))
+            std::fprintf(stderr, "screenshot: %s was not reached\n", qPrintable(name));
+    }
+    QCoreApplication::exit(2);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include <QDir>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class AbstractDevice;
+class MainWindow;
+class QImage;
+class QWidget;
+
+// Scripted screenshots (scripts/screenshot): with HARBORLINE_SCREENSHOT_DIR
+// set, the application writes the main window on the start page, the
+// "Connecting" notice of the first arriving device and that device's Music
+// list as PNG files there, then quits. The exit code is 0 when every picture
+// was taken and shows more than one colour, 3 when one is blank and 2 when
+// one was not reached within a minute.
+class ScreenshotRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Null unless the variable is set.
+    static std::unique_ptr<ScreenshotRunner> fromEnvironment(QWidget* frame);
+
+    ScreenshotRunner(QWidget* frame, const QString& folder);
+    ~ScreenshotRunner() override;
+
+    // True when the picture has at least two colours.
+    static bool showsSomething(const QImage& image);
+
+private:
+    void shootStartPage();
+    void shootConnecting();
+    void showMusicList(AbstractDevice* device);
+    void shootMusicList();
+    void save(QWidget* widget, const QString& name);
+    void giveUp();
+
+    QPointer<QWidget> m_frame;
+    QPointer<MainWindow> m_window;
+    QDir m_folder;
+    QStringList m_taken;
+    bool m_blank = false;
+    bool m_listShown = false;
+};

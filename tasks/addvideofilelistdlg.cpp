@@ -1,0 +1,320 @@
+#include "addvideofilelistdlg.h"
+
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "checkboxheader.h"
+#include "trackdisplaycustomstyle.h"
+
+namespace {
+
+constexpr int kDataRole = Qt::UserRole + 1;
+constexpr int kPathMode = 1;
+constexpr int kListMode = 2;
+
+QStandardItem* pathItem(const QString& path, const QString& text)
+{
+    auto* item = new QStandardItem(text);
+    item->setData(path, kDataRole);
+    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+AddVideoFileListDlg::AddVideoFileListDlg(QWidget* parent)
+    : QDialog(parent)
+    , resultPaths(nullptr)
+    , resultKeys(nullptr)
+    , widthsSet(0)
+    , model(nullptr)
+    , mode(0)
+    , okButton(nullptr)
+    , m_readOnly(false)
+{
+    setupUi();
+    retranslateUi();
+
+    auto* header = new CheckBoxHeader(Qt::Horizontal, tableAddFiles);
+    header->setObjectName(QStringLiteral("CheckBoxHeader"));
+    tableAddFiles->setHorizontalHeader(header);
+    header->setStretchLastSection(true);
+    tableAddFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* style = new TrackDisplayCustomStyle();
+    style->setParent(tableAddFiles);
+    tableAddFiles->setStyle(style);
+    tableAddFiles->setWordWrap(false);
+    tableAddFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableAddFiles->verticalHeader()->hide();
+    header->setSectionsClickable(true);
+    lblTip->setWordWrap(true);
+    lblTip_2->setWordWrap(true);
+    lblTip->hide();
+    lblTip_2->hide();
+
+    connect(header, &CheckBoxHeader::checkStateChanged, this, &AddVideoFileListDlg::SetAllCheckBoxState);
+    connect(m_buttonBox, &QDialogButtonBox::accepted, this, &AddVideoFileListDlg::onExport);
+    connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QWidget::close);
+    okButton = m_buttonBox->button(QDialogButtonBox::Ok);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setFocusPolicy(Qt::NoFocus);
+
+    model = new QStandardItemModel(this);
+    tableAddFiles->setModel(model);
+    connect(model, &QStandardItemModel::itemChanged, this, &AddVideoFileListDlg::m_standardItemChanged);
+}
+
+AddVideoFileListDlg::~AddVideoFileListDlg() = default;
+
+void AddVideoFileListDlg::setupUi()
+{
+    setObjectName(QStringLiteral("AddVideoFileListDlg"));
+    resize(500, 300);
+    setMinimumSize(500, 300);
+    auto* verticalLayout_2 = new QVBoxLayout(this);
+    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+    verticalLayout_2->setSpacing(0);
+    verticalLayout_2->setContentsMargins(0, 0, 0, 0);
+
+    frmContent = new QFrame(this);
+    frmContent->setObjectName(QStringLiteral("frmContent"));
+    auto* verticalLayout = new QVBoxLayout(frmContent);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    lblTip = new QLabel(frmContent);
+    lblTip->setObjectName(QStringLiteral("lblTip"));
+    verticalLayout->addWidget(lblTip);
+    lblTip_2 = new QLabel(frmContent);
+    lblTip_2->setObjectName(QStringLiteral("lblTip_2"));
+    verticalLayout->addWidget(lblTip_2);
+    tableAddFiles = new QTableView(frmContent);
+    tableAddFiles->setObjectName(QStringLiteral("tableAddFiles"));
+    tableAddFiles->setFrameShape(QFrame::NoFrame);
+    tableAddFiles->setFrameShadow(QFrame::Plain);
+    tableAddFiles->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalLayout->addWidget(tableAddFiles);
+    verticalLayout_2->addWidget(frmContent);
+
+    frmButtonBoxBackGround = new QFrame(this);
+    frmButtonBoxBackGround->setObjectName(QStringLiteral("frmButtonBoxBackGround"));
+    frmButtonBoxBackGround->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* horizontalLayout = new QHBoxLayout(frmButtonBoxBackGround);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+    m_buttonBox = new QDialogButtonBox(frmButtonBoxBackGround);
+    m_buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    m_buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    horizontalLayout->addWidget(m_buttonBox);
+    verticalLayout_2->addWidget(frmButtonBoxBackGround);
+}
+
+void AddVideoFileListDlg::retranslateUi()
+{
+    lblTip->setText(QString());
+    lblTip_2->setText(QString());
+}
+
+void AddVideoFileListDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+void AddVideoFileListDlg::setTipText(const QString& text)
+{
+    lblTip->setText(text);
+    lblTip->show();
+}
+
+void AddVideoFileListDlg::setSecondTipText(const QString& text)
+{
+    lblTip_2->setText(text);
+    lblTip_2->show();
+}
+
+void AddVideoFileListDlg::fillPaths(QStringList* paths, const QMap<QString, QString>* names)
+{
+    resultPaths = paths;
+    mode = kPathMode;
+    tableAddFiles->setTextElideMode(Qt::ElideMiddle);
+    model->clear();
+    model->setColumnCount(3);
+    model->setHorizontalHeaderLabels({ QString(), tr("File Name"), tr("Reason") });
+
+    const QStringList input = paths ? *paths : QStringList();
+    for (const QString& path : input) {
+        auto* box = new QStandardItem();
+        box->setCheckable(true);
+        box->setCheckState(Qt::Checked);
+        const QString text = names ? names->value(path) : path;
+        model->insertRow(0, { box, pathItem(path, text), new QStandardItem() });
+    }
+
+    tableAddFiles->resizeColumnToContents(0);
+    tableAddFiles->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    if (widthsSet == 0) {
+        tableAddFiles->setColumnWidth(1, 300);
+        tableAddFiles->setColumnWidth(2, 100);
+        widthsSet = 1;
+    }
+    const int count = int(input.size());
+    OnUpdateHeaderCheckState(count, count, names ? count > 0 : true);
+}
+
+void AddVideoFileListDlg::setFileList(QStringList* paths)
+{
+    fillPaths(paths, nullptr);
+}
+
+void AddVideoFileListDlg::setFileListWithNames(QStringList* paths, const QMap<QString, QString>& names)
+{
+    fillPaths(paths, &names);
+}
+
+void AddVideoFileListDlg::setListItems(const QMap<int, QString>& items, QList<int>* selected)
+{
+    resultKeys = selected;
+    mode = kListMode;
+    model->clear();
+    model->setColumnCount(2);
+    model->setHorizontalHeaderLabels({ QString(), tr("List Name") });
+    for (auto entry = items.cbegin(); entry != items.cend(); ++entry) {
+        auto* box = new QStandardItem();
+        box->setCheckable(true);
+        box->setCheckState(Qt::Unchecked);
+        auto* name = new QStandardItem(entry.value());
+        name->setData(entry.key(), kDataRole);
+        model->appendRow({ box, name });
+    }
+    tableAddFiles->resizeColumnToContents(0);
+    tableAddFiles->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+
+    // Nothing is checked yet; an empty list shows the box checked.
+    OnUpdateHeaderCheckState(0, int(items.size()), true);
+}
+
+void AddVideoFileListDlg::showFileList(const QStringList& paths)
+{
+    m_readOnly = true;
+    mode = kPathMode;
+    tableAddFiles->horizontalHeader()->hide();
+    tableAddFiles->setShowGrid(false);
+    model->clear();
+    model->setColumnCount(1);
+    model->setHorizontalHeaderLabels({ tr("File Name") });
+    for (const QString& path : paths)
+        model->insertRow(0, pathItem(path, path));
+}
+
+void AddVideoFileListDlg::onExport()
+{
+    if (m_readOnly) {
+        accept();
+        return;
+    }
+    if (!model || model->rowCount() == 0)
+        return;
+    QStringList checkedPaths;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QStandardItem* box = model->item(row, 0);
+        const QStandardItem* data = model->item(row, 1);
+        if (!box || !data || box->checkState() != Qt::Checked)
+            continue;
+        if (mode == kPathMode)
+            checkedPaths.append(data->data(kDataRole).toString());
+        else if (mode == kListMode && resultKeys)
+            resultKeys->append(data->data(kDataRole).toInt());
+    }
+    if (resultPaths)
+        *resultPaths = checkedPaths;
+    accept();
+}
+
+void AddVideoFileListDlg::m_standardItemChanged(QStandardItem* item)
+{
+    if (!model || !item || !item->isCheckable())
+        return;
+    const int rows = model->rowCount();
+    int checked = 0;
+    for (int row = 0; row < rows; ++row) {
+        const QStandardItem* box = model->item(row, 0);
+        if (box && box->checkState() == Qt::Checked)
+            ++checked;
+    }
+    OnUpdateHeaderCheckState(checked, rows, rows > 0);
+    if (okButton)
+        okButton->setEnabled(checked > 0);
+}
+
+void AddVideoFileListDlg::OnUpdateHeaderCheckState(int checked, int total, bool enabled)
+{
+    auto* header = qobject_cast<CheckBoxHeader*>(tableAddFiles->horizontalHeader());
+    if (!header)
+        return;
+    const int state = checked == total ? 2 : (checked != 0 ? 1 : 0);
+    if (state != header->checkState()) {
+        const bool wasHidden = header->isHidden();
+        header->hide();
+        header->setCheckState(state);
+        header->setEnabled(enabled);
+        if (!wasHidden)
+            header->show();
+    } else {
+        header->setCheckState(state);
+        header->setEnabled(enabled);
+    }
+}
+
+void AddVideoFileListDlg::SetAllCheckBoxState(Qt::CheckState state)
+{
+    if (state == Qt::Checked)
+        onActCheckAll();
+    else if (state == Qt::Unchecked)
+        onActUncheckAll();
+}
+
+void AddVideoFileListDlg::setAllChecks(Qt::CheckState state)
+{
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (QStandardItem* box = model->item(row, 0))
+            box->setCheckState(state);
+    }
+}
+
+void AddVideoFileListDlg::onActCheckAll()
+{
+    setAllChecks(Qt::Checked);
+}
+
+void AddVideoFileListDlg::onActUncheckAll()
+{
+    setAllChecks(Qt::Unchecked);
+}
+
+QTableView* AddVideoFileListDlg::tableView() const
+{
+    return tableAddFiles;
+}
+
+QDialogButtonBox* AddVideoFileListDlg::buttonBox() const
+{
+    return m_buttonBox;
+}
+
+QLabel* AddVideoFileListDlg::tipLabel() const
+{
+    return lblTip;
+}
+
+QLabel* AddVideoFileListDlg::secondTipLabel() const
+{
+    return lblTip_2;
+}

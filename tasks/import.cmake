@@ -1,0 +1,10 @@
+# the import scan, its file lists and target pickers
+target_sources(HarborlineObjects PRIVATE
+    addfileprocessingdlg.cpp addfileprocessingdlg.h
+    addvideofilelistdlg.cpp addvideofilelistdlg.h
+    importfilesfilter.cpp importfilesfilter.h
+    scanfilesthread.cpp scanfilesthread.h
+    scanprofilesource.cpp scanprofilesource.h
+    selectdevicedialog.cpp selectdevicedialog.h
+    singlecheckrows.cpp singlecheckrows.h
+    singleselectlistdlg.cpp singleselectlistdlg.h)

@@ -1,0 +1,216 @@
+#include "importfilesfilter.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMetaType>
+
+#include "addfileprocessingdlg.h"
+#include "scanfilesthread.h"
+#include "zucontainers.h"
+
+ImportFilesFilter::ImportFilesFilter(QObject* parent)
+    : QObject(parent)
+    , thread(nullptr)
+    , processedCount(0)
+    , m_profileSource(nullptr)
+    , m_threadDone(true)
+    , m_targetLeft(false)
+    , m_finishLoop(nullptr)
+{
+}
+
+ImportFilesFilter::~ImportFilesFilter()
+{
+    if (!thread)
+        return;
+    // Destroyed while a scan runs: the worker may be waiting for an answer from
+    // this thread, so it is left to finish and release itself.
+    thread->disconnect(this);
+    thread->requestCancel();
+    if (thread->isFinished()) {
+        delete thread;
+    } else {
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    }
+}
+
+void ImportFilesFilter::startScan(QWidget* parent, const QStringList& files, AbstractDevice* target)
+{
+    runScan(parent, ScanFilesThread::FileMode, files, {}, target);
+}
+
+void ImportFilesFilter::startProfileScan(QWidget* parent, const QList<QModelIndex>& indexes,
+                                         AbstractDevice* target)
+{
+    runScan(parent, ScanFilesThread::ProfileMode, {}, indexes, target);
+}
+
+void ImportFilesFilter::setProfileSource(const ScanProfileSource* source)
+{
+    m_profileSource = source;
+}
+
+ScanFilesThread* ImportFilesFilter::createScanThread()
+{
+    return new ScanFilesThread(nullptr);
+}
+
+void ImportFilesFilter::runScan(QWidget* parent, int mode, const QStringList& files,
+                                const QList<QModelIndex>& indexes, AbstractDevice* target)
+{
+    // One scan at a time.
+    if (thread)
+        return;
+    qRegisterMetaType<QModelIndex>("QModelIndex");
+
+    QPointer<ImportFilesFilter> self(this);
+    ZuDialogContainer<AddFileProcessingDlg> container(parent, false);
+    dialog = container.contentWidget();
+    dialog->setWindowTitle(tr("Scanning File(s)"));
+    container.setModal(true);
+    container.show();
+    QCoreApplication::processEvents();
+
+    dialog->setProgressMaximum(mode == ScanFilesThread::ProfileMode ? int(indexes.size()) : int(files.size()));
+    connect(dialog.data(), &AddFileProcessingDlg::userCancelProcess, this,
+            &ImportFilesFilter::onUserCancelScanFileProcess);
+
+    m_targetLeft = false;
+    thread = createScanThread();
+    thread->setFiles(files);
+    thread->setIndexes(indexes);
+    thread->setTarget(target);
+    thread->setMode(mode);
+    thread->setProfileSource(m_profileSource);
+    connect(thread, &QThread::finished, this, &ImportFilesFilter::onScanFileThreadFinished);
+    connect(thread, &ScanFilesThread::startScanSingleFile, this, &ImportFilesFilter::onScanSingleFileStarted);
+    if (mode == ScanFilesThread::ProfileMode)
+        connect(thread, &ScanFilesThread::ScanFileProfileResult, this,
+                &ImportFilesFilter::onGetSingleFileProfileInfo);
+    else
+        connect(thread, &ScanFilesThread::ScanFileResult, this, &ImportFilesFilter::onGetSingleFileInfo);
+
+    m_threadDone = false;
+    thread->start(QThread::InheritPriority);
+    container.exec();
+    if (!self)
+        return;
+
+    // The run can end before the worker (a dialog answered without waiting):
+    // stop it after its current file and take the results that are on the way.
+    if (!m_threadDone) {
+        thread->requestCancel();
+        QEventLoop loop;
+        m_finishLoop = &loop;
+        loop.exec();
+        m_finishLoop = nullptr;
+        if (!self)
+            return;
+    }
+    thread->wait();
+    m_targetLeft = thread->targetLeft();
+    delete thread;
+    thread = nullptr;
+    dialog = nullptr;
+}
+
+void ImportFilesFilter::onScanSingleFileStarted(QString path)
+{
+    if (!dialog)
+        return;
+    dialog->setProcessingFilePath(path);
+    dialog->setResultText(tr("Processing"));
+}
+
+QString ImportFilesFilter::resultText(int code)
+{
+    switch (code) {
+    case 0: return tr("Just Transfer");
+    case 1: return tr("Need Convert");
+    case 2: return tr("File Not Exist");
+    case 3:
+    case -1:
+        return tr("Not Supported");
+    default:
+        return QString();
+    }
+}
+
+QString ImportFilesFilter::profileResultText(int code)
+{
+    switch (code) {
+    case 0: return tr("Failed");
+    case 1: return tr("Succeeded");
+    default: return QString();
+    }
+}
+
+void ImportFilesFilter::onGetSingleFileInfo(QString path, int code)
+{
+    if (code == 0)
+        transferList.append(path);
+    else if (code == 1 || code == -1)
+        needConvertList.append(path);
+    if (dialog)
+        dialog->setResultText(resultText(code));
+    advanceProgress();
+}
+
+void ImportFilesFilter::onGetSingleFileProfileInfo(QModelIndex index, QString name, int code)
+{
+    if (code == 0)
+        profileFailedNames.append(name);
+    else if (code == 1)
+        profilePassedIndexes.append(index);
+    if (dialog)
+        dialog->setResultText(profileResultText(code));
+    advanceProgress();
+}
+
+void ImportFilesFilter::advanceProgress()
+{
+    ++processedCount;
+    if (dialog)
+        dialog->setProgressValue(processedCount);
+}
+
+void ImportFilesFilter::onScanFileThreadFinished()
+{
+    m_threadDone = true;
+    if (dialog)
+        dialog->accept();
+    dialog = nullptr;
+    if (m_finishLoop)
+        m_finishLoop->quit();
+}
+
+void ImportFilesFilter::onUserCancelScanFileProcess()
+{
+    if (thread)
+        thread->requestCancel();
+}
+
+QStringList ImportFilesFilter::needConvertFiles() const
+{
+    return needConvertList;
+}
+
+QStringList ImportFilesFilter::transferFiles() const
+{
+    return transferList;
+}
+
+QStringList ImportFilesFilter::unsupportedProfileFiles() const
+{
+    return profileFailedNames;
+}
+
+QList<QModelIndex> ImportFilesFilter::supportedProfileIndexes() const
+{
+    return profilePassedIndexes;
+}
+
+bool ImportFilesFilter::targetLeft() const
+{
+    return m_targetLeft;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QModelIndex>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class AbstractDevice;
+class AddFileProcessingDlg;
+class QEventLoop;
+class QWidget;
+class ScanFilesThread;
+class ScanProfileSource;
+
+// Runs one import scan under the modal "Scanning File(s)" progress and keeps
+// its results: files to copy as they are, files to convert first, and, for a
+// convert-then-import, which converted items the device accepts.
+class ImportFilesFilter : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ImportFilesFilter(QObject* parent = nullptr);
+    ~ImportFilesFilter() override;
+
+    // Both return when the scan has ended.
+    void startScan(QWidget* parent, const QStringList& files, AbstractDevice* target);
+    void startProfileScan(QWidget* parent, const QList<QModelIndex>& indexes, AbstractDevice* target);
+    // The items of the profile check; borrowed, kept alive by the caller during the scan.
+    void setProfileSource(const ScanProfileSource* source);
+
+    QStringList needConvertFiles() const;
+    QStringList transferFiles() const;
+    QStringList unsupportedProfileFiles() const;
+    QList<QModelIndex> supportedProfileIndexes() const;
+    // True when the last scan stopped early because the device was gone.
+    bool targetLeft() const;
+
+    // The text shown for a file result, and for a profile result.
+    static QString resultText(int code);
+    static QString profileResultText(int code);
+
+public slots:
+    void onScanSingleFileStarted(QString path);
+    void onGetSingleFileInfo(QString path, int code);
+    void onGetSingleFileProfileInfo(QModelIndex index, QString name, int code);
+    void onScanFileThreadFinished();
+    void onUserCancelScanFileProcess();
+
+protected:
+    // The worker of one scan; the filter owns it.
+    virtual ScanFilesThread* createScanThread();
+
+private:
+    void runScan(QWidget* parent, int mode, const QStringList& files, const QList<QModelIndex>& indexes,
+                 AbstractDevice* target);
+    void advanceProgress();
+
+    QPointer<AddFileProcessingDlg> dialog;
+    ScanFilesThread* thread;
+    int processedCount;
+    QStringList needConvertList;
+    QStringList transferList;
+    QStringList profileFailedNames;
+    QList<QModelIndex> profilePassedIndexes;
+    const ScanProfileSource* m_profileSource;
+    bool m_threadDone;
+    bool m_targetLeft;
+    QEventLoop* m_finishLoop;
+};

@@ -1,0 +1,371 @@
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QDirIterator>
+#include <QtTest>
+
+
+#include "abstractplaylist.h"
+#include "abstracttrack.h"
+#include "abstracttrackmodel.h"
+#include "appledevice.h"
+#include "deviceitem.h"
+#include "deviceitemmodel.h"
+#include "devicemodel.h"
+#include "exporttargets.h"
+#include "iipod.h"
+#include "mediagen.h"
+#include "preferencevalues.h"
+#include "productswitches.h"
+#include "replacedlg.h"
+#include "sharedhelpers.h"
+#include "tasklist.h"
+#include "trackfilenameconflictresolver.h"
+#include "transferprogressform.h"
+#include "virtualdevice.h"
+#include "zutestseam.h"
+
+namespace {
+
+// An export node as the tracks build them, with just a target.
+tasklist_st* exportNode(const QString& target, tasklist_st* next = nullptr)
+{
+    auto* node = static_cast<tasklist_st*>(calloc(1, sizeof(tasklist_st)));
+    node->type = TaskTrackToPC;
+    node->item = static_cast<taskitem_st*>(calloc(1, sizeof(taskitem_st)));
+    node->item->target = strdup(target.toUtf8().constData());
+    node->next = next;
+    return node;
+}
+
+void touch(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+// Files below a folder, as paths relative to it with a leading "/".
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next().mid(folder.size());
+    files.sort();
+    return files;
+}
+
+// Every label text of a widget tree, joined.
+QString labelTexts(QWidget* root)
+{
+    QStringList texts;
+    for (QLabel* label : root->findChildren<QLabel*>())
+        texts << label->text();
+    return texts.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+class ExportTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_tone;
+    int m_count = 0;
+
+    QString newFolder(const QString& stem)
+    {
+        const QString path = m_dir.filePath(stem + QString::number(++m_count));
+        QDir().mkpath(path);
+        return path;
+    }
+
+    // A classic iPod holding `songs` tones titled "Song 1", "Song 2", …, shown
+    // by the controller with its Music list current.
+    DeviceModel* startWithSongs(int songs, AppleDevice** deviceOut)
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("dev%1").arg(++m_count));
+        vdevice::Options options;
+        options.model = vdevice::Model::IPodClassic;
+        QString error;
+        if (!vdevice::createSkeleton(folder, options, &error)) {
+            qWarning() << "skeleton" << error;
+            return nullptr;
+        }
+        qputenv("TRANSFER_DEVICE_PATHS", folder.toUtf8());
+        DeviceModel* model = DeviceModel::instance();
+        if (!model->init() || !QTest::qWaitFor([model] { return model->deviceCount() == 1; }, 10000)) {
+            qWarning() << "device did not arrive";
+            return nullptr;
+        }
+        AppleDevice* device = model->appleDevices().value(0);
+        for (int i = 1; i <= songs; ++i) {
+            const QString file = m_dir.filePath(QStringLiteral("song%1.m4a").arg(i));
+            mediagen::Tags tags;
+            tags.title = QStringLiteral("Song %1").arg(i);
+            tags.artist = QStringLiteral("Harbor");
+            if (!mediagen::writeTone(file, 400, 300 + 40 * i, tags, &error)
+                || device->iPod()->importFile(file.toUtf8().constData(), 1, nullptr, nullptr) != 0) {
+                qWarning() << "song" << i << error;
+                return nullptr;
+            }
+        }
+        if (device->iPod()->commitChanges() != 0)
+            return nullptr;
+        model->treeModel()->refreshDevice(device);
+        QStandardItem* music = model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), 4);
+        if (!music) {
+            qWarning() << "no Music row";
+            return nullptr;
+        }
+        model->onDeviceItemSelected(music->index());
+        *deviceOut = device;
+        return model;
+    }
+
+    // Answers the task dialog once its task has ended, remembering its labels.
+    void answerTaskDialog(QString* texts)
+    {
+        ZuTestSeam::setDialogResponder([texts](QDialog*, QWidget* content) {
+            auto* form = qobject_cast<TransferProgressForm*>(content);
+            if (!form)
+                return 0;
+            QTest::qWaitFor([form] { return form->isTaskStarted() && !form->isTaskRunning(); }, 30000);
+            QTest::qWait(50);
+            *texts = labelTexts(form);
+            return 1;
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        ProductType = 0;
+        isContainCategories = isContainAllmedia = isContainMusic = true;
+    }
+
+    void cleanup()
+    {
+        DeviceModel::release();
+        ZuTestSeam::reset();
+        currentPreferences.copyRule = 0;
+        toolbarOutputFolder.clear();
+    }
+
+    void uniqueTargets()
+    {
+        const QString folder = newFolder(QStringLiteral("names"));
+        const QString taken = folder + QStringLiteral("/Song.mp3");
+        touch(taken);
+        tasklist_st* list = exportNode(folder + QStringLiteral("/song_0.MP3"));
+        // On disk and the "_0" candidate in the list (other case): "_1".
+        QCOMPARE(uniqueExportTargetPath(taken, list, false), folder + QStringLiteral("/Song_1.mp3"));
+        // Ignoring the disk, with no list entry for it: unchanged.
+        QCOMPARE(uniqueExportTargetPath(taken, list, true), taken);
+        QCOMPARE(uniqueExportTargetPath(taken, nullptr, true), taken);
+        // A name without a suffix still gets the dot.
+        touch(folder + QStringLiteral("/Notes"));
+        QCOMPARE(uniqueExportTargetPath(folder + QStringLiteral("/Notes"), nullptr, false),
+                 folder + QStringLiteral("/Notes_0."));
+        freeTaskList(list);
+    }
+
+    void conflictRules_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("replace") << 1 << 0 << 0 << "Song.mp3";
+        QTest::newRow("rename") << 2 << 0 << 0 << "Song_0.mp3";
+        QTest::newRow("skip") << 3 << 0 << 1 << "Song.mp3";
+        QTest::newRow("ask: replace") << 0 << 1 << 0 << "Song.mp3";
+        QTest::newRow("ask: rename") << 0 << 2 << 0 << "Song_0.mp3";
+        QTest::newRow("ask: skip") << 0 << 3 << 1 << "Song.mp3";
+        QTest::newRow("ask: closed") << 0 << 7 << 2 << "Song.mp3";
+    }
+
+    void conflictRules()
+    {
+        QFETCH(int, rule);
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        QFETCH(QString, name);
+        const QString folder = newFolder(QStringLiteral("rules"));
+        touch(folder + QStringLiteral("/Song.mp3"));
+        currentPreferences.copyRule = rule;
+        QStringList asked;
+        ZuTestSeam::setDialogResponder([&asked, answer](QDialog* frame, QWidget* content) {
+            if (qobject_cast<RePlaceDlg*>(content))
+                asked << frame->windowTitle();
+            return answer;
+        });
+        TrackFileNameConflictResolver resolver(nullptr, QStringLiteral("Transfer"),
+                                               QStringLiteral("\"%1\" already exists."));
+        QString path = folder + QStringLiteral("/Song.mp3");
+        QCOMPARE(resolver.resolve(path, nullptr, nullptr), result);
+        QCOMPARE(QFileInfo(path).fileName(), name);
+        QCOMPARE(asked.size(), rule == 0 ? 1 : 0);
+        // A free name is never asked about.
+        QString free = folder + QStringLiteral("/Other.mp3");
+        QCOMPARE(resolver.resolve(free, nullptr, nullptr), 0);
+        QCOMPARE(asked.size(), rule == 0 ? 1 : 0);
+    }
+
+    void answerForAllLastsTheExport()
+    {
+        const QString folder = newFolder(QStringLiteral("all"));
+        touch(folder + QStringLiteral("/A.mp3"));
+        touch(folder + QStringLiteral("/B.mp3"));
+        int asked = 0;
+        ZuTestSeam::setDialogResponder([&asked](QDialog*, QWidget*) {
+            ++asked;
+            return int(TrackFileNameConflictResolver::SkipAll);
+        });
+        TrackFileNameConflictResolver resolver(nullptr, QStringLiteral("Transfer"), QStringLiteral("%1"));
+        QString a = folder + QStringLiteral("/A.mp3");
+        QString b = folder + QStringLiteral("/B.mp3");
+        QString c = folder + QStringLiteral("/C.mp3");
+        QCOMPARE(resolver.resolve(a, nullptr, nullptr), 1);
+        QCOMPARE(resolver.resolve(b, nullptr, nullptr), 1);
+        QCOMPARE(resolver.resolve(c, nullptr, nullptr), 0);
+        QCOMPARE(asked, 1);
+    }
+
+    void exportCheckedSongsToAFolder()
+    {
+        AppleDevice* device = nullptr;
+        DeviceModel* model = startWithSongs(3, &device);
+        QVERIFY(model);
+        const QString folder = newFolder(QStringLiteral("out"));
+        toolbarOutputFolder = folder;
+        QString texts;
+        answerTaskDialog(&texts);
+        ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
+
+        QList<AbstractTrack*> tracks = model->currentPlaylist()->tracks(false);
+        QCOMPARE(tracks.size(), 3);
+        model->onExportChecked2PC();
+
+        QStringList expected;
+        for (AbstractTrack* track : tracks)
+            expected << track->exportName();
+        expected.sort();
+        QCOMPARE(filesUnder(folder), expected);
+        for (AbstractTrack* track : tracks) {
+            QFile exported(folder + track->exportName());
+            QFile source(track->sourcePath());
+            QVERIFY(exported.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
+            QVERIFY(exported.readAll() == source.readAll());
+        }
+        QVERIFY2(texts.contains(QStringLiteral("Total Files: 3")), qPrintable(texts));
+        QVERIFY(texts.contains(QStringLiteral("Succeeded: 3")));
+        QVERIFY(texts.contains(QStringLiteral("Failed: 0")));
+        QVERIFY(texts.contains(QStringLiteral("Completed!")));
+
+        // The same export again, under the rename rule: three more files.
+        currentPreferences.copyRule = 2;
+        model->onExportChecked2PC();
+        QCOMPARE(filesUnder(folder).size(), 6);
+        // Under the replace rule the existing files are written over.
+        currentPreferences.copyRule = 1;
+        texts.clear();
+        model->onExportChecked2PC();
+        QCOMPARE(filesUnder(folder).size(), 6);
+        QVERIFY2(texts.contains(QStringLiteral("Succeeded: 3")), qPrintable(texts));
+    }
+
+    void unreadableSourceFailsOneItem()
+    {
+        AppleDevice* device = nullptr;
+        DeviceModel* model = startWithSongs(3, &device);
+        QVERIFY(model);
+        const QString folder = newFolder(QStringLiteral("partial"));
+        toolbarOutputFolder = folder;
+        QList<AbstractTrack*> tracks = model->currentPlaylist()->tracks(false);
+        // Taken away from under the database: the file can no longer be read.
+        const QString lost = tracks.value(1)->sourcePath();
+        QVERIFY(QFile::rename(lost, lost + QStringLiteral(".away")));
+        QString texts;
+        answerTaskDialog(&texts);
+        model->onExportChecked2PC();
+        QFile::rename(lost + QStringLiteral(".away"), lost);
+        // Two whole files and nothing left of the failed one.
+        QCOMPARE(filesUnder(folder).size(), 2);
+        QVERIFY2(texts.contains(QStringLiteral("Succeeded: 2")), qPrintable(texts));
+        QVERIFY(texts.contains(QStringLiteral("Failed: 1")));
+    }
+
+    void noOutputFolderEndsQuietly()
+    {
+        AppleDevice* device = nullptr;
+        DeviceModel* model = startWithSongs(1, &device);
+        QVERIFY(model);
+        int dialogs = 0;
+        ZuTestSeam::setDialogResponder([&dialogs](QDialog*, QWidget*) { return ++dialogs, 0; });
+        int messages = 0;
+        ZuTestSeam::setMessageResponder([&messages](const ZuMessageRequest&) {
+            ++messages;
+            return QDialogButtonBox::Ok;
+        });
+        toolbarOutputFolder.clear();
+        model->onExportChecked2PC();
+        QCOMPARE(dialogs, 0);
+        QCOMPARE(messages, 0);
+        // A folder that does not exist yet is made.
+        toolbarOutputFolder = m_dir.filePath(QStringLiteral("made/later"));
+        QString texts;
+        answerTaskDialog(&texts);
+        model->onExportChecked2PC();
+        QCOMPARE(filesUnder(toolbarOutputFolder).size(), 1);
+    }
+
+    void deleteCheckedTracks()
+    {
+        AppleDevice* device = nullptr;
+        DeviceModel* model = startWithSongs(3, &device);
+        QVERIFY(model);
+        AbstractPlaylist* music = model->currentPlaylist();
+        // Leave one row unchecked.
+        AbstractTrackModel* rows = music->trackModel();
+        rows->itemModel()->item(0)->setCheckState(Qt::Unchecked);
+        QList<AbstractTrack*> doomed;
+        rows->tracksFromIndexes(rows->checkedIndexes(), doomed);
+        QCOMPARE(doomed.size(), 2);
+        QStringList goneFiles;
+        QString kept;
+        for (AbstractTrack* track : music->tracks(false)) {
+            if (doomed.contains(track))
+                goneFiles << track->sourcePath();
+            else
+                kept = track->title();
+        }
+        isSupportOperatePlaylist = true;
+        device->setPermissions(1, 1);
+        QStringList questions;
+        ZuTestSeam::setMessageResponder([&questions](const ZuMessageRequest& request) {
+            questions << request.title;
+            return QDialogButtonBox::Yes;
+        });
+        QString texts;
+        answerTaskDialog(&texts);
+        model->onDeleteChecked();
+        QCOMPARE(questions.value(0), QStringLiteral("Delete File(s)"));
+        for (const QString& file : goneFiles)
+            QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+        QStringList titles;
+        for (AbstractTrack* track : model->currentPlaylist()->tracks(false))
+            titles << track->title();
+        QCOMPARE(titles, QStringList{kept});
+        isSupportOperatePlaylist = false;
+    }
+};
+
+QTEST_MAIN(ExportTest)
+#include "test_export.moc"

@@ -1,0 +1,383 @@
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "appledevice.h"
+#include "deviceitem.h"
+#include "deviceitemmodel.h"
+#include "devicemodel.h"
+#include "devicetreeform.h"
+#include "globalsettings.h"
+#include "mainwindow.h"
+#include "productswitches.h"
+#include "virtualdevice.h"
+#include "zutestseam.h"
+
+namespace {
+
+QString currentPage(MainWindow& window)
+{
+    return window.stackedWidget()->currentWidget()->objectName();
+}
+
+QString deviceState(MainWindow& window)
+{
+    return window.findChild<QLabel*>(QStringLiteral("lblDeviceState"))->text();
+}
+
+bool connectedIconShown(MainWindow& window)
+{
+    return !window.findChild<QLabel*>(QStringLiteral("lblDeviceoConnectedStateIco"))->isHidden()
+           && window.findChild<QLabel*>(QStringLiteral("lblDeviceoDisconnectStateIco"))->isHidden();
+}
+
+QStringList messageTexts()
+{
+    QStringList texts;
+    for (const ZuMessageRequest& request : ZuTestSeam::messages())
+        texts.append(request.text);
+    return texts;
+}
+
+} // namespace
+
+// The main window against the real controller, with devices made as folders.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void startsOnTheGettingStartedPageWithNoDevice();
+    void devLoadGuideOnlyBeforeAnyArrival();
+    void oneConnectingNoticeUntilTheLastArrivalIsAnswered();
+    void connectingNoticeIgnoresEscape();
+    void messagesOfTheController_data();
+    void messagesOfTheController();
+    void damagedDeviceIsNotRepairedWithoutTheRepairDialog();
+    void statusLineFollowsTheTotals();
+    void pageCodesSwitchPages_data();
+    void pageCodesSwitchPages();
+    void ringtoneProductShowsOnlyTheRingtonePage();
+    void arrivingDeviceIsShownAndLeavesCleanly();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_deviceFolder;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    initGlobalSettings();
+    // The devices of this test appear here once the layer runs.
+    m_deviceFolder = m_dir.filePath(QStringLiteral("device"));
+    qputenv("TRANSFER_DEVICE_PATHS", m_deviceFolder.toUtf8());
+    DeviceModel::instance();
+}
+
+void TestMainWindow::init()
+{
+    ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
+}
+
+void TestMainWindow::cleanup()
+{
+    ZuTestSeam::reset();
+}
+
+void TestMainWindow::cleanupTestCase()
+{
+    DeviceModel::release();
+}
+
+void TestMainWindow::startsOnTheGettingStartedPageWithNoDevice()
+{
+    MainWindow window;
+    QCOMPARE(currentPage(window), QStringLiteral("pgGettingStart"));
+    QCOMPARE(deviceState(window), QStringLiteral("No device detected."));
+    QVERIFY(!connectedIconShown(window));
+    QCOMPARE(window.stackedWidget()->count(), 7);
+    const QStringList forms {"frmGettingStart", "frmDevicecapacity", "frmTracList", "frmRipper", "frmVideo",
+                             "frmRingtoneMaker", "frmMyCache"};
+    for (int i = 0; i < forms.size(); ++i)
+        QVERIFY2(window.stackedWidget()->widget(i)->findChild<QWidget*>(forms[i]), qPrintable(forms[i]));
+    QVERIFY(window.findChild<DeviceTreeForm*>(QStringLiteral("frmDeviceTree")));
+    QVERIFY(window.findChild<QWidget*>(QStringLiteral("frmTitle"))->isHidden());
+    QCOMPARE(DeviceModel::instance()->parentWidget(), &window);
+}
+
+void TestMainWindow::devLoadGuideOnlyBeforeAnyArrival()
+{
+    MainWindow window;
+    QMetaObject::invokeMethod(&window, "onDevLoadGuide");
+    QCOMPARE(ZuTestSeam::messages().size(), 1);
+    QVERIFY(messageTexts().first().startsWith(QStringLiteral("No device detected! Please try to fix it as below:")));
+
+    DeviceModel::instance()->notify(0, nullptr);
+    DeviceModel::instance()->notify(4, nullptr);
+    ZuTestSeam::clearMessages();
+    QMetaObject::invokeMethod(&window, "onDevLoadGuide");
+    QVERIFY(ZuTestSeam::messages().isEmpty());
+}
+
+void TestMainWindow::oneConnectingNoticeUntilTheLastArrivalIsAnswered()
+{
+    MainWindow window;
+    DeviceModel* model = DeviceModel::instance();
+    model->notify(0, nullptr);
+    QPointer<QDialog> first = window.loadingDialog();
+    QVERIFY(first);
+    QVERIFY(first->isVisible());
+    QVERIFY(first->isModal());
+    QCOMPARE(first->findChild<QDialog*>(QStringLiteral("LoadingDeviceDlg"))->windowTitle(),
+             QStringLiteral("Connecting"));
+
+    model->notify(0, nullptr);
+    QCOMPARE(window.loadingDialog(), first.data());
+
+    // The first arrival fails: its message shows, the notice stays for the second.
+    model->notify(4, nullptr);
+    QCOMPARE(window.loadingDialog(), first.data());
+    QCOMPARE(ZuTestSeam::messages().size(), 1);
+    QVERIFY(messageTexts().first().startsWith(QStringLiteral("Device load failed!")));
+
+    model->notify(4, nullptr);
+    QVERIFY(!window.loadingDialog());
+    QTRY_VERIFY(!first);
+    QCOMPARE(deviceState(window), QStringLiteral("No device detected."));
+}
+
+void TestMainWindow::connectingNoticeIgnoresEscape()
+{
+    MainWindow window;
+    DeviceModel* model = DeviceModel::instance();
+    model->notify(0, nullptr);
+    QDialog* frame = window.loadingDialog();
+    QVERIFY(frame);
+    QTest::keyClick(frame, Qt::Key_Escape);
+    QTest::keyClick(frame, Qt::Key_Return);
+    auto* content = frame->findChild<QDialog*>(QStringLiteral("LoadingDeviceDlg"));
+    QMetaObject::invokeMethod(content, "reject");
+    QMetaObject::invokeMethod(content, "accept");
+    QCoreApplication::processEvents();
+    QCOMPARE(window.loadingDialog(), frame);
+    QVERIFY(frame->isVisible());
+    QVERIFY(!content->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    model->notify(4, nullptr);
+    QVERIFY(!window.loadingDialog());
+}
+
+void TestMainWindow::messagesOfTheController_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("closesNotice");
+    QTest::newRow("network") << QByteArray("onNetWorkError") << QStringLiteral("Connect to server failed. <br>") << true;
+    QTest::newRow("new version") << QByteArray("onHaveNewVersion")
+                                 << QStringLiteral("There is an update version of current program. Please free "
+                                                   "download it from Harborline official website")
+                                 << true;
+    QTest::newRow("updated") << QByteArray("onAddNewViesionAutoUpdata")
+                             << QStringLiteral("The program has got update automatically") << true;
+    QTest::newRow("export") << QByteArray("onCanNotOutput")
+                            << QStringLiteral("The IOS version of current device temporarily does not support Export")
+                            << false;
+    QTest::newRow("edit") << QByteArray("onCanNotInput")
+                          << QStringLiteral("For the current iOS version of the device, the program does not support "
+                                            "the editing functions")
+                          << false;
+    QTest::newRow("repair") << QByteArray("onCanNotDoctor")
+                            << QStringLiteral("For the current iOS version of the device, the program does not "
+                                              "support repairing function temporarily.")
+                            << false;
+    QTest::newRow("iTunes") << QByteArray("oniTunesUpdateTip") << QStringLiteral("For you to use the editing") << false;
+    QTest::newRow("offline") << QByteArray("onOffNetworkTip") << QStringLiteral("iOS 5 and above device need network")
+                             << false;
+}
+
+void TestMainWindow::messagesOfTheController()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(QString, start);
+    QFETCH(bool, closesNotice);
+
+    MainWindow window;
+    window.onBeginLoadingDevice();
+    QVERIFY(window.loadingDialog());
+    QVERIFY(QMetaObject::invokeMethod(&window, slot.constData()));
+    const QList<ZuMessageRequest> messages = ZuTestSeam::messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().text.startsWith(start), qPrintable(messages.first().text));
+    QCOMPARE(messages.first().title, QStringLiteral("Information"));
+    QCOMPARE(messages.first().buttons, QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok));
+    QCOMPARE(messages.first().parent.data(), &window);
+    QCOMPARE(!window.loadingDialog(), closesNotice);
+}
+
+void TestMainWindow::damagedDeviceIsNotRepairedWithoutTheRepairDialog()
+{
+    MainWindow window;
+    window.onBeginLoadingDevice();
+    QDialog* notice = window.loadingDialog();
+    bool hiddenMeanwhile = false;
+    ZuTestSeam::setMessageResponder([&](const ZuMessageRequest&) {
+        hiddenMeanwhile = !notice->isVisible();
+        return QDialogButtonBox::Ok;
+    });
+    DeviceDBStatus_st status {0, 1, 1};
+    bool repaired = false;
+    emit DeviceModel::instance()->deviceNeedRepair(nullptr, &status, &repaired);
+    QVERIFY(!repaired);
+    QVERIFY(hiddenMeanwhile);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(ZuTestSeam::messages().size(), 1);
+    QVERIFY(ZuTestSeam::messages().first().text.contains(QStringLiteral("does not support repairing function")));
+}
+
+void TestMainWindow::statusLineFollowsTheTotals()
+{
+    MainWindow window;
+    auto* line = window.findChild<QLabel*>(QStringLiteral("lblDeviceInfo"));
+    QList<qint64> totals {12, 1572864, 5400000, 3, 1048575, 0};
+    emit DeviceModel::instance()->UpdateStatusInfo(totals);
+    QCOMPARE(line->text(),
+             QStringLiteral("Total: 12 file(s), 1.50 MB, 1.50 hour(s);Checked: 3 file(s), 1.00 MB, 0.00 hour(s)"));
+    emit DeviceModel::instance()->updateContactStatusInfo(40, 2);
+    QCOMPARE(line->text(), QStringLiteral("Total: 40 Contact(s);Checked: 2 Contact(s)"));
+
+    // The transfer product keeps no totals line.
+    const int saved = ProductType;
+    ProductType = 8;
+    emit DeviceModel::instance()->UpdateStatusInfo(totals);
+    ProductType = saved;
+    QCOMPARE(line->text(), QStringLiteral("Total: 40 Contact(s);Checked: 2 Contact(s)"));
+}
+
+void TestMainWindow::pageCodesSwitchPages_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QList<int>>("searchSignals");
+    QTest::newRow("start") << 0 << QStringLiteral("pgGettingStart") << QList<int>{0};
+    QTest::newRow("device") << 1 << QStringLiteral("pgDeviceKinds") << QList<int>{0};
+    QTest::newRow("data") << 2 << QStringLiteral("pgDeviceData") << QList<int>{0, 1};
+    QTest::newRow("rip") << 3 << QStringLiteral("pgRipperForm") << QList<int>{0};
+    QTest::newRow("video") << 4 << QStringLiteral("pgVideoForm") << QList<int>{0};
+    QTest::newRow("ringtone") << 5 << QStringLiteral("pgRingtoneMaker") << QList<int>{0};
+    QTest::newRow("my cache") << 6 << QStringLiteral("pgDeviceData") << QList<int>{0, 1};
+    QTest::newRow("unknown") << 9 << QStringLiteral("pgGettingStart") << QList<int>{0};
+}
+
+void TestMainWindow::pageCodesSwitchPages()
+{
+    QFETCH(int, code);
+    QFETCH(QString, page);
+    QFETCH(QList<int>, searchSignals);
+
+    MainWindow window;
+    QSignalSpy pages(&window, &MainWindow::curDisplayPage);
+    QSignalSpy search(DeviceModel::instance(), &DeviceModel::MenuInputEditEnable);
+    QVERIFY(QMetaObject::invokeMethod(&window, "onViewZoneDisplayPageChange", Q_ARG(int, code)));
+    QCOMPARE(currentPage(window), page);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.first().first().toInt(), code);
+    QList<int> seen;
+    for (const QList<QVariant>& call : search)
+        seen.append(call.first().toInt());
+    QCOMPARE(seen, searchSignals);
+}
+
+void TestMainWindow::ringtoneProductShowsOnlyTheRingtonePage()
+{
+    const int saved = ProductType;
+    ProductType = 6;
+    {
+        MainWindow window;
+        QCOMPARE(currentPage(window), QStringLiteral("pgRingtoneMaker"));
+        QVERIFY(window.findChild<QWidget*>(QStringLiteral("frmDeviceTree"))->isHidden());
+        QCOMPARE(window.findChild<QWidget*>(QStringLiteral("frmRingtoneMaker"))->property("RingtoneProduct").toString(),
+                 QStringLiteral("1"));
+        QSignalSpy pages(&window, &MainWindow::curDisplayPage);
+        QMetaObject::invokeMethod(&window, "onViewZoneDisplayPageChange", Q_ARG(int, 2));
+        QCOMPARE(currentPage(window), QStringLiteral("pgRingtoneMaker"));
+        QCOMPARE(pages.first().first().toInt(), 2);
+    }
+    ProductType = saved;
+    MainWindow window;
+    QCOMPARE(window.findChild<QWidget*>(QStringLiteral("frmRingtoneMaker"))->property("RingtoneProduct").toString(),
+             QStringLiteral("0"));
+}
+
+// Runs last: it starts the device layer.
+void TestMainWindow::arrivingDeviceIsShownAndLeavesCleanly()
+{
+    MainWindow window;
+    window.show();
+    DeviceModel* model = DeviceModel::instance();
+    bool noticeSeen = false;
+    // Queued behind the window's own handling of the same event.
+    connect(model, &DeviceModel::deviceAdding, &window,
+            [&] { noticeSeen = noticeSeen || (window.loadingDialog() && window.loadingDialog()->isVisible()); },
+            Qt::QueuedConnection);
+    QVERIFY(model->init());
+    QTRY_COMPARE(currentPage(window), QStringLiteral("pgGettingStart"));
+    QCOMPARE(deviceState(window), QStringLiteral("No device detected."));
+
+    // The folder appears whole, as a mount does.
+    const QString staging = m_dir.filePath(QStringLiteral("staging"));
+    vdevice::Options options;
+    options.name = QStringLiteral("Window Test");
+    QString error;
+    QVERIFY2(vdevice::createSkeleton(staging, options, &error), qPrintable(error));
+    QVERIFY(QDir().rename(staging, m_deviceFolder));
+
+    QTRY_VERIFY_WITH_TIMEOUT(noticeSeen, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceState(window), QStringLiteral("Device connected."), 15000);
+    QVERIFY(connectedIconShown(window));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.loadingDialog(), 15000);
+    QCOMPARE(model->deviceCount(), 1);
+
+    // The device row shows the device's own page.
+    AbstractDevice* device = model->appleDevices().value(0);
+    QVERIFY(device);
+    QStandardItem* row = model->treeModel()->deviceRow(device);
+    emit model->selectDeviceItem(row);
+    QTRY_COMPARE(currentPage(window), QStringLiteral("pgDeviceKinds"));
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblDeviceName"))->text(), QStringLiteral("Window Test"));
+
+    // Music, chosen as the tree pane chooses it.
+    QStandardItem* music = model->treeModel()->findKindItem(row, 4);
+    QVERIFY(music);
+    emit model->selectDeviceItem(music);
+    QTRY_COMPARE(model->currentKind(), 4);
+    QCOMPARE(currentPage(window), QStringLiteral("pgDeviceData"));
+
+    // A section header keeps the page but is still announced.
+    QSignalSpy subpart(&window, &MainWindow::updateSubpartState);
+    if (QStandardItem* header = model->treeModel()->findKindItem(row, 10)) {
+        emit model->selectDeviceItem(header);
+        QTRY_VERIFY(!subpart.isEmpty());
+        QCOMPARE(currentPage(window), QStringLiteral("pgDeviceData"));
+    }
+
+    // Pulled out while its list is shown.
+    QVERIFY(QDir(m_deviceFolder).removeRecursively());
+    QTRY_COMPARE_WITH_TIMEOUT(deviceState(window), QStringLiteral("No device detected."), 15000);
+    QVERIFY(!connectedIconShown(window));
+    QCOMPARE(model->deviceCount(), 0);
+    QTRY_COMPARE(currentPage(window), QStringLiteral("pgGettingStart"));
+    QCOMPARE(model->treeModel()->item(0)->text(), QStringLiteral("No Device"));
+    QVERIFY(ZuTestSeam::messages().isEmpty());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

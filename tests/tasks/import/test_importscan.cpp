@@ -1,0 +1,460 @@
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QtTest>
+
+#include <cstring>
+#include <functional>
+
+#include "addfileprocessingdlg.h"
+#include "appledevice.h"
+#include "convertcheck.h"
+
+#include <gpod/itdb.h>
+#include "devicefixture.h"
+#include "importfilesfilter.h"
+#include "mediagen.h"
+#include "mediatrackmodel.h"
+#include "scanfilesthread.h"
+#include "scanprofilesource.h"
+#include "tipdevice.h"
+#include "zutestseam.h"
+
+namespace {
+
+// A filter whose worker stops at the start of each file, on the GUI thread,
+// until the hook returns: the test acts at a known point of the scan.
+class HookedFilter : public ImportFilesFilter
+{
+public:
+    std::function<void(const QString&)> onFileStart;
+
+protected:
+    ScanFilesThread* createScanThread() override
+    {
+        ScanFilesThread* worker = ImportFilesFilter::createScanThread();
+        if (onFileStart)
+            connect(worker, &ScanFilesThread::startScanSingleFile, this,
+                    [this](const QString& path) { onFileStart(path); }, Qt::BlockingQueuedConnection);
+        return worker;
+    }
+};
+
+// The converter's item list as the profile check reads it: name, validity and
+// one output per row.
+class TableProfileSource : public ScanProfileSource
+{
+public:
+    struct Row {
+        QString name;
+        bool valid = true;
+        bool hasOutput = true;
+        ProfileOutputSettings output;
+    };
+
+    explicit TableProfileSource(const QList<Row>& rows)
+        : m_rows(rows)
+    {
+        m_model.setRowCount(int(rows.size()));
+        m_model.setColumnCount(1);
+    }
+
+    QModelIndex index(int row) const { return m_model.index(row, 0); }
+    bool isItemValid(const QModelIndex& index) const override { return m_rows.at(index.row()).valid; }
+    QString itemName(const QModelIndex& index) const override { return m_rows.at(index.row()).name; }
+    bool firstCheckedOutput(const QModelIndex& index, ProfileOutputSettings* settings) const override
+    {
+        const Row& row = m_rows.at(index.row());
+        if (row.hasOutput)
+            *settings = row.output;
+        return row.hasOutput;
+    }
+
+private:
+    QList<Row> m_rows;
+    QStandardItemModel m_model;
+};
+
+ProfileOutputSettings videoOutput(int width, int height)
+{
+    ProfileOutputSettings output;
+    output.fileName = QStringLiteral("/out/clip.mp4");
+    output.videoCodec = "libx264";
+    output.width = width;
+    output.height = height;
+    output.videoParam = 29970;
+    output.audioCodec = "aac";
+    output.audioParam1 = 128000;
+    output.channels = 2;
+    output.audioParam2 = 44100;
+    return output;
+}
+
+// Gives a device folder the model number of a fourth-generation shuffle, as
+// libgpod's own model table names it.
+bool makeShuffle(const QString& folder)
+{
+    QByteArray number;
+    for (const Itdb_IpodInfo* info = itdb_info_get_ipod_info_table(); info && info->model_number; ++info) {
+        if (info->ipod_generation == ITDB_IPOD_GENERATION_SHUFFLE_4) {
+            number = info->model_number;
+            break;
+        }
+    }
+    QFile sysInfo(QDir(folder).filePath(QStringLiteral("iPod_Control/Device/SysInfo")));
+    if (number.isEmpty() || !sysInfo.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text;
+    for (const QByteArray& line : sysInfo.readAll().split('\n')) {
+        if (line.startsWith("ModelNumStr"))
+            text += "ModelNumStr: x" + number + '\n';
+        else if (!line.isEmpty())
+            text += line + '\n';
+    }
+    sysInfo.close();
+    return sysInfo.open(QIODevice::WriteOnly | QIODevice::Truncate) && sysInfo.write(text) == text.size();
+}
+
+}  // namespace
+
+class ImportScanTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void mixedFolderSortedByTheDevice_data();
+    void mixedFolderSortedByTheDevice();
+    void deviceThatIsNoAppleDevice();
+    void booksRefusedByModelsWithoutBooks();
+    void emptyListOpensAndClosesTheDialog();
+    void cancelStopsAfterTheCurrentFile();
+    void closingTheDialogOnlyAsksToCancel();
+    void deviceLeavingEndsTheScan();
+    void resultTexts();
+    void profileCheckByTheDevice();
+    void profileRecordLayout();
+
+private:
+    // Answers the scan's modal run by waiting until the scan closes it.
+    void waitForScans();
+
+    QTemporaryDir m_dir;
+    QString m_media;
+    QStringList m_mixed;
+    devicefixture::Catcher m_catcher;
+    MediaTrackModel* m_model = nullptr;
+    QHash<QString, AppleDevice*> m_devices;
+    QPointer<AddFileProcessingDlg> m_dialog;
+    QString m_title;
+};
+
+void ImportScanTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_media = m_dir.filePath(QStringLiteral("media"));
+    QVERIFY(QDir().mkpath(m_media));
+    auto file = [this](const QString& name) { return QDir(m_media).filePath(name); };
+    QString error;
+    if (mediagen::hasMp3Encoder()) {
+        QVERIFY2(mediagen::writeTone(file(QStringLiteral("tone.mp3")), 800, 440, {}, &error), qPrintable(error));
+        m_mixed << file(QStringLiteral("tone.mp3"));
+    }
+    QVERIFY2(mediagen::writeTone(file(QStringLiteral("tone.M4A")), 800, 440, {}, &error), qPrintable(error));
+    QVERIFY2(mediagen::writeTone(file(QStringLiteral("tone.wav")), 800, 440, {}, &error), qPrintable(error));
+    QVERIFY2(mediagen::writeVideo(file(QStringLiteral("small.M4V")), 600, QSize(320, 240), 25, {}, &error),
+             qPrintable(error));
+    QVERIFY2(mediagen::writeVideo(file(QStringLiteral("large.mp4")), 600, QSize(1920, 1080), 25, {}, &error),
+             qPrintable(error));
+    QVERIFY2(mediagen::writePicture(file(QStringLiteral("photo.jpg")), QSize(64, 48), Qt::red, QString(), &error),
+             qPrintable(error));
+    // The scan decides an .avi by its name alone; its content is a real clip.
+    QVERIFY(QFile::copy(file(QStringLiteral("small.M4V")), file(QStringLiteral("clip.avi"))));
+    QFile notes(file(QStringLiteral("notes.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("not a media file\n");
+    notes.close();
+    m_mixed << file(QStringLiteral("tone.M4A")) << file(QStringLiteral("tone.wav"))
+            << file(QStringLiteral("small.M4V")) << file(QStringLiteral("large.mp4"))
+            << file(QStringLiteral("photo.jpg")) << file(QStringLiteral("clip.avi"))
+            << file(QStringLiteral("notes.txt")) << file(QStringLiteral("missing.mp3")) << QString();
+
+    QFile book(file(QStringLiteral("guide.PDF")));
+    QVERIFY(book.open(QIODevice::WriteOnly));
+    book.write("%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n");
+    book.close();
+
+    const QStringList models { QStringLiteral("video"), QStringLiteral("nano2g"), QStringLiteral("shuffle") };
+    QStringList folders;
+    for (const QString& model : models) {
+        folders << m_dir.filePath(model);
+        const QString made = model == QStringLiteral("shuffle") ? QStringLiteral("nano2g") : model;
+        QVERIFY(devicefixture::makeDevice(folders.last(), { QStringLiteral("--model"), made }));
+    }
+    QVERIFY(makeShuffle(folders.last()));
+    QVERIFY(devicefixture::openDevices(&m_catcher, folders));
+    m_model = new MediaTrackModel(this);
+    for (int i = 0; i < models.size(); ++i) {
+        IIPod* iPod = m_catcher.deviceAt(folders.at(i));
+        QVERIFY(iPod);
+        m_devices.insert(models.at(i), new AppleDevice(iPod, m_model, nullptr, this));
+    }
+}
+
+void ImportScanTest::cleanupTestCase()
+{
+    qDeleteAll(m_devices);
+    m_devices.clear();
+    Uninitialize_IPodBase();
+}
+
+void ImportScanTest::cleanup()
+{
+    ZuTestSeam::reset();
+}
+
+void ImportScanTest::waitForScans()
+{
+    ZuTestSeam::setDialogResponder([this](QDialog* frame, QWidget* content) {
+        m_title = frame->windowTitle();
+        m_dialog = qobject_cast<AddFileProcessingDlg*>(content);
+        QSignalSpy ended(frame, &QDialog::finished);
+        return ended.wait(20000) ? QDialog::Accepted : -1;
+    });
+}
+
+void ImportScanTest::mixedFolderSortedByTheDevice_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QStringList>("transfer");
+    QTest::addColumn<QStringList>("convert");
+    const QStringList audio = mediagen::hasMp3Encoder()
+        ? QStringList { QStringLiteral("tone.mp3"), QStringLiteral("tone.M4A"), QStringLiteral("tone.wav") }
+        : QStringList { QStringLiteral("tone.M4A"), QStringLiteral("tone.wav") };
+    // The iPod video plays the small clip as it is and needs the full-HD one
+    // converted; the nano plays no video at all, which still lands in the
+    // convert list. Names the scan does not list go to conversion unasked.
+    QTest::newRow("iPod video") << QStringLiteral("video")
+                                << audio + QStringList { QStringLiteral("small.M4V"), QStringLiteral("photo.jpg") }
+                                << QStringList { QStringLiteral("large.mp4"), QStringLiteral("clip.avi"),
+                                                 QStringLiteral("notes.txt") };
+    QTest::newRow("nano") << QStringLiteral("nano2g") << audio + QStringList { QStringLiteral("photo.jpg") }
+                          << QStringList { QStringLiteral("small.M4V"), QStringLiteral("large.mp4"),
+                                           QStringLiteral("clip.avi"), QStringLiteral("notes.txt") };
+}
+
+void ImportScanTest::mixedFolderSortedByTheDevice()
+{
+    QFETCH(QString, model);
+    QFETCH(QStringList, transfer);
+    QFETCH(QStringList, convert);
+    auto names = [](const QStringList& paths) {
+        QStringList result;
+        for (const QString& path : paths)
+            result << QFileInfo(path).fileName();
+        return result;
+    };
+
+    waitForScans();
+    ImportFilesFilter filter;
+    filter.startScan(nullptr, m_mixed, m_devices.value(model));
+    QCOMPARE(m_title, QStringLiteral("Scanning File(s)"));
+    QCOMPARE(names(filter.transferFiles()), transfer);
+    QCOMPARE(names(filter.needConvertFiles()), convert);
+    QVERIFY(!filter.targetLeft());
+    QVERIFY(!m_dialog);
+}
+
+void ImportScanTest::deviceThatIsNoAppleDevice()
+{
+    waitForScans();
+    TipDevice tip;
+    ImportFilesFilter filter;
+    // The base device takes every listed name as it is, even one that is missing.
+    filter.startScan(nullptr, { QStringLiteral("/nowhere/a.MP3"), QStringLiteral("/nowhere/b.mkv"), QString(),
+                                QStringLiteral("/nowhere/c.pdf") },
+                     &tip);
+    QCOMPARE(filter.transferFiles(), (QStringList { QStringLiteral("/nowhere/a.MP3"), QStringLiteral("/nowhere/c.pdf") }));
+    QCOMPARE(filter.needConvertFiles(), QStringList { QStringLiteral("/nowhere/b.mkv") });
+
+    // No device at all: nothing is classified.
+    ImportFilesFilter none;
+    none.startScan(nullptr, { QStringLiteral("/nowhere/a.mp3"), QStringLiteral("/nowhere/b.mkv") }, nullptr);
+    QVERIFY(none.transferFiles().isEmpty());
+    QVERIFY(none.needConvertFiles().isEmpty());
+    QVERIFY(!none.targetLeft());
+}
+
+void ImportScanTest::booksRefusedByModelsWithoutBooks()
+{
+    const QString book = QDir(m_media).filePath(QStringLiteral("guide.PDF"));
+    AppleDevice* shuffle = m_devices.value(QStringLiteral("shuffle"));
+    QCOMPARE(shuffle->iPod()->modelCode(), 22);
+
+    // Refused before the device is asked: in no list.
+    waitForScans();
+    ImportFilesFilter shuffleFilter;
+    shuffleFilter.startScan(nullptr, { book, QDir(m_media).filePath(QStringLiteral("tone.M4A")) }, shuffle);
+    QVERIFY(shuffleFilter.needConvertFiles().isEmpty());
+    QCOMPARE(shuffleFilter.transferFiles(), QStringList { QDir(m_media).filePath(QStringLiteral("tone.M4A")) });
+
+    // Elsewhere the device decides.
+    for (const QString& model : { QStringLiteral("video"), QStringLiteral("nano2g") }) {
+        AppleDevice* device = m_devices.value(model);
+        ImportFilesFilter filter;
+        filter.startScan(nullptr, { book }, device);
+        const int shown = device->needConvert(book.toUtf8().constData());
+        QCOMPARE(filter.transferFiles().contains(book), shown == 0);
+        QCOMPARE(filter.needConvertFiles().contains(book), shown == 1 || shown == -1);
+    }
+}
+
+void ImportScanTest::emptyListOpensAndClosesTheDialog()
+{
+    waitForScans();
+    ImportFilesFilter filter;
+    filter.startScan(nullptr, {}, m_devices.value(QStringLiteral("video")));
+    QCOMPARE(m_title, QStringLiteral("Scanning File(s)"));
+    QVERIFY(filter.transferFiles().isEmpty());
+    QVERIFY(filter.needConvertFiles().isEmpty());
+}
+
+void ImportScanTest::cancelStopsAfterTheCurrentFile()
+{
+    waitForScans();
+    HookedFilter filter;
+    QString processing;
+    QString result;
+    int progress = -1;
+    int maximum = -1;
+    filter.onFileStart = [&](const QString& path) {
+        if (path != m_mixed.at(2) || !m_dialog)
+            return;
+        processing = m_dialog->processingText();
+        result = m_dialog->resultText();
+        progress = m_dialog->progressValue();
+        maximum = m_dialog->progressMaximum();
+        m_dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+        QVERIFY(m_dialog->isVisible());
+    };
+    filter.startScan(nullptr, m_mixed, m_devices.value(QStringLiteral("video")));
+
+    // The dialog showed the file before and its result while the worker waited.
+    QCOMPARE(processing, QStringLiteral("Processing:%1").arg(m_mixed.at(1)));
+    QCOMPARE(result, QStringLiteral("Result:Just Transfer"));
+    QCOMPARE(progress, 2);
+    QCOMPARE(maximum, int(m_mixed.size()));
+    // The file being worked on when Cancel came still gets its result; none after it.
+    QCOMPARE(filter.transferFiles(), m_mixed.mid(0, 3));
+    QVERIFY(filter.needConvertFiles().isEmpty());
+}
+
+void ImportScanTest::closingTheDialogOnlyAsksToCancel()
+{
+    AddFileProcessingDlg dialog;
+    QSignalSpy cancels(&dialog, &AddFileProcessingDlg::userCancelProcess);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!dialog.close());
+    dialog.reject();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QCOMPARE(cancels.count(), 3);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Add File(s)"));
+    dialog.setResultText(QStringLiteral("Need Convert"));
+    QCOMPARE(dialog.resultText(), QStringLiteral("Result:Need Convert"));
+    // A long path is cut at the right to the label's width.
+    dialog.setProcessingFilePath(QStringLiteral("/very/long/").repeated(40) + QStringLiteral("end.mp3"));
+    QVERIFY(dialog.processingText().startsWith(QStringLiteral("Processing:/very/long/")));
+    QVERIFY(!dialog.processingText().endsWith(QStringLiteral("end.mp3")));
+}
+
+void ImportScanTest::deviceLeavingEndsTheScan()
+{
+    // The same library device as the video fixture, in a node of its own that goes away.
+    QPointer<AppleDevice> leaving = new AppleDevice(m_devices.value(QStringLiteral("video"))->iPod(), m_model, nullptr);
+
+    waitForScans();
+    HookedFilter filter;
+    filter.onFileStart = [&](const QString& path) {
+        if (path == m_mixed.at(2))
+            delete leaving.data();
+    };
+    filter.startScan(nullptr, m_mixed, leaving.data());
+    QVERIFY(!leaving);
+    QVERIFY(filter.targetLeft());
+    QCOMPARE(filter.transferFiles(), m_mixed.mid(0, 2));
+    QVERIFY(filter.needConvertFiles().isEmpty());
+}
+
+void ImportScanTest::resultTexts()
+{
+    const QList<QPair<int, QString>> texts {
+        { 0, QStringLiteral("Just Transfer") }, { 1, QStringLiteral("Need Convert") },
+        { 2, QStringLiteral("File Not Exist") }, { 3, QStringLiteral("Not Supported") },
+        { -1, QStringLiteral("Not Supported") }, { 7, QString() },
+    };
+    for (const auto& entry : texts)
+        QCOMPARE(ImportFilesFilter::resultText(entry.first), entry.second);
+    QCOMPARE(ImportFilesFilter::profileResultText(0), QStringLiteral("Failed"));
+    QCOMPARE(ImportFilesFilter::profileResultText(1), QStringLiteral("Succeeded"));
+    QCOMPARE(ImportFilesFilter::profileResultText(2), QString());
+}
+
+void ImportScanTest::profileCheckByTheDevice()
+{
+    TableProfileSource::Row fits { QStringLiteral("fits"), true, true, videoOutput(640, 480) };
+    TableProfileSource::Row tooLarge { QStringLiteral("too large"), true, true, videoOutput(1920, 1080) };
+    TableProfileSource::Row invalid { QStringLiteral("invalid"), false, true, videoOutput(640, 480) };
+    TableProfileSource::Row noOutput { QStringLiteral("no output"), true, false, {} };
+    TableProfileSource source({ fits, tooLarge, invalid, noOutput });
+    const QList<QModelIndex> indexes { source.index(0), source.index(1), source.index(2), source.index(3) };
+
+    waitForScans();
+    ImportFilesFilter filter;
+    filter.setProfileSource(&source);
+    filter.startProfileScan(nullptr, indexes, m_devices.value(QStringLiteral("video")));
+    QCOMPARE(filter.supportedProfileIndexes(), QList<QModelIndex> { indexes.at(0) });
+    QCOMPARE(filter.unsupportedProfileFiles(), (QStringList { QStringLiteral("too large"), QStringLiteral("no output") }));
+
+    // The nano plays no video; without a list nothing is checked at all.
+    ImportFilesFilter nanoFilter;
+    nanoFilter.setProfileSource(&source);
+    nanoFilter.startProfileScan(nullptr, indexes, m_devices.value(QStringLiteral("nano2g")));
+    QVERIFY(nanoFilter.supportedProfileIndexes().isEmpty());
+    QCOMPARE(nanoFilter.unsupportedProfileFiles().size(), 3);
+    ImportFilesFilter noList;
+    noList.startProfileScan(nullptr, indexes, m_devices.value(QStringLiteral("video")));
+    QVERIFY(noList.supportedProfileIndexes().isEmpty());
+    QVERIFY(noList.unsupportedProfileFiles().isEmpty());
+}
+
+void ImportScanTest::profileRecordLayout()
+{
+    ProfileOutputSettings output = videoOutput(320, 240);
+    output.fileName = QStringLiteral("/out/name.abcdefghijklmnop");
+    output.videoCodec = QByteArray(60, 'v');
+    output.audioParam1 = 96000;
+    output.channels = 1;
+    output.audioParam2 = 22050;
+    output.audioOnly = 3;
+    ProfileCheckInfo info;
+    std::memset(&info, 0x7f, sizeof info);
+    fillProfileCheckInfo(output, &info);
+    QCOMPARE(QByteArray(info.suffix), QByteArray("abcdefghijk"));
+    QCOMPARE(QByteArray(info.videoCodec), QByteArray(32, 'v'));
+    QCOMPARE(QByteArray(info.audioCodec), QByteArray("aac"));
+    QCOMPARE(info.audioOnly, 0);
+    QCOMPARE(info.width, 320);
+    QCOMPARE(info.height, 240);
+    QCOMPARE(info.videoParam, 29970);
+    QCOMPARE(info.audioParam1, 96000);
+    QCOMPARE(info.audioParam2, 22050);
+    QCOMPARE(info.channels, 1);
+}
+
+QTEST_MAIN(ImportScanTest)
+#include "test_importscan.moc"

@@ -1,0 +1,703 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMovie>
+#include <QMutex>
+#include <QSemaphore>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "iipod.h"
+#include "ipodlistener.h"
+#include "ipodmedium.h"
+#include "mediagen.h"
+#include "preferencevalues.h"
+#include "records.h"
+#include "tasklist.h"
+#include "transfer.h"
+#include "transferprogressform.h"
+#include "virtualdevice.h"
+#include "zucontainers.h"
+#include "zutestseam.h"
+
+namespace {
+
+// A task list built as the application builds it: malloc'ed and zeroed, the
+// strings on the C heap, freed only after the dialog has ended.
+class List
+{
+public:
+    ~List()
+    {
+        while (m_head) {
+            tasklist_st* next = m_head->next;
+            std::free(m_head->item->name);
+            std::free(m_head->item->target);
+            std::free(m_head->item);
+            std::free(m_head);
+            m_head = next;
+        }
+    }
+    taskitem_st* append(int type, const QString& name)
+    {
+        auto* node = static_cast<tasklist_st*>(std::calloc(1, sizeof(tasklist_st)));
+        node->type = type;
+        node->item = static_cast<taskitem_st*>(std::calloc(1, sizeof(taskitem_st)));
+        const std::wstring wide = name.toStdWString();
+        node->item->name = static_cast<wchar_t*>(std::calloc(wide.size() + 1, sizeof(wchar_t)));
+        std::wcscpy(node->item->name, wide.c_str());
+        tasklist_st** end = &m_head;
+        while (*end)
+            end = &(*end)->next;
+        *end = node;
+        m_items.append(node->item);
+        return node->item;
+    }
+    tasklist_st* head() const { return m_head; }
+    taskitem_st* at(int i) const { return m_items.at(i); }
+    QList<int> statuses() const
+    {
+        QList<int> result;
+        for (taskitem_st* item : m_items)
+            result.append(item->status);
+        return result;
+    }
+
+private:
+    tasklist_st* m_head = nullptr;
+    QList<taskitem_st*> m_items;
+};
+
+// Takes devices as the application does.
+class Listener : public IPodListener
+{
+public:
+    void notify(int event, void* param) override
+    {
+        if (event == 1) {
+            DeviceDBStatus_st status {};
+            static_cast<IIPod*>(param)->loadDatabase(&status, nullptr, nullptr);
+        }
+        QMutexLocker locker(&mutex);
+        if (event == 1)
+            device = static_cast<IIPod*>(param);
+        if (event == 2)
+            device = nullptr;
+    }
+    IIPod* current()
+    {
+        QMutexLocker locker(&mutex);
+        return device;
+    }
+
+    QMutex mutex;
+    IIPod* device = nullptr;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString trackFile(IPodMediaItem* track)
+{
+    wchar_t buffer[1024] = {};
+    return track->filePath(buffer, 1024) ? QString::fromWCharArray(buffer) : QString();
+}
+
+// What the dialog shows, by object name.
+struct View
+{
+    explicit View(TransferProgressForm* form)
+        : total(form->findChild<QLabel*>(QStringLiteral("totalFileLabel")))
+        , succeeded(form->findChild<QLabel*>(QStringLiteral("sucessFileLabel")))
+        , failed(form->findChild<QLabel*>(QStringLiteral("failedFileLabel")))
+        , info(form->findChild<QLabel*>(QStringLiteral("lblScanInfo")))
+        , picture(form->findChild<QLabel*>(QStringLiteral("lbl4GIF")))
+        , bar(form->findChild<QProgressBar*>(QStringLiteral("progressBar")))
+        , details(form->findChild<QTextBrowser*>(QStringLiteral("textBrowser")))
+        , ok(form->findChild<QPushButton*>(QStringLiteral("btnOk")))
+        , cancel(form->findChild<QPushButton*>(QStringLiteral("btnCancel")))
+    {
+    }
+    QStringList detailLines() const
+    {
+        return details->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QString resultPicture() const
+    {
+        for (const char* name : { "wrong.png", "warning.png", "compeleted.png" }) {
+            if (picture->styleSheet().contains(QLatin1String(name)))
+                return QLatin1String(name);
+        }
+        return QString();
+    }
+    QLabel* total;
+    QLabel* succeeded;
+    QLabel* failed;
+    QLabel* info;
+    QLabel* picture;
+    QProgressBar* bar;
+    QTextBrowser* details;
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+
+// One report of the engine, handed to the dialog's callback on this thread,
+// so the dialog's slots run at once.
+int report(TransferProgressForm* form, const List& list, int event, double percent, int current = 0)
+{
+    callback_st record {};
+    record.event = event;
+    record.item = list.at(current);
+    record.list = list.head();
+    record.total_percent = percent;
+    record.user = form;
+    return TransferProgressForm::taskProgressCallback(&record);
+}
+
+// Holds the engine's thread inside its report that the given item started,
+// for as long as a test needs: a direct connection to the dialog's progress
+// signal runs on that thread. The record itself is the dialog's and is not
+// touched here.
+class EngineHold
+{
+public:
+    EngineHold(TransferProgressForm* form, taskitem_st* item)
+        : m_item(item)
+    {
+        QObject::connect(form, &TransferProgressForm::receiveProgress, form, [this](percent_st*) {
+            if (m_item->status != TaskItemRunning || m_used.exchange(true))
+                return;
+            m_held.release();
+            m_gate.acquire();
+        }, Qt::DirectConnection);
+    }
+    ~EngineHold() { release(); }
+    bool waitUntilHeld() { return m_held.tryAcquire(1, 10000); }
+    void release()
+    {
+        if (!m_released.exchange(true))
+            m_gate.release();
+    }
+
+private:
+    taskitem_st* m_item;
+    std::atomic<bool> m_used { false };
+    std::atomic<bool> m_released { false };
+    QSemaphore m_held;
+    QSemaphore m_gate;
+};
+
+} // namespace
+
+class TransferProgressFormTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    Listener m_listener;
+    int m_serial = 0;
+    bool m_layerStarted = false;
+
+    QString newFolder(const QString& name)
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("%1-%2").arg(name).arg(++m_serial));
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+    // A started device layer with one device holding three songs, imported
+    // and written by the layer itself.
+    IIPod* deviceWithSongs(QList<IPodMediaItem*>* tracks)
+    {
+        const QString folder = newFolder(QStringLiteral("device"));
+        vdevice::Options options;
+        options.model = vdevice::Model::IPodVideo;
+        QString error;
+        if (!vdevice::createSkeleton(folder, options, &error)) {
+            qWarning() << error;
+            return nullptr;
+        }
+        {
+            QMutexLocker locker(&m_listener.mutex);
+            m_listener.device = nullptr;
+        }
+        qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(folder));
+        Initialize_IPodBase(nullptr);
+        m_layerStarted = true;
+        GetIPodMedium()->addListener(&m_listener);
+        if (!QTest::qWaitFor([this] { return m_listener.current() != nullptr; }, 10000))
+            return nullptr;
+        IIPod* device = m_listener.current();
+        const QString staging = newFolder(QStringLiteral("staging"));
+        for (int i = 1; i <= 3; ++i) {
+            mediagen::Tags tags;
+            tags.title = QStringLiteral("Song %1").arg(i);
+            tags.artist = QStringLiteral("Harbor Band");
+            const QString tone = QDir(staging).filePath(QStringLiteral("s%1.m4a").arg(i));
+            if (!mediagen::writeTone(tone, 700, 440, tags, &error)) {
+                qWarning() << error;
+                return nullptr;
+            }
+            IPodMediaItem* track = nullptr;
+            if (device->importFile(tone.toUtf8().constData(), 1, nullptr, &track) != 0 || !track)
+                return nullptr;
+            tracks->append(track);
+        }
+        return device->commitChanges() == 0 ? device : nullptr;
+    }
+
+    static void addExports(List* list, const QList<IPodMediaItem*>& tracks, const QString& folder)
+    {
+        for (int i = 0; i < tracks.size(); ++i) {
+            taskitem_st* item = list->append(TaskTrackToPC, QStringLiteral("Song %1").arg(i + 1));
+            item->kind = TaskKindMusic;
+            item->media_object = tracks.at(i);
+            item->target = strdup(QDir(folder).filePath(QStringLiteral("Song %1.m4a").arg(i + 1)).toUtf8().constData());
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        currentPreferences.promptInfo[0] = 0;
+    }
+
+    void cleanup()
+    {
+        ZuTestSeam::reset();
+        currentPreferences.promptInfo[0] = 0;
+        if (m_layerStarted)
+            Uninitialize_IPodBase();
+        m_layerStarted = false;
+    }
+
+    void constructedState()
+    {
+        TransferProgressForm form;
+        View view(&form);
+        QCOMPARE(form.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentWidget()->objectName(),
+                 QStringLiteral("pgConvert"));
+        QCOMPARE(view.bar->maximum(), 0);
+        QVERIFY(view.ok->isHidden());
+        QVERIFY(!view.ok->isEnabled());
+        QVERIFY(!view.cancel->isHidden());
+        QVERIFY(form.findChild<QFrame*>(QStringLiteral("frmTextBrowser"))->isHidden());
+        QCOMPARE(view.total->text(), QStringLiteral("Total Files:"));
+
+        // The details pane opens and closes by its two buttons.
+        form.show();
+        auto* show = form.findChild<QToolButton*>(QStringLiteral("infoButton"));
+        auto* hide = form.findChild<QToolButton*>(QStringLiteral("infoButton_1"));
+        show->click();
+        QVERIFY(view.details->isVisible());
+        QVERIFY(show->isHidden());
+        QVERIFY(!hide->isHidden());
+        hide->click();
+        QVERIFY(!view.details->isVisible());
+        QVERIFY(!show->isHidden());
+    }
+
+    // The lines the other codes add; the server message opens the pane and
+    // keeps it open when it comes again.
+    void detailCodes()
+    {
+        TransferProgressForm form;
+        View view(&form);
+        auto* pane = form.findChild<QFrame*>(QStringLiteral("frmTextBrowser"));
+        emit form.updateDetails(0, QStringLiteral("a.avi"));
+        emit form.updateDetails(1, QStringLiteral("2 files"));
+        QVERIFY(form.isTaskStarted());
+        emit form.updateDetails(5, QString());
+        emit form.updateDetails(99, QStringLiteral("ignored"));
+        QVERIFY(pane->isHidden());
+        emit form.updateDetails(4, QString());
+        QVERIFY(!pane->isHidden());
+        emit form.updateDetails(4, QString());
+        QVERIFY(!pane->isHidden());
+        const QStringList lines = view.detailLines();
+        QCOMPARE(lines.mid(0, 4), (QStringList { QStringLiteral("Conversion failed:a.avi"),
+                                      QStringLiteral("Conversion Completed "), QStringLiteral("2 files"),
+                                      QStringLiteral("(Unknow error!)") }));
+        QCOMPARE(lines.filter(QStringLiteral("Could not connect to server.")).size(), 2);
+        QVERIFY(!view.details->toPlainText().contains(QLatin1String("ignored")));
+    }
+
+    void endOfTask_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("all succeed") << int(TaskTrackToPC) << QList<int> { 3, 3, 3 } << "compeleted.png"
+                                     << QStringList { "Transfer Completed ", "Succeeded: 3", "Failed: 0" };
+        QTest::newRow("one of three fails")
+            << int(TaskTrackToPC) << QList<int> { 3, 6, 3 } << "warning.png"
+            << QStringList { "Transfer failed:Song 2", "Transfer Completed ", "Succeeded: 2", "Failed: 1" };
+        QTest::newRow("single failure") << int(TaskTrackToPC) << QList<int> { 6 } << "wrong.png"
+                                        << QStringList { "Transfer failed:Song 1", "Transfer Completed ",
+                                               "Succeeded: 0", "Failed: 1" };
+        QTest::newRow("two failures in order")
+            << int(TaskAlbumPhotoToPC) << QList<int> { 6, 3, 6 } << "warning.png"
+            << QStringList { "Transfer failed:Song 1", "Transfer failed:Song 3", "Transfer Completed ",
+                   "Succeeded: 1", "Failed: 2" };
+        QTest::newRow("delete") << int(TaskDeleteTrack) << QList<int> { 3, 6 } << "warning.png"
+                                << QStringList { "Delete failed:Song 2", "Delete Completed ", "Succeeded: 1",
+                                       "Failed: 1" };
+        // An item that never ran counts as failed at the end.
+        QTest::newRow("stopped early") << int(TaskTrackToPC) << QList<int> { 3, 0, 0 } << "warning.png"
+                                       << QStringList { "Transfer Completed ", "Succeeded: 1", "Failed: 2" };
+    }
+
+    // Reports as the engine sends them, through the dialog's own callback.
+    void endOfTask()
+    {
+        QFETCH(int, type);
+        QFETCH(QList<int>, statuses);
+        QFETCH(QString, picture);
+        QFETCH(QStringList, lines);
+        List list;
+        for (int i = 0; i < statuses.size(); ++i)
+            list.append(type, QStringLiteral("Song %1").arg(i + 1));
+        TransferProgressForm form;
+        View view(&form);
+        form.setTaskKind(type);
+        QCOMPARE(view.picture->movie() != nullptr, true);
+        for (int i = 0; i < statuses.size(); ++i) {
+            list.at(i)->status = statuses.at(i);
+            QCOMPARE(report(&form, list, TaskEventItemFinished, 100.0 * (i + 1) / statuses.size(), i), 0);
+            // The same failure reported again adds nothing.
+            QCOMPARE(report(&form, list, TaskEventProgress, 100.0 * (i + 1) / statuses.size(), i), 0);
+        }
+        QCOMPARE(report(&form, list, TaskEventFinished, 100.0), 0);
+        QCOMPARE(view.total->text(), QStringLiteral("Total Files: %1").arg(statuses.size()));
+        QCOMPARE(view.info->text(), QStringLiteral("Completed!"));
+        QCOMPARE(view.resultPicture(), picture);
+        QVERIFY(!view.picture->movie());
+        QCOMPARE(view.detailLines(), lines);
+        QCOMPARE(view.bar->value(), 100);
+        QVERIFY(view.ok->isEnabled());
+        QVERIFY(!view.ok->isHidden());
+        QVERIFY(view.cancel->isHidden());
+        QCOMPARE(form.result(), 0);
+    }
+
+    void progressShown_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<QString>("info");
+        QTest::newRow("truncated") << int(TaskTrackToPC) << 12.7 << QList<int> { 7, 0 } << 12
+                                   << "Analyzing file info:Song 1";
+        QTest::newRow("never 100 before the end")
+            << int(TaskTrackToPC) << 100.0 << QList<int> { 3, 7 } << 99 << "Analyzing file info:Song 2";
+        QTest::newRow("99.9") << int(TaskTrackToPC) << 99.9 << QList<int> { 3, 3 } << 99 << "Transfering files...";
+        QTest::newRow("nothing yet") << int(TaskTrackToPC) << 0.0 << QList<int> { 0, 0 } << -1
+                                     << "Processing data ...";
+        QTest::newRow("not a number") << int(TaskTrackToPC) << qQNaN() << QList<int> { 0, 0 } << -1
+                                      << "Processing data ...";
+        QTest::newRow("delete") << int(TaskDeleteTrack) << 50.0 << QList<int> { 3, 0 } << 50 << "Deleting files...";
+        QTest::newRow("pictures by items") << int(TaskPictureToAlbum) << 0.0 << QList<int> { 3, 0, 0, 0 } << 25
+                                           << "Transfering files...";
+        QTest::newRow("pictures all done") << int(TaskPictureToAlbum) << 0.0 << QList<int> { 3, 3, 6, 3 } << 99
+                                           << "Transfering files...";
+    }
+
+    void progressShown()
+    {
+        QFETCH(int, type);
+        QFETCH(double, percent);
+        QFETCH(QList<int>, statuses);
+        QFETCH(int, bar);
+        QFETCH(QString, info);
+        List list;
+        for (int i = 0; i < statuses.size(); ++i)
+            list.append(type, QStringLiteral("Song %1").arg(i + 1))->status = statuses.at(i);
+        TransferProgressForm form;
+        View view(&form);
+        form.setTaskKind(type);
+        QCOMPARE(report(&form, list, TaskEventProgress, percent), 0);
+        if (bar < 0) {
+            QCOMPARE(view.bar->maximum(), 0);
+        } else {
+            QCOMPARE(view.bar->maximum(), 100);
+            QCOMPARE(view.bar->value(), bar);
+        }
+        QCOMPARE(view.info->text(), info);
+        QCOMPARE(view.succeeded->text(), QStringLiteral("Succeeded: %1").arg(statuses.count(3)));
+    }
+
+    void reportsWithoutDialog()
+    {
+        QCOMPARE(TransferProgressForm::taskProgressCallback(nullptr), 0);
+        List list;
+        list.append(TaskTrackToPC, QStringLiteral("Song 1"))->status = TaskItemSucceeded;
+        TransferProgressForm earlier;
+        TransferProgressForm latest;
+        callback_st record {};
+        record.event = TaskEventProgress;
+        record.item = list.at(0);
+        record.list = list.head();
+        // Without a user pointer the dialog made last hears that the task ended.
+        QCOMPARE(TransferProgressForm::taskProgressCallback(&record), -1);
+        QCOMPARE(View(&latest).info->text(), QStringLiteral("Completed!"));
+        QVERIFY(View(&earlier).info->text().isEmpty());
+    }
+
+    void okHandsBackNoList()
+    {
+        TransferProgressForm form;
+        QSignalSpy handed(&form, &TransferProgressForm::sendTransferedData);
+        QSignalSpy finished(&form, &QDialog::finished);
+        form.onBtnOkClicked();
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed.at(0).at(0).value<tasklist_st*>(), nullptr);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+
+    // The main road: three checked songs exported through the dialog.
+    void exportsThroughTheEngine_data()
+    {
+        QTest::addColumn<bool>("oneUnreadable");
+        QTest::newRow("all readable") << false;
+        QTest::newRow("one unreadable") << true;
+    }
+
+    void exportsThroughTheEngine()
+    {
+        QFETCH(bool, oneUnreadable);
+        QList<IPodMediaItem*> tracks;
+        QVERIFY(deviceWithSongs(&tracks));
+        if (oneUnreadable) {
+            // A folder where the file was: it opens but cannot be read.
+            const QString file = trackFile(tracks.at(1));
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QDir().mkpath(file));
+        }
+        const QString out = newFolder(QStringLiteral("out"));
+        List list;
+        addExports(&list, tracks, out);
+        {
+            ZuDialogContainer<TransferProgressForm> frame(nullptr, false);
+            TransferProgressForm* form = frame.contentWidget();
+            form->setWindowTitle(QStringLiteral("Task Process"));
+            View view(form);
+            form->startTaskList(list.head(), false);
+            QCOMPARE(form->taskKind(), int(TaskTrackToPC));
+            QVERIFY(view.picture->movie());
+            QCOMPARE(view.picture->movie()->fileName(), QStringLiteral(":/skin/default/ToPC_task.gif"));
+            QVERIFY(view.picture->movie()->isValid());
+            QCOMPARE(list.at(0)->to_itunes, 0);
+            QTRY_COMPARE_WITH_TIMEOUT(view.info->text(), QStringLiteral("Completed!"), 20000);
+            QVERIFY(!form->isTaskRunning());
+            QCOMPARE(view.total->text(), QStringLiteral("Total Files: 3"));
+            QVERIFY(!view.ok->isHidden());
+            QVERIFY(view.cancel->isHidden());
+            if (oneUnreadable) {
+                QCOMPARE(list.statuses(), (QList<int> { 3, 6, 3 }));
+                QCOMPARE(view.succeeded->text(), QStringLiteral("Succeeded: 2"));
+                QCOMPARE(view.failed->text(), QStringLiteral("Failed: 1"));
+                QCOMPARE(view.detailLines().filter(QStringLiteral("Transfer failed:")),
+                         QStringList { QStringLiteral("Transfer failed:Song 2") });
+                QCOMPARE(view.resultPicture(), QStringLiteral("warning.png"));
+            } else {
+                QCOMPARE(view.succeeded->text(), QStringLiteral("Succeeded: 3"));
+                QCOMPARE(view.failed->text(), QStringLiteral("Failed: 0"));
+                QVERIFY(view.detailLines().filter(QStringLiteral("failed:")).isEmpty());
+                QCOMPARE(view.resultPicture(), QStringLiteral("compeleted.png"));
+            }
+            // The picture the style sheet names is there.
+            QVERIFY(!QImage(QStringLiteral(":/skin/default/") + view.resultPicture()).isNull());
+            form->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+            QCOMPARE(frame.result(), int(QDialog::Accepted));
+        }
+        for (int i = 0; i < 3; ++i) {
+            const QString target = QDir(out).filePath(QStringLiteral("Song %1.m4a").arg(i + 1));
+            if (oneUnreadable && i == 1)
+                QVERIFY(!QFileInfo::exists(target));
+            else
+                QCOMPARE(readAll(target), readAll(trackFile(tracks.at(i))));
+        }
+    }
+
+    void closesItselfWhenAsked()
+    {
+        QList<IPodMediaItem*> tracks;
+        QVERIFY(deviceWithSongs(&tracks));
+        const QString out = newFolder(QStringLiteral("out"));
+        List list;
+        addExports(&list, tracks, out);
+        currentPreferences.promptInfo[0] = 1;
+        ZuDialogContainer<TransferProgressForm> frame(nullptr, false);
+        ZuTestSeam::setDialogResponder([&](QDialog*, QWidget* content) {
+            auto* form = static_cast<TransferProgressForm*>(content);
+            form->startTaskList(list.head(), true);
+            const bool ended = QTest::qWaitFor(
+                [form] { return View(form).info->text() == QLatin1String("Completed!"); }, 20000);
+            return ended ? -1 : -2;
+        });
+        QCOMPARE(frame.exec(), int(QDialog::Accepted));
+        // Sent to the music library as well: the dialog marks every item.
+        QCOMPARE(frame.contentWidget()->taskKind(), int(TaskCacheToITunes));
+        QCOMPARE(list.at(2)->to_itunes, 1);
+        QCOMPARE(frame.contentWidget()->findChild<QLabel*>(QStringLiteral("lbl4GIF"))->styleSheet().contains(
+                     QLatin1String("compeleted.png")),
+                 true);
+    }
+
+    // Cancel, then No: the task is held while the question is open and goes
+    // on from there to the end, the animation running again.
+    void cancelThenNoResumes()
+    {
+        QList<IPodMediaItem*> tracks;
+        QVERIFY(deviceWithSongs(&tracks));
+        const QString out = newFolder(QStringLiteral("out"));
+        List list;
+        addExports(&list, tracks, out);
+        TransferProgressForm form;
+        View view(&form);
+        EngineHold hold(&form, list.at(0));
+        bool heldWhileAsked = false;
+        bool animationPaused = false;
+        ZuTestSeam::setMessageResponder([&](const ZuMessageRequest&) {
+            animationPaused = view.picture->movie() && view.picture->movie()->state() == QMovie::Paused;
+            // Let go while the question is open: the paused task does not go
+            // on to the next file.
+            hold.release();
+            QTest::qWait(300);
+            heldWhileAsked = form.isTaskRunning() && list.at(1)->status == TaskItemPending;
+            return QDialogButtonBox::No;
+        });
+        form.startTaskList(list.head(), false);
+        QVERIFY(hold.waitUntilHeld());
+        form.onBtnCancelClicked();
+        QCOMPARE(ZuTestSeam::messages().size(), 1);
+        const ZuMessageRequest asked = ZuTestSeam::messages().at(0);
+        QCOMPARE(asked.kind, ZuMessageKind::Warning);
+        QCOMPARE(asked.title, QStringLiteral("Transfer"));
+        QCOMPARE(asked.text, QStringLiteral("Are you sure to cancel transferring?"));
+        QCOMPARE(asked.buttons, QDialogButtonBox::Yes | QDialogButtonBox::No);
+        QVERIFY(heldWhileAsked);
+        QVERIFY(animationPaused);
+        QVERIFY(!form.isStopping());
+        if (form.isTaskRunning())
+            QCOMPARE(view.picture->movie()->state(), QMovie::Running);
+        QTRY_COMPARE_WITH_TIMEOUT(view.info->text(), QStringLiteral("Completed!"), 20000);
+        QCOMPARE(list.statuses(), (QList<int> { 3, 3, 3 }));
+        QCOMPARE(view.succeeded->text(), QStringLiteral("Succeeded: 3"));
+        QCOMPARE(view.resultPicture(), QStringLiteral("compeleted.png"));
+    }
+
+    // Cancel, then Yes: the current file is finished, the rest is not run;
+    // the dialog stays responsive while it waits, refuses to close meanwhile,
+    // then offers OK.
+    void cancelThenYesStops()
+    {
+        QList<IPodMediaItem*> tracks;
+        QVERIFY(deviceWithSongs(&tracks));
+        const QString out = newFolder(QStringLiteral("out"));
+        List list;
+        addExports(&list, tracks, out);
+        ZuDialogContainer<TransferProgressForm> frame(nullptr, false);
+        TransferProgressForm* form = frame.contentWidget();
+        View view(form);
+        EngineHold hold(form, list.at(0));
+        bool buttonsDisabled = false;
+        bool stoppingShown = false;
+        bool closeRefused = false;
+        ZuTestSeam::setMessageResponder([&](const ZuMessageRequest& request) {
+            if (request.text == QLatin1String("Are you sure to cancel transferring?")) {
+                // Runs inside the stop wait.
+                QTimer::singleShot(150, form, [&] {
+                    buttonsDisabled = !view.ok->isEnabled() && !view.cancel->isEnabled();
+                    stoppingShown = view.info->text() == QLatin1String("Stopping task ...");
+                    frame.close();
+                    closeRefused = frame.isVisible();
+                    hold.release();
+                });
+                return QDialogButtonBox::Yes;
+            }
+            return QDialogButtonBox::Ok;
+        });
+        frame.show();
+        form->startTaskList(list.head(), false);
+        QVERIFY(hold.waitUntilHeld());
+        form->onBtnCancelClicked();
+        // The wait returns only once the engine has let go of the list.
+        QVERIFY(!form->isTaskRunning());
+        QVERIFY(form->isStopping());
+        QVERIFY(buttonsDisabled);
+        QVERIFY(stoppingShown);
+        QVERIFY(closeRefused);
+        QStringList texts;
+        for (const ZuMessageRequest& request : ZuTestSeam::messages())
+            texts.append(request.text);
+        QCOMPARE(texts, (QStringList { QStringLiteral("Are you sure to cancel transferring?"),
+                            QStringLiteral("Stopping task ...") }));
+        QCOMPARE(list.statuses(), (QList<int> { 3, 0, 0 }));
+        QTRY_COMPARE(view.info->text(), QStringLiteral("Completed!"));
+        QVERIFY(!view.ok->isHidden());
+        QVERIFY(view.ok->isEnabled());
+        QCOMPARE(view.failed->text(), QStringLiteral("Failed: 2"));
+        QCOMPARE(view.resultPicture(), QStringLiteral("warning.png"));
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Song 1.m4a") });
+        QCOMPARE(readAll(QDir(out).filePath(QStringLiteral("Song 1.m4a"))), readAll(trackFile(tracks.at(0))));
+    }
+
+    // Closing the window while the task runs asks; Cancel goes on, OK stops
+    // and closes once the engine has let go of the list.
+    void closeAsksAndStops()
+    {
+        QList<IPodMediaItem*> tracks;
+        QVERIFY(deviceWithSongs(&tracks));
+        const QString out = newFolder(QStringLiteral("out"));
+        List list;
+        addExports(&list, tracks, out);
+        ZuDialogContainer<TransferProgressForm> frame(nullptr, false);
+        TransferProgressForm* form = frame.contentWidget();
+        EngineHold hold(form, list.at(1));
+        QList<QDialogButtonBox::StandardButton> answers { QDialogButtonBox::Cancel, QDialogButtonBox::Ok };
+        ZuTestSeam::setMessageResponder([&](const ZuMessageRequest&) {
+            const auto answer = answers.isEmpty() ? QDialogButtonBox::Ok : answers.takeFirst();
+            if (answer == QDialogButtonBox::Ok)
+                QTimer::singleShot(100, form, [&] { hold.release(); });
+            return answer;
+        });
+        frame.show();
+        form->startTaskList(list.head(), false);
+        QVERIFY(hold.waitUntilHeld());
+        frame.close();
+        QVERIFY(frame.isVisible());
+        QVERIFY(form->isTaskRunning());
+        frame.close();
+        QVERIFY(!form->isTaskRunning());
+        QVERIFY(!frame.isVisible());
+        QCOMPARE(frame.result(), int(QDialog::Rejected));
+        QCOMPARE(ZuTestSeam::messages().size(), 2);
+        QCOMPARE(ZuTestSeam::messages().at(0).title, QStringLiteral("Transfer"));
+        QCOMPARE(ZuTestSeam::messages().at(0).text, QStringLiteral("Are you sure to cancel this task?"));
+        QCOMPARE(ZuTestSeam::messages().at(0).buttons, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(list.statuses(), (QList<int> { 3, 3, 0 }));
+    }
+};
+
+QTEST_MAIN(TransferProgressFormTest)
+#include "test_transferprogressform.moc"

@@ -1,0 +1,147 @@
+#include "modelviewhelper.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "zuwaitingwidget.h"
+
+#include "abstracttrackmodel.h"
+#include "devicemodel.h"
+#include "trackpreviewdatathread.h"
+#include "trackselectmsgdata.h"
+
+ModelViewHelper::ModelViewHelper(QAbstractItemView* view, AbstractTrackModel* model)
+    : QObject(view)
+    , m_view(view)
+    , m_model(model)
+    , m_worker(nullptr)
+    , m_waitWidget(nullptr)
+{
+    qRegisterMetaType<AbstractTrackModel*>("AbstractTrackModel*");
+    qRegisterMetaType<TrackSelectMsgData*>("TrackSelectMsgData*");
+    connect(model, &AbstractTrackModel::selectNext2Play, this, &ModelViewHelper::onPlayNextTrack);
+    connect(model, &AbstractTrackModel::selectPrevious2Play, this, &ModelViewHelper::onPlayPreviousTrack);
+    connect(model, &AbstractTrackModel::currentTrackChanged, this, &ModelViewHelper::onCurrentTrackChanged);
+    connect(model, &AbstractTrackModel::trackSelectionChanged, this, &ModelViewHelper::onTrackSelectionChanged);
+}
+
+ModelViewHelper::~ModelViewHelper()
+{
+    m_closing = true;
+    if (m_worker) {
+        m_worker->exit(0);
+        // A read may be blocked on onBeginWait, which runs on this thread:
+        // serve this object's calls while waiting, or both threads would wait.
+        while (!m_worker->wait(20))
+            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        // A record already on its way still goes to the player, which owns it.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        delete m_worker;
+    }
+    delete m_waitWidget;
+}
+
+TrackPreviewDataThread* ModelViewHelper::worker() const
+{
+    return m_worker;
+}
+
+ZuWaitingWidget* ModelViewHelper::waitWidget() const
+{
+    return m_waitWidget;
+}
+
+void ModelViewHelper::moveCurrent(int step)
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid())
+        return;
+    const QModelIndex next = current.sibling(current.row() + step, current.column());
+    if (next.isValid())
+        m_view->setCurrentIndex(next);
+}
+
+void ModelViewHelper::onPlayNextTrack()
+{
+    moveCurrent(1);
+}
+
+void ModelViewHelper::onPlayPreviousTrack()
+{
+    moveCurrent(-1);
+}
+
+void ModelViewHelper::onCurrentTrackChanged(const QModelIndex& index)
+{
+    requestPreview(m_model, index);
+}
+
+void ModelViewHelper::onTrackSelectionChanged()
+{
+    const QModelIndexList& rows = m_model->selectedIndexes();
+    if (rows.isEmpty()) {
+        if (DeviceModel* controller = DeviceModel::existingInstance())
+            controller->setTrackPlayInfo(nullptr);
+        m_lastIndex = QModelIndex();
+    } else if (rows.size() == 1) {
+        requestPreview(m_model, rows.first());
+    }
+}
+
+void ModelViewHelper::requestPreview(AbstractTrackModel* model, const QModelIndex& index)
+{
+    if (!m_worker) {
+        m_worker = new TrackPreviewDataThread;
+        connect(m_worker, &TrackPreviewDataThread::updatePreviewData, this, &ModelViewHelper::onUpdatePreviewData);
+        connect(this, &ModelViewHelper::ReadPreviewData, m_worker, &TrackPreviewDataThread::onStartReadData,
+                Qt::QueuedConnection);
+        connect(m_model, &AbstractTrackModel::modelSourcePreChanged, m_worker, &TrackPreviewDataThread::setWaitFlag,
+                Qt::DirectConnection);
+        connect(m_model, &AbstractTrackModel::modelSourcePreChanged, m_worker,
+                &TrackPreviewDataThread::forgetTracks, Qt::DirectConnection);
+        connect(m_worker, &TrackPreviewDataThread::beginWait, this, &ModelViewHelper::onBeginWait,
+                Qt::BlockingQueuedConnection);
+        connect(m_worker, &TrackPreviewDataThread::endWait, this, &ModelViewHelper::onEndWait);
+        m_worker->start(QThread::InheritPriority);
+        m_worker->moveToThread(m_worker);
+    }
+    if (index.row() == m_lastIndex.row())
+        return;
+    m_lastIndex = index;
+    m_worker->setRequest(model, index);
+    emit ReadPreviewData(model, index);
+}
+
+void ModelViewHelper::TrackPreviewDataThdFinished()
+{
+    m_worker = nullptr;
+}
+
+void ModelViewHelper::onUpdatePreviewData(TrackSelectMsgData* record)
+{
+    // At shutdown the controller may be gone already; then nobody owns the record.
+    if (DeviceModel* controller = DeviceModel::existingInstance())
+        controller->setTrackPlayInfo(record);
+    else
+        delete record;
+}
+
+void ModelViewHelper::onBeginWait()
+{
+    if (m_closing)
+        return;
+    delete m_waitWidget;
+    m_waitWidget = new ZuWaitingWidget(m_view->window());
+    m_waitWidget->setModal(true);
+    m_waitWidget->show();
+}
+
+void ModelViewHelper::onEndWait()
+{
+    if (!m_waitWidget)
+        return;
+    m_waitWidget->closeDialog();
+    delete m_waitWidget;
+    m_waitWidget = nullptr;
+}

@@ -1,0 +1,440 @@
+#include "trackmetaform.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCursor>
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "zuresourcemgr.h"
+
+#include "abstracttrack.h"
+#include "abstracttrackmodel.h"
+#include "checkboxheader.h"
+#include "devicemodel.h"
+#include "mediatrack.h"
+#include "mediatrackmodel.h"
+#include "modelviewhelper.h"
+#include "productswitches.h"
+#include "rowselection.h"
+#include "trackdisplaycustomstyle.h"
+#include "trackmetatableview.h"
+#include "trackselectmsgdata.h"
+
+bool TrackMetaform::s_columnSizesApplied = false;
+
+namespace {
+
+constexpr int TitleColumn = 2;
+
+}  // namespace
+
+TrackMetaform::TrackMetaform(QWidget* parent)
+    : QFrame(parent)
+    , m_layout(nullptr)
+    , m_table(nullptr)
+    , m_trackModel(nullptr)
+    , m_helper(nullptr)
+    , m_menu(nullptr)
+    , m_productType(ProductType)
+    , m_ownsColumnSizes(false)
+{
+    for (int i = 0; i < TrackMenuRules::ActionCount; ++i) {
+        m_actions[i] = nullptr;
+        m_hasTarget[i] = false;
+    }
+    setupUi();
+
+    DeviceModel* controller = DeviceModel::instance();
+    connect(this, &TrackMetaform::checkedItemChanged, this, &TrackMetaform::updataChangedItemNumber);
+    connect(controller, &DeviceModel::deviceItemChanged, this, &TrackMetaform::onDeviceOrPlaylistChanged);
+    connect(controller, &DeviceModel::ferrySignal2TrackMetaform, this, &TrackMetaform::onSignalProcessing);
+
+    MediaTrackModel* model = controller->mediaTrackModel();
+    m_trackModel = model;
+    connect(model, &AbstractTrackModel::trackChanged, this, &TrackMetaform::updataChangedItemNumber);
+    connect(model, &AbstractTrackModel::modelChanged, this, &TrackMetaform::updataChangedItemNumber);
+    connect(model, &AbstractTrackModel::modelSourceChanged, this, &TrackMetaform::onModelSourceChanged);
+    connect(model, &MediaTrackModel::reLoadData, this, &TrackMetaform::onRecordSecectRow, Qt::DirectConnection);
+    connect(model, &AbstractTrackModel::modelSourcePreChanged, this, &TrackMetaform::keepColumnSizes,
+            Qt::DirectConnection);
+
+    if (m_productType != 6)
+        m_helper = new ModelViewHelper(m_table, m_trackModel);
+    setupTable();
+}
+
+TrackMetaform::~TrackMetaform() = default;
+
+void TrackMetaform::setupUi()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("TrackMetaform"));
+    resize(400, 300);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setObjectName(QStringLiteral("verticalLayout"));
+    m_layout->setSpacing(0);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_table = new trackmetatableview(this);
+    m_table->setObjectName(QStringLiteral("TrackMetaTableView"));
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setFrameShadow(QFrame::Plain);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_layout->addWidget(m_table);
+    QMetaObject::connectSlotsByName(this);
+}
+
+void TrackMetaform::setupTable()
+{
+    auto* style = new TrackDisplayCustomStyle;
+    style->setParent(m_table);
+    m_table->setStyle(style);
+    m_table->verticalHeader()->hide();
+
+    auto* header = new CheckBoxHeader(Qt::Horizontal, m_table);
+    header->setObjectName(QStringLiteral("CheckBoxHeader"));
+    m_table->setHorizontalHeader(header);
+    header->setStretchLastSection(true);
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(true);
+    connect(header, &CheckBoxHeader::checkStateChanged, this, &TrackMetaform::onHeaderCheckStateChanged);
+
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->setShowGrid(false);
+    m_table->setAlternatingRowColors(true);
+    m_table->setWordWrap(false);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setMouseTracking(true);
+    connect(m_table, &QAbstractItemView::entered, this, &TrackMetaform::showToolTip);
+    connect(m_table, &QWidget::customContextMenuRequested, this, &TrackMetaform::onMetaViewContextMenu);
+    if (m_productType != 6)
+        connect(m_table, &QAbstractItemView::doubleClicked, this, &TrackMetaform::onDoubleClickedItemPlay);
+
+    m_table->setModel(m_trackModel->viewModel());
+    m_table->enableColumnSorting();
+    QItemSelectionModel* selection = m_table->selectionModel();
+    connect(selection, &QItemSelectionModel::currentChanged, m_trackModel, &AbstractTrackModel::onCurrentChanged);
+    connect(selection, &QItemSelectionModel::selectionChanged, m_trackModel, &AbstractTrackModel::onSelectionChanged);
+    connect(selection, &QItemSelectionModel::selectionChanged, this, &TrackMetaform::UpdateButtonStatus);
+
+    // The column sizes belong to the main track table, made first.
+    if (!s_columnSizesApplied) {
+        s_columnSizesApplied = true;
+        m_ownsColumnSizes = true;
+        m_columnSizes = {158, 86, 86, 86, 70, 88};
+        restoreColumnSizes();
+    }
+}
+
+void TrackMetaform::keepColumnSizes()
+{
+    QHeaderView* header = m_table->horizontalHeader();
+    if (!m_ownsColumnSizes || header->count() <= 7)
+        return;
+    for (int column = 2; column <= 7; ++column)
+        m_columnSizes[column - 2] = header->sectionSize(column);
+}
+
+void TrackMetaform::restoreColumnSizes()
+{
+    QHeaderView* header = m_table->horizontalHeader();
+    if (!m_ownsColumnSizes || header->count() <= 7)
+        return;
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    header->setSectionResizeMode(1, QHeaderView::Fixed);
+    for (int column = 2; column <= 7; ++column)
+        m_table->setColumnWidth(column, m_columnSizes.at(column - 2));
+}
+
+trackmetatableview* TrackMetaform::tableView() const { return m_table; }
+AbstractTrackModel* TrackMetaform::trackModel() const { return m_trackModel; }
+ModelViewHelper* TrackMetaform::modelViewHelper() const { return m_helper; }
+QMenu* TrackMetaform::contextMenu() const { return m_menu; }
+
+QAction* TrackMetaform::menuAction(TrackMenuRules::Action action) const
+{
+    return action >= 0 && action < TrackMenuRules::ActionCount ? m_actions[action] : nullptr;
+}
+
+QAction* TrackMetaform::addMenuAction(TrackMenuRules::Action action, const QString& text)
+{
+    QAction* item = m_menu->addAction(text);
+    m_actions[action] = item;
+    m_hasTarget[action] = false;
+    return item;
+}
+
+bool TrackMetaform::connectToController(QAction* action, const char* slot)
+{
+    DeviceModel* controller = DeviceModel::instance();
+    const QByteArray signature = QByteArray(slot) + "()";
+    if (controller->metaObject()->indexOfSlot(signature.constData()) < 0)
+        return false;
+    return connect(action, SIGNAL(triggered()), controller, QByteArray("1" + signature).constData());
+}
+
+QMenu* TrackMetaform::buildContextMenu()
+{
+    delete m_menu;
+    m_menu = new QMenu(this);
+    using A = TrackMenuRules;
+
+    m_hasTarget[A::AddFiles] = connectToController(addMenuAction(A::AddFiles, tr("Add File(s) ...")),
+                                                   "onImportFiles2Dev");
+    m_hasTarget[A::AddFolder] = connectToController(addMenuAction(A::AddFolder, tr("Add Folder ...")),
+                                                    "onImportFiles2DevByFloder");
+    m_menu->addSeparator();
+    connect(addMenuAction(A::Play, tr("Play")), &QAction::triggered, this, &TrackMetaform::playselection);
+    m_hasTarget[A::Play] = true;
+    m_menu->addSeparator();
+    m_hasTarget[A::ExportToPC] = connectToController(addMenuAction(A::ExportToPC, tr("Export to PC ...")),
+                                                     "onExportSelected2PC");
+    m_hasTarget[A::ExportToDevices] = connectToController(
+        addMenuAction(A::ExportToDevices, tr("Export to Devices...")), "onImportSelected2Device");
+    m_hasTarget[A::ImportToDevices] = connectToController(
+        addMenuAction(A::ImportToDevices, tr("Import to Devices...")), "onImportSelected2Device");
+    m_hasTarget[A::ExportToiTunes] = connectToController(addMenuAction(A::ExportToiTunes, tr("Export to iTunes")),
+                                                         "onExportSelected2iTunes");
+    m_hasTarget[A::ImportToiTunes] = connectToController(
+        addMenuAction(A::ImportToiTunes, tr("Import to iTunes...")), "onExportSelected2iTunes");
+    m_menu->addSeparator();
+    // The check commands act on the current list's model, as the controller's do.
+    connect(addMenuAction(A::CheckSelected, tr("Check Selected")), &QAction::triggered, m_trackModel,
+            &AbstractTrackModel::checkSelected);
+    connect(addMenuAction(A::UncheckSelected, tr("Uncheck Selected")), &QAction::triggered, m_trackModel,
+            &AbstractTrackModel::uncheckSelected);
+    connect(addMenuAction(A::CheckAll, tr("Check All")), &QAction::triggered, m_trackModel,
+            &AbstractTrackModel::checkAll);
+    connect(addMenuAction(A::UncheckAll, tr("Uncheck All")), &QAction::triggered, m_trackModel,
+            &AbstractTrackModel::uncheckAll);
+    for (A::Action action : {A::CheckSelected, A::UncheckSelected, A::CheckAll, A::UncheckAll})
+        m_hasTarget[action] = true;
+    m_menu->addSeparator();
+    connect(addMenuAction(A::SelectAll, tr("Select All")), &QAction::triggered, this, &TrackMetaform::onSelectAll);
+    m_hasTarget[A::SelectAll] = true;
+    addMenuAction(A::SelectInvert, tr("Select Invert"));
+    m_hasTarget[A::SelectInvert] = true;
+    m_menu->addSeparator();
+    m_hasTarget[A::Delete] = connectToController(addMenuAction(A::Delete, tr("Delete")), "onDeleteSelected");
+    m_menu->addSeparator();
+    // The tag editor is not part of this table yet: the entry stays disabled.
+    addMenuAction(A::ID3Edit, tr("ID3 Edit"));
+    m_menu->addSeparator();
+    m_hasTarget[A::AddToPlaylist] = connectToController(addMenuAction(A::AddToPlaylist, tr("Add to Playlist ...")),
+                                                        "onAddSelected2Customplaylist");
+    m_hasTarget[A::MoveToPlaylist] = connectToController(
+        addMenuAction(A::MoveToPlaylist, tr("Move to another Playlist ...")), "onMoveSelected2Customplaylist");
+    m_hasTarget[A::CreatePlaylist] = connectToController(
+        addMenuAction(A::CreatePlaylist, tr("Create a new Playlist with selected contents")),
+        "onCreatePlaylistWithSelected");
+
+    m_transferOnlyActions = {m_actions[A::Play], m_actions[A::CheckAll], m_actions[A::UncheckAll],
+                             m_actions[A::CheckSelected], m_actions[A::UncheckSelected]};
+    m_product5HiddenActions = {m_actions[A::Play], m_actions[A::ID3Edit], m_actions[A::AddToPlaylist],
+                               m_actions[A::MoveToPlaylist], m_actions[A::CreatePlaylist]};
+    connect(m_menu, &QMenu::aboutToShow, this, &TrackMetaform::onContextMenuAboutToShow);
+    return m_menu;
+}
+
+TrackMenuRules::State TrackMetaform::menuState() const
+{
+    DeviceModel* controller = DeviceModel::instance();
+    TrackMenuRules::State state;
+    state.productType = m_productType;
+    state.kind = controller->currentKind();
+    state.deviceCount = controller->deviceCount();
+    state.rowCount = m_trackModel->rowCount();
+    const QModelIndexList& selected = m_trackModel->selectedIndexes();
+    state.selectedCount = selected.size();
+
+    state.canImportToCurrent = isSupportImport && controller->canImportToCurrent();
+    const TrackSelectMsgData* play = controller->trackPlayInfo();
+    state.canPlayCurrent = isSupportPlay && play && play->mediaType != 8 && play->mediaType != 9
+        && play->mediaType != 12;
+    state.hasUncheckedItems = controller->hasUncheckedItems();
+    state.hasCheckedItems = controller->hasCheckedItems();
+    for (const QModelIndex& index : selected) {
+        AbstractTrack* track = m_trackModel->trackAt(index);
+        if (!track)
+            continue;
+        if (track->checkState() == 0)
+            state.selectionHasUnchecked = true;
+        else
+            state.selectionHasChecked = true;
+    }
+    if (state.selectedCount == 1) {
+        auto* media = qobject_cast<MediaTrack*>(m_trackModel->trackAt(selected.first()));
+        state.canEditSelectedTrackInfo = isSupportID3Edit && media && media->isTagEditable();
+    }
+    const bool playlistCommands = isSupportOperatePlaylist && state.selectedCount > 0;
+    state.canAddSelectedToPlaylist = playlistCommands;
+    state.canMoveSelectedToPlaylist = playlistCommands && state.kind == 12;
+    state.canCreatePlaylistWithSelected = playlistCommands;
+    return state;
+}
+
+void TrackMetaform::onContextMenuAboutToShow()
+{
+    if (!m_menu)
+        return;
+    const TrackMenuRules rules(menuState());
+    for (int i = 0; i < TrackMenuRules::ActionCount; ++i) {
+        const auto action = static_cast<TrackMenuRules::Action>(i);
+        if (!m_actions[i])
+            continue;
+        const bool visible = rules.isVisible(action);
+        m_actions[i]->setVisible(visible);
+        m_actions[i]->setEnabled(visible && rules.isEnabled(action) && m_hasTarget[i]);
+    }
+}
+
+void TrackMetaform::onMetaViewContextMenu(const QPoint& position)
+{
+    Q_UNUSED(position);
+    if (m_productType == 6)
+        return;
+    buildContextMenu()->exec(QCursor::pos());
+}
+
+void TrackMetaform::updataChangedItemNumber()
+{
+    const int rows = m_trackModel->rowCount();
+    int checked = 0;
+    for (int row = 0; row < rows; ++row) {
+        AbstractTrack* track = m_trackModel->trackAt(row);
+        if (track && track->checkState() == 2)
+            ++checked;
+    }
+    onUpdateHeaderCheckState(checked, rows, rows > 0);
+    emit UpdateButtonStatus();
+}
+
+void TrackMetaform::onUpdateHeaderCheckState(int checked, int total, bool enabled)
+{
+    auto* header = qobject_cast<CheckBoxHeader*>(m_table->horizontalHeader());
+    if (!header)
+        return;
+    const int state = checked == total ? 2 : (checked != 0 ? 1 : 0);
+    if (state != header->checkState()) {
+        // Hiding and showing again repaints the whole header at once.
+        header->hide();
+        header->setCheckBoxEnabled(enabled);
+        header->setCheckState(state);
+        header->show();
+    } else {
+        header->setCheckBoxEnabled(enabled);
+        header->setCheckState(state);
+    }
+}
+
+void TrackMetaform::onHeaderCheckStateChanged(Qt::CheckState state)
+{
+    if (state == Qt::Checked)
+        m_trackModel->checkAll();
+    else if (state == Qt::Unchecked)
+        m_trackModel->uncheckAll();
+}
+
+void TrackMetaform::onDoubleClickedItemPlay(const QModelIndex& index)
+{
+    if (!index.isValid() || !isSupportPlay)
+        return;
+    // Leaves time for the preview request of the clicked row to arrive.
+    QTimer::singleShot(1000, this, &TrackMetaform::playselection);
+}
+
+void TrackMetaform::showToolTip(const QModelIndex& index)
+{
+    showClippedItemToolTip(index, m_table);
+}
+
+void TrackMetaform::onSelectAll()
+{
+    m_table->selectAll();
+}
+
+void TrackMetaform::onSignalProcessing(qint32 code)
+{
+    if (code == 1)
+        emit playselection();
+    else if (code == 9)
+        onSelectAll();
+}
+
+void TrackMetaform::onEditTitle()
+{
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid())
+        return;
+    const QModelIndex title = current.sibling(current.row(), TitleColumn);
+    m_table->setCurrentIndex(title);
+    m_table->edit(title);
+}
+
+void TrackMetaform::onDeviceOrPlaylistChanged()
+{
+    const int kind = DeviceModel::instance()->currentKind();
+    const bool recordings = kind == 17 || kind == 18;
+    for (int column = 3; column <= 5; ++column)
+        m_table->setColumnHidden(column, recordings);
+    if (m_productType == 6) {
+        m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+        m_table->setColumnWidth(TitleColumn, 300);
+        for (int column : {1, 3, 4, 5})
+            m_table->setColumnHidden(column, true);
+        m_table->resizeColumnToContents(8);
+    }
+    if (m_productType == 5)
+        m_table->setColumnHidden(7, true);
+    m_table->resizeColumnToContents(0);
+    m_table->resizeColumnToContents(1);
+    emit checkedItemChanged();
+
+    if (m_trackModel->rowCount() > 0)
+        selectWholeRow(m_table, m_table->model()->index(0, 0));
+    else
+        m_table->setColumnWidth(0, static_cast<int>(ZuResourceMgr::getZoomDPI() * 19));
+}
+
+void TrackMetaform::onModelSourceChanged()
+{
+    restoreColumnSizes();
+    m_table->clearSortIndicator();
+    QAbstractItemModel* model = m_table->model();
+    const int rows = model ? model->rowCount() : 0;
+    if (rows == 0)
+        return;
+    if (!selectedRowIndexes(m_table).isEmpty())
+        return;
+    if (m_rememberedRows.isEmpty()) {
+        selectWholeRow(m_table, model->index(0, 0));
+        return;
+    }
+    for (const QModelIndex& remembered : m_rememberedRows) {
+        if (remembered.row() < 0 || remembered.column() < 0)
+            continue;
+        const int row = remembered.row() + 1 > rows ? rows - 1 : remembered.row();
+        selectWholeRow(m_table, model->index(row, 0));
+        break;
+    }
+    m_rememberedRows.clear();
+}
+
+void TrackMetaform::onRecordSecectRow()
+{
+    m_rememberedRows = selectedRowIndexes(m_table);
+}
+
+void TrackMetaform::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        m_trackModel->setupHeader();
+        m_table->resizeColumnToContents(1);
+    }
+}

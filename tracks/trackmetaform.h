@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+#include <QModelIndex>
+#include <QPoint>
+
+#include "trackmenurules.h"
+
+class QAction;
+class QMenu;
+class QVBoxLayout;
+class AbstractTrackModel;
+class ModelViewHelper;
+class trackmetatableview;
+
+// The track table of a device list: the rows of DeviceModel's media track
+// model with a check-box header, the context menu of track commands, in-place
+// title editing, play on double click and tool tips for clipped cells.
+class TrackMetaform : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TrackMetaform(QWidget* parent = nullptr);
+    ~TrackMetaform() override;
+
+    trackmetatableview* tableView() const;
+    AbstractTrackModel* trackModel() const;
+    ModelViewHelper* modelViewHelper() const;
+    // The menu of the last request, or null; rebuilt by buildContextMenu().
+    QMenu* contextMenu() const;
+    QAction* menuAction(TrackMenuRules::Action action) const;
+    // Deletes the previous menu and builds a new one; it is not shown.
+    QMenu* buildContextMenu();
+    // The facts the menu rules read, from the controller and the track model.
+    TrackMenuRules::State menuState() const;
+
+signals:
+    void playselection();
+    void checkedItemChanged();
+    void UpdateButtonStatus();
+
+public slots:
+    void onContextMenuAboutToShow();
+    void onMetaViewContextMenu(const QPoint& position);
+    void updataChangedItemNumber();
+    void onDoubleClickedItemPlay(const QModelIndex& index);
+    void showToolTip(const QModelIndex& index);
+    void onSelectAll();
+    void onSignalProcessing(qint32 code);
+    void onEditTitle();
+    void onUpdateHeaderCheckState(int checked, int total, bool enabled);
+    void onHeaderCheckStateChanged(Qt::CheckState state);
+    void onDeviceOrPlaylistChanged();
+    void onModelSourceChanged();
+    void onRecordSecectRow();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setupUi();
+    void setupTable();
+    QAction* addMenuAction(TrackMenuRules::Action action, const QString& text);
+    // Connects the action to the controller's slot of that name; false when
+    // the controller has no such command, and the action then stays disabled.
+    bool connectToController(QAction* action, const char* slot);
+    // The first table keeps its column sizes across list loads, which reset
+    // the header's sections.
+    void keepColumnSizes();
+    void restoreColumnSizes();
+
+    QVBoxLayout* m_layout;
+    trackmetatableview* m_table;
+    AbstractTrackModel* m_trackModel;
+    ModelViewHelper* m_helper;
+    QMenu* m_menu;
+    QAction* m_actions[TrackMenuRules::ActionCount];
+    bool m_hasTarget[TrackMenuRules::ActionCount];
+    QList<QModelIndex> m_rememberedRows;
+    QList<QAction*> m_transferOnlyActions;
+    QList<QAction*> m_product5HiddenActions;
+    int m_productType;
+    bool m_ownsColumnSizes;
+    QList<int> m_columnSizes;   // columns 2 to 7
+
+    static bool s_columnSizesApplied;
+};

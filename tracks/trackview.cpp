@@ -1,0 +1,508 @@
+#include "trackview.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "zusettings.h"
+
+#include "abstractplaylist.h"
+#include "appledevice.h"
+#include "backupplaylist.h"
+#include "devicemodel.h"
+#include "mediatrackfilteritemmodel.h"
+#include "mediatrackmodel.h"
+#include "productswitches.h"
+#include "rowselection.h"
+#include "trackdisplaycustomstyle.h"
+#include "trackmetaform.h"
+
+namespace {
+
+const QString FileFilterKey = QStringLiteral("Application/FileFilterDisplay");
+constexpr int DragImportMediaCode = -418;
+
+bool isOneOf(int value, std::initializer_list<int> values)
+{
+    for (int v : values) {
+        if (v == value)
+            return true;
+    }
+    return false;
+}
+
+QFrame* namedFrame(const char* name, QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QLatin1String(name));
+    return frame;
+}
+
+}  // namespace
+
+TrackView::TrackView(QWidget* parent)
+    : QFrame(parent)
+    , m_iPod(nullptr)
+    , m_fileFilterShown(true)
+    , m_backupSource(false)
+{
+    setupUi();
+    buildSplitters();
+    setupBrowserTables();
+
+    m_showButton->hide();
+    connect(m_showButton, &QToolButton::clicked, this, &TrackView::ShowView);
+    connect(m_hideButton, &QToolButton::clicked, this, &TrackView::HideView);
+    connect(this, &TrackView::updateDisplayDataType, this, &TrackView::onUpdateDisplayDataType);
+
+    m_fileFilterShown = ZuSettings::instance()->applicationParam(FileFilterKey, true).toBool();
+    m_showButton->setVisible(!m_fileFilterShown);
+    m_hideButton->setVisible(m_fileFilterShown);
+    m_musicInfo->setVisible(m_fileFilterShown);
+}
+
+TrackView::~TrackView()
+{
+    ZuSettings::instance()->setApplicationParam(FileFilterKey, m_fileFilterShown);
+    onClearContactView();
+}
+
+void TrackView::setupUi()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("TrackView"));
+    resize(727, 474);
+    setAcceptDrops(true);
+
+    m_mainLayout = new QVBoxLayout(this);
+    m_mainLayout->setObjectName(QStringLiteral("verticalLayout_11"));
+    m_mainLayout->setSpacing(0);
+    m_mainLayout->setContentsMargins(0, 0, 0, 0);
+    m_topLayout = new QVBoxLayout;
+    m_topLayout->setObjectName(QStringLiteral("verticalLayout_10"));
+    m_topLayout->setSpacing(0);
+    m_mainLayout->addLayout(m_topLayout);
+
+    m_musicInfo = namedFrame("frmMusicInfo", this);
+    m_browserLayout = new QHBoxLayout(m_musicInfo);
+    m_browserLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    m_browserLayout->setSpacing(0);
+    m_browserLayout->setContentsMargins(0, 0, 0, 0);
+    m_genreFrame = namedFrame("frmGenre", m_musicInfo);
+    m_artistFrame = namedFrame("frmViewArtists", m_musicInfo);
+    m_albumFrame = namedFrame("frmViewAlbums", m_musicInfo);
+    m_genreTable = addBrowserTable(m_genreFrame, "verticalLayout", "listViewGenre");
+    m_artistTable = addBrowserTable(m_artistFrame, "verticalLayout_6", "listViewArtists");
+    m_albumTable = addBrowserTable(m_albumFrame, "verticalLayout_9", "listViewAlbums");
+
+    m_displayList = namedFrame("frmDisplayList", this);
+    auto* listLayout = new QVBoxLayout(m_displayList);
+    listLayout->setObjectName(QStringLiteral("verticalLayout_4"));
+    listLayout->setSpacing(0);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    m_showButton = new QToolButton(m_displayList);
+    m_showButton->setObjectName(QStringLiteral("btnviewshow"));
+    m_hideButton = new QToolButton(m_displayList);
+    m_hideButton->setObjectName(QStringLiteral("btnviewhide"));
+    m_stack = new QStackedWidget(m_displayList);
+    m_stack->setObjectName(QStringLiteral("stackedWidget"));
+    listLayout->addWidget(m_showButton);
+    listLayout->addWidget(m_hideButton);
+    listLayout->addWidget(m_stack);
+
+    m_trackMeta = new TrackMetaform(this);
+    m_trackMeta->setObjectName(QStringLiteral("frmTrackMeta"));
+    m_trackPage = addPage("pageTrackMetaData", "verticalLayout_5", m_trackMeta);
+    // The photo grid and the phone-data views take these frames' places
+    // when they join the page.
+    m_photoPage = addPage("pageTrackPhoto", "verticalLayout_3", namedFrame("frmTrackPhoto", this));
+    m_smsPage = addPage("pageSms", "verticalLayout_2", namedFrame("frmSmsView", this));
+    m_contactPage = addPage("pageContact", "verticalLayout_7", namedFrame("frmContactView", this));
+    m_callListPage = addPage("pageCalllist", "verticalLayout_8", namedFrame("frmCalllistView", this));
+
+    const char* toolBarNames[] = {"frmLongToolBar", "frmShortToolBar", "frmOptionToolBar", "frmSmsToolBar"};
+    for (int code = 0; code < 4; ++code)
+        m_toolBars[code] = namedFrame(toolBarNames[code], this);
+    for (int code : {OptionToolBar, ShortToolBar, LongToolBar, SmsToolBar})
+        m_mainLayout->addWidget(m_toolBars[code]);
+
+    retranslateUi();
+    QMetaObject::connectSlotsByName(this);
+}
+
+QTableView* TrackView::addBrowserTable(QFrame* frame, const char* layoutName, const char* tableName)
+{
+    auto* layout = new QVBoxLayout(frame);
+    layout->setObjectName(QLatin1String(layoutName));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* table = new QTableView(frame);
+    table->setObjectName(QLatin1String(tableName));
+    table->setMinimumSize(20, 0);
+    table->setFrameShape(QFrame::NoFrame);
+    table->setFrameShadow(QFrame::Plain);
+    layout->addWidget(table);
+    return table;
+}
+
+QWidget* TrackView::addPage(const char* pageName, const char* layoutName, QWidget* frame)
+{
+    auto* page = new QWidget(m_stack);
+    page->setObjectName(QLatin1String(pageName));
+    auto* layout = new QVBoxLayout(page);
+    layout->setObjectName(QLatin1String(layoutName));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    frame->setParent(page);
+    layout->addWidget(frame);
+    m_stack->addWidget(page);
+    return page;
+}
+
+void TrackView::retranslateUi()
+{
+    m_showButton->setToolTip(tr("Show file filter"));
+    m_showButton->setText(QString());
+    m_hideButton->setToolTip(tr("Hide file filter"));
+    m_hideButton->setText(QString());
+}
+
+void TrackView::buildSplitters()
+{
+    m_topSplitter = new QSplitter(Qt::Horizontal, m_musicInfo);
+    m_topSplitter->setObjectName(QStringLiteral("Top_splitter"));
+    m_topSplitter->addWidget(m_genreFrame);
+    m_topSplitter->addWidget(m_artistFrame);
+    m_topSplitter->addWidget(m_albumFrame);
+    m_topSplitter->setChildrenCollapsible(false);
+    m_browserLayout->addWidget(m_topSplitter);
+
+    m_listSplitter = new QSplitter(Qt::Vertical, this);
+    m_listSplitter->setObjectName(QStringLiteral("SplitterList"));
+    m_listSplitter->addWidget(m_musicInfo);
+    m_listSplitter->addWidget(m_displayList);
+    m_listSplitter->setChildrenCollapsible(false);
+    m_listSplitter->setStretchFactor(0, 5);
+    m_listSplitter->setStretchFactor(1, 9);
+    m_topLayout->addWidget(m_listSplitter);
+}
+
+void TrackView::setupBrowserTables()
+{
+    connect(m_trackMeta, &TrackMetaform::UpdateButtonStatus, this, &TrackView::UpdateButtonStatus);
+    connect(m_trackMeta, &TrackMetaform::playselection, this, &TrackView::playselection);
+
+    for (QTableView* table : {m_genreTable, m_artistTable, m_albumTable}) {
+        table->horizontalHeader()->setStretchLastSection(true);
+        table->verticalHeader()->hide();
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setAlternatingRowColors(true);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setShowGrid(false);
+        auto* style = new TrackDisplayCustomStyle;
+        style->setParent(table);
+        table->setStyle(style);
+        table->setMouseTracking(true);
+    }
+    connect(m_genreTable, &QAbstractItemView::entered, this, &TrackView::ViewGenreShowToolTip);
+    connect(m_artistTable, &QAbstractItemView::entered, this, &TrackView::ViewArtistsShowToolTip);
+    connect(m_albumTable, &QAbstractItemView::entered, this, &TrackView::ViewAlbumsShowToolTip);
+
+    DeviceModel* controller = DeviceModel::instance();
+    connect(controller, &DeviceModel::deviceItemChanged, this, &TrackView::prepareViewWhenShow);
+    connect(controller, &DeviceModel::deviceItemBeforeChange, this, &TrackView::processViewWhenHide);
+
+    MediaTrackModel* model = controller->mediaTrackModel();
+    m_genreTable->setModel(model->genreListModel());
+    m_artistTable->setModel(model->artistListModel());
+    m_albumTable->setModel(model->albumListModel());
+    connect(m_genreTable->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
+            &MediaTrackModel::onGenreItemSelected);
+    connect(m_artistTable->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
+            &MediaTrackModel::onArtistItemSelected);
+    connect(m_albumTable->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
+            &MediaTrackModel::onAlbumItemSelected);
+    connect(model, &MediaTrackModel::genreFilterModelUpdated, this, &TrackView::onGenreListUpdated);
+    connect(model, &MediaTrackModel::artistFilterModelUpdated, this, &TrackView::onArtistListUpdated);
+    connect(model, &MediaTrackModel::albumFilterModelUpdated, this, &TrackView::onAlbumListUpdated);
+}
+
+int TrackView::displayDataTypeForKind(int kind)
+{
+    if ((kind >= 2 && kind <= 9) || isOneOf(kind, {11, 12, 33}))
+        return Tracks;
+    if (isOneOf(kind, {17, 18}))
+        return Recordings;
+    if (isOneOf(kind, {14, 15, 37}))
+        return Photos;
+    if (isOneOf(kind, {20, 24}))
+        return Sms;
+    if (isOneOf(kind, {21, 25, 38}))
+        return Contacts;
+    if (isOneOf(kind, {22, 26}))
+        return CallList;
+    return -1;
+}
+
+void TrackView::prepareViewWhenShow()
+{
+    const int type = displayDataTypeForKind(DeviceModel::instance()->currentKind());
+    if (type >= 0)
+        onUpdateDisplayDataType(type);
+}
+
+void TrackView::processViewWhenHide()
+{
+}
+
+void TrackView::onUpdateDisplayDataType(int type)
+{
+    DeviceModel* controller = DeviceModel::instance();
+    AbstractPlaylist* playlist = controller->currentPlaylist();
+    if (!playlist)
+        return;
+    const int kind = playlist->type();
+    m_iPod = nullptr;
+    if (auto* apple = qobject_cast<AppleDevice*>(playlist->device()))
+        m_iPod = apple->iPod();
+
+    QString backup;
+    if (isOneOf(kind, {20, 21, 22, 38})) {
+        m_backupSource = false;
+    } else if (isOneOf(kind, {24, 25, 26})) {
+        if (auto* list = qobject_cast<BackupPlaylist*>(playlist))
+            backup = list->path();
+        m_backupSource = true;
+    }
+    m_backupPath = backup;
+
+    QWidget* page = nullptr;
+    switch (type) {
+    case Tracks:
+        onClearContactView();
+        setFileFilterAvailable(true);
+        showToolBar(controller->currentKind() == 33 ? ShortToolBar : LongToolBar);
+        page = m_trackPage;
+        break;
+    case Recordings:
+        onClearContactView();
+        setFileFilterAvailable(false);
+        showToolBar(LongToolBar);
+        page = m_trackPage;
+        break;
+    case Photos:
+        onClearContactView();
+        setFileFilterAvailable(false);
+        showToolBar(LongToolBar);
+        page = m_photoPage;
+        break;
+    case Sms:
+    case Contacts:
+    case CallList:
+        onClearContactView();
+        setFileFilterAvailable(false);
+        showToolBar(SmsToolBar);
+        page = type == Sms ? m_smsPage : (type == Contacts ? m_contactPage : m_callListPage);
+        break;
+    default:
+        return;
+    }
+    m_stack->setCurrentWidget(page);
+}
+
+void TrackView::showToolBar(int code)
+{
+    if (isOneOf(ProductType, {0, 1, 2, 8}))
+        code = OptionToolBar;
+    else if (code > SmsToolBar || code < 0)
+        return;
+    for (int other = 0; other < 4; ++other) {
+        if (other != code)
+            m_toolBars[other]->hide();
+    }
+    m_toolBars[code]->show();
+}
+
+void TrackView::setFileFilterAvailable(bool available)
+{
+    if (m_fileFilterShown) {
+        m_showButton->hide();
+        m_hideButton->setVisible(available);
+    } else {
+        m_hideButton->hide();
+        m_showButton->setVisible(available);
+    }
+    m_musicInfo->setVisible(available && m_fileFilterShown);
+}
+
+void TrackView::ShowView()
+{
+    m_fileFilterShown = true;
+    m_showButton->hide();
+    m_hideButton->show();
+    m_musicInfo->show();
+}
+
+void TrackView::HideView()
+{
+    m_fileFilterShown = false;
+    m_hideButton->hide();
+    m_showButton->show();
+    m_musicInfo->hide();
+}
+
+void TrackView::toggleFileFilter()
+{
+    if (m_musicInfo->isHidden())
+        ShowView();
+    else
+        HideView();
+}
+
+void TrackView::updateFileFilterAction(QAction* action)
+{
+    if (!action)
+        return;
+    action->setChecked(m_fileFilterShown);
+    action->setEnabled(isVisible() && (m_showButton->isVisible() || m_hideButton->isVisible()));
+}
+
+bool TrackView::isPhoneDataPage() const
+{
+    QWidget* page = m_stack->currentWidget();
+    return page == m_smsPage || page == m_contactPage || page == m_callListPage;
+}
+
+bool TrackView::isSmsPage() const
+{
+    return m_stack->currentWidget() == m_smsPage;
+}
+
+void TrackView::onClearContactView()
+{
+    // The phone-data views keep their rows here when they join the page.
+}
+
+void TrackView::ViewGenreShowToolTip(const QModelIndex& index)
+{
+    showClippedItemToolTip(index, m_genreTable);
+}
+
+void TrackView::ViewArtistsShowToolTip(const QModelIndex& index)
+{
+    showClippedItemToolTip(index, m_artistTable);
+}
+
+void TrackView::ViewAlbumsShowToolTip(const QModelIndex& index)
+{
+    showClippedItemToolTip(index, m_albumTable);
+}
+
+void TrackView::UpdateButtonStatus()
+{
+    // The view tool bars refresh their buttons from the controller once they
+    // take their places below the pages.
+}
+
+void TrackView::selectFirstRow(QTableView* table)
+{
+    if (table->model() && table->model()->rowCount() > 0)
+        table->selectRow(0);
+}
+
+void TrackView::onGenreListUpdated()
+{
+    selectFirstRow(m_genreTable);
+}
+
+void TrackView::onArtistListUpdated()
+{
+    selectFirstRow(m_artistTable);
+}
+
+void TrackView::onAlbumListUpdated()
+{
+    selectFirstRow(m_albumTable);
+}
+
+void TrackView::searchTracks(const QString& text, int searchRange)
+{
+    FilterAttribute attribute = FilterAny;
+    switch (searchRange) {
+    case 2: attribute = FilterTitle; break;
+    case 3: attribute = FilterArtist; break;
+    case 4: attribute = FilterAlbum; break;
+    case 5: attribute = FilterGenre; break;
+    default: break;
+    }
+    DeviceModel::instance()->mediaTrackModel()->onSearchValueChanged(attribute, text);
+    m_trackMeta->updataChangedItemNumber();
+}
+
+void TrackView::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+        if (MediaTrackModel* model = DeviceModel::instance()->mediaTrackModel())
+            model->retranslateBrowserLists();
+    }
+}
+
+void TrackView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls() && qobject_cast<AppleDevice*>(DeviceModel::instance()->currentDevice())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TrackView::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    QStringList paths;
+    for (const QUrl& url : urls)
+        paths << url.toLocalFile();
+    DeviceModel* controller = DeviceModel::instance();
+    if (auto* device = qobject_cast<AppleDevice*>(controller->currentDevice())) {
+        const QList<AbstractDevice*> targets {device};
+        emit controller->dragImportRequested(paths, DragImportMediaCode, targets, false);
+    }
+}
+
+bool TrackView::isFileFilterShown() const { return m_fileFilterShown; }
+bool TrackView::isBackupSource() const { return m_backupSource; }
+QString TrackView::backupPath() const { return m_backupPath; }
+IIPod* TrackView::currentIPod() const { return m_iPod; }
+TrackMetaform* TrackView::trackMetaform() const { return m_trackMeta; }
+QWidget* TrackView::currentPage() const { return m_stack->currentWidget(); }
+QTableView* TrackView::genreTable() const { return m_genreTable; }
+QTableView* TrackView::artistTable() const { return m_artistTable; }
+QTableView* TrackView::albumTable() const { return m_albumTable; }
+
+QWidget* TrackView::visibleToolBar() const
+{
+    for (QWidget* bar : m_toolBars) {
+        if (!bar->isHidden())
+            return bar;
+    }
+    return nullptr;
+}

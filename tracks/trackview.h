@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+class QAction;
+class QFrame;
+class QHBoxLayout;
+class QModelIndex;
+class QSplitter;
+class QStackedWidget;
+class QTableView;
+class QToolButton;
+class QVBoxLayout;
+class IIPod;
+class TrackMetaform;
+
+// The device-data page of the main window: the genre / artist / album browser
+// above the stack of data pages, and the view tool bars below. The current
+// tree node chooses the page, the tool bar and whether the browser may show.
+class TrackView : public QFrame
+{
+    Q_OBJECT
+
+public:
+    // DisplayDataType
+    enum DisplayDataType { Tracks = 0, Recordings = 1, Photos = 2, Sms = 3, Contacts = 4, CallList = 5 };
+    // Tool-bar codes of showToolBar.
+    enum ToolBarCode { LongToolBar = 0, ShortToolBar = 1, OptionToolBar = 2, SmsToolBar = 3 };
+
+    explicit TrackView(QWidget* parent = nullptr);
+    ~TrackView() override;
+
+    // The page a tree-node kind shows, or -1 when the kind shows none.
+    static int displayDataTypeForKind(int kind);
+
+    void searchTracks(const QString& text, int searchRange);
+    void toggleFileFilter();
+    void updateFileFilterAction(QAction* action);
+    bool isPhoneDataPage() const;
+    bool isSmsPage() const;
+    void showToolBar(int code);
+    void setFileFilterAvailable(bool available);
+
+    bool isFileFilterShown() const;
+    bool isBackupSource() const;
+    QString backupPath() const;
+    IIPod* currentIPod() const;
+    TrackMetaform* trackMetaform() const;
+    QWidget* currentPage() const;
+    // The visible tool bar, or null.
+    QWidget* visibleToolBar() const;
+    QTableView* genreTable() const;
+    QTableView* artistTable() const;
+    QTableView* albumTable() const;
+
+signals:
+    void updateDisplayDataType(int type);
+    void playselection();
+    void onIPhoneTransferStartsignal(QString folder);
+    void onBackupStartsignal(QString folder);
+    void exportContact(QString folder, qint32 format);
+    void exportAllContact(QString folder, qint32 format);
+
+public slots:
+    void onUpdateDisplayDataType(int type);
+    void ShowView();
+    void HideView();
+    void onClearContactView();
+    void ViewGenreShowToolTip(const QModelIndex& index);
+    void ViewArtistsShowToolTip(const QModelIndex& index);
+    void ViewAlbumsShowToolTip(const QModelIndex& index);
+    void UpdateButtonStatus();
+    void onGenreListUpdated();
+    void onArtistListUpdated();
+    void onAlbumListUpdated();
+    void prepareViewWhenShow();
+    void processViewWhenHide();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void setupUi();
+    void retranslateUi();
+    void buildSplitters();
+    void setupBrowserTables();
+    QTableView* addBrowserTable(QFrame* frame, const char* layoutName, const char* tableName);
+    QWidget* addPage(const char* pageName, const char* layoutName, QWidget* frame);
+    static void selectFirstRow(QTableView* table);
+
+    IIPod* m_iPod;
+    bool m_fileFilterShown;
+    bool m_backupSource;
+    QString m_backupPath;
+
+    QVBoxLayout* m_mainLayout;
+    QVBoxLayout* m_topLayout;
+    QFrame* m_musicInfo;
+    QHBoxLayout* m_browserLayout;
+    QFrame* m_genreFrame;
+    QFrame* m_artistFrame;
+    QFrame* m_albumFrame;
+    QTableView* m_genreTable;
+    QTableView* m_artistTable;
+    QTableView* m_albumTable;
+    QFrame* m_displayList;
+    QToolButton* m_showButton;
+    QToolButton* m_hideButton;
+    QStackedWidget* m_stack;
+    QWidget* m_trackPage;
+    QWidget* m_photoPage;
+    QWidget* m_smsPage;
+    QWidget* m_contactPage;
+    QWidget* m_callListPage;
+    TrackMetaform* m_trackMeta;
+    QWidget* m_toolBars[4];
+    QSplitter* m_topSplitter;
+    QSplitter* m_listSplitter;
+};
