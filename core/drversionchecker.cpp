@@ -201,7 +201,7 @@ QNetworkRequest DRVersionChecker::serviceRequest(const QString& path) const
     QNetworkRequest request(QUrl(m_serviceBase + path));
     // A fresh manager keeps no cookies; nothing beyond the named fields leaves.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    
+    request.setTransferTimeout(m_timeout);
     return request;
 }
 
@@ -211,7 +211,7 @@ void DRVersionChecker::waitForReply()
     clock.start();
     while (m_reply && !m_reply->isFinished()) {
         // A stalled or endless server must not keep the user waiting.
-        if (false || m_reply->bytesAvailable() > maxReplySize) {
+        if (clock.elapsed() >= m_timeout || cancelled() || m_reply->bytesAvailable() > maxReplySize) {
             m_reply->abort();
             break;
         }

@@ -46,9 +46,10 @@ public:
     void setCancelFlag(const QAtomicInt* cancel);
 
     int check(IIPod* iPod, int permissions[2]);
-    // The first usable list of: "test.plist" in the diagnostic folder, the
-    // setting "Transfer/DeviceVersionLimit", the built-in copy (which is then
-    // stored). True when `list` can be evaluated.
+    // The list from the first of: "test.plist" in the diagnostic folder (when
+    // readable and not empty), the setting "Transfer/DeviceVersionLimit" (when
+    // it holds a list), the built-in copy (which is then stored). True when
+    // the list is well-formed XML.
     bool loadLimits(QByteArray& list);
     // Stores the list in the setting and in "test.plist" when that exists.
     void saveLimits(const QByteArray& list);

@@ -2,5 +2,4 @@
 target_sources(HarborlineObjects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/devicetreeform.cpp ${CMAKE_CURRENT_LIST_DIR}/devicetreeform.h
     ${CMAKE_CURRENT_LIST_DIR}/devicetreewidget.cpp ${CMAKE_CURRENT_LIST_DIR}/devicetreewidget.h
-    ${CMAKE_CURRENT_LIST_DIR}/treerootnodecell.cpp ${CMAKE_CURRENT_LIST_DIR}/treerootnodecell.h
-    ${CMAKE_CURRENT_LIST_DIR}/selectindexrow.cpp ${CMAKE_CURRENT_LIST_DIR}/selectindexrow.h)
+    ${CMAKE_CURRENT_LIST_DIR}/treerootnodecell.cpp ${CMAKE_CURRENT_LIST_DIR}/treerootnodecell.h)

@@ -5,11 +5,12 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+
+#include "dialogframes.h"
 
 bool PMessageDlg::s_applyToAllChecked = false;
 
@@ -30,18 +31,10 @@ void PMessageDlg::setupUi()
 {
     setObjectName(QStringLiteral("PMessageDlg"));
     resize(306, 174);
-
-    auto* verticalLayout_2 = new QVBoxLayout(this);
-    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-    verticalLayout_2->setSpacing(0);
-    verticalLayout_2->setContentsMargins(0, 0, 0, 0);
-
-    replacedlgframe = new QFrame(this);
-    replacedlgframe->setObjectName(QStringLiteral("replacedlgframe"));
-    auto* verticalLayout = new QVBoxLayout(replacedlgframe);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
+    const DialogFrames frames = layDialogFrames(this, QStringLiteral("replacedlgframe"), QBoxLayout::LeftToRight);
+    replacedlgframe = frames.content;
+    frames.contentLayout->setSpacing(0);
+    frames.contentLayout->setContentsMargins(0, 0, 0, 0);
 
     replaceinfogroupBox = new QGroupBox(replacedlgframe);
     replaceinfogroupBox->setObjectName(QStringLiteral("replaceinfogroupBox"));
@@ -53,26 +46,19 @@ void PMessageDlg::setupUi()
     infoTextBrowser->setWordWrap(true);
     infoTextBrowser->setMinimumSize(0, 0);
     verticalLayout_3->addWidget(infoTextBrowser);
-    verticalLayout->addWidget(replaceinfogroupBox);
-    verticalLayout_2->addWidget(replacedlgframe);
+    frames.contentLayout->addWidget(replaceinfogroupBox);
 
-    frmButtonBoxBackGround = new QFrame(this);
-    frmButtonBoxBackGround->setObjectName(QStringLiteral("frmButtonBoxBackGround"));
-    frmButtonBoxBackGround->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* horizontalLayout = new QHBoxLayout(frmButtonBoxBackGround);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+    frmButtonBoxBackGround = frames.buttonStrip;
     yestoallcheckBox = new QCheckBox(frmButtonBoxBackGround);
     yestoallcheckBox->setObjectName(QStringLiteral("yestoallcheckBox"));
-    horizontalLayout->addWidget(yestoallcheckBox);
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    frames.buttonLayout->addWidget(yestoallcheckBox);
+    frames.buttonLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     btnCancel = new QPushButton(frmButtonBoxBackGround);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    horizontalLayout->addWidget(btnCancel);
+    frames.buttonLayout->addWidget(btnCancel);
     btnSkip = new QPushButton(frmButtonBoxBackGround);
     btnSkip->setObjectName(QStringLiteral("btnSkip"));
-    horizontalLayout->addWidget(btnSkip);
-    verticalLayout_2->addWidget(frmButtonBoxBackGround);
+    frames.buttonLayout->addWidget(btnSkip);
 }
 
 void PMessageDlg::retranslateUi()

@@ -3,16 +3,15 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "checkboxheader.h"
-#include "trackdisplaycustomstyle.h"
+#include "dialogframes.h"
+#include "singlecheckrows.h"
 
 namespace {
 
@@ -46,15 +45,7 @@ AddVideoFileListDlg::AddVideoFileListDlg(QWidget* parent)
     auto* header = new CheckBoxHeader(Qt::Horizontal, tableAddFiles);
     header->setObjectName(QStringLiteral("CheckBoxHeader"));
     tableAddFiles->setHorizontalHeader(header);
-    header->setStretchLastSection(true);
-    tableAddFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
-    auto* style = new TrackDisplayCustomStyle();
-    style->setParent(tableAddFiles);
-    tableAddFiles->setStyle(style);
-    tableAddFiles->setWordWrap(false);
-    tableAddFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tableAddFiles->verticalHeader()->hide();
-    header->setSectionsClickable(true);
+    prepareCheckListTable(tableAddFiles);
     lblTip->setWordWrap(true);
     lblTip_2->setWordWrap(true);
     lblTip->hide();
@@ -79,40 +70,23 @@ void AddVideoFileListDlg::setupUi()
     setObjectName(QStringLiteral("AddVideoFileListDlg"));
     resize(500, 300);
     setMinimumSize(500, 300);
-    auto* verticalLayout_2 = new QVBoxLayout(this);
-    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-    verticalLayout_2->setSpacing(0);
-    verticalLayout_2->setContentsMargins(0, 0, 0, 0);
-
-    frmContent = new QFrame(this);
-    frmContent->setObjectName(QStringLiteral("frmContent"));
-    auto* verticalLayout = new QVBoxLayout(frmContent);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    const DialogFrames frames = layDialogFrames(this, QStringLiteral("frmContent"), QBoxLayout::LeftToRight);
+    frmContent = frames.content;
     lblTip = new QLabel(frmContent);
     lblTip->setObjectName(QStringLiteral("lblTip"));
-    verticalLayout->addWidget(lblTip);
+    frames.contentLayout->addWidget(lblTip);
     lblTip_2 = new QLabel(frmContent);
     lblTip_2->setObjectName(QStringLiteral("lblTip_2"));
-    verticalLayout->addWidget(lblTip_2);
+    frames.contentLayout->addWidget(lblTip_2);
     tableAddFiles = new QTableView(frmContent);
     tableAddFiles->setObjectName(QStringLiteral("tableAddFiles"));
     tableAddFiles->setFrameShape(QFrame::NoFrame);
     tableAddFiles->setFrameShadow(QFrame::Plain);
     tableAddFiles->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalLayout->addWidget(tableAddFiles);
-    verticalLayout_2->addWidget(frmContent);
+    frames.contentLayout->addWidget(tableAddFiles);
 
-    frmButtonBoxBackGround = new QFrame(this);
-    frmButtonBoxBackGround->setObjectName(QStringLiteral("frmButtonBoxBackGround"));
-    frmButtonBoxBackGround->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* horizontalLayout = new QHBoxLayout(frmButtonBoxBackGround);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalLayout->setContentsMargins(0, 0, 0, 0);
-    m_buttonBox = new QDialogButtonBox(frmButtonBoxBackGround);
-    m_buttonBox->setObjectName(QStringLiteral("buttonBox"));
-    m_buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    horizontalLayout->addWidget(m_buttonBox);
-    verticalLayout_2->addWidget(frmButtonBoxBackGround);
+    frmButtonBoxBackGround = frames.buttonStrip;
+    m_buttonBox = addOkCancelButtons(frames);
 }
 
 void AddVideoFileListDlg::retranslateUi()
@@ -183,19 +157,7 @@ void AddVideoFileListDlg::setListItems(const QMap<int, QString>& items, QList<in
 {
     resultKeys = selected;
     mode = kListMode;
-    model->clear();
-    model->setColumnCount(2);
-    model->setHorizontalHeaderLabels({ QString(), tr("List Name") });
-    for (auto entry = items.cbegin(); entry != items.cend(); ++entry) {
-        auto* box = new QStandardItem();
-        box->setCheckable(true);
-        box->setCheckState(Qt::Unchecked);
-        auto* name = new QStandardItem(entry.value());
-        name->setData(entry.key(), kDataRole);
-        model->appendRow({ box, name });
-    }
-    tableAddFiles->resizeColumnToContents(0);
-    tableAddFiles->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    fillKeyedCheckRows(tableAddFiles, model, items, tr("List Name"));
 
     // Nothing is checked yet; an empty list shows the box checked.
     OnUpdateHeaderCheckState(0, int(items.size()), true);

@@ -7,4 +7,5 @@ target_sources(HarborlineObjects PRIVATE
     scanprofilesource.cpp scanprofilesource.h
     selectdevicedialog.cpp selectdevicedialog.h
     singlecheckrows.cpp singlecheckrows.h
+    singlechecktabledialog.cpp singlechecktabledialog.h
     singleselectlistdlg.cpp singleselectlistdlg.h)

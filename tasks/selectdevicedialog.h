@@ -1,20 +1,16 @@
 #pragma once
 
-#include <QDialog>
-#include <QList>
 #include <QStringList>
 
+#include "singlechecktabledialog.h"
+
 class QAbstractButton;
-class QDialogButtonBox;
 class QFrame;
 class QLabel;
-class QStandardItem;
-class QStandardItemModel;
-class QTableView;
 
 // Picks the one device that is to receive files copied from another device.
 // The caller's list gets the position of the checked name when OK is pressed.
-class SelectDeviceDialog : public QDialog
+class SelectDeviceDialog : public SingleCheckTableDialog
 {
     Q_OBJECT
 
@@ -24,12 +20,8 @@ public:
 
     void setDeviceList(const QStringList& names, QList<int>* selected);
 
-    QTableView* tableView() const;
-    QDialogButtonBox* buttonBox() const;
-
 public slots:
     void onButtonBoxClicked(QAbstractButton* button);
-    void m_standardItemChanged(QStandardItem* item);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -37,9 +29,6 @@ protected:
 private:
     void setupUi();
     void retranslateUi();
-
-    QList<int>* selected;
-    QStandardItemModel* model;
 
     QFrame* frmView;
     QLabel* lblText;

@@ -1,14 +1,49 @@
 #include "singlecheckrows.h"
 
+#include <QHeaderView>
 #include <QObject>
 #include <QStandardItem>
 #include <QStandardItemModel>
+#include <QTableView>
+
+#include "trackdisplaycustomstyle.h"
 
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole + 1;
 
 } // namespace
+
+void prepareCheckListTable(QTableView* table)
+{
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setWordWrap(false);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionsClickable(true);
+    auto* style = new TrackDisplayCustomStyle();
+    style->setParent(table);
+    table->setStyle(style);
+}
+
+void fillKeyedCheckRows(QTableView* table, QStandardItemModel* model, const QMap<int, QString>& entries,
+                        const QString& nameHeader)
+{
+    model->clear();
+    model->setColumnCount(2);
+    model->setHorizontalHeaderLabels({ QString(), nameHeader });
+    for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
+        auto* box = new QStandardItem();
+        box->setCheckable(true);
+        box->setCheckState(Qt::Unchecked);
+        auto* name = new QStandardItem(entry.value());
+        name->setData(entry.key(), kKeyRole);
+        model->appendRow({ box, name });
+    }
+    table->resizeColumnToContents(0);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+}
 
 void keepOnlyItemChecked(QStandardItemModel* model, QStandardItem* item, QObject* receiver, const char* slot)
 {

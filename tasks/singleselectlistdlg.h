@@ -1,21 +1,16 @@
 #pragma once
 
-#include <QDialog>
-#include <QList>
-#include <QMap>
 #include <QString>
 
+#include "singlechecktabledialog.h"
+
 class QAbstractButton;
-class QDialogButtonBox;
 class QFrame;
 class QLabel;
-class QStandardItem;
-class QStandardItemModel;
-class QTableView;
 
 // Picks the one playlist or photo album that tracks or photos are moved to.
 // The caller's list gets the key of the checked entry when OK is pressed.
-class SingleSelectListDlg : public QDialog
+class SingleSelectListDlg : public SingleCheckTableDialog
 {
     Q_OBJECT
 
@@ -27,12 +22,8 @@ public:
     QString promptText() const;
     void setItemList(const QMap<int, QString>& items, QList<int>* selected);
 
-    QTableView* tableView() const;
-    QDialogButtonBox* buttonBox() const;
-
 public slots:
     void onButtonBoxClicked(QAbstractButton* button);
-    void m_standardItemChanged(QStandardItem* item);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -40,9 +31,6 @@ protected:
 private:
     void setupUi();
     void retranslateUi();
-
-    QList<int>* selected;
-    QStandardItemModel* model;
 
     QFrame* frmListView;
     QLabel* lblTip;

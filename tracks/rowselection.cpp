@@ -1,6 +1,7 @@
 #include "rowselection.h"
 
 #include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QItemSelectionModel>
 #include <QToolTip>
@@ -16,7 +17,7 @@ bool isIndexRowSelected(QAbstractItemView* view, const QModelIndex& index)
 {
     const QList<QModelIndex> rows = selectedRowIndexes(view);
     for (const QModelIndex& row : rows) {
-        if (row.row() == index.row())
+        if (row.row() == index.row() && row.parent() == index.parent())
             return true;
     }
     return false;
@@ -30,6 +31,14 @@ void selectWholeRow(QAbstractItemView* view, const QModelIndex& index)
     const QItemSelection row(model->index(index.row(), 0, index.parent()),
                              model->index(index.row(), model->columnCount(index.parent()) - 1, index.parent()));
     view->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QModelIndex contextMenuIndex(QAbstractItemView* view, const QContextMenuEvent* event)
+{
+    const QPoint position = event->reason() == QContextMenuEvent::Mouse
+        ? event->pos()
+        : view->viewport()->mapFromGlobal(QCursor::pos());
+    return view->indexAt(position);
 }
 
 void showClippedItemToolTip(const QModelIndex& index, QAbstractItemView* view)

@@ -1,7 +1,6 @@
 #include "trackmetatableview.h"
 
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QHeaderView>
 #include <QSignalBlocker>
 
@@ -59,12 +58,7 @@ void trackmetatableview::sortByColumn(int column)
 bool trackmetatableview::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ContextMenu) {
-        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        // A keyboard request has no pointer position of its own.
-        const QPoint position = menuEvent->reason() == QContextMenuEvent::Mouse
-            ? menuEvent->pos()
-            : viewport()->mapFromGlobal(QCursor::pos());
-        const QModelIndex index = indexAt(position);
+        const QModelIndex index = contextMenuIndex(this, static_cast<QContextMenuEvent*>(event));
         if (index.isValid() && !isIndexRowSelected(this, index))
             selectWholeRow(this, index);
     }

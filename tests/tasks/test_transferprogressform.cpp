@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMovie>
-#include <QMutex>
 #include <QSemaphore>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,108 +13,26 @@
 #include <QToolButton>
 
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 
 #include "iipod.h"
-#include "ipodlistener.h"
 #include "ipodmedium.h"
-#include "mediagen.h"
 #include "preferencevalues.h"
 #include "records.h"
+#include "taskfixture.h"
 #include "tasklist.h"
 #include "transfer.h"
 #include "transferprogressform.h"
-#include "virtualdevice.h"
 #include "zucontainers.h"
 #include "zutestseam.h"
 
 namespace {
 
-// A task list built as the application builds it: malloc'ed and zeroed, the
-// strings on the C heap, freed only after the dialog has ended.
-class List
-{
-public:
-    ~List()
-    {
-        while (m_head) {
-            tasklist_st* next = m_head->next;
-            std::free(m_head->item->name);
-            std::free(m_head->item->target);
-            std::free(m_head->item);
-            std::free(m_head);
-            m_head = next;
-        }
-    }
-    taskitem_st* append(int type, const QString& name)
-    {
-        auto* node = static_cast<tasklist_st*>(std::calloc(1, sizeof(tasklist_st)));
-        node->type = type;
-        node->item = static_cast<taskitem_st*>(std::calloc(1, sizeof(taskitem_st)));
-        const std::wstring wide = name.toStdWString();
-        node->item->name = static_cast<wchar_t*>(std::calloc(wide.size() + 1, sizeof(wchar_t)));
-        std::wcscpy(node->item->name, wide.c_str());
-        tasklist_st** end = &m_head;
-        while (*end)
-            end = &(*end)->next;
-        *end = node;
-        m_items.append(node->item);
-        return node->item;
-    }
-    tasklist_st* head() const { return m_head; }
-    taskitem_st* at(int i) const { return m_items.at(i); }
-    QList<int> statuses() const
-    {
-        QList<int> result;
-        for (taskitem_st* item : m_items)
-            result.append(item->status);
-        return result;
-    }
-
-private:
-    tasklist_st* m_head = nullptr;
-    QList<taskitem_st*> m_items;
-};
-
-// Takes devices as the application does.
-class Listener : public IPodListener
-{
-public:
-    void notify(int event, void* param) override
-    {
-        if (event == 1) {
-            DeviceDBStatus_st status {};
-            static_cast<IIPod*>(param)->loadDatabase(&status, nullptr, nullptr);
-        }
-        QMutexLocker locker(&mutex);
-        if (event == 1)
-            device = static_cast<IIPod*>(param);
-        if (event == 2)
-            device = nullptr;
-    }
-    IIPod* current()
-    {
-        QMutexLocker locker(&mutex);
-        return device;
-    }
-
-    QMutex mutex;
-    IIPod* device = nullptr;
-};
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString trackFile(IPodMediaItem* track)
-{
-    wchar_t buffer[1024] = {};
-    return track->filePath(buffer, 1024) ? QString::fromWCharArray(buffer) : QString();
-}
+using taskfixture::addExports;
+using taskfixture::List;
+using taskfixture::Listener;
+using taskfixture::readAll;
+using taskfixture::trackFile;
 
 // What the dialog shows, by object name.
 struct View
@@ -224,51 +141,28 @@ private:
     // and written by the layer itself.
     IIPod* deviceWithSongs(QList<IPodMediaItem*>* tracks)
     {
-        const QString folder = newFolder(QStringLiteral("device"));
-        vdevice::Options options;
-        options.model = vdevice::Model::IPodVideo;
-        QString error;
-        if (!vdevice::createSkeleton(folder, options, &error)) {
-            qWarning() << error;
-            return nullptr;
-        }
-        {
-            QMutexLocker locker(&m_listener.mutex);
-            m_listener.device = nullptr;
-        }
-        qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(folder));
-        Initialize_IPodBase(nullptr);
         m_layerStarted = true;
-        GetIPodMedium()->addListener(&m_listener);
-        if (!QTest::qWaitFor([this] { return m_listener.current() != nullptr; }, 10000))
+        IIPod* device = taskfixture::startLayerWithDevice(newFolder(QStringLiteral("device")), &m_listener);
+        if (!device || !taskfixture::importThreeSongs(device, newFolder(QStringLiteral("staging")), tracks))
             return nullptr;
-        IIPod* device = m_listener.current();
-        const QString staging = newFolder(QStringLiteral("staging"));
-        for (int i = 1; i <= 3; ++i) {
-            mediagen::Tags tags;
-            tags.title = QStringLiteral("Song %1").arg(i);
-            tags.artist = QStringLiteral("Harbor Band");
-            const QString tone = QDir(staging).filePath(QStringLiteral("s%1.m4a").arg(i));
-            if (!mediagen::writeTone(tone, 700, 440, tags, &error)) {
-                qWarning() << error;
-                return nullptr;
-            }
-            IPodMediaItem* track = nullptr;
-            if (device->importFile(tone.toUtf8().constData(), 1, nullptr, &track) != 0 || !track)
-                return nullptr;
-            tracks->append(track);
-        }
-        return device->commitChanges() == 0 ? device : nullptr;
+        return device;
     }
 
-    static void addExports(List* list, const QList<IPodMediaItem*>& tracks, const QString& folder)
+    // Three songs on a new device and the list that exports them into a new folder.
+    struct ExportRun
     {
-        for (int i = 0; i < tracks.size(); ++i) {
-            taskitem_st* item = list->append(TaskTrackToPC, QStringLiteral("Song %1").arg(i + 1));
-            item->kind = TaskKindMusic;
-            item->media_object = tracks.at(i);
-            item->target = strdup(QDir(folder).filePath(QStringLiteral("Song %1.m4a").arg(i + 1)).toUtf8().constData());
-        }
+        QList<IPodMediaItem*> tracks;
+        QString out;
+        List list;
+    };
+
+    bool prepareExports(ExportRun* run)
+    {
+        if (!deviceWithSongs(&run->tracks))
+            return false;
+        run->out = newFolder(QStringLiteral("out"));
+        addExports(&run->list, run->tracks, run->out);
+        return true;
     }
 
 private slots:
@@ -484,35 +378,32 @@ private slots:
     void exportsThroughTheEngine()
     {
         QFETCH(bool, oneUnreadable);
-        QList<IPodMediaItem*> tracks;
-        QVERIFY(deviceWithSongs(&tracks));
+        ExportRun run;
+        QVERIFY(prepareExports(&run));
         if (oneUnreadable) {
             // A folder where the file was: it opens but cannot be read.
-            const QString file = trackFile(tracks.at(1));
+            const QString file = trackFile(run.tracks.at(1));
             QVERIFY(QFile::remove(file));
             QVERIFY(QDir().mkpath(file));
         }
-        const QString out = newFolder(QStringLiteral("out"));
-        List list;
-        addExports(&list, tracks, out);
         {
             ZuDialogContainer<TransferProgressForm> frame(nullptr, false);
             TransferProgressForm* form = frame.contentWidget();
             form->setWindowTitle(QStringLiteral("Task Process"));
             View view(form);
-            form->startTaskList(list.head(), false);
+            form->startTaskList(run.list.head(), false);
             QCOMPARE(form->taskKind(), int(TaskTrackToPC));
             QVERIFY(view.picture->movie());
             QCOMPARE(view.picture->movie()->fileName(), QStringLiteral(":/skin/default/ToPC_task.gif"));
             QVERIFY(view.picture->movie()->isValid());
-            QCOMPARE(list.at(0)->to_itunes, 0);
+            QCOMPARE(run.list.at(0)->to_itunes, 0);
             QTRY_COMPARE_WITH_TIMEOUT(view.info->text(), QStringLiteral("Completed!"), 20000);
             QVERIFY(!form->isTaskRunning());
             QCOMPARE(view.total->text(), QStringLiteral("Total Files: 3"));
             QVERIFY(!view.ok->isHidden());
             QVERIFY(view.cancel->isHidden());
             if (oneUnreadable) {
-                QCOMPARE(list.statuses(), (QList<int> { 3, 6, 3 }));
+                QCOMPARE(run.list.statuses(), (QList<int> { 3, 6, 3 }));
                 QCOMPARE(view.succeeded->text(), QStringLiteral("Succeeded: 2"));
                 QCOMPARE(view.failed->text(), QStringLiteral("Failed: 1"));
                 QCOMPARE(view.detailLines().filter(QStringLiteral("Transfer failed:")),
@@ -530,26 +421,23 @@ private slots:
             QCOMPARE(frame.result(), int(QDialog::Accepted));
         }
         for (int i = 0; i < 3; ++i) {
-            const QString target = QDir(out).filePath(QStringLiteral("Song %1.m4a").arg(i + 1));
+            const QString target = QDir(run.out).filePath(QStringLiteral("Song %1.m4a").arg(i + 1));
             if (oneUnreadable && i == 1)
                 QVERIFY(!QFileInfo::exists(target));
             else
-                QCOMPARE(readAll(target), readAll(trackFile(tracks.at(i))));
+                QCOMPARE(readAll(target), readAll(trackFile(run.tracks.at(i))));
         }
     }
 
     void closesItselfWhenAsked()
     {
-        QList<IPodMediaItem*> tracks;
-        QVERIFY(deviceWithSongs(&tracks));
-        const QString out = newFolder(QStringLiteral("out"));
-        List list;
-        addExports(&list, tracks, out);
+        ExportRun run;
+        QVERIFY(prepareExports(&run));
         currentPreferences.promptInfo[0] = 1;
         ZuDialogContainer<TransferProgressForm> frame(nullptr, false);
         ZuTestSeam::setDialogResponder([&](QDialog*, QWidget* content) {
             auto* form = static_cast<TransferProgressForm*>(content);
-            form->startTaskList(list.head(), true);
+            form->startTaskList(run.list.head(), true);
             const bool ended = QTest::qWaitFor(
                 [form] { return View(form).info->text() == QLatin1String("Completed!"); }, 20000);
             return ended ? -1 : -2;
@@ -557,7 +445,7 @@ private slots:
         QCOMPARE(frame.exec(), int(QDialog::Accepted));
         // Sent to the music library as well: the dialog marks every item.
         QCOMPARE(frame.contentWidget()->taskKind(), int(TaskCacheToITunes));
-        QCOMPARE(list.at(2)->to_itunes, 1);
+        QCOMPARE(run.list.at(2)->to_itunes, 1);
         QCOMPARE(frame.contentWidget()->findChild<QLabel*>(QStringLiteral("lbl4GIF"))->styleSheet().contains(
                      QLatin1String("compeleted.png")),
                  true);
@@ -567,14 +455,11 @@ private slots:
     // on from there to the end, the animation running again.
     void cancelThenNoResumes()
     {
-        QList<IPodMediaItem*> tracks;
-        QVERIFY(deviceWithSongs(&tracks));
-        const QString out = newFolder(QStringLiteral("out"));
-        List list;
-        addExports(&list, tracks, out);
+        ExportRun run;
+        QVERIFY(prepareExports(&run));
         TransferProgressForm form;
         View view(&form);
-        EngineHold hold(&form, list.at(0));
+        EngineHold hold(&form, run.list.at(0));
         bool heldWhileAsked = false;
         bool animationPaused = false;
         ZuTestSeam::setMessageResponder([&](const ZuMessageRequest&) {
@@ -583,10 +468,10 @@ private slots:
             // on to the next file.
             hold.release();
             QTest::qWait(300);
-            heldWhileAsked = form.isTaskRunning() && list.at(1)->status == TaskItemPending;
+            heldWhileAsked = form.isTaskRunning() && run.list.at(1)->status == TaskItemPending;
             return QDialogButtonBox::No;
         });
-        form.startTaskList(list.head(), false);
+        form.startTaskList(run.list.head(), false);
         QVERIFY(hold.waitUntilHeld());
         form.onBtnCancelClicked();
         QCOMPARE(ZuTestSeam::messages().size(), 1);
@@ -601,7 +486,7 @@ private slots:
         if (form.isTaskRunning())
             QCOMPARE(view.picture->movie()->state(), QMovie::Running);
         QTRY_COMPARE_WITH_TIMEOUT(view.info->text(), QStringLiteral("Completed!"), 20000);
-        QCOMPARE(list.statuses(), (QList<int> { 3, 3, 3 }));
+        QCOMPARE(run.list.statuses(), (QList<int> { 3, 3, 3 }));
         QCOMPARE(view.succeeded->text(), QStringLiteral("Succeeded: 3"));
         QCOMPARE(view.resultPicture(), QStringLiteral("compeleted.png"));
     }
@@ -611,15 +496,12 @@ private slots:
     // then offers OK.
     void cancelThenYesStops()
     {
-        QList<IPodMediaItem*> tracks;
-        QVERIFY(deviceWithSongs(&tracks));
-        const QString out = newFolder(QStringLiteral("out"));
-        List list;
-        addExports(&list, tracks, out);
+        ExportRun run;
+        QVERIFY(prepareExports(&run));
         ZuDialogContainer<TransferProgressForm> frame(nullptr, false);
         TransferProgressForm* form = frame.contentWidget();
         View view(form);
-        EngineHold hold(form, list.at(0));
+        EngineHold hold(form, run.list.at(0));
         bool buttonsDisabled = false;
         bool stoppingShown = false;
         bool closeRefused = false;
@@ -638,7 +520,7 @@ private slots:
             return QDialogButtonBox::Ok;
         });
         frame.show();
-        form->startTaskList(list.head(), false);
+        form->startTaskList(run.list.head(), false);
         QVERIFY(hold.waitUntilHeld());
         form->onBtnCancelClicked();
         // The wait returns only once the engine has let go of the list.
@@ -652,28 +534,25 @@ private slots:
             texts.append(request.text);
         QCOMPARE(texts, (QStringList { QStringLiteral("Are you sure to cancel transferring?"),
                             QStringLiteral("Stopping task ...") }));
-        QCOMPARE(list.statuses(), (QList<int> { 3, 0, 0 }));
+        QCOMPARE(run.list.statuses(), (QList<int> { 3, 0, 0 }));
         QTRY_COMPARE(view.info->text(), QStringLiteral("Completed!"));
         QVERIFY(!view.ok->isHidden());
         QVERIFY(view.ok->isEnabled());
         QCOMPARE(view.failed->text(), QStringLiteral("Failed: 2"));
         QCOMPARE(view.resultPicture(), QStringLiteral("warning.png"));
-        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Song 1.m4a") });
-        QCOMPARE(readAll(QDir(out).filePath(QStringLiteral("Song 1.m4a"))), readAll(trackFile(tracks.at(0))));
+        QCOMPARE(QDir(run.out).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Song 1.m4a") });
+        QCOMPARE(readAll(QDir(run.out).filePath(QStringLiteral("Song 1.m4a"))), readAll(trackFile(run.tracks.at(0))));
     }
 
     // Closing the window while the task runs asks; Cancel goes on, OK stops
     // and closes once the engine has let go of the list.
     void closeAsksAndStops()
     {
-        QList<IPodMediaItem*> tracks;
-        QVERIFY(deviceWithSongs(&tracks));
-        const QString out = newFolder(QStringLiteral("out"));
-        List list;
-        addExports(&list, tracks, out);
+        ExportRun run;
+        QVERIFY(prepareExports(&run));
         ZuDialogContainer<TransferProgressForm> frame(nullptr, false);
         TransferProgressForm* form = frame.contentWidget();
-        EngineHold hold(form, list.at(1));
+        EngineHold hold(form, run.list.at(1));
         QList<QDialogButtonBox::StandardButton> answers { QDialogButtonBox::Cancel, QDialogButtonBox::Ok };
         ZuTestSeam::setMessageResponder([&](const ZuMessageRequest&) {
             const auto answer = answers.isEmpty() ? QDialogButtonBox::Ok : answers.takeFirst();
@@ -682,7 +561,7 @@ private slots:
             return answer;
         });
         frame.show();
-        form->startTaskList(list.head(), false);
+        form->startTaskList(run.list.head(), false);
         QVERIFY(hold.waitUntilHeld());
         frame.close();
         QVERIFY(frame.isVisible());
@@ -695,7 +574,7 @@ private slots:
         QCOMPARE(ZuTestSeam::messages().at(0).title, QStringLiteral("Transfer"));
         QCOMPARE(ZuTestSeam::messages().at(0).text, QStringLiteral("Are you sure to cancel this task?"));
         QCOMPARE(ZuTestSeam::messages().at(0).buttons, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        QCOMPARE(list.statuses(), (QList<int> { 3, 3, 0 }));
+        QCOMPARE(run.list.statuses(), (QList<int> { 3, 3, 0 }));
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <functional>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -119,10 +120,12 @@ private:
 
     // A check that outlived every limit: the server drops what it holds and
     // answers what comes next, so the test fails instead of hanging.
-    void endHangingCheck()
+    void endHangingCheck(const std::function<bool()>& finished)
     {
         qWarning("the check did not end by itself");
         m_http->clear();
+        if (!QTest::qWaitFor(finished, 10000))
+            qWarning("the check did not end when the server let go either");
     }
 
     // One check on a worker thread of its own, while this thread serves the loopback server.
@@ -140,8 +143,7 @@ private:
         thread->start();
         const bool ended = QTest::qWaitFor([thread] { return thread->isFinished(); }, 10000);
         if (!ended) {
-            endHangingCheck();
-            QTest::qWaitFor([thread] { return thread->isFinished(); }, 10000);
+            endHangingCheck([thread] { return thread->isFinished(); });
         }
         thread->wait();
         delete thread;
@@ -166,8 +168,7 @@ private:
             return Outcome();
         const bool ended = QTest::qWaitFor([&thread] { return thread.isFinished(); }, 10000);
         if (!ended) {
-            endHangingCheck();
-            QTest::qWaitFor([&thread] { return thread.isFinished(); }, 10000);
+            endHangingCheck([&thread] { return thread.isFinished(); });
         }
         thread.wait();
         Outcome outcome;
@@ -440,7 +441,11 @@ private slots:
         clock.start();
         thread.forgetDevice(m_classic);
         QVERIFY(clock.elapsed() < 1000);
-        QVERIFY(QTest::qWaitFor([&thread] { return thread.isFinished(); }, 3000));
+        const bool ended = QTest::qWaitFor([&thread] { return thread.isFinished(); }, 3000);
+        if (!ended) {
+            endHangingCheck([&thread] { return thread.isFinished(); });
+        }
+        QVERIFY(ended);
         QVERIFY(!thread.job().iPod);
     }
 

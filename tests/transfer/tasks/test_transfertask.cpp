@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 
 #include "mediagen.h"
+#include "taskfixture.h"
 #include "tasklist.h"
 #include "transfer.h"
 #include "transfertask.h"
@@ -21,31 +22,12 @@
 
 namespace {
 
-// Takes devices as the application does and notes departures.
-class Listener : public IPodListener {
-public:
-    void notify(int event, void* param) override
-    {
-        if (event == 1) {
-            auto* device = static_cast<IIPod*>(param);
-            DeviceDBStatus_st status {};
-            device->loadDatabase(&status, nullptr, nullptr);
-        }
-        QMutexLocker locker(&mutex);
-        if (event == 1)
-            device = static_cast<IIPod*>(param);
-        if (event == 2) {
-            device = nullptr;
-            ++departures;
-        }
-    }
-    IIPod* current() { QMutexLocker l(&mutex); return device; }
-    int left() { QMutexLocker l(&mutex); return departures; }
-
-    QMutex mutex;
-    IIPod* device = nullptr;
-    int departures = 0;
-};
+using taskfixture::addExports;
+using taskfixture::List;
+using taskfixture::Listener;
+using taskfixture::makeTone;
+using taskfixture::readAll;
+using taskfixture::trackFile;
 
 // What the engine reported; `hook` runs on the engine's thread inside the callback.
 struct Reports {
@@ -68,61 +50,10 @@ struct Reports {
     int count(int event) { return int(list().count(event)); }
 };
 
-// A task list built as the application builds it: malloc'ed, zeroed, strings on the C heap.
-class List {
-public:
-    ~List()
-    {
-        while (m_head) {
-            tasklist_st* next = m_head->next;
-            free(m_head->item->name);
-            free(m_head->item->target);
-            free(m_head->item->source);
-            free(m_head->item);
-            free(m_head);
-            m_head = next;
-        }
-    }
-    taskitem_st* append(int type, const QString& name)
-    {
-        auto* node = static_cast<tasklist_st*>(calloc(1, sizeof(tasklist_st)));
-        node->type = type;
-        node->item = static_cast<taskitem_st*>(calloc(1, sizeof(taskitem_st)));
-        const std::wstring wide = name.toStdWString();
-        node->item->name = static_cast<wchar_t*>(calloc(wide.size() + 1, sizeof(wchar_t)));
-        wcscpy(node->item->name, wide.c_str());
-        tasklist_st** end = &m_head;
-        while (*end)
-            end = &(*end)->next;
-        *end = node;
-        m_items.append(node->item);
-        return node->item;
-    }
-    tasklist_st* head() const { return m_head; }
-    taskitem_st* at(int i) const { return m_items.at(i); }
-    QList<int> statuses() const
-    {
-        QList<int> result;
-        for (taskitem_st* item : m_items)
-            result.append(item->status);
-        return result;
-    }
-
-private:
-    tasklist_st* m_head = nullptr;
-    QList<taskitem_st*> m_items;
-};
-
 QString wide(const std::function<bool(wchar_t*, int)>& getter)
 {
     wchar_t buffer[1024] = {};
     return getter(buffer, 1024) ? QString::fromWCharArray(buffer) : QString();
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList filesIn(const QString& folder)
@@ -179,75 +110,60 @@ private:
         return folder;
     }
 
-    QString makeTone(const QString& folder, const QString& file, const QString& title, int ms = 700)
-    {
-        const QString path = QDir(folder).filePath(file);
-        mediagen::Tags tags;
-        tags.title = title;
-        tags.artist = QStringLiteral("Harbor Band");
-        tags.album = QStringLiteral("Tide");
-        QString error;
-        if (!mediagen::writeTone(path, ms, 440, tags, &error))
-            qWarning() << error;
-        return path;
-    }
-
     // A started layer with one empty device of its own.
     IIPod* openDevice(QString* folderOut)
     {
-        const QString folder = newFolder(QStringLiteral("device"));
-        vdevice::Options options;
-        options.model = vdevice::Model::IPodVideo;
-        QString error;
-        if (!vdevice::createSkeleton(folder, options, &error)) {
-            qWarning() << error;
-            return nullptr;
-        }
-        {
-            // The layer deletes its devices when it stops, without a departure event.
-            QMutexLocker locker(&m_listener.mutex);
-            m_listener.device = nullptr;
-        }
-        qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(folder));
-        Initialize_IPodBase(nullptr);
-        GetIPodMedium()->addListener(&m_listener);
-        if (!QTest::qWaitFor([this] { return m_listener.current() != nullptr; }, 10000))
-            return nullptr;
-        *folderOut = folder;
-        return m_listener.current();
+        *folderOut = newFolder(QStringLiteral("device"));
+        return taskfixture::startLayerWithDevice(*folderOut, &m_listener);
     }
 
     // A device holding three songs, imported and written by the layer itself.
     IIPod* deviceWithSongs(QString* folder, QList<IPodMediaItem*>* tracks)
     {
         IIPod* device = openDevice(folder);
-        if (!device)
+        if (!device || !taskfixture::importThreeSongs(device, newFolder(QStringLiteral("staging")), tracks))
             return nullptr;
-        const QString staging = newFolder(QStringLiteral("staging"));
-        for (int i = 1; i <= 3; ++i) {
-            IPodMediaItem* track = nullptr;
-            const QString tone = makeTone(staging, QStringLiteral("s%1.m4a").arg(i), QStringLiteral("Song %1").arg(i));
-            if (device->importFile(tone.toUtf8().constData(), 1, nullptr, &track) != 0 || !track)
-                return nullptr;
-            tracks->append(track);
-        }
-        return device->commitChanges() == 0 ? device : nullptr;
+        return device;
     }
 
-    static QString trackFile(IPodMediaItem* track)
+    // Three songs on a new device and the list that exports them into a new folder.
+    struct ExportRun {
+        QString folder;
+        QList<IPodMediaItem*> tracks;
+        QString out;
+        List list;
+    };
+
+    bool prepareExports(ExportRun* run)
     {
-        return wide([track](wchar_t* b, int c) { return track->filePath(b, c); });
+        if (!deviceWithSongs(&run->folder, &run->tracks))
+            return false;
+        run->out = newFolder(QStringLiteral("out"));
+        addExports(&run->list, run->tracks, run->out);
+        return true;
     }
 
-    // An export list of the tracks into the folder.
-    static void addExports(List* list, const QList<IPodMediaItem*>& tracks, const QString& folder)
+    // Adds an import of the file at path into the device.
+    static taskitem_st* addImport(List* list, IIPod* device, const QString& path, int kind, int mask)
     {
-        for (int i = 0; i < tracks.size(); ++i) {
-            taskitem_st* item = list->append(TaskTrackToPC, QStringLiteral("Song %1").arg(i + 1));
-            item->kind = TaskKindMusic;
-            item->media_object = tracks.at(i);
-            item->target = strdup(QDir(folder).filePath(QStringLiteral("Song %1.m4a").arg(i + 1)).toUtf8().constData());
-        }
+        taskitem_st* item = list->append(TaskFileToDevice, path);
+        item->device = device;
+        item->kind = kind;
+        item->media_mask = mask;
+        item->source = strdup(path.toUtf8().constData());
+        return item;
+    }
+
+    // Sets *written when the database has changed by the time an item ends:
+    // a batch writes once, after its last item.
+    static void watchWritesPerItem(Reports* reports, const QString& dbPath, bool* written)
+    {
+        const QByteArray before = readAll(dbPath);
+        *written = false;
+        reports->hook = [dbPath, before, written](const callback_st* record) {
+            if (record->event == TaskEventItemFinished && readAll(dbPath) != before)
+                *written = true;
+        };
     }
 
     static bool runToEnd(TransferTask* task, List* list, Reports* reports)
@@ -268,26 +184,21 @@ private slots:
 
     void exportsWholeFiles()
     {
-        QString folder;
-        QList<IPodMediaItem*> tracks;
-        IIPod* device = deviceWithSongs(&folder, &tracks);
-        QVERIFY(device);
-        const QString out = newFolder(QStringLiteral("out"));
-        List list;
-        addExports(&list, tracks, out);
+        ExportRun run;
+        QVERIFY(prepareExports(&run));
         TransferTask task;
         Reports reports;
-        QVERIFY(runToEnd(&task, &list, &reports));
-        QCOMPARE(task.tasks(), list.head());
-        QCOMPARE(list.statuses(), (QList<int> {3, 3, 3}));
+        QVERIFY(runToEnd(&task, &run.list, &reports));
+        QCOMPARE(task.tasks(), run.list.head());
+        QCOMPARE(run.list.statuses(), (QList<int> {3, 3, 3}));
         for (int i = 0; i < 3; ++i) {
-            const QByteArray source = readAll(trackFile(tracks.at(i)));
+            const QByteArray source = readAll(trackFile(run.tracks.at(i)));
             QVERIFY(!source.isEmpty());
-            QCOMPARE(readAll(QDir(out).filePath(QStringLiteral("Song %1.m4a").arg(i + 1))), source);
-            QCOMPARE(list.at(i)->progress, 100.0);
+            QCOMPARE(readAll(QDir(run.out).filePath(QStringLiteral("Song %1.m4a").arg(i + 1))), source);
+            QCOMPARE(run.list.at(i)->progress, 100.0);
         }
         // Only the three files: no temporary name is left.
-        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 3);
+        QCOMPARE(QDir(run.out).entryList(QDir::Files | QDir::Hidden).size(), 3);
         QCOMPARE(reports.count(TaskEventItemStarted), 3);
         QCOMPARE(reports.count(TaskEventItemFinished), 3);
         QCOMPARE(reports.list().last(), int(TaskEventFinished));
@@ -375,49 +286,39 @@ private slots:
 
     void stopEndsAfterTheCurrentItem()
     {
-        QString folder;
-        QList<IPodMediaItem*> tracks;
-        IIPod* device = deviceWithSongs(&folder, &tracks);
-        QVERIFY(device);
-        const QString out = newFolder(QStringLiteral("out"));
-        List list;
-        addExports(&list, tracks, out);
+        ExportRun run;
+        QVERIFY(prepareExports(&run));
         TransferTask task;
         Reports reports;
         reports.hook = [&](const callback_st* record) {
-            if (record->event == TaskEventItemStarted && record->item == list.at(0))
+            if (record->event == TaskEventItemStarted && record->item == run.list.at(0))
                 task.StopTask();
         };
-        QVERIFY(runToEnd(&task, &list, &reports));
-        QCOMPARE(list.statuses(), (QList<int> {3, 0, 0}));
-        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Song 1.m4a")});
+        QVERIFY(runToEnd(&task, &run.list, &reports));
+        QCOMPARE(run.list.statuses(), (QList<int> {3, 0, 0}));
+        QCOMPARE(QDir(run.out).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Song 1.m4a")});
         QCOMPARE(reports.list().last(), int(TaskEventStopped));
     }
 
     void pauseHoldsAndRestartGoesOn()
     {
-        QString folder;
-        QList<IPodMediaItem*> tracks;
-        IIPod* device = deviceWithSongs(&folder, &tracks);
-        QVERIFY(device);
-        const QString out = newFolder(QStringLiteral("out"));
-        List list;
-        addExports(&list, tracks, out);
+        ExportRun run;
+        QVERIFY(prepareExports(&run));
         TransferTask task;
         Reports reports;
         reports.hook = [&](const callback_st* record) {
-            if (record->event == TaskEventItemFinished && record->item == list.at(0))
+            if (record->event == TaskEventItemFinished && record->item == run.list.at(0))
                 task.PauseTask();
         };
-        QVERIFY(task.StartTask(list.head(), &Reports::callback, &reports) == 0);
+        QVERIFY(task.StartTask(run.list.head(), &Reports::callback, &reports) == 0);
         QTRY_COMPARE(reports.count(TaskEventItemFinished), 1);
         QTest::qWait(300);
         QVERIFY(task.isRunning());
-        QCOMPARE(list.statuses(), (QList<int> {3, 0, 0}));
-        QCOMPARE(task.StartTask(list.head(), &Reports::callback, &reports), -1);
+        QCOMPARE(run.list.statuses(), (QList<int> {3, 0, 0}));
+        QCOMPARE(task.StartTask(run.list.head(), &Reports::callback, &reports), -1);
         task.RestartTask();
         QVERIFY(QTest::qWaitFor([&] { return !task.isRunning(); }, 20000));
-        QCOMPARE(list.statuses(), (QList<int> {3, 3, 3}));
+        QCOMPARE(run.list.statuses(), (QList<int> {3, 3, 3}));
         QCOMPARE(reports.list().last(), int(TaskEventFinished));
     }
 
@@ -427,8 +328,6 @@ private slots:
         QList<IPodMediaItem*> tracks;
         IIPod* device = deviceWithSongs(&folder, &tracks);
         QVERIFY(device);
-        const QString dbPath = QDir(folder).filePath(QStringLiteral("iPod_Control/iTunes/iTunesDB"));
-        const QByteArray before = readAll(dbPath);
         const QStringList files {trackFile(tracks.at(0)), trackFile(tracks.at(2))};
         List list;
         for (int i : {0, 2}) {
@@ -439,10 +338,7 @@ private slots:
         TransferTask task;
         Reports reports;
         bool writtenPerItem = false;
-        reports.hook = [&](const callback_st* record) {
-            if (record->event == TaskEventItemFinished && readAll(dbPath) != before)
-                writtenPerItem = true;
-        };
+        watchWritesPerItem(&reports, QDir(folder).filePath(QStringLiteral("iPod_Control/iTunes/iTunesDB")), &writtenPerItem);
         QVERIFY(runToEnd(&task, &list, &reports));
         QCOMPARE(list.statuses(), (QList<int> {3, 3}));
         QVERIFY(!writtenPerItem);
@@ -475,24 +371,13 @@ private slots:
         QVERIFY2(mediagen::writeVideo(video, 1000, QSize(64, 48), 10, tags, &error), qPrintable(error));
         sources.append({video, 2, 2, 1000});
 
-        const QString dbPath = QDir(folder).filePath(QStringLiteral("iPod_Control/iTunes/iTunesDB"));
-        const QByteArray before = readAll(dbPath);
         List list;
-        for (const Source& source : sources) {
-            taskitem_st* item = list.append(TaskFileToDevice, source.path);
-            item->device = device;
-            item->kind = source.kind;
-            item->media_mask = source.mask;
-            item->source = strdup(source.path.toUtf8().constData());
-            item->file_size = QFileInfo(source.path).size();
-        }
+        for (const Source& source : sources)
+            addImport(&list, device, source.path, source.kind, source.mask)->file_size = QFileInfo(source.path).size();
         TransferTask task;
         Reports reports;
         bool writtenPerItem = false;
-        reports.hook = [&](const callback_st* record) {
-            if (record->event == TaskEventItemFinished && readAll(dbPath) != before)
-                writtenPerItem = true;
-        };
+        watchWritesPerItem(&reports, QDir(folder).filePath(QStringLiteral("iPod_Control/iTunes/iTunesDB")), &writtenPerItem);
         QVERIFY(runToEnd(&task, &list, &reports));
         QCOMPARE(list.statuses(), (QList<int> {3, 3, 3}));
         QVERIFY(!writtenPerItem);
@@ -520,11 +405,7 @@ private slots:
         List list;
         for (int i = 1; i <= 3; ++i) {
             const QString path = makeTone(staging, QStringLiteral("i%1.m4a").arg(i), QStringLiteral("Import %1").arg(i));
-            taskitem_st* item = list.append(TaskFileToDevice, path);
-            item->device = device;
-            item->kind = TaskKindMusic;
-            item->media_mask = TaskMaskAudio;
-            item->source = strdup(path.toUtf8().constData());
+            addImport(&list, device, path, TaskKindMusic, TaskMaskAudio);
         }
         TransferTask task;
         Reports reports;
@@ -564,10 +445,7 @@ private slots:
         } else {
             for (int i = 1; i <= 3; ++i) {
                 const QString path = makeTone(out, QStringLiteral("i%1.m4a").arg(i), QStringLiteral("Import %1").arg(i));
-                taskitem_st* item = list.append(TaskFileToDevice, path);
-                item->device = device;
-                item->kind = TaskKindMusic;
-                item->source = strdup(path.toUtf8().constData());
+                addImport(&list, device, path, TaskKindMusic, 0);
             }
         }
         const int departuresBefore = m_listener.left();
