@@ -129,6 +129,22 @@ private:
         model->treeModel()->refreshDevice(device);
     }
 
+    // A classic iPod holding one song, with its Music list current.
+    AppleDevice* startWithMusicShown(DeviceModel** modelOut)
+    {
+        DeviceModel* model = start({makeDevice()});
+        if (!model || !QTest::qWaitFor([model] { return model->deviceCount() == 1; }, 10000))
+            return nullptr;
+        AppleDevice* device = model->appleDevices().value(0);
+        fill(model, device, 1);
+        QStandardItem* music = model->treeModel()->findKindItem(topRow(model, 0), 4);
+        if (!music)
+            return nullptr;
+        model->onDeviceItemSelected(music->index());
+        *modelOut = model;
+        return device;
+    }
+
     // A fresh copy of the touch demo made once by the tool, so edits stay in one test.
     DeviceModel* startTouch()
     {
@@ -408,14 +424,9 @@ private slots:
     void removingCurrentDeviceByPage()
     {
         QFETCH(bool, dvdPage);
-        DeviceModel* model = start({makeDevice()});
-        QVERIFY(model);
-        QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 1, 10000);
-        AppleDevice* device = model->appleDevices().value(0);
-        fill(model, device, 1);
-        QStandardItem* music = model->treeModel()->findKindItem(topRow(model, 0), 4);
-        QVERIFY(music);
-        model->onDeviceItemSelected(music->index());
+        DeviceModel* model = nullptr;
+        AppleDevice* device = startWithMusicShown(&model);
+        QVERIFY(device);
         QCOMPARE(model->currentDevice(), device);
         if (dvdPage)
             model->onDVDRipSelected();
@@ -663,14 +674,9 @@ private slots:
 
     void refreshForgetsTheOldCurrentList()
     {
-        DeviceModel* model = start({makeDevice()});
-        QVERIFY(model);
-        QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 1, 10000);
-        AppleDevice* device = model->appleDevices().value(0);
-        fill(model, device, 1);
-        QStandardItem* music = model->treeModel()->findKindItem(topRow(model, 0), 4);
-        QVERIFY(music);
-        model->onDeviceItemSelected(music->index());
+        DeviceModel* model = nullptr;
+        AppleDevice* device = startWithMusicShown(&model);
+        QVERIFY(device);
         QVERIFY(model->currentPlaylist());
         // The refresh deletes every list object of the device.
         model->treeModel()->refreshDevice(device);
