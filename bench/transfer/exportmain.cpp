@@ -21,35 +21,16 @@
 #include "tasklist.h"
 #include "transfer.h"
 #include "transfertask.h"
+#include "taskbench.h"
 #include "virtualdevice.h"
 
 namespace {
 
+using taskbench::Listener;
+using taskbench::median;
+using taskbench::timeCp;
+
 constexpr qint64 songBytes = 16 * 1024 * 1024;
-
-class Listener : public IPodListener {
-public:
-    void notify(int event, void* param) override
-    {
-        if (event != 1)
-            return;
-        auto* iPod = static_cast<IIPod*>(param);
-        DeviceDBStatus_st status {};
-        iPod->loadDatabase(&status, nullptr, nullptr);
-        QMutexLocker locker(&mutex);
-        device = iPod;
-    }
-    IIPod* current() { QMutexLocker l(&mutex); return device; }
-    QMutex mutex;
-    IIPod* device = nullptr;
-};
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
-}
 
 QString trackFile(IPodMediaItem* track)
 {
@@ -78,18 +59,6 @@ bool fillDevice(IIPod* device, const QString& staging, int songs, QList<IPodMedi
         QFile::remove(path);
     }
     return device->commitChanges() == 0;
-}
-
-double timeCp(const QStringList& files, const QString& target)
-{
-    QDir(target).removeRecursively();
-    QDir().mkpath(target);
-    QElapsedTimer timer;
-    timer.start();
-    QProcess cp;
-    cp.start(QStringLiteral("cp"), files + QStringList {target});
-    cp.waitForFinished(-1);
-    return cp.exitCode() == 0 ? timer.nsecsElapsed() / 1e9 : -1;
 }
 
 int countCallback(callback_st*) { return 0; }
