@@ -31,6 +31,10 @@ target_sources(HarborlineObjects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/gethashthread.cpp ${CMAKE_CURRENT_LIST_DIR}/gethashthread.h
     ${CMAKE_CURRENT_LIST_DIR}/devicemodel.cpp ${CMAKE_CURRENT_LIST_DIR}/devicemodel.h
     ${CMAKE_CURRENT_LIST_DIR}/devicemodelexport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicemodeldevices.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicemodelimport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/importconverter.cpp ${CMAKE_CURRENT_LIST_DIR}/importconverter.h
+    ${CMAKE_CURRENT_LIST_DIR}/importtasklistbuilder.cpp ${CMAKE_CURRENT_LIST_DIR}/importtasklistbuilder.h
     ${CMAKE_CURRENT_LIST_DIR}/exporttargets.cpp ${CMAKE_CURRENT_LIST_DIR}/exporttargets.h
     ${CMAKE_CURRENT_LIST_DIR}/trackfilenameconflictresolver.cpp ${CMAKE_CURRENT_LIST_DIR}/trackfilenameconflictresolver.h
     ${CMAKE_CURRENT_LIST_DIR}/resources/controller.qrc)

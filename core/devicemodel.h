@@ -120,6 +120,41 @@ public:
     bool hasUncheckedItems() const;
     bool hasCheckedItems() const;
 
+    // Import commands: PC files, folders and ringtones into devices.
+public slots:
+    // The common entry of every import: files (PC paths, or locations on another
+    // device when fromDevice is set), the node kind they are meant for (28 a whole
+    // device, -418 all formats) and the target devices.
+    void onPrepareImport(QStringList& files, qint32 kind, QList<AbstractDevice*>& targets, bool fromDevice);
+    void onImportFiles2Dev();
+    void onImportFiles2DevByFloder();
+    void onImportAllFormatsFiles2Dev();
+    void onImportRingtone2Dev();
+    void onGotConvertedFiles(QStringList files);
+public:
+    // What one import hands to the task dialog; mode 1: PC files (the mode of
+    // video-page items comes with the video converter).
+    struct ImportRequest
+    {
+        QStringList convertFiles;
+        QStringList transferFiles;
+        int mode = 0;
+    };
+    // The inner steps of the file commands, for callers that already have the files.
+    void importFilesToCurrentDevice(const QStringList& files, int kind);
+    void runImport(ImportRequest* request, const QList<AbstractDevice*>& targets, bool fromDevice, bool toiTunes,
+                   bool removeConverted);
+    bool confirmFilesNotInUse(QStringList& files);
+    // Drops the conversions unless the user accepts them (when Preferences ask for it).
+    void confirmConversionList(QStringList& files, bool withNameMap);
+    QList<AbstractDevice*> chooseTargetDevices();
+    QMap<QString, QString>& fileNameMap();
+    QStringList convertedFilesToRemove() const;
+private:
+    // False (after telling the user) when a target has no room for the files.
+    bool hasRoomForImport(const QStringList& files, const QList<AbstractDevice*>& targets, bool fromDevice);
+    QStringList m_convertedFilesToRemove;
+
 signals:
     void deviceAdding();
     void deviceAdded(AbstractDevice* device);
@@ -170,9 +205,28 @@ signals:
     void ferrySignal2VideoConverterForm(qint32 code);
     void ferrySignal2DVDRipForm(qint32 code);
     void ferrySignal2RingtoneMakerForm(qint32 code);
-    // Files dropped on a device in the tree, for the import to take over.
-    void dragImportRequested(const QStringList& paths, qint32 mediaCode, const QList<AbstractDevice*>& targets,
-                             bool flag);
+
+    // Device-to-device copies: tracks of the current device (or My Cache) go to
+    // other connected devices without a stop on the PC; each command records in
+    // fileNameMap() the title every copy is to bear.
+public slots:
+    void onExportSelectType2Dev(qint32 kind);
+    void ExportBooks2Dev();
+    void onExportAllType2Dev();
+    void onImportSelected2Device();
+    void onImportChecked2Device();
+    void ImportCheckedDev2Dev(QList<AppleDevice*>& targets);
+public:
+    // The source locations of the rows' tracks, in track order; refills
+    // fileNameMap(). Without a track model: empty, the map left alone.
+    QStringList collectTrackSources(AbstractPlaylist* playlist, const QModelIndexList& indexes);
+private:
+    // Empties fileNameMap() and maps each track's location to its title; the
+    // locations once each, in first-seen order.
+    QStringList mapTrackSources(const QList<AbstractTrack*>& tracks);
+    // False (after canNotInput()) at the first target that may not import.
+    bool targetsMayImport(const QList<AbstractDevice*>& targets);
+    void copyToDevices(QStringList& files, qint32 kind, QList<AbstractDevice*>& targets, bool checkTargets);
 
 public slots:
     void onExportChecked2PC();

@@ -31,6 +31,7 @@
 #include "deviceitem.h"
 #include "deviceitemmodel.h"
 #include "devicemodel.h"
+#include "dragimporttask.h"
 #include "iipod.h"
 #include "ipodmedium.h"
 #include "productswitches.h"
@@ -637,5 +638,8 @@ void DeviceTreeForm::dropOnTree(const QPoint& position, const QStringList& paths
     auto* apple = qobject_cast<AppleDevice*>(target);
     if (!apple)
         return;
-    emit controller->dragImportRequested(paths, allAcceptedFormats, QList<AbstractDevice*>{apple}, false);
+    // The import puts the files into the current list: make the row dropped on
+    // the current one, or they would land in whatever list was shown before.
+    m_treeView->setCurrentIndex(index);
+    startDragImport(controller, paths, allAcceptedFormats, QList<AbstractDevice*>{apple}, false);
 }

@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -19,6 +21,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QThread>
+#include <QTimerEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,7 +29,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "devicemodel.h"
+#include "importconverter.h"
+#include "importtasklistbuilder.h"
 #include "preferencevalues.h"
+#include "sharedhelpers.h"
 #include "transfertask.h"
 #include "zumessagebox.h"
 #include "zuresourcemgr.h"
@@ -597,6 +604,9 @@ void TransferProgressForm::onUpdateDetails(qint32 code, const QString& text)
     case DetailUnknownError:
         line = tr("(Unknow error!)");
         break;
+    case DetailNotConverted:
+        line = tr("Not imported, needs conversion:") + text;
+        break;
     default:
         return;
     }
@@ -643,6 +653,13 @@ void TransferProgressForm::stopAndWait()
 
 void TransferProgressForm::onBtnCancelClicked()
 {
+    if (m_converting && m_converter) {
+        // The stopped job ends through onItemConvertStopped; what was
+        // converted so far and the direct files are still imported.
+        m_conversionCancelled = true;
+        m_converter->stopJob();
+        return;
+    }
     if (isTaskRunning()) {
         QString title = tr("Transfer");
         QString question = tr("Are you sure to cancel transferring?");
@@ -709,6 +726,14 @@ void TransferProgressForm::reject()
 
 void TransferProgressForm::closeEvent(QCloseEvent* event)
 {
+    if (m_converting && m_converter) {
+        // Closing ends the conversion with the dialog: nothing more is imported.
+        m_converting = false;
+        m_converter->stopJob();
+        discardFailedOutput();
+        event->accept();
+        return;
+    }
     if (m_stopWaitInProgress) {
         ZuMessageBox::warning(this, tr("Transfer"), tr("Stopping task ..."), QDialogButtonBox::Ok,
             QDialogButtonBox::NoButton);
@@ -749,4 +774,255 @@ void TransferProgressForm::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslateUi();
+}
+
+void TransferProgressForm::setImportTargets(QList<IIPod*>* targets, const QString& album, qint64 playlistId)
+{
+    m_importTargets = targets;
+    m_photoAlbum = album;
+    m_targetPlaylistId = playlistId;
+    m_isImport = true;
+}
+
+void TransferProgressForm::setTransferFiles(const QStringList& files)
+{
+    m_transferFiles = files;
+}
+
+void TransferProgressForm::setConvertFiles(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    m_convertFiles = files;
+}
+
+void TransferProgressForm::setCacheMode()
+{
+    m_cacheMode = true;
+}
+
+void TransferProgressForm::setFileNameMap(QMap<QString, QString>* map)
+{
+    m_fileNameMap = map;
+}
+
+void TransferProgressForm::connectCacheTrackLoad()
+{
+    connect(DeviceModel::instance(), &DeviceModel::CacheTrackLoadDone, this,
+            &TransferProgressForm::CacheNewTrackList2iTunes, Qt::UniqueConnection);
+    m_iTunesAfterConversion = true;
+}
+
+void TransferProgressForm::convertNextItem()
+{
+    m_convertedFiles.clear();
+    m_failedConversions.clear();
+    m_notConverted.clear();
+    m_convertDone = 0;
+    m_conversionCancelled = false;
+    if (m_convertFiles.isEmpty()) {
+        if (!m_transferFiles.isEmpty())
+            buildImportTaskList(m_transferFiles, m_importTargets, m_targetPlaylistId);
+        else
+            accept();
+        return;
+    }
+    delete m_converter;
+    m_converter = ImportConverter::create(m_convertFiles,
+                                          m_importTargets ? m_importTargets->value(0) : nullptr, this);
+    if (!m_converter || m_converter->jobCount() == 0) {
+        // Nothing here can convert them: they are reported, the rest goes on.
+        delete m_converter;
+        m_converter = nullptr;
+        m_notConverted = m_convertFiles;
+        for (const QString& file : std::as_const(m_notConverted))
+            emit updateDetails(DetailNotConverted, QFileInfo(file).fileName());
+        buildImportTaskList(m_transferFiles, m_importTargets, m_targetPlaylistId);
+        return;
+    }
+    startConversion();
+}
+
+void TransferProgressForm::startConversion()
+{
+    m_stackedWidget->setCurrentWidget(m_pgConvert);
+    connect(m_converter, &ImportConverter::convertStarted, this, &TransferProgressForm::onItemConvertStarted);
+    connect(m_converter, &ImportConverter::convertStopped, this, &TransferProgressForm::onItemConvertStopped);
+    connect(m_converter, &ImportConverter::progressChanged, this, &TransferProgressForm::onProgressChanged);
+    m_converting = true;
+    m_taskKind = ConvertingKind;
+    m_currentJob = 0;
+    convertCurrentOutput();
+}
+
+void TransferProgressForm::convertCurrentOutput()
+{
+    const QString path = m_converter->outputPath(m_currentJob);
+    m_outputExisted = QFileInfo::exists(path);
+    m_convertedFiles.append(path);
+    const QString name = QFileInfo(path).fileName();
+    const QFontMetrics metrics(m_lblCreatingFile->font());
+    m_lblCreatingFile->setText(
+        tr("Creating File: %1").arg(metrics.elidedText(name, Qt::ElideMiddle, qMax(50, m_lblCreatingFile->width()))));
+    m_lblCreatingFile->setToolTip(name);
+    m_converter->startJob(m_currentJob);
+}
+
+void TransferProgressForm::onItemConvertStarted()
+{
+    if (!m_convertTimer)
+        m_convertTimer = startTimer(200);
+}
+
+void TransferProgressForm::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_convertTimer) {
+        QDialog::timerEvent(event);
+        return;
+    }
+    showConversionCounts();
+}
+
+void TransferProgressForm::showConversionCounts()
+{
+    const int total = m_converter ? m_converter->jobCount() : 0;
+    m_totalFileLabel->setText(tr("Total Files: %1").arg(total));
+    m_sucessFileLabel->setText(tr("Succeeded: %1").arg(m_convertDone));
+    m_failedFileLabel->setText(tr("Failed: %1").arg(m_failedConversions.size()));
+    if (m_taskKind == ConvertingKind)
+        m_lblScanInfo->setText(tr("Converting files..."));
+}
+
+void TransferProgressForm::onProgressChanged(int position)
+{
+    if (!m_converter || !m_converting)
+        return;
+    const int total = m_converter->jobCount();
+    const int overall = total > 0 ? (m_currentJob * 100 + qBound(0, position, 100)) / total : 0;
+    if (overall > 0) {
+        m_progressBar->setRange(0, 100);
+        m_progressBar->setValue(overall);
+    } else {
+        m_progressBar->setRange(0, 0);
+    }
+    emit progressChanged(position);
+    emit totalProgressChanged(overall);
+}
+
+void TransferProgressForm::discardFailedOutput()
+{
+    if (m_convertedFiles.isEmpty())
+        return;
+    const QString path = m_convertedFiles.takeLast();
+    // A file that was there before the job is the user's, not the job's.
+    if (!m_outputExisted)
+        QFile::remove(path);
+}
+
+void TransferProgressForm::onItemConvertStopped(bool error, bool canceled)
+{
+    if (!m_converting)
+        return;
+    canceled = canceled || m_conversionCancelled;
+    if (error || canceled) {
+        if (error) {
+            QString name = QFileInfo(m_converter->outputPath(m_currentJob)).fileName();
+            if (name.isEmpty())
+                name = m_converter->sourceName(m_currentJob);
+            m_failedConversions.append(name);
+            emit updateDetails(DetailConversionFailed, name);
+        }
+        discardFailedOutput();
+    } else {
+        ++m_convertDone;
+    }
+    if (canceled) {
+        m_conversionCancelled = true;
+        endConversion();
+        return;
+    }
+    ++m_currentJob;
+    if (m_currentJob < m_converter->jobCount())
+        convertCurrentOutput();
+    else
+        endConversion();
+}
+
+void TransferProgressForm::endConversion()
+{
+    m_converting = false;
+    if (m_convertTimer) {
+        killTimer(m_convertTimer);
+        m_convertTimer = 0;
+    }
+    const int total = m_converter->jobCount();
+    const bool partial = !m_failedConversions.isEmpty() || m_conversionCancelled;
+    const QString success = tr("Succeeded: %1").arg(partial ? m_convertDone : total);
+    const QString failure = tr("Failed: %1").arg(m_conversionCancelled ? total - m_convertDone
+                                                                        : int(m_failedConversions.size()));
+    if (!partial)
+        m_sucessFileLabel->setText(success);
+    m_failedFileLabel->setText(failure);
+    emit updateDetails(DetailConversionCompleted, success + QLatin1Char('\n') + failure);
+    m_lblScanInfo->setText(tr("Completed!"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(100);
+
+    const QStringList files = m_convertedFiles + m_transferFiles;
+    if (m_isImport) {
+        buildImportTaskList(files, m_importTargets, m_targetPlaylistId);
+    } else if (!m_iTunesAfterConversion) {
+        m_btnOk->setEnabled(true);
+        m_btnOk->show();
+        m_btnCancel->setEnabled(false);
+        m_btnCancel->hide();
+        showResult(m_failedConversions.isEmpty() ? 2 : 1);
+        if (closesWhenDone())
+            accept();
+    }
+    emit Add2CacheSignal(m_convertedFiles);
+}
+
+void TransferProgressForm::buildImportTaskList(const QStringList& files, QList<IIPod*>* targets, qint64 playlistId)
+{
+    tasklist_st* list = targets ? ImportTaskListBuilder::build(files, *targets, playlistId, m_photoAlbum, m_cacheMode)
+                                : nullptr;
+    m_pendingList = list;
+    if (list && list->item) {
+        m_progressBar->setRange(0, 0);
+        startTaskList(list, false);
+        return;
+    }
+    // Nothing could be transferred: the result says what was left out.
+    showTransferPage();
+    m_taskStarted = true;
+    m_total = int(m_notConverted.size());
+    m_succeeded = 0;
+    showCounts(m_total, 0, m_total, QString());
+    finishTask();
+}
+
+void TransferProgressForm::releasePendingList()
+{
+    if (!m_pendingList)
+        return;
+    waitForEngineToSettle();
+    if (isTaskRunning())
+        return;
+    tasklist_st* list = m_pendingList;
+    m_pendingList = nullptr;
+    emit sendTransferedData(list);
+}
+
+void TransferProgressForm::CacheNewTrackList2iTunes()
+{
+    showTransferPage();
+    tasklist_st* list = DeviceModel::instance()->buildCacheToiTunesTaskList();
+    if (!list) {
+        m_sucessFileLabel->setText(tr("Succeeded: %1").arg(0));
+        finishTask();
+        return;
+    }
+    m_pendingList = list;
+    startTaskList(list, true);
 }

@@ -2,11 +2,14 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include "tasklist.h"
 
 class IIPod;
+class ImportConverter;
 class QFrame;
 class QCheckBox;
 class QLabel;
@@ -39,7 +42,8 @@ public:
         DetailItemFailed = 2,
         DetailSummary = 3,
         DetailServerUnreachable = 4,
-        DetailUnknownError = 5
+        DetailUnknownError = 5,
+        DetailNotConverted = 6
     };
     // Task kind while files are converted before an import.
     static constexpr int ConvertingKind = -418;
@@ -63,11 +67,33 @@ public:
     bool isStopping() const { return m_stopping; }
     bool isTaskRunning() const;
 
+    // Import set-up, called by the opener before exec(); convertNextItem() last.
+    // The targets stay the opener's and alive until the dialog has closed.
+    void setImportTargets(QList<IIPod*>* targets, const QString& album, qint64 playlistId);
+    void setTransferFiles(const QStringList& files);
+    void setConvertFiles(const QStringList& files);
+    void setCacheMode();
+    void setFileNameMap(QMap<QString, QString>* map);
+    void connectCacheTrackLoad();
+    void convertNextItem();
+    void buildImportTaskList(const QStringList& files, QList<IIPod*>* targets, qint64 playlistId);
+    // Files of the import that were not transferred because they need a
+    // conversion that could not run, and the converted outputs so far.
+    QStringList notConvertedFiles() const { return m_notConverted; }
+    QStringList convertedFiles() const { return m_convertedFiles; }
+    QStringList failedConversions() const { return m_failedConversions; }
+    bool isConverting() const { return m_converting; }
+    // Hands a list still held back to the opener (after exec() returned).
+    void releasePendingList();
+
 signals:
     void receiveProgress(percent_st* progress);
     void receiveProgressSucess(int taskType);
     void receiveProgressFailed();
     void sendTransferedData(tasklist_st* list);
+    void Add2CacheSignal(QStringList files);
+    void progressChanged(int position);
+    void totalProgressChanged(int position);
     void updateDetails(qint32 code, const QString& text);
 
 public slots:
@@ -82,9 +108,14 @@ public slots:
     void onUpdateDetails(qint32 code, const QString& text);
     // Closes the window the dialog is shown in (its container).
     void reject() override;
+    void onItemConvertStarted();
+    void onItemConvertStopped(bool error, bool canceled);
+    void onProgressChanged(int position);
+    void CacheNewTrackList2iTunes();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -105,6 +136,33 @@ private:
     void waitForEngineToSettle();
     void stopAnimation();
     QString resourcePath(const QString& file) const;
+    void startConversion();
+    void convertCurrentOutput();
+    void endConversion();
+    void showConversionCounts();
+    void discardFailedOutput();
+
+    QList<IIPod*>* m_importTargets = nullptr;
+    QString m_photoAlbum;
+    qint64 m_targetPlaylistId = 0;
+    bool m_isImport = false;
+    bool m_cacheMode = false;
+    bool m_iTunesAfterConversion = false;
+    QMap<QString, QString>* m_fileNameMap = nullptr;
+    QStringList m_transferFiles;
+    QStringList m_convertFiles;
+    QStringList m_notConverted;
+    QStringList m_convertedFiles;
+    QStringList m_failedConversions;
+    ImportConverter* m_converter = nullptr;
+    int m_currentJob = -1;
+    // Whether the running job's output was there before it started: only a
+    // file the job made is deleted when the job fails or is cancelled.
+    bool m_outputExisted = false;
+    bool m_converting = false;
+    bool m_conversionCancelled = false;
+    int m_convertDone = 0;
+    int m_convertTimer = 0;
 
     TransferTask* m_task = nullptr;
     QMovie* m_movie = nullptr;

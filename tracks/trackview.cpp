@@ -21,6 +21,7 @@
 #include "appledevice.h"
 #include "backupplaylist.h"
 #include "devicemodel.h"
+#include "dragimporttask.h"
 #include "mediatrackfilteritemmodel.h"
 #include "mediatrackmodel.h"
 #include "productswitches.h"
@@ -484,7 +485,7 @@ void TrackView::dropEvent(QDropEvent* event)
     DeviceModel* controller = DeviceModel::instance();
     if (auto* device = qobject_cast<AppleDevice*>(controller->currentDevice())) {
         const QList<AbstractDevice*> targets {device};
-        emit controller->dragImportRequested(paths, DragImportMediaCode, targets, false);
+        startDragImport(controller, paths, DragImportMediaCode, targets, false);
     }
 }
 

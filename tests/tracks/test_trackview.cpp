@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include "deviceitem.h"
 #include "deviceitemmodel.h"
 #include "devicemodel.h"
+#include "dragimporttask.h"
 #include "iipod.h"
 #include "mediagen.h"
 #include "mediatrackmeta.h"
@@ -490,15 +493,18 @@ private slots:
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
         QCoreApplication::sendEvent(m_view, &enter);
         QVERIFY(enter.isAccepted());
-        QSignalSpy requested(m_controller, &DeviceModel::dragImportRequested);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
         QCoreApplication::sendEvent(m_view, &drop);
-        QCOMPARE(requested.count(), 1);
-        QCOMPARE(requested.at(0).at(0).toStringList(), QStringList {file});
-        QCOMPARE(requested.at(0).at(1).toInt(), -418);
-        QCOMPARE(requested.at(0).at(2).value<QList<AbstractDevice*>>(),
-                 QList<AbstractDevice*> {m_controller->appleDevices().value(0)});
-        QCOMPARE(requested.at(0).at(3).toBool(), false);
+        // The drop hands over to a deferred import task of the controller,
+        // taken away here before it runs.
+        const QList<DragImportTask*> tasks = m_controller->findChildren<DragImportTask*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(tasks.size(), 1);
+        std::unique_ptr<DragImportTask> task(tasks.first());
+        task->setParent(nullptr);
+        QCOMPARE(task->paths(), QStringList {file});
+        QCOMPARE(task->mediaCode(), -418);
+        QCOMPARE(task->targets(), QList<AbstractDevice*> {m_controller->appleDevices().value(0)});
+        QCOMPARE(task->flag(), false);
     }
 };
 

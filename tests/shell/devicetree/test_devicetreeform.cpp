@@ -24,6 +24,7 @@
 #include "devicemodel.h"
 #include "devicetreeform.h"
 #include "devicetreewidget.h"
+#include "dragimporttask.h"
 #include "iipod.h"
 #include "preferencevalues.h"
 #include "productswitches.h"
@@ -405,7 +406,14 @@ private slots:
         QVERIFY(device);
         DeviceModel* model = DeviceModel::instance();
         const QStringList paths = {m_dir.filePath(QStringLiteral("a.mp3")), m_dir.path()};
-        QSignalSpy imports(model, &DeviceModel::dragImportRequested);
+        // The hand-over is a deferred import task of the controller; each one
+        // is taken away before it runs, so only the drop is tested here.
+        auto takeImports = [model] {
+            QList<DragImportTask*> tasks = model->findChildren<DragImportTask*>(Qt::FindDirectChildrenOnly);
+            for (DragImportTask* task : tasks)
+                task->setParent(nullptr);
+            return tasks;
+        };
         // The signals pass the list by reference, which a signal spy cannot record.
         QList<QStringList> toVideo, toRingtone;
         connect(m_form, &DeviceTreeForm::fileDropped2VideoView, m_form, [&toVideo](QStringList& list) { toVideo << list; });
@@ -424,17 +432,29 @@ private slots:
         // A list row of the device: the device is the only target.
         QStandardItem* music = model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), 4);
         DeviceTreeWidget* view = m_form->treeView();
+        QVERIFY(takeImports().isEmpty());
         QVERIFY(drop(view->viewport(), view->visualRect(music->index()).center(), paths));
-        QCOMPARE(imports.count(), 1);
-        QCOMPARE(imports.at(0).at(0).toStringList(), paths);
-        QCOMPARE(imports.at(0).at(1).toInt(), -418);
-        QCOMPARE(imports.at(0).at(2).value<QList<AbstractDevice*>>(), QList<AbstractDevice*>{device});
-        QCOMPARE(imports.at(0).at(3).toBool(), false);
+        std::unique_ptr<DragImportTask> task(takeImports().value(0));
+        QVERIFY(task);
+        QCOMPARE(task->paths(), paths);
+        QCOMPARE(task->mediaCode(), -418);
+        QCOMPARE(task->targets(), QList<AbstractDevice*>{device});
+        QCOMPARE(task->flag(), false);
+        // The row dropped on becomes current: the import fills the current list.
+        QCOMPARE(view->currentIndex(), music->index());
+        QCOMPARE(model->currentPlaylist()->type(), 4);
+        task.reset();
+
+        // The variants without drag import make no task at all.
+        ProductType = 2;
+        QVERIFY(drop(view->viewport(), view->visualRect(music->index()).center(), paths));
+        QVERIFY(takeImports().isEmpty());
+        ProductType = 3;
 
         // Empty tree space takes the drop but imports nothing.
         view->collapseAll();
         QVERIFY(drop(view->viewport(), QPoint(5, view->viewport()->height() - 2), paths));
-        QCOMPARE(imports.count(), 1);
+        QVERIFY(takeImports().isEmpty());
         QCOMPARE(toVideo.count(), 1);
     }
 

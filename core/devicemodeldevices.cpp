@@ -1,0 +1,145 @@
+// The controller's device-to-device copies: which tracks go, under which
+// titles, and to which of the other connected devices.
+#include "devicemodel.h"
+
+#include <QSet>
+
+#include "abstractdevice.h"
+#include "abstractplaylist.h"
+#include "abstracttrack.h"
+#include "abstracttrackmodel.h"
+#include "appledevice.h"
+#include "deviceitemkind.h"
+
+namespace {
+
+// Every kind a device holds tracks in, in the order a whole-device copy takes them.
+const QList<int> deviceKinds {KindMusic,    KindMovies,   KindRingtones,  KindTVShows,
+                              KindPodcasts, KindITunesU,  KindVoiceMemos, KindCameraShot,
+                              KindBooks,    KindPhotoAlbum, KindCameraRoll, KindCameraRoll2};
+
+}  // namespace
+
+QStringList DeviceModel::mapTrackSources(const QList<AbstractTrack*>& tracks)
+{
+    m_fileNameMap.clear();
+    QStringList files;
+    QSet<QString> seen;
+    for (AbstractTrack* track : tracks) {
+        if (!track)
+            continue;
+        const QString source = track->sourcePath();
+        m_fileNameMap.insert(source, track->title());
+        // A file listed twice would land twice on the target.
+        if (!seen.contains(source)) {
+            seen.insert(source);
+            files.append(source);
+        }
+    }
+    return files;
+}
+
+QStringList DeviceModel::collectTrackSources(AbstractPlaylist* playlist, const QModelIndexList& indexes)
+{
+    AbstractTrackModel* rows = playlist ? playlist->trackModel() : nullptr;
+    if (!rows)
+        return QStringList();
+    QList<AbstractTrack*> tracks;
+    rows->tracksFromIndexes(indexes, tracks);
+    return mapTrackSources(tracks);
+}
+
+bool DeviceModel::targetsMayImport(const QList<AbstractDevice*>& targets)
+{
+    for (AbstractDevice* target : targets) {
+        auto* apple = qobject_cast<AppleDevice*>(target);
+        if (!apple || !apple->importPermission()) {
+            emit canNotInput();
+            return false;
+        }
+    }
+    return true;
+}
+
+void DeviceModel::copyToDevices(QStringList& files, qint32 kind, QList<AbstractDevice*>& targets, bool checkTargets)
+{
+    if (checkTargets && !targetsMayImport(targets))
+        return;
+    onPrepareImport(files, kind, targets, true);
+}
+
+void DeviceModel::onExportSelectType2Dev(qint32 kind)
+{
+    waitForVersionCheck();
+    AbstractPlaylist* playlist = playlistOfKind(m_currentDevice, kind);
+    if (!playlist)
+        return;
+    QStringList files = mapTrackSources(playlist->tracks(false));
+    QList<AbstractDevice*> targets = chooseTargetDevices();
+    // Photo albums take pictures from any device; the import does not ask either.
+    copyToDevices(files, playlist->type(), targets, kind != KindPhotoAlbum);
+}
+
+void DeviceModel::ExportBooks2Dev()
+{
+    // Like the books export to the PC, this takes the all-media list.
+    onExportSelectType2Dev(KindAllMedia);
+}
+
+void DeviceModel::onExportAllType2Dev()
+{
+    waitForVersionCheck();
+    if (!m_currentDevice)
+        return;
+    QList<AbstractTrack*> tracks;
+    const QList<AbstractPlaylist*> lists = m_currentDevice->playlists();
+    for (AbstractPlaylist* list : lists) {
+        if (list && deviceKinds.contains(list->type()))
+            tracks += list->tracks(false);
+    }
+    QStringList files = mapTrackSources(tracks);
+    QList<AbstractDevice*> targets = chooseTargetDevices();
+    copyToDevices(files, KindAppleDevice, targets, true);
+}
+
+void DeviceModel::onImportSelected2Device()
+{
+    waitForVersionCheck();
+    AbstractPlaylist* playlist = m_currentPlaylist;
+    if (!playlist)
+        return;
+    const qint32 kind = playlist->type();
+    AbstractTrackModel* rows = playlist->trackModel();
+    QStringList files = rows ? collectTrackSources(playlist, rows->selectedIndexes()) : QStringList();
+    QList<AbstractDevice*> targets = chooseTargetDevices();
+    copyToDevices(files, kind, targets, true);
+}
+
+void DeviceModel::onImportChecked2Device()
+{
+    waitForVersionCheck();
+    AbstractPlaylist* playlist = m_currentPlaylist;
+    if (!playlist)
+        return;
+    const qint32 kind = playlist->type();
+    AbstractTrackModel* rows = playlist->trackModel();
+    QStringList files = rows ? collectTrackSources(playlist, rows->checkedIndexes()) : QStringList();
+    QList<AbstractDevice*> targets = chooseTargetDevices();
+    copyToDevices(files, kind, targets, true);
+}
+
+void DeviceModel::ImportCheckedDev2Dev(QList<AppleDevice*>& targets)
+{
+    waitForVersionCheck();
+    AbstractPlaylist* playlist = m_currentPlaylist;
+    if (targets.isEmpty() || !playlist || !playlist->trackModel())
+        return;
+    AbstractTrackModel* rows = playlist->trackModel();
+    QList<AbstractTrack*> tracks;
+    rows->tracksFromIndexes(rows->checkedIndexes(), tracks);
+    QStringList files = mapTrackSources(tracks);
+    QList<AbstractDevice*> devices;
+    for (AppleDevice* target : targets)
+        devices.append(target);
+    copyToDevices(files, playlist->type(), devices, true);
+}

@@ -1,0 +1,568 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStandardItem>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include <gpod/itdb.h>
+
+#include "abstractplaylist.h"
+#include "abstracttrackmodel.h"
+#include "addfileprocessingdlg.h"
+#include "appledevice.h"
+#include "deviceitem.h"
+#include "deviceitemmodel.h"
+#include "devicemodel.h"
+#include "iipod.h"
+#include "importconverter.h"
+#include "importtasklistbuilder.h"
+#include "mediagen.h"
+#include "pmessagedlg.h"
+#include "preferencevalues.h"
+#include "productswitches.h"
+#include "sharedhelpers.h"
+#include "tasklist.h"
+#include "transferprogressform.h"
+#include "virtualdevice.h"
+#include "zutestseam.h"
+
+namespace {
+
+struct DbTrack
+{
+    QString title, artist, album, file;
+    int lengthMs = 0;
+    int mediaType = 0;
+};
+
+// What libgpod itself reads back from the device's database.
+QList<DbTrack> parseTracks(const QString& folder)
+{
+    QList<DbTrack> tracks;
+    GError* error = nullptr;
+    Itdb_iTunesDB* db = itdb_parse(folder.toUtf8().constData(), &error);
+    if (error)
+        g_error_free(error);
+    if (!db)
+        return tracks;
+    for (GList* node = db->tracks; node; node = node->next) {
+        auto* track = static_cast<Itdb_Track*>(node->data);
+        DbTrack entry;
+        entry.title = QString::fromUtf8(track->title);
+        entry.artist = QString::fromUtf8(track->artist);
+        entry.album = QString::fromUtf8(track->album);
+        entry.lengthMs = track->tracklen;
+        entry.mediaType = int(track->mediatype);
+        gchar* file = itdb_filename_on_ipod(track);
+        entry.file = QString::fromUtf8(file);
+        g_free(file);
+        tracks.append(entry);
+    }
+    itdb_free(db);
+    return tracks;
+}
+
+int parsePhotoCount(const QString& folder)
+{
+    GError* error = nullptr;
+    Itdb_PhotoDB* db = itdb_photodb_parse(folder.toUtf8().constData(), &error);
+    if (error)
+        g_error_free(error);
+    if (!db)
+        return 0;
+    const int count = int(g_list_length(db->photos));
+    itdb_photodb_free(db);
+    return count;
+}
+
+// Members of the device's playlist or photo album of that name, by libgpod.
+int playlistMembers(const QString& folder, const QString& name)
+{
+    GError* error = nullptr;
+    Itdb_iTunesDB* db = itdb_parse(folder.toUtf8().constData(), &error);
+    if (error)
+        g_error_free(error);
+    int count = -1;
+    for (GList* node = db ? db->playlists : nullptr; node; node = node->next) {
+        auto* list = static_cast<Itdb_Playlist*>(node->data);
+        if (QString::fromUtf8(list->name) == name)
+            count = int(g_list_length(list->members));
+    }
+    if (db)
+        itdb_free(db);
+    return count;
+}
+
+int albumMembers(const QString& folder, const QString& name)
+{
+    GError* error = nullptr;
+    Itdb_PhotoDB* db = itdb_photodb_parse(folder.toUtf8().constData(), &error);
+    if (error)
+        g_error_free(error);
+    int count = -1;
+    for (GList* node = db ? db->photoalbums : nullptr; node; node = node->next) {
+        auto* album = static_cast<Itdb_PhotoAlbum*>(node->data);
+        if (QString::fromUtf8(album->name) == name)
+            count = int(g_list_length(album->members));
+    }
+    if (db)
+        itdb_photodb_free(db);
+    return count;
+}
+
+QStringList musicFilesOnDevice(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder + QStringLiteral("/iPod_Control/Music"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+struct FormOutcome
+{
+    QString details;
+    QStringList notConverted;
+    bool ran = false;
+};
+
+}  // namespace
+
+class ImportTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_count = 0;
+    QString m_deviceFolder;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // An iPod video shown by the controller, its support check ended and its
+    // Music list current.
+    AppleDevice* startDevice()
+    {
+        m_deviceFolder = m_dir.filePath(QStringLiteral("dev%1").arg(++m_count));
+        vdevice::Options options;
+        options.model = vdevice::Model::IPodVideo;
+        QString error;
+        if (!vdevice::createSkeleton(m_deviceFolder, options, &error)) {
+            qWarning() << "skeleton" << error;
+            return nullptr;
+        }
+        qputenv("TRANSFER_DEVICE_PATHS", m_deviceFolder.toUtf8());
+        DeviceModel* model = DeviceModel::instance();
+        QSignalSpy checked(model, &DeviceModel::deviceCheckEnded);
+        if (!model->init() || !QTest::qWaitFor([model] { return model->deviceCount() == 1; }, 10000)) {
+            qWarning() << "device did not arrive";
+            return nullptr;
+        }
+        AppleDevice* device = model->appleDevices().value(0);
+        if (!QTest::qWaitFor([device] { return device->importPermission() != 0; }, 10000)) {
+            qWarning() << "support check did not grant imports";
+            return nullptr;
+        }
+        QStandardItem* music = model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), 4);
+        if (!music)
+            return nullptr;
+        model->onDeviceItemSelected(music->index());
+        return device;
+    }
+
+    // Scans end on their own; the task dialog is answered once its task has
+    // ended, after `duringTask` acted on it.
+    void answerDialogs(FormOutcome* outcome, std::function<void(TransferProgressForm*)> duringTask = {})
+    {
+        ZuTestSeam::setDialogResponder([outcome, duringTask](QDialog* frame, QWidget* content) {
+            if (qobject_cast<AddFileProcessingDlg*>(content)) {
+                QSignalSpy ended(frame, &QDialog::finished);
+                return ended.wait(20000) ? int(QDialog::Accepted) : -1;
+            }
+            auto* form = qobject_cast<TransferProgressForm*>(content);
+            if (!form)
+                return 0;
+            outcome->ran = true;
+            if (duringTask)
+                duringTask(form);
+            (void)QTest::qWaitFor([form] { return form->isTaskStarted() && !form->isTaskRunning(); }, 30000);
+            QTest::qWait(50);
+            outcome->details = form->findChild<QTextBrowser*>()->toPlainText();
+            outcome->notConverted = form->notConvertedFiles();
+            return 1;
+        });
+    }
+
+    QString song(const QString& name, int ms, int index)
+    {
+        mediagen::Tags tags;
+        tags.title = QStringLiteral("Song %1").arg(index);
+        tags.artist = QStringLiteral("Harbor");
+        tags.album = QStringLiteral("Pier");
+        QString error;
+        const QString file = path(name);
+        if (!mediagen::writeTone(file, ms, 300 + 20 * index, tags, &error))
+            qWarning() << error;
+        return file;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        ProductType = 0;
+        isContainCategories = isContainAllmedia = isContainMusic = isContainPhotos = isContainMovies = true;
+        isContainPlaylist = isContainCustomPlaylist = isContainPictures = true;
+        currentPreferences.cacheDirectory = path(QStringLiteral("cache"));
+        QDir().mkpath(currentPreferences.cacheDirectory);
+    }
+
+    void cleanup()
+    {
+        DeviceModel::release();
+        ZuTestSeam::reset();
+        ImportConverter::setFactory({});
+    }
+
+    void suffixClasses_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("mask");
+        QTest::newRow("upper-case mp3") << "a/SONG.MP3" << 5 << 1 << 1;
+        QTest::newRow("aiff") << "a.aiff" << 5 << 1 << 1;
+        QTest::newRow("mov") << "a.Mov" << 5 << 2 << 2;
+        QTest::newRow("m4v without a dot") << "clipm4v" << 5 << 2 << 2;
+        QTest::newRow("ringtone") << "a.m4r" << 5 << 7 << 0x4000;
+        QTest::newRow("epub") << "a.epub" << 5 << 5 << 0x400000;
+        QTest::newRow("pdf") << "a.PDF" << 5 << 5 << 0x800000;
+        QTest::newRow("jpeg") << "a.jpeg" << 6 << 9 << 0;
+        QTest::newRow("artwork") << "a.artwork" << 6 << 9 << 0;
+        QTest::newRow("other") << "a.avi" << 5 << 0 << 0;
+    }
+
+    void suffixClasses()
+    {
+        QFETCH(QString, name);
+        const ImportTaskListBuilder::FileClass fileClass = ImportTaskListBuilder::classify(name);
+        QTEST(fileClass.nodeType, "type");
+        QTEST(fileClass.kind, "kind");
+        QTEST(fileClass.mediaMask, "mask");
+    }
+
+    // Files × targets, the first target's files first; pictures get the album
+    // and no playlist; "apple" locations pass unchanged.
+    void taskListOfFilesAndTargets()
+    {
+        const QString mp3 = path(QStringLiteral("list.MP3"));
+        QFile file(mp3);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1234, 'x'));
+        file.close();
+        const QString picture = path(QStringLiteral("list.jpg"));
+        const QString located = QStringLiteral("apple://device/track");
+        auto* first = reinterpret_cast<IIPod*>(quintptr(0x10));
+        auto* second = reinterpret_cast<IIPod*>(quintptr(0x20));
+        tasklist_st* list = ImportTaskListBuilder::build({mp3, picture, located}, {first, nullptr, second}, 77,
+                                                         QStringLiteral("Ferien ä"), true);
+        QList<tasklist_st*> nodes;
+        for (tasklist_st* node = list; node; node = node->next)
+            nodes << node;
+        QCOMPARE(nodes.size(), 6);
+        QCOMPARE(nodes[0]->item->device, first);
+        QCOMPARE(nodes[2]->item->device, first);
+        QCOMPARE(nodes[3]->item->device, second);
+        QCOMPARE(nodes[0]->type, 5);
+        QCOMPARE(nodes[0]->item->file_size, qint64(1234));
+        QCOMPARE(nodes[0]->item->playlist_id, qint64(77));
+        QCOMPARE(nodes[0]->item->to_cache, 1);
+        QCOMPARE(QString::fromUtf8(nodes[0]->item->source), mp3);
+        QCOMPARE(QString::fromWCharArray(nodes[0]->item->name), mp3);
+        QCOMPARE(nodes[1]->type, 6);
+        QCOMPARE(nodes[1]->item->kind, 9);
+        QCOMPARE(QString::fromUtf8(nodes[1]->item->album), QStringLiteral("Ferien ä"));
+        QCOMPARE(nodes[1]->item->playlist_id, qint64(0));
+        QCOMPARE(QString::fromUtf8(nodes[2]->item->source), located);
+        freeTaskList(list);
+        QVERIFY(!ImportTaskListBuilder::build({mp3}, {nullptr}, 0, QString(), false));
+    }
+
+    // The main road: songs, pictures and a playable clip arrive with
+    // their tags, the database is written once and reads back; an AVI is
+    // reported as not imported.
+    void importIntoVirtualIPodVideo()
+    {
+        AppleDevice* device = startDevice();
+        QVERIFY(device);
+        const bool mp3 = mediagen::hasMp3Encoder();
+        QStringList files;
+        files << song(mp3 ? QStringLiteral("one.mp3") : QStringLiteral("one.m4a"), 700, 1)
+              << song(mp3 ? QStringLiteral("two.MP3") : QStringLiteral("two.m4a"), 700, 2)
+              << song(QStringLiteral("three.m4a"), 700, 3) << song(QStringLiteral("four.M4A"), 700, 4)
+              << song(QStringLiteral("five.wav"), 700, 5);
+        QString error;
+        QVERIFY2(mediagen::writePicture(path(QStringLiteral("p1.jpg")), QSize(120, 90), Qt::red, QString(), &error),
+                 qPrintable(error));
+        QVERIFY2(mediagen::writePicture(path(QStringLiteral("p2.png")), QSize(90, 120), Qt::blue, QString(), &error),
+                 qPrintable(error));
+        QVERIFY2(mediagen::writeVideo(path(QStringLiteral("clip.m4v")), 600, QSize(320, 240), 15, mediagen::Tags(),
+                                      &error),
+                 qPrintable(error));
+        QVERIFY(QFile::copy(path(QStringLiteral("clip.m4v")), path(QStringLiteral("clip.avi"))));
+        files << path(QStringLiteral("p1.jpg")) << path(QStringLiteral("p2.png")) << path(QStringLiteral("clip.m4v"))
+              << path(QStringLiteral("clip.avi"));
+
+        FormOutcome outcome;
+        answerDialogs(&outcome);
+        DeviceModel* model = DeviceModel::instance();
+        QSignalSpy capacity(model, &DeviceModel::deviceCapacityChange);
+        model->importFilesToCurrentDevice(files, -418);
+        QVERIFY(outcome.ran);
+        QCOMPARE(capacity.count(), 1);
+        QCOMPARE(outcome.notConverted, QStringList {path(QStringLiteral("clip.avi"))});
+        QVERIFY2(outcome.details.contains(QStringLiteral("Not imported, needs conversion:clip.avi")),
+                 qPrintable(outcome.details));
+
+        const QList<DbTrack> tracks = parseTracks(m_deviceFolder);
+        QCOMPARE(tracks.size(), 6);
+        QStringList titles;
+        for (const DbTrack& track : tracks) {
+            QVERIFY2(QFileInfo::exists(track.file), qPrintable(track.file));
+            QVERIFY(track.lengthMs > 400);
+            titles << track.title;
+            if (track.title.startsWith(QLatin1String("Song")) && track.title != QLatin1String("Song 5")) {
+                QCOMPARE(track.artist, QStringLiteral("Harbor"));
+                QCOMPARE(track.album, QStringLiteral("Pier"));
+            }
+        }
+        for (int i = 1; i <= 4; ++i)
+            QVERIFY2(titles.contains(QStringLiteral("Song %1").arg(i)), qPrintable(titles.join(',')));
+        QCOMPARE(musicFilesOnDevice(m_deviceFolder).size(), 6);
+        QCOMPARE(parsePhotoCount(m_deviceFolder), 2);
+        // The Music list shows the songs (the clip is a movie).
+        QCOMPARE(model->currentPlaylist()->trackModel()->rowCount(), 5);
+    }
+
+    // With a custom playlist current the songs land in it; with a photo album
+    // current the picture lands in the album, and a clip that would need
+    // conversion is dropped, never converted.
+    void importIntoChosenPlaylistAndAlbum()
+    {
+        AppleDevice* device = startDevice();
+        QVERIFY(device);
+        DeviceModel* model = DeviceModel::instance();
+        AbstractPlaylist* playlist = device->createPlaylist(12);
+        AbstractPlaylist* album = device->createPlaylist(15);
+        QVERIFY(playlist && album);
+        const QString playlistName = playlist->name();
+        const QString albumName = album->name();
+        model->treeModel()->refreshDevice(device);
+        QStandardItem* row = model->treeModel()->deviceRow(device);
+
+        FormOutcome outcome;
+        answerDialogs(&outcome);
+        QStandardItem* playlistRow = model->treeModel()->findKindItem(row, 12);
+        QVERIFY(playlistRow);
+        model->onDeviceItemSelected(playlistRow->index());
+        QCOMPARE(model->currentKind(), 12);
+        model->importFilesToCurrentDevice({song(QStringLiteral("pl1.m4a"), 500, 1), song(QStringLiteral("pl2.m4a"), 500, 2)},
+                                          12);
+        QVERIFY(outcome.ran);
+        QCOMPARE(playlistMembers(m_deviceFolder, playlistName), 2);
+
+        QString error;
+        QVERIFY2(mediagen::writePicture(path(QStringLiteral("al.jpg")), QSize(80, 60), Qt::yellow, QString(), &error),
+                 qPrintable(error));
+        QVERIFY2(mediagen::writeVideo(path(QStringLiteral("al.m4v")), 400, QSize(320, 240), 15, mediagen::Tags(),
+                                      &error),
+                 qPrintable(error));
+        QVERIFY(QFile::copy(path(QStringLiteral("al.m4v")), path(QStringLiteral("al.avi"))));
+        outcome = FormOutcome();
+        QStandardItem* albumRow = model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), 15);
+        QVERIFY(albumRow);
+        model->onDeviceItemSelected(albumRow->index());
+        QCOMPARE(model->currentKind(), 15);
+        model->importFilesToCurrentDevice({path(QStringLiteral("al.jpg")), path(QStringLiteral("al.avi"))}, 15);
+        QVERIFY(outcome.ran);
+        QVERIFY(outcome.notConverted.isEmpty());
+        QCOMPARE(albumMembers(m_deviceFolder, albumName), 1);
+    }
+
+    // Two files that fit one by one but not together: refused before any copy.
+    void batchLargerThanFreeSpaceIsRefused()
+    {
+        AppleDevice* device = startDevice();
+        QVERIFY(device);
+        const double freeKB = device->freeSpace();
+        QVERIFY(freeKB > 0);
+        const QStringList files {path(QStringLiteral("big1.jpg")), path(QStringLiteral("big2.jpg"))};
+        // Sparse tails after the picture's end: each file is 60% of the free
+        // space, and nothing of that is written to the disk.
+        for (const QString& file : files) {
+            QString error;
+            QVERIFY2(mediagen::writePicture(file, QSize(64, 48), Qt::green, QString(), &error), qPrintable(error));
+            QFile picture(file);
+            QVERIFY(picture.open(QIODevice::ReadWrite));
+            QVERIFY(picture.resize(qint64(freeKB * 1024 * 0.6)));
+        }
+        ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
+        FormOutcome outcome;
+        answerDialogs(&outcome);
+        DeviceModel::instance()->importFilesToCurrentDevice(files, 4);
+        QVERIFY(!outcome.ran);
+        const QList<ZuMessageRequest> messages = ZuTestSeam::messages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().text, QStringLiteral("The device have not enough free space"));
+        QCOMPARE(parsePhotoCount(m_deviceFolder), 0);
+        for (const QString& file : files)
+            QFile::remove(file);
+    }
+
+    // Cancelled right after it started: what the database names is exactly
+    // what is on the device.
+    void cancelInTheMiddle()
+    {
+        AppleDevice* device = startDevice();
+        QVERIFY(device);
+        QStringList files;
+        for (int i = 1; i <= 6; ++i)
+            files << song(QStringLiteral("long%1.wav").arg(i), 8000, i);
+        ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Yes; });
+        FormOutcome outcome;
+        answerDialogs(&outcome, [](TransferProgressForm* form) {
+            (void)QTest::qWaitFor([form] { return form->isTaskRunning(); }, 5000);
+            form->onBtnCancelClicked();
+        });
+        DeviceModel::instance()->importFilesToCurrentDevice(files, 4);
+        QVERIFY(outcome.ran);
+        const QList<DbTrack> tracks = parseTracks(m_deviceFolder);
+        QVERIFY2(tracks.size() < files.size(), "the stop came too late to test anything");
+        QStringList named;
+        for (const DbTrack& track : tracks)
+            named << track.file;
+        named.sort();
+        QCOMPARE(musicFilesOnDevice(m_deviceFolder), named);
+    }
+
+    // The conversion steps, run through a converter that writes real files:
+    // a failed job's own output is deleted, a file that was there before is
+    // never touched, and what converted is imported with the direct files.
+    void conversionJobsAndTheirOutputs()
+    {
+        AppleDevice* device = startDevice();
+        QVERIFY(device);
+        const QString existing = path(QStringLiteral("cache/existing.m4a"));
+        QVERIFY(QFile::copy(song(QStringLiteral("pre.m4a"), 500, 9), existing));
+        const QStringList outputs {path(QStringLiteral("cache/ok.m4a")), path(QStringLiteral("cache/bad.m4a")),
+                                   existing};
+
+        class ToneConverter : public ImportConverter
+        {
+        public:
+            ToneConverter(const QStringList& outputs, QObject* parent) : ImportConverter(parent), m_outputs(outputs) {}
+            int jobCount() const override { return int(m_outputs.size()); }
+            QString outputPath(int job) const override { return m_outputs.at(job); }
+            QString sourceName(int job) const override { return QStringLiteral("source%1").arg(job); }
+            void startJob(int job) override
+            {
+                emit convertStarted();
+                QString error;
+                mediagen::Tags tags;
+                tags.title = QStringLiteral("Converted %1").arg(job);
+                // Job 0 succeeds; job 1 writes its output and then fails;
+                // job 2 fails on a file it did not make.
+                if (job < 2)
+                    mediagen::writeTone(m_outputs.at(job), 500, 440, tags, &error);
+                emit progressChanged(100);
+                QMetaObject::invokeMethod(this, [this, job] { emit convertStopped(job != 0, false); },
+                                          Qt::QueuedConnection);
+            }
+            // Every job ends on its own before anything could stop it.
+            void stopJob() override { QFAIL("no job is stopped here"); }
+
+        private:
+            QStringList m_outputs;
+        };
+        ImportConverter::setFactory([outputs](const QStringList&, IIPod*, QObject* parent) {
+            return new ToneConverter(outputs, parent);
+        });
+
+        const QString direct = song(QStringLiteral("direct.m4a"), 500, 7);
+        FormOutcome outcome;
+        QStringList converted;
+        QStringList failed;
+        answerDialogs(&outcome, [&converted, &failed](TransferProgressForm* form) {
+            (void)QTest::qWaitFor([form] { return !form->isConverting() && form->isTaskStarted(); }, 10000);
+            converted = form->convertedFiles();
+            failed = form->failedConversions();
+        });
+        DeviceModel* model = DeviceModel::instance();
+        DeviceModel::ImportRequest request;
+        request.convertFiles = QStringList {path(QStringLiteral("clip-to-convert.avi"))};
+        request.transferFiles = QStringList {direct};
+        request.mode = 1;
+        model->runImport(&request, {device}, false, false, false);
+        QVERIFY(outcome.ran);
+        QCOMPARE(converted, QStringList {outputs.at(0)});
+        QCOMPARE(failed, (QStringList {QStringLiteral("bad.m4a"), QStringLiteral("existing.m4a")}));
+        QVERIFY(QFileInfo::exists(outputs.at(0)));
+        QVERIFY(!QFileInfo::exists(outputs.at(1)));
+        QVERIFY(QFileInfo::exists(existing));
+        QStringList titles;
+        for (const DbTrack& track : parseTracks(m_deviceFolder))
+            titles << track.title;
+        titles.sort();
+        QCOMPARE(titles, (QStringList {QStringLiteral("Converted 0"), QStringLiteral("Song 7")}));
+    }
+
+    // From the My Cache list: "Skip" with "Apply to All" drops that file and
+    // every later one in use without asking again; Cancel ends the import.
+    void filesInUseFromMyCache()
+    {
+        const QDir cache(currentPreferences.cacheDirectory);
+        QStringList inUse;
+        for (const QString& name : {QStringLiteral("u1.mp4"), QStringLiteral("u2.mp4"), QStringLiteral("u3.mp4")}) {
+            QFile file(cache.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            inUse << file.fileName();
+        }
+        const QString elsewhere = path(QStringLiteral("nowhere/free.mp4"));
+        int prompts = 0;
+        QString text;
+        int answer = PMessageDlg::SkipAll;
+        ZuTestSeam::setDialogResponder([&](QDialog*, QWidget* content) {
+            auto* dialog = qobject_cast<PMessageDlg*>(content);
+            if (!dialog)
+                return -1;
+            ++prompts;
+            text = dialog->text();
+            return answer;
+        });
+        DeviceModel* model = DeviceModel::instance();
+        QStringList files {elsewhere, inUse[0], inUse[1], inUse[2]};
+        QVERIFY(model->confirmFilesNotInUse(files));
+        QCOMPARE(prompts, 1);
+        QCOMPARE(text, QStringLiteral("The operation cannot be completed because the item \"u1.mp4\" is in use."));
+        QCOMPARE(files, QStringList {elsewhere});
+
+        answer = PMessageDlg::Skip;
+        prompts = 0;
+        files = inUse;
+        QVERIFY(model->confirmFilesNotInUse(files));
+        QCOMPARE(prompts, 3);
+        QVERIFY(files.isEmpty());
+
+        answer = PMessageDlg::Cancel;
+        files = inUse;
+        QVERIFY(!model->confirmFilesNotInUse(files));
+    }
+};
+
+QTEST_MAIN(ImportTest)
+#include "test_import.moc"
