@@ -273,6 +273,8 @@ private:
                              bool toiTunes);
     void appendCacheTracksToiTunes(const QList<AbstractTrack*>& tracks, tasklist_st** head);
     QList<AbstractTrack*> tracksOfKinds(const QList<int>& kinds) const;
+    // The checked or selected rows of the current list, into devices the user picks.
+    void copyRowsToChosenDevices(bool checked);
     void deleteByQuestion(bool selected);
 
     // Set while one kind is exported to the PC: the export then ignores the

@@ -91,31 +91,22 @@ void DeviceModel::onExportAllType2Dev()
     waitForVersionCheck();
     if (!m_currentDevice)
         return;
-    QList<AbstractTrack*> tracks;
-    const QList<AbstractPlaylist*> lists = m_currentDevice->playlists();
-    for (AbstractPlaylist* list : lists) {
-        if (list && deviceKinds.contains(list->type()))
-            tracks += list->tracks(false);
-    }
-    QStringList files = mapTrackSources(tracks);
+    QStringList files = mapTrackSources(tracksOfKinds(deviceKinds));
     QList<AbstractDevice*> targets = chooseTargetDevices();
     copyToDevices(files, KindAppleDevice, targets, true);
 }
 
 void DeviceModel::onImportSelected2Device()
 {
-    waitForVersionCheck();
-    AbstractPlaylist* playlist = m_currentPlaylist;
-    if (!playlist)
-        return;
-    const qint32 kind = playlist->type();
-    AbstractTrackModel* rows = playlist->trackModel();
-    QStringList files = rows ? collectTrackSources(playlist, rows->selectedIndexes()) : QStringList();
-    QList<AbstractDevice*> targets = chooseTargetDevices();
-    copyToDevices(files, kind, targets, true);
+    copyRowsToChosenDevices(false);
 }
 
 void DeviceModel::onImportChecked2Device()
+{
+    copyRowsToChosenDevices(true);
+}
+
+void DeviceModel::copyRowsToChosenDevices(bool checked)
 {
     waitForVersionCheck();
     AbstractPlaylist* playlist = m_currentPlaylist;
@@ -123,7 +114,9 @@ void DeviceModel::onImportChecked2Device()
         return;
     const qint32 kind = playlist->type();
     AbstractTrackModel* rows = playlist->trackModel();
-    QStringList files = rows ? collectTrackSources(playlist, rows->checkedIndexes()) : QStringList();
+    QStringList files;
+    if (rows)
+        files = collectTrackSources(playlist, checked ? rows->checkedIndexes() : rows->selectedIndexes());
     QList<AbstractDevice*> targets = chooseTargetDevices();
     copyToDevices(files, kind, targets, true);
 }

@@ -21,6 +21,8 @@
 #include "deviceitemmodel.h"
 #include "devicemodel.h"
 #include "iipod.h"
+#include "preferencevalues.h"
+#include "productswitches.h"
 #include "selectdevicedialog.h"
 #include "transferprogressform.h"
 #include "zutestseam.h"
@@ -38,6 +40,27 @@ struct DialogLog {
     // The number of files each scan was given.
     QList<int> scanned;
 };
+
+// The product switches and answers both device tests start from: a full
+// product with the media, playlist and photo nodes shown, every message OK.
+inline void resetImportProduct()
+{
+    ProductType = 3;
+    isContainCategories = isContainAllmedia = isContainMusic = isContainMovies = isContainPodcats = true;
+    isContainPlaylist = isContainCustomPlaylist = isContainPhotos = isContainPictures = true;
+    isContainIPhones = false;
+    for (char& shown : currentPreferences.inputContent)
+        shown = 1;
+    ZuTestSeam::reset();
+    ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
+}
+
+inline void endImportTest()
+{
+    DeviceModel::release();
+    ZuTestSeam::reset();
+    ProductType = 0;
+}
 
 // Lets scans and transfers run to their end; a target choice ticks the row
 // given (-1: the choice is cancelled); anything else is closed at once.

@@ -78,21 +78,12 @@ private slots:
 
     void init()
     {
-        ProductType = 3;
-        isContainCategories = isContainAllmedia = isContainMusic = isContainMovies = isContainPodcats = true;
-        isContainPlaylist = isContainCustomPlaylist = isContainPhotos = isContainPictures = true;
-        isContainIPhones = false;
-        for (char& shown : currentPreferences.inputContent)
-            shown = 1;
-        ZuTestSeam::reset();
-        ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
+        resetImportProduct();
     }
 
     void cleanup()
     {
-        DeviceModel::release();
-        ZuTestSeam::reset();
-        ProductType = 0;
+        endImportTest();
     }
 
     void checkedSongsArriveWithTheirTitles()
