@@ -2,7 +2,6 @@
 // against cp of the same files in the same run, on the same disk. Run by hand:
 //   bench_task_export [--mib N] [--folder DIR] [--runs N]
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -102,18 +101,11 @@ double timeEngine(const QList<IPodMediaItem*>& tracks, const QString& target)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption mibOption(QStringLiteral("mib"), QStringLiteral("MiB of songs to export."), QStringLiteral("N"), QStringLiteral("1024"));
-    const QCommandLineOption folderOption(QStringLiteral("folder"), QStringLiteral("Work folder (device and copies on one disk)."), QStringLiteral("DIR"));
-    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed runs of each."), QStringLiteral("N"), QStringLiteral("3"));
-    parser.addOptions({mibOption, folderOption, runsOption});
-    parser.process(app);
-    const int songs = std::max(1, int(parser.value(mibOption).toLongLong() * 1024 * 1024 / songBytes));
-    const int runs = std::max(1, parser.value(runsOption).toInt());
+    const taskbench::Options options = taskbench::parseOptions(app, QStringLiteral("export"));
+    const int songs = std::max(1, int(options.mib * 1024 * 1024 / songBytes));
+    const int runs = options.runs;
 
-    QTemporaryDir temporary(parser.isSet(folderOption) ? QDir(parser.value(folderOption)).filePath(QStringLiteral("bench-XXXXXX"))
-                                                       : QDir::current().filePath(QStringLiteral("bench-export-XXXXXX")));
+    QTemporaryDir temporary(options.workPattern);
     if (!temporary.isValid()) {
         std::fprintf(stderr, "no work folder\n");
         return 1;
@@ -121,9 +113,9 @@ int main(int argc, char** argv)
     const QString root = temporary.path();
     const QString deviceFolder = QDir(root).filePath(QStringLiteral("device"));
     QString error;
-    vdevice::Options options;
-    options.model = vdevice::Model::IPodVideo;
-    if (!vdevice::createSkeleton(deviceFolder, options, &error)) {
+    vdevice::Options deviceOptions;
+    deviceOptions.model = vdevice::Model::IPodVideo;
+    if (!vdevice::createSkeleton(deviceFolder, deviceOptions, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

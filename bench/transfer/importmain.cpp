@@ -3,7 +3,6 @@
 // disk, and the time of the single database write at the end. Run by hand:
 //   bench_task_import [--mib N] [--folder DIR] [--runs N]
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -101,17 +100,10 @@ double timeImport(IIPod* device, const QStringList& files, double* writeSeconds)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption mibOption(QStringLiteral("mib"), QStringLiteral("MiB of songs to import."), QStringLiteral("N"), QStringLiteral("1024"));
-    const QCommandLineOption folderOption(QStringLiteral("folder"), QStringLiteral("Work folder (device and copies on one disk)."), QStringLiteral("DIR"));
-    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed runs of each."), QStringLiteral("N"), QStringLiteral("3"));
-    parser.addOptions({mibOption, folderOption, runsOption});
-    parser.process(app);
-    const int runs = std::max(1, parser.value(runsOption).toInt());
+    const taskbench::Options options = taskbench::parseOptions(app, QStringLiteral("import"));
+    const int runs = options.runs;
 
-    QTemporaryDir temporary(parser.isSet(folderOption) ? QDir(parser.value(folderOption)).filePath(QStringLiteral("bench-XXXXXX"))
-                                                       : QDir::current().filePath(QStringLiteral("bench-import-XXXXXX")));
+    QTemporaryDir temporary(options.workPattern);
     if (!temporary.isValid()) {
         std::fprintf(stderr, "no work folder\n");
         return 1;
@@ -126,7 +118,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const qint64 songBytes = QFileInfo(first).size();
-    const int songs = std::max(1, int(parser.value(mibOption).toLongLong() * 1024 * 1024 / songBytes));
+    const int songs = std::max(1, int(options.mib * 1024 * 1024 / songBytes));
     QStringList files {first};
     for (int i = 1; i < songs; ++i) {
         const QString path = QDir(staging).filePath(QStringLiteral("song%1.wav").arg(i));
@@ -138,9 +130,9 @@ int main(int argc, char** argv)
     }
 
     const QString deviceFolder = QDir(root).filePath(QStringLiteral("device"));
-    vdevice::Options options;
-    options.model = vdevice::Model::IPodVideo;
-    if (!vdevice::createSkeleton(deviceFolder, options, &error)) {
+    vdevice::Options deviceOptions;
+    deviceOptions.model = vdevice::Model::IPodVideo;
+    if (!vdevice::createSkeleton(deviceFolder, deviceOptions, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

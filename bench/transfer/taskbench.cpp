@@ -1,5 +1,6 @@
 #include "taskbench.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMutexLocker>
@@ -26,6 +27,28 @@ IIPod* Listener::current()
 {
     QMutexLocker locker(&m_mutex);
     return m_device;
+}
+
+Options parseOptions(const QCoreApplication& app, const QString& verb)
+{
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption mibOption(QStringLiteral("mib"), QStringLiteral("MiB of songs to %1.").arg(verb),
+                                       QStringLiteral("N"), QStringLiteral("1024"));
+    const QCommandLineOption folderOption(QStringLiteral("folder"),
+                                          QStringLiteral("Work folder (device and copies on one disk)."),
+                                          QStringLiteral("DIR"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed runs of each."),
+                                        QStringLiteral("N"), QStringLiteral("3"));
+    parser.addOptions({mibOption, folderOption, runsOption});
+    parser.process(app);
+    Options options;
+    options.mib = std::max<qint64>(1, parser.value(mibOption).toLongLong());
+    options.runs = std::max(1, parser.value(runsOption).toInt());
+    options.workPattern = parser.isSet(folderOption)
+        ? QDir(parser.value(folderOption)).filePath(QStringLiteral("bench-XXXXXX"))
+        : QDir::current().filePath(QStringLiteral("bench-%1-XXXXXX").arg(verb));
+    return options;
 }
 
 double median(QVector<double> values)

@@ -3,6 +3,7 @@
 // What the task-engine benchmarks share: the layer listener that opens the
 // virtual device, the median of timed runs, and cp of the same files.
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QStringList>
 #include <QVector>
@@ -22,6 +23,15 @@ private:
     QMutex m_mutex;
     IIPod* m_device = nullptr;
 };
+
+// The benchmarks' command line: --mib N (default 1024), --folder DIR, --runs N (default 3).
+struct Options {
+    qint64 mib = 1024;
+    int runs = 3;
+    // The work pattern for a QTemporaryDir: in --folder when given, else in the current folder.
+    QString workPattern;
+};
+Options parseOptions(const QCoreApplication& app, const QString& verb);
 
 double median(QVector<double> values);
 // Seconds for cp of the files into a fresh target folder; -1 when cp failed.
