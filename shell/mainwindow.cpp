@@ -33,6 +33,12 @@
 
 namespace {
 
+// A link for the rich-text notices.
+QString linkText(const QString& target, const QString& shown)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target, shown);
+}
+
 template<class Layout>
 Layout* tightLayout(QWidget* owner, const char* name)
 {
@@ -203,7 +209,6 @@ void MainWindow::init()
     emit curDisplayPage(GettingStartPage);
     setCurrentPage(m_pgGettingStart);
     updateDeviceState();
-    m_frmTracList->UpdateButtonStatus();
 
     m_frmDeviceTree->setVisible(ProductType != 6);
     m_frmRingtoneMaker->setProperty("RingtoneProduct", ProductType == 6 ? QStringLiteral("1") : QStringLiteral("0"));
@@ -275,14 +280,12 @@ void MainWindow::onDeviceOrPlaylistChanged()
     case 27:
         showPage(GettingStartPage, m_pgGettingStart);
         updateDeviceState();
-        m_frmTracList->UpdateButtonStatus();
         break;
     case 28:
         if (auto* device = qobject_cast<AppleDevice*>(model->currentDevice()))
             m_frmDevicecapacity->setDevice(device->iPod());
         showPage(DeviceKindsPage, m_pgDeviceKinds);
         updateDeviceState();
-        m_frmTracList->UpdateButtonStatus();
         break;
     case 32:
     case 33:
@@ -319,7 +322,6 @@ void MainWindow::onViewZoneDisplayPageChange(int code)
     case DeviceKindsPage:
         setCurrentPage(code == GettingStartPage ? m_pgGettingStart : m_pgDeviceKinds);
         updateDeviceState();
-        m_frmTracList->UpdateButtonStatus();
         break;
     case DeviceDataPage:
     case MyCachePage:
@@ -421,10 +423,7 @@ void MainWindow::onNetWorkError()
         tr("Connect to server failed. <br>Please check your computer connected to network or not, and the firewall "
            "prevented the program to network or not. <br>Then restart the program. <br>If still failed to connect, "
            "please contact our Support Team by:")
-        + QStringLiteral("<a href=\"mailto:%1\">%2</a>")
-              .arg(mail, 0, QLatin1Char(' '))
-              .arg(mail, 0, QLatin1Char(' '))
-        + QStringLiteral("."));
+        + linkText(QStringLiteral("mailto:") + mail, mail) + QStringLiteral("."));
 }
 
 void MainWindow::onHaveNewVersion()
@@ -436,10 +435,7 @@ void MainWindow::onHaveNewVersion()
                        "website to have more disabled functions due to iOS version limitation become enabled.")
                         .arg(ZuProductInfo::instance()->companyTitle(), 0, QLatin1Char(' '))
                     + QStringLiteral(" ")
-                    + QStringLiteral("<a href=\"%1\">%2</a>")
-                          .arg(url, 0, QLatin1Char(' '))
-                          .arg(url, 0, QLatin1Char(' '))
-                    + QStringLiteral("."));
+                    + linkText(url, url) + QStringLiteral("."));
 }
 
 void MainWindow::onAddNewViesionAutoUpdata()

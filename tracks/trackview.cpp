@@ -76,7 +76,6 @@ TrackView::TrackView(QWidget* parent)
 TrackView::~TrackView()
 {
     ZuSettings::instance()->setApplicationParam(FileFilterKey, m_fileFilterShown);
-    onClearContactView();
 }
 
 void TrackView::setupUi()
@@ -201,7 +200,6 @@ void TrackView::buildSplitters()
 
 void TrackView::setupBrowserTables()
 {
-    connect(m_trackMeta, &TrackMetaform::UpdateButtonStatus, this, &TrackView::UpdateButtonStatus);
     connect(m_trackMeta, &TrackMetaform::playselection, this, &TrackView::playselection);
 
     for (QTableView* table : {m_genreTable, m_artistTable, m_albumTable}) {
@@ -223,7 +221,6 @@ void TrackView::setupBrowserTables()
 
     DeviceModel* controller = DeviceModel::instance();
     connect(controller, &DeviceModel::deviceItemChanged, this, &TrackView::prepareViewWhenShow);
-    connect(controller, &DeviceModel::deviceItemBeforeChange, this, &TrackView::processViewWhenHide);
 
     MediaTrackModel* model = controller->mediaTrackModel();
     m_genreTable->setModel(model->genreListModel());
@@ -264,10 +261,6 @@ void TrackView::prepareViewWhenShow()
         onUpdateDisplayDataType(type);
 }
 
-void TrackView::processViewWhenHide()
-{
-}
-
 void TrackView::onUpdateDisplayDataType(int type)
 {
     DeviceModel* controller = DeviceModel::instance();
@@ -292,19 +285,16 @@ void TrackView::onUpdateDisplayDataType(int type)
     QWidget* page = nullptr;
     switch (type) {
     case Tracks:
-        onClearContactView();
         setFileFilterAvailable(true);
         showToolBar(controller->currentKind() == 33 ? ShortToolBar : LongToolBar);
         page = m_trackPage;
         break;
     case Recordings:
-        onClearContactView();
         setFileFilterAvailable(false);
         showToolBar(LongToolBar);
         page = m_trackPage;
         break;
     case Photos:
-        onClearContactView();
         setFileFilterAvailable(false);
         showToolBar(LongToolBar);
         page = m_photoPage;
@@ -312,7 +302,6 @@ void TrackView::onUpdateDisplayDataType(int type)
     case Sms:
     case Contacts:
     case CallList:
-        onClearContactView();
         setFileFilterAvailable(false);
         showToolBar(SmsToolBar);
         page = type == Sms ? m_smsPage : (type == Contacts ? m_contactPage : m_callListPage);
@@ -391,11 +380,6 @@ bool TrackView::isSmsPage() const
     return m_stack->currentWidget() == m_smsPage;
 }
 
-void TrackView::onClearContactView()
-{
-    // The phone-data views keep their rows here when they join the page.
-}
-
 void TrackView::ViewGenreShowToolTip(const QModelIndex& index)
 {
     showClippedItemToolTip(index, m_genreTable);
@@ -409,12 +393,6 @@ void TrackView::ViewArtistsShowToolTip(const QModelIndex& index)
 void TrackView::ViewAlbumsShowToolTip(const QModelIndex& index)
 {
     showClippedItemToolTip(index, m_albumTable);
-}
-
-void TrackView::UpdateButtonStatus()
-{
-    // The view tool bars refresh their buttons from the controller once they
-    // take their places below the pages.
 }
 
 void TrackView::selectFirstRow(QTableView* table)

@@ -66,16 +66,13 @@ public slots:
     void onUpdateDisplayDataType(int type);
     void ShowView();
     void HideView();
-    void onClearContactView();
     void ViewGenreShowToolTip(const QModelIndex& index);
     void ViewArtistsShowToolTip(const QModelIndex& index);
     void ViewAlbumsShowToolTip(const QModelIndex& index);
-    void UpdateButtonStatus();
     void onGenreListUpdated();
     void onArtistListUpdated();
     void onAlbumListUpdated();
     void prepareViewWhenShow();
-    void processViewWhenHide();
 
 protected:
     void changeEvent(QEvent* event) override;

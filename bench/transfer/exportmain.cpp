@@ -85,14 +85,9 @@ double timeEngine(const QList<IPodMediaItem*>& tracks, const QString& target)
         QThread::usleep(500);
     const double seconds = timer.nsecsElapsed() / 1e9;
     bool whole = true;
-    for (tasklist_st* node = head; node;) {
+    for (tasklist_st* node = head; node; node = node->next)
         whole = whole && node->item->status == TaskItemSucceeded;
-        tasklist_st* next = node->next;
-        free(node->item->target);
-        free(node->item);
-        free(node);
-        node = next;
-    }
+    taskbench::freeList(head);
     return whole ? seconds : -1;
 }
 

@@ -81,17 +81,13 @@ double timeImport(IIPod* device, const QStringList& files, double* writeSeconds)
     const double seconds = clock.timer.nsecsElapsed() / 1e9;
     *writeSeconds = (clock.taskEnd - clock.lastItemEnd) / 1e9;
     bool whole = true;
-    for (tasklist_st* node = head; node;) {
-        if (whole && node->item->status != TaskItemSucceeded) {
+    for (tasklist_st* node = head; node && whole; node = node->next) {
+        if (node->item->status != TaskItemSucceeded) {
             std::fprintf(stderr, "%s: %s\n", node->item->source, qPrintable(task.failureReason(node->item)));
             whole = false;
         }
-        tasklist_st* next = node->next;
-        free(node->item->source);
-        free(node->item);
-        free(node);
-        node = next;
     }
+    taskbench::freeList(head);
     return whole ? seconds : -1;
 }
 

@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "records.h"
 
@@ -49,6 +50,20 @@ Options parseOptions(const QCoreApplication& app, const QString& verb)
         ? QDir(parser.value(folderOption)).filePath(QStringLiteral("bench-XXXXXX"))
         : QDir::current().filePath(QStringLiteral("bench-%1-XXXXXX").arg(verb));
     return options;
+}
+
+void freeList(tasklist_st* head)
+{
+    while (head) {
+        tasklist_st* next = head->next;
+        if (head->item) {
+            free(head->item->source);
+            free(head->item->target);
+        }
+        free(head->item);
+        free(head);
+        head = next;
+    }
 }
 
 double median(QVector<double> values)

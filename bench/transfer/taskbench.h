@@ -10,6 +10,7 @@
 
 #include "iipod.h"
 #include "ipodlistener.h"
+#include "tasklist.h"
 
 namespace taskbench {
 
@@ -32,6 +33,9 @@ struct Options {
     QString workPattern;
 };
 Options parseOptions(const QCoreApplication& app, const QString& verb);
+
+// Frees a list the benchmark built: nodes, items and their two path strings.
+void freeList(tasklist_st* head);
 
 double median(QVector<double> values);
 // Seconds for cp of the files into a fresh target folder; -1 when cp failed.

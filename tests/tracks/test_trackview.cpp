@@ -109,8 +109,7 @@ private:
         DeviceItemModel* tree = m_controller->treeModel();
         QStandardItem* music = nullptr;
         // The lists join the tree once the device's support check has ended.
-        QTest::qWaitFor([&] { return (music = tree->findKindItem(tree->deviceRow(device), 4)) != nullptr; }, 10000);
-        if (!music)
+        if (!QTest::qWaitFor([&] { return (music = tree->findKindItem(tree->deviceRow(device), 4)) != nullptr; }, 10000))
             return false;
         m_controller->onDeviceItemSelected(music->index());
         return m_controller->currentKind() == 4;

@@ -168,7 +168,6 @@ private slots:
         const QString source = demoCopy();
         const QString target = skeleton(QStringLiteral("Pier"));
         QVERIFY(startDevices({source, target}));
-        DeviceModel* model = DeviceModel::instance();
         TrackMetaform form;
         form.resize(600, 400);
         form.show();

@@ -135,7 +135,8 @@ private:
             auto* form = qobject_cast<TransferProgressForm*>(content);
             if (!form)
                 return 0;
-            QTest::qWaitFor([form] { return form->isTaskStarted() && !form->isTaskRunning(); }, 30000);
+            if (!QTest::qWaitFor([form] { return form->isTaskStarted() && !form->isTaskRunning(); }, 30000))
+                qWarning("the task did not end in time");
             QTest::qWait(50);
             *texts = labelTexts(form);
             return 1;
