@@ -1,10 +1,8 @@
 # Harborline is built once as objects; the shared library exports only
 # main_entry, and the tests link the same objects statically so they can reach
 # the classes the shared library keeps hidden.
-set(HARBORLINE_SUBSYSTEMS core shell tracks tasks phonedata videopages repair)
-foreach(dir ${HARBORLINE_SUBSYSTEMS})
-    target_include_directories(HarborlineObjects PUBLIC ${CMAKE_SOURCE_DIR}/${dir})
-endforeach()
+# Includes name their folder from the top of the tree ("core/appledevice.h"),
+# so only the top is on the include path.
 target_include_directories(HarborlineObjects PUBLIC ${CMAKE_SOURCE_DIR})
 set_target_properties(HarborlineObjects PROPERTIES
     CXX_VISIBILITY_PRESET hidden

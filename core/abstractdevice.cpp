@@ -1,7 +1,7 @@
-#include "abstractdevice.h"
+#include "core/abstractdevice.h"
 
-#include "abstractplaylist.h"
-#include "abstracttrack.h"
+#include "core/abstractplaylist.h"
+#include "core/abstracttrack.h"
 
 AbstractDevice::AbstractDevice(QObject* parent)
     : AbstractDeviceItemData(parent)

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QMap>
 
-#include "abstractdeviceitemdata.h"
+#include "core/abstractdeviceitemdata.h"
 
 class AbstractPlaylist;
 class AbstractTrack;

@@ -1,9 +1,9 @@
-#include "abstractdeviceitemdata.h"
+#include "core/abstractdeviceitemdata.h"
 
 #include <QCoreApplication>
 
-#include "deviceitem.h"
-#include "sharedhelpers.h"
+#include "core/deviceitem.h"
+#include "core/sharedhelpers.h"
 
 AbstractDeviceItemData::AbstractDeviceItemData(QObject* parent)
     : QObject(parent)

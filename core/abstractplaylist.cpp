@@ -1,16 +1,16 @@
-#include "abstractplaylist.h"
+#include "core/abstractplaylist.h"
 
 #include <QPixmap>
 
-#include "abstractdevice.h"
-#include "abstracttrack.h"
-#include "abstracttrackmodel.h"
+#include "core/abstractdevice.h"
+#include "core/abstracttrack.h"
+#include "tracks/model/abstracttrackmodel.h"
 #include "iipod.h"
-#include "mediaplaylist.h"
-#include "mediatrackmeta.h"
-#include "photoplaylist.h"
+#include "core/mediaplaylist.h"
+#include "core/mediatrackmeta.h"
+#include "core/photoplaylist.h"
 #include "records.h"
-#include "sharedhelpers.h"
+#include "core/sharedhelpers.h"
 #include "tasklist.h"
 #include "zuresourcemgr.h"
 

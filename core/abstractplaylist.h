@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "abstractdeviceitemdata.h"
+#include "core/abstractdeviceitemdata.h"
 
 class AbstractDevice;
 class AbstractTrack;

@@ -1,6 +1,6 @@
-#include "abstracttrack.h"
+#include "core/abstracttrack.h"
 
-#include "sharedhelpers.h"
+#include "core/sharedhelpers.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "alltrackplaylist.h"
+#include "core/alltrackplaylist.h"
 
-#include "appledevice.h"
+#include "core/appledevice.h"
 #include "iipod.h"
-#include "mediatrackmeta.h"
+#include "core/mediatrackmeta.h"
 #include "records.h"
-#include "sharedhelpers.h"
+#include "core/sharedhelpers.h"
 #include "tasklist.h"
 
 AllTrackPlaylist::AllTrackPlaylist(AppleDevice* device, AbstractTrackModel* trackModel)

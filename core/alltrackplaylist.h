@@ -1,6 +1,6 @@
 #pragma once
 
-#include "abstractplaylist.h"
+#include "core/abstractplaylist.h"
 
 class AppleDevice;
 

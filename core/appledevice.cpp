@@ -1,20 +1,20 @@
-#include "appledevice.h"
+#include "core/appledevice.h"
 
 #include <cstdlib>
 
-#include "abstracttrack.h"
-#include "alltrackplaylist.h"
-#include "attachment.h"
+#include "core/abstracttrack.h"
+#include "core/alltrackplaylist.h"
+#include "phonedata/model/attachment.h"
 #include "convertcheck.h"
 #include "iipod.h"
 #include "ipodplaylist.h"
-#include "mediaplaylist.h"
-#include "mediatrackmodel.h"
-#include "photoplaylist.h"
-#include "phototrackmodel.h"
-#include "productswitches.h"
+#include "core/mediaplaylist.h"
+#include "tracks/model/mediatrackmodel.h"
+#include "core/photoplaylist.h"
+#include "tracks/model/phototrackmodel.h"
+#include "core/productswitches.h"
 #include "records.h"
-#include "sharedhelpers.h"
+#include "core/sharedhelpers.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <QPointer>
 
-#include "abstractdevice.h"
-#include "phototrackmodel.h"
+#include "core/abstractdevice.h"
+#include "tracks/model/phototrackmodel.h"
 
 class IIPod;
 class IPodPlaylist;

@@ -1,9 +1,9 @@
-#include "backupdevice.h"
+#include "core/backupdevice.h"
 
 #include <QFileInfo>
 
-#include "backupplaylist.h"
-#include "sharedhelpers.h"
+#include "core/backupplaylist.h"
+#include "core/sharedhelpers.h"
 
 BackupDevice::BackupDevice(QObject* parent)
     : AbstractDevice(parent)

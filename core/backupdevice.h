@@ -2,7 +2,7 @@
 
 #include <QMap>
 
-#include "abstractdevice.h"
+#include "core/abstractdevice.h"
 
 // The "Backup" pseudo-device under which SMS and contact backups are listed.
 class BackupDevice : public AbstractDevice

@@ -1,8 +1,8 @@
-#include "backupplaylist.h"
+#include "core/backupplaylist.h"
 
 #include <QRandomGenerator>
 
-#include "backupdevice.h"
+#include "core/backupdevice.h"
 
 BackupPlaylist::BackupPlaylist(BackupDevice* device, const Bkplaylistparams& params)
     : AbstractPlaylist(device, nullptr)

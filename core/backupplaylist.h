@@ -2,8 +2,8 @@
 
 #include <QMap>
 
-#include "abstractplaylist.h"
-#include "bkplaylistparams.h"
+#include "core/abstractplaylist.h"
+#include "core/bkplaylistparams.h"
 
 class BackupDevice;
 

@@ -1,6 +1,6 @@
-#include "cachedevice.h"
+#include "core/cachedevice.h"
 
-#include "cacheplaylist.h"
+#include "core/cacheplaylist.h"
 
 CacheDevice::CacheDevice(MediaTrackModel* trackModel, QObject* parent)
     : AbstractDevice(parent)

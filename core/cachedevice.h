@@ -1,6 +1,6 @@
 #pragma once
 
-#include "abstractdevice.h"
+#include "core/abstractdevice.h"
 
 class CachePlaylist;
 class MediaTrackModel;

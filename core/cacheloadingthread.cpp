@@ -1,6 +1,6 @@
-#include "cacheloadingthread.h"
+#include "core/cacheloadingthread.h"
 
-#include "mediatrackcache.h"
+#include "core/mediatrackcache.h"
 
 CacheLoadingThread::CacheLoadingThread(const QList<MediaTrackCache*>& tracks, QObject* parent)
     : QThread(parent)

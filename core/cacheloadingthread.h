@@ -6,7 +6,7 @@
 #include <atomic>
 
 // Complete here so the track pointer can travel through a queued signal.
-#include "mediatrackcache.h"
+#include "core/mediatrackcache.h"
 
 // Probes cached files one after another off the GUI thread. It holds only the
 // tracks still in its queue; each probed track is handed over by a queued

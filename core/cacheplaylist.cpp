@@ -1,15 +1,15 @@
-#include "cacheplaylist.h"
+#include "core/cacheplaylist.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
-#include "cacheloadingthread.h"
-#include "devicemodel.h"
-#include "mediatrackcache.h"
-#include "mediatrackmodel.h"
-#include "preferencevalues.h"
+#include "core/cacheloadingthread.h"
+#include "core/controller/devicemodel.h"
+#include "core/mediatrackcache.h"
+#include "tracks/model/mediatrackmodel.h"
+#include "core/preferencevalues.h"
 #include "zumessagebox.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "abstractplaylist.h"
+#include "core/abstractplaylist.h"
 
 class CacheLoadingThread;
 class MediaTrackCache;

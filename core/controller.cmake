@@ -29,12 +29,12 @@ target_sources(HarborlineObjects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/drversionchecker.cpp ${CMAKE_CURRENT_LIST_DIR}/drversionchecker.h
     ${CMAKE_CURRENT_LIST_DIR}/drversioncheckerthread.cpp ${CMAKE_CURRENT_LIST_DIR}/drversioncheckerthread.h
     ${CMAKE_CURRENT_LIST_DIR}/gethashthread.cpp ${CMAKE_CURRENT_LIST_DIR}/gethashthread.h
-    ${CMAKE_CURRENT_LIST_DIR}/devicemodel.cpp ${CMAKE_CURRENT_LIST_DIR}/devicemodel.h
-    ${CMAKE_CURRENT_LIST_DIR}/devicemodelexport.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/devicemodeldevices.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/devicemodelimport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controller/devicemodel.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/devicemodel.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/devicemodelexport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controller/devicemodeldevices.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controller/devicemodelimport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/importconverter.cpp ${CMAKE_CURRENT_LIST_DIR}/importconverter.h
     ${CMAKE_CURRENT_LIST_DIR}/importtasklistbuilder.cpp ${CMAKE_CURRENT_LIST_DIR}/importtasklistbuilder.h
     ${CMAKE_CURRENT_LIST_DIR}/exporttargets.cpp ${CMAKE_CURRENT_LIST_DIR}/exporttargets.h
-    ${CMAKE_CURRENT_LIST_DIR}/trackfilenameconflictresolver.cpp ${CMAKE_CURRENT_LIST_DIR}/trackfilenameconflictresolver.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/trackfilenameconflictresolver.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/trackfilenameconflictresolver.h
     ${CMAKE_CURRENT_LIST_DIR}/resources/controller.qrc)

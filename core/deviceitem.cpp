@@ -1,8 +1,8 @@
-#include "deviceitem.h"
+#include "core/deviceitem.h"
 
-#include "abstractdevice.h"
-#include "abstractplaylist.h"
-#include "preferencevalues.h"
+#include "core/abstractdevice.h"
+#include "core/abstractplaylist.h"
+#include "core/preferencevalues.h"
 
 DeviceItem::DeviceItem(AbstractDeviceItemData* object)
     : m_parentDevice(nullptr)

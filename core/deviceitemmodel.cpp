@@ -1,13 +1,13 @@
-#include "deviceitemmodel.h"
+#include "core/deviceitemmodel.h"
 
-#include "abstractdevice.h"
-#include "abstractplaylist.h"
-#include "backupdevice.h"
-#include "backupplaylist.h"
-#include "deviceitem.h"
-#include "findbackupfilesthread.h"
-#include "preferencevalues.h"
-#include "productswitches.h"
+#include "core/abstractdevice.h"
+#include "core/abstractplaylist.h"
+#include "core/backupdevice.h"
+#include "core/backupplaylist.h"
+#include "core/deviceitem.h"
+#include "core/findbackupfilesthread.h"
+#include "core/preferencevalues.h"
+#include "core/productswitches.h"
 
 namespace {
 

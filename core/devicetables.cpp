@@ -1,4 +1,4 @@
-#include "devicetables.h"
+#include "core/devicetables.h"
 
 namespace {
 

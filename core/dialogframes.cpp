@@ -1,4 +1,4 @@
-#include "dialogframes.h"
+#include "core/dialogframes.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "drversionchecker.h"
+#include "core/drversionchecker.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "drversioncheckerthread.h"
+#include "core/drversioncheckerthread.h"
 
 #include <QMutexLocker>
 
-#include "drversionchecker.h"
+#include "core/drversionchecker.h"
 #include "framework.h"
 
 int checkDeviceSupport(IIPod* iPod, int permissions[2])

@@ -1,4 +1,4 @@
-#include "exporttargets.h"
+#include "core/exporttargets.h"
 
 #include <QDir>
 #include <QFileInfo>

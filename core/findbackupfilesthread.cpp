@@ -1,9 +1,9 @@
-#include "findbackupfilesthread.h"
+#include "core/findbackupfilesthread.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "productswitches.h"
+#include "core/productswitches.h"
 
 FindBackupFilesThread::FindBackupFilesThread(DeviceItem* backupRow, const QString& backupRoot)
     : QThread(nullptr)

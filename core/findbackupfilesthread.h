@@ -5,9 +5,9 @@
 #include <QString>
 #include <QThread>
 
-#include "backupdevice.h"
-#include "bkplaylistparams.h"
-#include "deviceitem.h"
+#include "core/backupdevice.h"
+#include "core/bkplaylistparams.h"
+#include "core/deviceitem.h"
 
 // Lists the SMS and contact backups below the backup folder off the GUI
 // thread. It copies what it needs when made and only reads the file system;

@@ -1,4 +1,4 @@
-#include "gethashthread.h"
+#include "core/gethashthread.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

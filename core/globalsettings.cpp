@@ -1,4 +1,4 @@
-#include "globalsettings.h"
+#include "core/globalsettings.h"
 
 #include <algorithm>
 #include <iterator>
@@ -12,8 +12,8 @@
 #include "zuproductinfo.h"
 #include "zusettings.h"
 
-#include "preferencevalues.h"
-#include "productswitches.h"
+#include "core/preferencevalues.h"
+#include "core/productswitches.h"
 
 PreferenceValues defaultPreferences;
 PreferenceValues currentPreferences;

@@ -1,4 +1,4 @@
-#include "importconverter.h"
+#include "core/importconverter.h"
 
 namespace {
 

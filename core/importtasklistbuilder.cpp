@@ -1,11 +1,11 @@
-#include "importtasklistbuilder.h"
+#include "core/importtasklistbuilder.h"
 
 #include <QFileInfo>
 
 #include <cstring>
 
 #include "mediafacts.h"
-#include "sharedhelpers.h"
+#include "core/sharedhelpers.h"
 #include "tasklist.h"
 #include "zufileutils.h"
 

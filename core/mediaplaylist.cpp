@@ -1,17 +1,17 @@
-#include "mediaplaylist.h"
+#include "core/mediaplaylist.h"
 
 #include <QCoreApplication>
 
-#include "appledevice.h"
+#include "core/appledevice.h"
 #include "iipod.h"
 #include "ipodcameraitem.h"
 #include "ipodmediaitem.h"
 #include "ipodplaylist.h"
-#include "mediatrackcamera.h"
-#include "mediatrackmeta.h"
-#include "productswitches.h"
+#include "core/mediatrackcamera.h"
+#include "core/mediatrackmeta.h"
+#include "core/productswitches.h"
 #include "records.h"
-#include "sharedhelpers.h"
+#include "core/sharedhelpers.h"
 #include "tasklist.h"
 
 MediaPlaylist::MediaPlaylist(AppleDevice* device, AbstractTrackModel* trackModel, IPodPlaylist* playlist,

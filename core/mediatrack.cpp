@@ -1,10 +1,10 @@
-#include "mediatrack.h"
+#include "core/mediatrack.h"
 
 #include <cstdlib>
 
-#include "abstractplaylist.h"
-#include "appledevice.h"
-#include "sharedhelpers.h"
+#include "core/abstractplaylist.h"
+#include "core/appledevice.h"
+#include "core/sharedhelpers.h"
 #include "tasklist.h"
 
 MediaTrack::MediaTrack(AbstractPlaylist* playlist, QObject* parent)

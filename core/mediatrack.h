@@ -1,6 +1,6 @@
 #pragma once
 
-#include "abstracttrack.h"
+#include "core/abstracttrack.h"
 
 class IIPod;
 

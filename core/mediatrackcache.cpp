@@ -1,14 +1,14 @@
-#include "mediatrackcache.h"
+#include "core/mediatrackcache.h"
 
 #include <QFileInfo>
 #include <QImage>
 
-#include "cacheplaylist.h"
+#include "core/cacheplaylist.h"
 #include "id3info.h"
 #include "mediafacts.h"
-#include "sharedhelpers.h"
+#include "core/sharedhelpers.h"
 #include "tasklist.h"
-#include "trackselectmsgdata.h"
+#include "tracks/model/trackselectmsgdata.h"
 
 MediaTrackCache::MediaTrackCache(CachePlaylist* playlist, qint64 id, const QString& filePath, QObject* parent)
     : MediaTrack(playlist, parent)

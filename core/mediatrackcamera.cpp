@@ -1,4 +1,4 @@
-#include "mediatrackcamera.h"
+#include "core/mediatrackcamera.h"
 
 #include <QImage>
 #include <QVarLengthArray>
@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "ipodcameraitem.h"
-#include "sharedhelpers.h"
+#include "core/sharedhelpers.h"
 #include "tasklist.h"
-#include "trackselectmsgdata.h"
+#include "tracks/model/trackselectmsgdata.h"
 
 namespace {
 

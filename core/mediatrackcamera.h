@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mediatrack.h"
+#include "core/mediatrack.h"
 
 class IPodCameraItem;
 class QImage;

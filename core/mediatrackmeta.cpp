@@ -1,4 +1,4 @@
-#include "mediatrackmeta.h"
+#include "core/mediatrackmeta.h"
 
 #include <QImage>
 #include <QRandomGenerator>
@@ -8,14 +8,14 @@
 #include <cstring>
 
 #include "iipod.h"
-#include "id3saveprocessdialog.h"
+#include "tracks/id3saveprocessdialog.h"
 #include "ipodmediaitem.h"
-#include "preferencevalues.h"
-#include "sharedhelpers.h"
+#include "core/preferencevalues.h"
+#include "core/sharedhelpers.h"
 #include "tasklist.h"
-#include "trackselectmsgdata.h"
-#include "updateid3thread.h"
-#include "updatetitle.h"
+#include "tracks/model/trackselectmsgdata.h"
+#include "core/updateid3thread.h"
+#include "core/updatetitle.h"
 #include "zucontainers.h"
 
 namespace {

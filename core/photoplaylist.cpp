@@ -1,19 +1,19 @@
-#include "photoplaylist.h"
+#include "core/photoplaylist.h"
 
 #include <QCoreApplication>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "appledevice.h"
+#include "core/appledevice.h"
 #include "iipod.h"
 #include "ipodcameraitem.h"
 #include "ipodplaylist.h"
-#include "phototrack.h"
-#include "phototrackmodel.h"
-#include "productswitches.h"
+#include "core/phototrack.h"
+#include "tracks/model/phototrackmodel.h"
+#include "core/productswitches.h"
 #include "records.h"
-#include "sharedhelpers.h"
+#include "core/sharedhelpers.h"
 #include "tasklist.h"
 
 PhotoPlaylist::PhotoPlaylist(AppleDevice* device, PhotoTrackModel* photoModel, IPodPlaylist* playlist)

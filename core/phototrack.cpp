@@ -1,14 +1,14 @@
-#include "phototrack.h"
+#include "core/phototrack.h"
 
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
 
-#include "appledevice.h"
+#include "core/appledevice.h"
 #include "ipodcameraitem.h"
-#include "photoplaylist.h"
-#include "sharedhelpers.h"
+#include "core/photoplaylist.h"
+#include "core/sharedhelpers.h"
 #include "tasklist.h"
 
 namespace {

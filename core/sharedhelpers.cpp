@@ -1,4 +1,4 @@
-#include "sharedhelpers.h"
+#include "core/sharedhelpers.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -22,9 +22,9 @@
 #include "zufileutils.h"
 #include "zuresourcemgr.h"
 
-#include "devicetables.h"
-#include "mhfileinputfilter.h"
-#include "optiondialog.h"
+#include "core/devicetables.h"
+#include "tasks/model/mhfileinputfilter.h"
+#include "videopages/optiondialog.h"
 
 QString toolbarOutputFolder;
 

@@ -1,4 +1,4 @@
-#include "tipdevice.h"
+#include "core/tipdevice.h"
 
 TipDevice::TipDevice(QObject* parent)
     : AbstractDevice(parent)

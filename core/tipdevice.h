@@ -1,6 +1,6 @@
 #pragma once
 
-#include "abstractdevice.h"
+#include "core/abstractdevice.h"
 
 // The "No Device" row shown while no device is connected.
 class TipDevice : public AbstractDevice

@@ -1,6 +1,6 @@
-#include "updateid3thread.h"
+#include "core/updateid3thread.h"
 
-#include "ithreadrunnabl.h"
+#include "core/ithreadrunnabl.h"
 
 UpdateID3Thread::UpdateID3Thread(IThreadRunnabl* job, QObject* parent)
     : QThread(parent)

@@ -1,4 +1,4 @@
-#include "updatetitle.h"
+#include "core/updatetitle.h"
 
 #include <QVarLengthArray>
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ithreadrunnabl.h"
+#include "core/ithreadrunnabl.h"
 
 class IIPod;
 class IPodMediaItem;

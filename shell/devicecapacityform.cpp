@@ -1,4 +1,4 @@
-#include "devicecapacityform.h"
+#include "shell/devicecapacityform.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "devicetreeform.h"
+#include "shell/devicetreeform.h"
 
 #include <cwchar>
 
@@ -24,20 +24,20 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "abstractdevice.h"
-#include "abstractplaylist.h"
-#include "appledevice.h"
-#include "devicetreewidget.h"
-#include "deviceitem.h"
-#include "deviceitemmodel.h"
-#include "devicemodel.h"
-#include "dragimporttask.h"
+#include "core/abstractdevice.h"
+#include "core/abstractplaylist.h"
+#include "core/appledevice.h"
+#include "shell/devicetreewidget.h"
+#include "core/deviceitem.h"
+#include "core/deviceitemmodel.h"
+#include "core/controller/devicemodel.h"
+#include "tasks/dragimporttask.h"
 #include "iipod.h"
 #include "ipodmedium.h"
-#include "productswitches.h"
-#include "trackdisplaycustomstyle.h"
+#include "core/productswitches.h"
+#include "tracks/trackdisplaycustomstyle.h"
 #include "transfer.h"
-#include "treerootnodecell.h"
+#include "shell/treerootnodecell.h"
 #include "zuproductinfo.h"
 
 namespace {

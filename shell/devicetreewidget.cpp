@@ -1,9 +1,9 @@
-#include "devicetreewidget.h"
+#include "shell/devicetreewidget.h"
 
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 
-#include "rowselection.h"
+#include "tracks/rowselection.h"
 
 DeviceTreeWidget::DeviceTreeWidget(QWidget* parent)
     : QTreeView(parent)

@@ -1,10 +1,10 @@
-#include "filtermenutoolbar.h"
+#include "shell/filtermenutoolbar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 
-#include "qlineeditfocus.h"
+#include "shell/qlineeditfocus.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gettingstartform.h"
+#include "shell/gettingstartform.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -7,7 +7,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include "productswitches.h"
+#include "core/productswitches.h"
 #include "zuresourcemgr.h"
 
 GettingStartForm::GettingStartForm(QWidget* parent)

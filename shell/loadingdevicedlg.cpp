@@ -1,4 +1,4 @@
-#include "loadingdevicedlg.h"
+#include "shell/loadingdevicedlg.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "loadmobilefaileddlg.h"
+#include "shell/loadmobilefaileddlg.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "mainentry.h"
+#include "shell/mainentry.h"
 
 #include <memory>
 
@@ -15,15 +15,15 @@
 #include "zusingleinstance.h"
 #include "zusplashscreen.h"
 
-#include "devicemodel.h"
-#include "filtermenutoolbar.h"
-#include "globalsettings.h"
-#include "loadmobilefaileddlg.h"
-#include "mainwindow.h"
-#include "productswitches.h"
-#include "quitonsignal.h"
-#include "screenshotrunner.h"
-#include "windowplacement.h"
+#include "core/controller/devicemodel.h"
+#include "shell/filtermenutoolbar.h"
+#include "core/globalsettings.h"
+#include "shell/loadmobilefaileddlg.h"
+#include "shell/mainwindow.h"
+#include "core/productswitches.h"
+#include "shell/quitonsignal.h"
+#include "shell/screenshotrunner.h"
+#include "shell/windowplacement.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "maintitleframe.h"
+#include "shell/maintitleframe.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -7,9 +7,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "filtermenutoolbar.h"
-#include "maintitleinfoframe.h"
-#include "productswitches.h"
+#include "shell/filtermenutoolbar.h"
+#include "shell/maintitleinfoframe.h"
+#include "core/productswitches.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "maintitleinfoframe.h"
+#include "shell/maintitleinfoframe.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

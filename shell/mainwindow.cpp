@@ -1,4 +1,4 @@
-#include "mainwindow.h"
+#include "shell/mainwindow.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -17,19 +17,19 @@
 #include "zuproductinfo.h"
 #include "zuresourcemgr.h"
 
-#include "appledevice.h"
-#include "devicecapacityform.h"
-#include "devicemodel.h"
-#include "devicetreeform.h"
-#include "ffvideoform.h"
-#include "gettingstartform.h"
-#include "loadingdevicedlg.h"
-#include "maintitleframe.h"
-#include "mycacheform.h"
-#include "productswitches.h"
-#include "ringtonemakerform.h"
-#include "statusinfotext.h"
-#include "trackview.h"
+#include "core/appledevice.h"
+#include "shell/devicecapacityform.h"
+#include "core/controller/devicemodel.h"
+#include "shell/devicetreeform.h"
+#include "videopages/ffvideoform.h"
+#include "shell/gettingstartform.h"
+#include "shell/loadingdevicedlg.h"
+#include "shell/maintitleframe.h"
+#include "shell/mycacheform.h"
+#include "core/productswitches.h"
+#include "videopages/ringtonemakerform.h"
+#include "shell/statusinfotext.h"
+#include "tracks/trackview.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mycacheform.h"
+#include "shell/mycacheform.h"
 
 #include <QVBoxLayout>
 

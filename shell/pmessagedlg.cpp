@@ -1,4 +1,4 @@
-#include "pmessagedlg.h"
+#include "shell/pmessagedlg.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,7 +10,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include "dialogframes.h"
+#include "core/dialogframes.h"
 
 bool PMessageDlg::s_applyToAllChecked = false;
 

@@ -1,4 +1,4 @@
-#include "quitonsignal.h"
+#include "shell/quitonsignal.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,4 +1,4 @@
-#include "screenshotrunner.h"
+#include "shell/screenshotrunner.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -10,12 +10,12 @@
 
 #include <cstdio>
 
-#include "abstractdevice.h"
-#include "appledevice.h"
-#include "deviceitem.h"
-#include "deviceitemmodel.h"
-#include "devicemodel.h"
-#include "mainwindow.h"
+#include "core/abstractdevice.h"
+#include "core/appledevice.h"
+#include "core/deviceitem.h"
+#include "core/deviceitemmodel.h"
+#include "core/controller/devicemodel.h"
+#include "shell/mainwindow.h"
 
 namespace {
 

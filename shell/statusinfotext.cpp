@@ -1,4 +1,4 @@
-#include "statusinfotext.h"
+#include "shell/statusinfotext.h"
 
 #include <QCoreApplication>
 

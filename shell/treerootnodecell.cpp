@@ -1,4 +1,4 @@
-#include "treerootnodecell.h"
+#include "shell/treerootnodecell.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

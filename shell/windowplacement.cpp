@@ -1,4 +1,4 @@
-#include "windowplacement.h"
+#include "shell/windowplacement.h"
 
 int defaultMainWindowWidth(int productType)
 {

@@ -1,4 +1,4 @@
-#include "addfileprocessingdlg.h"
+#include "tasks/addfileprocessingdlg.h"
 
 #include <QCloseEvent>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "addvideofilelistdlg.h"
+#include "tasks/addvideofilelistdlg.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -9,9 +9,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "checkboxheader.h"
-#include "dialogframes.h"
-#include "singlecheckrows.h"
+#include "tracks/checkboxheader.h"
+#include "core/dialogframes.h"
+#include "tasks/singlecheckrows.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "dragimporttask.h"
+#include "tasks/dragimporttask.h"
 
 #include <QFileInfo>
 #include <QTimer>
 
-#include "abstractdevice.h"
-#include "appledevice.h"
-#include "devicemodel.h"
+#include "core/abstractdevice.h"
+#include "core/appledevice.h"
+#include "core/controller/devicemodel.h"
 #include "iipod.h"
-#include "mhfileinputfilter.h"
-#include "productswitches.h"
-#include "sharedhelpers.h"
+#include "tasks/model/mhfileinputfilter.h"
+#include "core/productswitches.h"
+#include "core/sharedhelpers.h"
 
 namespace {
 

@@ -3,8 +3,8 @@ target_sources(HarborlineObjects PRIVATE
     addfileprocessingdlg.cpp addfileprocessingdlg.h
     addvideofilelistdlg.cpp addvideofilelistdlg.h
     importfilesfilter.cpp importfilesfilter.h
-    scanfilesthread.cpp scanfilesthread.h
-    scanprofilesource.cpp scanprofilesource.h
+    model/scanfilesthread.cpp model/scanfilesthread.h
+    model/scanprofilesource.cpp model/scanprofilesource.h
     selectdevicedialog.cpp selectdevicedialog.h
     singlecheckrows.cpp singlecheckrows.h
     singlechecktabledialog.cpp singlechecktabledialog.h

@@ -1,11 +1,11 @@
-#include "importfilesfilter.h"
+#include "tasks/importfilesfilter.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaType>
 
-#include "addfileprocessingdlg.h"
-#include "scanfilesthread.h"
+#include "tasks/addfileprocessingdlg.h"
+#include "tasks/model/scanfilesthread.h"
 #include "zucontainers.h"
 
 ImportFilesFilter::ImportFilesFilter(QObject* parent)

@@ -1,4 +1,4 @@
-#include "iphonetransferresultdlg.h"
+#include "tasks/iphonetransferresultdlg.h"
 
 #include <QDesktopServices>
 #include <QDir>

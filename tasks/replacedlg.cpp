@@ -1,4 +1,4 @@
-#include "replacedlg.h"
+#include "tasks/replacedlg.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "selectdevicedialog.h"
+#include "tasks/selectdevicedialog.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -11,7 +11,7 @@
 #include <QSpacerItem>
 #include <QTableView>
 
-#include "dialogframes.h"
+#include "core/dialogframes.h"
 
 SelectDeviceDialog::SelectDeviceDialog(QWidget* parent)
     : SingleCheckTableDialog(parent)

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "singlechecktabledialog.h"
+#include "tasks/singlechecktabledialog.h"
 
 class QAbstractButton;
 class QFrame;

@@ -1,4 +1,4 @@
-#include "singlecheckrows.h"
+#include "tasks/singlecheckrows.h"
 
 #include <QHeaderView>
 #include <QObject>
@@ -6,7 +6,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "trackdisplaycustomstyle.h"
+#include "tracks/trackdisplaycustomstyle.h"
 
 namespace {
 

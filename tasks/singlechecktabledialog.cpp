@@ -1,10 +1,10 @@
-#include "singlechecktabledialog.h"
+#include "tasks/singlechecktabledialog.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "singlecheckrows.h"
+#include "tasks/singlecheckrows.h"
 
 SingleCheckTableDialog::SingleCheckTableDialog(QWidget* parent)
     : QDialog(parent)

@@ -1,4 +1,4 @@
-#include "singleselectlistdlg.h"
+#include "tasks/singleselectlistdlg.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "dialogframes.h"
+#include "core/dialogframes.h"
 
 SingleSelectListDlg::SingleSelectListDlg(QWidget* parent)
     : SingleCheckTableDialog(parent)

@@ -1,4 +1,4 @@
-#include "transferprogressform.h"
+#include "tasks/transferprogressform.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,11 +29,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "devicemodel.h"
-#include "importconverter.h"
-#include "importtasklistbuilder.h"
-#include "preferencevalues.h"
-#include "sharedhelpers.h"
+#include "core/controller/devicemodel.h"
+#include "core/importconverter.h"
+#include "core/importtasklistbuilder.h"
+#include "core/preferencevalues.h"
+#include "core/sharedhelpers.h"
 #include "transfertask.h"
 #include "zumessagebox.h"
 #include "zuresourcemgr.h"

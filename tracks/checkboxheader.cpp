@@ -1,4 +1,4 @@
-#include "checkboxheader.h"
+#include "tracks/checkboxheader.h"
 
 #include <QApplication>
 #include <QCursor>

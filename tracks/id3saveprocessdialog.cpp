@@ -1,4 +1,4 @@
-#include "id3saveprocessdialog.h"
+#include "tracks/id3saveprocessdialog.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "modelviewhelper.h"
+#include "tracks/modelviewhelper.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -6,10 +6,10 @@
 
 #include "zuwaitingwidget.h"
 
-#include "abstracttrackmodel.h"
-#include "devicemodel.h"
-#include "trackpreviewdatathread.h"
-#include "trackselectmsgdata.h"
+#include "tracks/model/abstracttrackmodel.h"
+#include "core/controller/devicemodel.h"
+#include "tracks/trackpreviewdatathread.h"
+#include "tracks/model/trackselectmsgdata.h"
 
 ModelViewHelper::ModelViewHelper(QAbstractItemView* view, AbstractTrackModel* model)
     : QObject(view)

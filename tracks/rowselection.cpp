@@ -1,4 +1,4 @@
-#include "rowselection.h"
+#include "tracks/rowselection.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>

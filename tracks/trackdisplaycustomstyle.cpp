@@ -1,4 +1,4 @@
-#include "trackdisplaycustomstyle.h"
+#include "tracks/trackdisplaycustomstyle.h"
 
 TrackDisplayCustomStyle::TrackDisplayCustomStyle()
     : QProxyStyle()

@@ -1,4 +1,4 @@
-#include "trackmenurules.h"
+#include "tracks/trackmenurules.h"
 
 namespace {
 

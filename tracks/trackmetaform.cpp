@@ -1,4 +1,4 @@
-#include "trackmetaform.h"
+#include "tracks/trackmetaform.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -12,18 +12,18 @@
 
 #include "zuresourcemgr.h"
 
-#include "abstracttrack.h"
-#include "abstracttrackmodel.h"
-#include "checkboxheader.h"
-#include "devicemodel.h"
-#include "mediatrack.h"
-#include "mediatrackmodel.h"
-#include "modelviewhelper.h"
-#include "productswitches.h"
-#include "rowselection.h"
-#include "trackdisplaycustomstyle.h"
-#include "trackmetatableview.h"
-#include "trackselectmsgdata.h"
+#include "core/abstracttrack.h"
+#include "tracks/model/abstracttrackmodel.h"
+#include "tracks/checkboxheader.h"
+#include "core/controller/devicemodel.h"
+#include "core/mediatrack.h"
+#include "tracks/model/mediatrackmodel.h"
+#include "tracks/modelviewhelper.h"
+#include "core/productswitches.h"
+#include "tracks/rowselection.h"
+#include "tracks/trackdisplaycustomstyle.h"
+#include "tracks/trackmetatableview.h"
+#include "tracks/model/trackselectmsgdata.h"
 
 bool TrackMetaform::s_columnSizesApplied = false;
 

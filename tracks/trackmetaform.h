@@ -5,7 +5,7 @@
 #include <QModelIndex>
 #include <QPoint>
 
-#include "trackmenurules.h"
+#include "tracks/trackmenurules.h"
 
 class QAction;
 class QMenu;

@@ -1,10 +1,10 @@
-#include "trackmetatableview.h"
+#include "tracks/trackmetatableview.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QSignalBlocker>
 
-#include "rowselection.h"
+#include "tracks/rowselection.h"
 
 trackmetatableview::trackmetatableview(QWidget* parent)
     : QTableView(parent)

@@ -1,10 +1,10 @@
-#include "trackpreviewdatathread.h"
+#include "tracks/trackpreviewdatathread.h"
 
 #include <QMutexLocker>
 
-#include "abstracttrack.h"
-#include "abstracttrackmodel.h"
-#include "trackselectmsgdata.h"
+#include "core/abstracttrack.h"
+#include "tracks/model/abstracttrackmodel.h"
+#include "tracks/model/trackselectmsgdata.h"
 
 TrackPreviewDataThread::TrackPreviewDataThread()
     : QThread(nullptr)

@@ -1,4 +1,4 @@
-#include "trackview.h"
+#include "tracks/trackview.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -17,17 +17,17 @@
 
 #include "zusettings.h"
 
-#include "abstractplaylist.h"
-#include "appledevice.h"
-#include "backupplaylist.h"
-#include "devicemodel.h"
-#include "dragimporttask.h"
-#include "mediatrackfilteritemmodel.h"
-#include "mediatrackmodel.h"
-#include "productswitches.h"
-#include "rowselection.h"
-#include "trackdisplaycustomstyle.h"
-#include "trackmetaform.h"
+#include "core/abstractplaylist.h"
+#include "core/appledevice.h"
+#include "core/backupplaylist.h"
+#include "core/controller/devicemodel.h"
+#include "tasks/dragimporttask.h"
+#include "tracks/model/mediatrackfilteritemmodel.h"
+#include "tracks/model/mediatrackmodel.h"
+#include "core/productswitches.h"
+#include "tracks/rowselection.h"
+#include "tracks/trackdisplaycustomstyle.h"
+#include "tracks/trackmetaform.h"
 
 namespace {
 

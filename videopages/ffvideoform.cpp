@@ -1,4 +1,4 @@
-#include "ffvideoform.h"
+#include "videopages/ffvideoform.h"
 
 #include <QVBoxLayout>
 

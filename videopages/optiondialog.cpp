@@ -1,4 +1,4 @@
-#include "optiondialog.h"
+#include "videopages/optiondialog.h"
 
 #include "zusettings.h"
 

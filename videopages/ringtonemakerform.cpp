@@ -1,4 +1,4 @@
-#include "ringtonemakerform.h"
+#include "videopages/ringtonemakerform.h"
 
 #include <QVBoxLayout>
 

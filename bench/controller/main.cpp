@@ -14,17 +14,17 @@
 #include <iterator>
 #include <cstdio>
 
-#include "appledevice.h"
+#include "core/appledevice.h"
 #include "benchdevice.h"
-#include "deviceitem.h"
-#include "deviceitemmodel.h"
-#include "devicemodel.h"
+#include "core/deviceitem.h"
+#include "core/deviceitemmodel.h"
+#include "core/controller/devicemodel.h"
 #include "layeropen.h"
-#include "mediatrackmodel.h"
-#include "productswitches.h"
-#include "trackmetaform.h"
-#include "trackmetatableview.h"
-#include "trackview.h"
+#include "tracks/model/mediatrackmodel.h"
+#include "core/productswitches.h"
+#include "tracks/trackmetaform.h"
+#include "tracks/trackmetatableview.h"
+#include "tracks/trackview.h"
 
 namespace {
 

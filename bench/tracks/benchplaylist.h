@@ -1,6 +1,6 @@
 #pragma once
 
-#include "abstractplaylist.h"
+#include "core/abstractplaylist.h"
 
 // A library of generated songs: a few dozen genres, thousands of artists and albums.
 class BenchPlaylist : public AbstractPlaylist

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "abstracttrack.h"
+#include "core/abstracttrack.h"
 
 // A media track with fields held in memory, standing for a device song.
 class BenchTrack : public AbstractTrack

@@ -14,8 +14,8 @@
 #include <cstdio>
 
 #include "benchplaylist.h"
-#include "mediatrackfilteritemmodel.h"
-#include "mediatrackmodel.h"
+#include "tracks/model/mediatrackfilteritemmodel.h"
+#include "tracks/model/mediatrackmodel.h"
 
 namespace {
 

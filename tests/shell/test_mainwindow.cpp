@@ -6,14 +6,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "appledevice.h"
-#include "deviceitem.h"
-#include "deviceitemmodel.h"
-#include "devicemodel.h"
-#include "devicetreeform.h"
-#include "globalsettings.h"
-#include "mainwindow.h"
-#include "productswitches.h"
+#include "core/appledevice.h"
+#include "core/deviceitem.h"
+#include "core/deviceitemmodel.h"
+#include "core/controller/devicemodel.h"
+#include "shell/devicetreeform.h"
+#include "core/globalsettings.h"
+#include "shell/mainwindow.h"
+#include "core/productswitches.h"
 #include "virtualdevice.h"
 #include "zutestseam.h"
 

@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "loadingdevicedlg.h"
-#include "loadmobilefaileddlg.h"
-#include "maintitleframe.h"
-#include "maintitleinfoframe.h"
-#include "screenshotrunner.h"
-#include "statusinfotext.h"
+#include "shell/loadingdevicedlg.h"
+#include "shell/loadmobilefaileddlg.h"
+#include "shell/maintitleframe.h"
+#include "shell/maintitleinfoframe.h"
+#include "shell/screenshotrunner.h"
+#include "shell/statusinfotext.h"
 #include "zucontainers.h"
 #include "zusettings.h"
 #include "zutestseam.h"

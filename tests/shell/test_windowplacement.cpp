@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "windowplacement.h"
+#include "shell/windowplacement.h"
 
 class TestWindowPlacement : public QObject
 {

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "iphonetransferresultdlg.h"
-#include "replacedlg.h"
+#include "tasks/iphonetransferresultdlg.h"
+#include "tasks/replacedlg.h"
 #include "zucontainers.h"
 #include "zutestseam.h"
 

@@ -17,12 +17,12 @@
 
 #include "iipod.h"
 #include "ipodmedium.h"
-#include "preferencevalues.h"
+#include "core/preferencevalues.h"
 #include "records.h"
 #include "taskfixture.h"
 #include "tasklist.h"
 #include "transfer.h"
-#include "transferprogressform.h"
+#include "tasks/transferprogressform.h"
 #include "zucontainers.h"
 #include "zutestseam.h"
 

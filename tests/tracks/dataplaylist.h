@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "abstractplaylist.h"
+#include "core/abstractplaylist.h"
 #include "datatrack.h"
 
 class AbstractDevice;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "abstracttrack.h"
+#include "core/abstracttrack.h"
 
 // A media track holding its fields in memory, as a device track holds what
 // it read from the database. Its "source" can be changed to act as a tag edit

@@ -6,8 +6,8 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "checkboxheader.h"
-#include "trackdisplaycustomstyle.h"
+#include "tracks/checkboxheader.h"
+#include "tracks/trackdisplaycustomstyle.h"
 
 // The check-box header on a real table, clicked with real mouse events.
 class CheckBoxHeaderTest : public QObject

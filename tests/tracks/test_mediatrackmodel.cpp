@@ -3,17 +3,17 @@
 #include <QTableView>
 #include <QTest>
 
-#include "abstracttrack.h"
-#include "abstracttrackitem.h"
+#include "core/abstracttrack.h"
+#include "tracks/model/abstracttrackitem.h"
 #include "datadevice.h"
 #include "dataplaylist.h"
 #include "datatrack.h"
-#include "mediatrackfilteritem.h"
-#include "mediatrackfilteritemmodel.h"
-#include "mediatrackfiltermodel.h"
-#include "mediatrackmodel.h"
-#include "mediatracksearchmodel.h"
-#include "trackitemroles.h"
+#include "tracks/model/mediatrackfilteritem.h"
+#include "tracks/model/mediatrackfilteritemmodel.h"
+#include "tracks/model/mediatrackfiltermodel.h"
+#include "tracks/model/mediatrackmodel.h"
+#include "tracks/model/mediatracksearchmodel.h"
+#include "tracks/model/trackitemroles.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 
 #include <algorithm>
 
-#include "collationkeycache.h"
+#include "tracks/model/collationkeycache.h"
 #include "dataplaylist.h"
 #include "datatrack.h"
-#include "mediatrackfilteritem.h"
-#include "mediatrackfilteritemmodel.h"
-#include "mediatrackfiltermodel.h"
-#include "mediatrackmodel.h"
-#include "mediatracksearchmodel.h"
-#include "trackitemroles.h"
+#include "tracks/model/mediatrackfilteritem.h"
+#include "tracks/model/mediatrackfilteritemmodel.h"
+#include "tracks/model/mediatrackfiltermodel.h"
+#include "tracks/model/mediatrackmodel.h"
+#include "tracks/model/mediatracksearchmodel.h"
+#include "tracks/model/trackitemroles.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include "zuwaitingwidget.h"
 
-#include "abstractplaylist.h"
+#include "core/abstractplaylist.h"
 #include "datadevice.h"
 #include "datatrack.h"
-#include "devicemodel.h"
-#include "mediatrackmodel.h"
-#include "modelviewhelper.h"
-#include "trackpreviewdatathread.h"
-#include "trackselectmsgdata.h"
+#include "core/controller/devicemodel.h"
+#include "tracks/model/mediatrackmodel.h"
+#include "tracks/modelviewhelper.h"
+#include "tracks/trackpreviewdatathread.h"
+#include "tracks/model/trackselectmsgdata.h"
 
 namespace {
 

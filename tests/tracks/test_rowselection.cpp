@@ -4,7 +4,7 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include "rowselection.h"
+#include "tracks/rowselection.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "trackmenurules.h"
+#include "tracks/trackmenurules.h"
 
 using A = TrackMenuRules;
 using ActionList = QList<int>;

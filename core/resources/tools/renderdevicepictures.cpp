@@ -14,7 +14,7 @@
 #include <QSet>
 #include <QTextStream>
 
-#include "devicetables.h"
+#include "core/devicetables.h"
 
 namespace {
 

@@ -1,12 +1,16 @@
 #pragma once
 
+// The events of IPodListener::notify and what their param is.
+enum DeviceEvent : int {
+    DeviceArriving = 0,      // param null
+    DeviceReady = 1,         // param IIPod*
+    DeviceLeaving = 2,       // param IIPod* (valid until notify returns)
+    DeviceRemoved = 3,       // param null
+    DeviceArrivalFailed = 4  // param null
+};
+
 // Receiver of device events. notify() is called on the layer's own thread and
 // the layer waits until it returns.
-//   0 a device is arriving          param null
-//   1 the device is ready           param IIPod*
-//   2 the device is leaving         param IIPod* (valid until notify returns)
-//   3 a device was removed          param null
-//   4 the arrival failed            param null
 class IPodListener {
 public:
     virtual ~IPodListener() = default;

@@ -4,13 +4,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "backupdevice.h"
-#include "backupplaylist.h"
-#include "deviceitem.h"
-#include "deviceitemmodel.h"
-#include "findbackupfilesthread.h"
-#include "preferencevalues.h"
-#include "productswitches.h"
+#include "core/backupdevice.h"
+#include "core/backupplaylist.h"
+#include "core/deviceitem.h"
+#include "core/deviceitemmodel.h"
+#include "core/findbackupfilesthread.h"
+#include "core/preferencevalues.h"
+#include "core/productswitches.h"
 
 namespace {
 

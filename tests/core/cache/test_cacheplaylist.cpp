@@ -4,13 +4,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "cachedevice.h"
-#include "cacheplaylist.h"
-#include "devicemodel.h"
+#include "core/cachedevice.h"
+#include "core/cacheplaylist.h"
+#include "core/controller/devicemodel.h"
 #include "mediagen.h"
-#include "mediatrackcache.h"
-#include "mediatrackmodel.h"
-#include "preferencevalues.h"
+#include "core/mediatrackcache.h"
+#include "tracks/model/mediatrackmodel.h"
+#include "core/preferencevalues.h"
 #include "zutestseam.h"
 
 namespace {

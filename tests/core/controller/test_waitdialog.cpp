@@ -5,8 +5,8 @@
 
 #include "zuresourcemgr.h"
 
-#include "devicemodel.h"
-#include "id3saveprocessdialog.h"
+#include "core/controller/devicemodel.h"
+#include "tracks/id3saveprocessdialog.h"
 
 // The controller's modal wait: a real modal loop ended by a worker's finished().
 class TestWaitDialog : public QObject

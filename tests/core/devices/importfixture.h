@@ -13,18 +13,18 @@
 
 #include <gpod/itdb.h>
 
-#include "abstractplaylist.h"
-#include "addfileprocessingdlg.h"
-#include "appledevice.h"
+#include "core/abstractplaylist.h"
+#include "tasks/addfileprocessingdlg.h"
+#include "core/appledevice.h"
 #include "devicefixture.h"
-#include "deviceitem.h"
-#include "deviceitemmodel.h"
-#include "devicemodel.h"
+#include "core/deviceitem.h"
+#include "core/deviceitemmodel.h"
+#include "core/controller/devicemodel.h"
 #include "iipod.h"
-#include "preferencevalues.h"
-#include "productswitches.h"
-#include "selectdevicedialog.h"
-#include "transferprogressform.h"
+#include "core/preferencevalues.h"
+#include "core/productswitches.h"
+#include "tasks/selectdevicedialog.h"
+#include "tasks/transferprogressform.h"
 #include "zutestseam.h"
 
 // What the import tests of the controller share: devices brought up as the

@@ -3,14 +3,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "abstracttrack.h"
-#include "abstracttrackmodel.h"
+#include "core/abstracttrack.h"
+#include "tracks/model/abstracttrackmodel.h"
 #include "importfixture.h"
-#include "preferencevalues.h"
-#include "productswitches.h"
-#include "trackmenurules.h"
-#include "trackmetaform.h"
-#include "trackmetatableview.h"
+#include "core/preferencevalues.h"
+#include "core/productswitches.h"
+#include "tracks/trackmenurules.h"
+#include "tracks/trackmetaform.h"
+#include "tracks/trackmetatableview.h"
 #include "virtualdevice.h"
 
 using namespace importfixture;

@@ -8,14 +8,14 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "devicetreeform.h"
-#include "devicetreewidget.h"
-#include "dragimporttask.h"
+#include "shell/devicetreeform.h"
+#include "shell/devicetreewidget.h"
+#include "tasks/dragimporttask.h"
 #include "importfixture.h"
 #include "mediagen.h"
-#include "preferencevalues.h"
-#include "productswitches.h"
-#include "tipdevice.h"
+#include "core/preferencevalues.h"
+#include "core/productswitches.h"
+#include "core/tipdevice.h"
 #include "virtualdevice.h"
 #include "zufileutils.h"
 

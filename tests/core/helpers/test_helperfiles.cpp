@@ -6,9 +6,9 @@
 
 #include "zusettings.h"
 
-#include "optiondialog.h"
-#include "productswitches.h"
-#include "sharedhelpers.h"
+#include "videopages/optiondialog.h"
+#include "core/productswitches.h"
+#include "core/sharedhelpers.h"
 
 // The helpers that work on real files and folders, and the remembered places
 // of the pickers.

@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "mhfileinputfilter.h"
-#include "productswitches.h"
+#include "tasks/model/mhfileinputfilter.h"
+#include "core/productswitches.h"
 
 // Which files a device takes, and the import dialog's filter text.
 class TestMhFileInputFilter : public QObject

@@ -20,8 +20,8 @@
 #include "virtualdevice.h"
 
 #include "devicefixture.h"
-#include "devicetables.h"
-#include "sharedhelpers.h"
+#include "core/devicetables.h"
+#include "core/sharedhelpers.h"
 
 // Names, paths, nodes, pictures and tables of the shared helpers.
 class TestSharedHelpers : public QObject

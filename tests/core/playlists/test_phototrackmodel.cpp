@@ -3,16 +3,16 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
-#include "abstracttrackitem.h"
-#include "appledevice.h"
+#include "tracks/model/abstracttrackitem.h"
+#include "core/appledevice.h"
 #include "devicefixture.h"
-#include "itemeditdata.h"
-#include "mediatrackmodel.h"
-#include "photopreviewthread.h"
-#include "photoplaylist.h"
-#include "phototrack.h"
-#include "phototrackmodel.h"
-#include "trackitemroles.h"
+#include "tracks/model/itemeditdata.h"
+#include "tracks/model/mediatrackmodel.h"
+#include "tracks/model/photopreviewthread.h"
+#include "core/photoplaylist.h"
+#include "core/phototrack.h"
+#include "tracks/model/phototrackmodel.h"
+#include "tracks/model/trackitemroles.h"
 
 namespace {
 

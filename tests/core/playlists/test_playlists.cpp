@@ -4,23 +4,23 @@
 
 #include <cstring>
 
-#include "abstractplaylist.h"
-#include "alltrackplaylist.h"
-#include "appledevice.h"
+#include "core/abstractplaylist.h"
+#include "core/alltrackplaylist.h"
+#include "core/appledevice.h"
 #include "devicefixture.h"
 #include "ipodcameraitem.h"
 #include "ipodmediaitem.h"
-#include "mediaplaylist.h"
-#include "mediatrackcache.h"
-#include "mediatrackcamera.h"
-#include "mediatrackmeta.h"
-#include "mediatrackmodel.h"
-#include "photoplaylist.h"
-#include "phototrack.h"
-#include "preferencevalues.h"
-#include "sharedhelpers.h"
+#include "core/mediaplaylist.h"
+#include "core/mediatrackcache.h"
+#include "core/mediatrackcamera.h"
+#include "core/mediatrackmeta.h"
+#include "tracks/model/mediatrackmodel.h"
+#include "core/photoplaylist.h"
+#include "core/phototrack.h"
+#include "core/preferencevalues.h"
+#include "core/sharedhelpers.h"
 #include "tasklist.h"
-#include "trackselectmsgdata.h"
+#include "tracks/model/trackselectmsgdata.h"
 
 namespace {
 

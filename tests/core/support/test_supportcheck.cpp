@@ -22,8 +22,8 @@
 #include <unistd.h>
 
 #include "devicefixture.h"
-#include "drversionchecker.h"
-#include "drversioncheckerthread.h"
+#include "core/drversionchecker.h"
+#include "core/drversioncheckerthread.h"
 #include "framework.h"
 #include "loopbackhttpserver.h"
 #include "transfer.h"

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "iipod.h"
-#include "treerootnodecell.h"
+#include "shell/treerootnodecell.h"
 
 namespace {
 

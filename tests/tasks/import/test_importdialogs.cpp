@@ -8,11 +8,11 @@
 
 #include <functional>
 
-#include "addvideofilelistdlg.h"
-#include "checkboxheader.h"
-#include "pmessagedlg.h"
-#include "selectdevicedialog.h"
-#include "singleselectlistdlg.h"
+#include "tasks/addvideofilelistdlg.h"
+#include "tracks/checkboxheader.h"
+#include "shell/pmessagedlg.h"
+#include "tasks/selectdevicedialog.h"
+#include "tasks/singleselectlistdlg.h"
 #include "zucontainers.h"
 #include "zutestseam.h"
 

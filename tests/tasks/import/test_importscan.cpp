@@ -7,18 +7,18 @@
 #include <cstring>
 #include <functional>
 
-#include "addfileprocessingdlg.h"
-#include "appledevice.h"
+#include "tasks/addfileprocessingdlg.h"
+#include "core/appledevice.h"
 #include "convertcheck.h"
 
 #include <gpod/itdb.h>
 #include "devicefixture.h"
-#include "importfilesfilter.h"
+#include "tasks/importfilesfilter.h"
 #include "mediagen.h"
-#include "mediatrackmodel.h"
-#include "scanfilesthread.h"
-#include "scanprofilesource.h"
-#include "tipdevice.h"
+#include "tracks/model/mediatrackmodel.h"
+#include "tasks/model/scanfilesthread.h"
+#include "tasks/model/scanprofilesource.h"
+#include "core/tipdevice.h"
 #include "zutestseam.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "tasklistrecords.h"
+#include "tasks/model/tasklistrecords.h"
 
 namespace {
 

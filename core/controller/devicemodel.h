@@ -1,0 +1,322 @@
+#pragma once
+
+#include <QAtomicInt>
+#include <QList>
+#include <QMap>
+#include <QModelIndex>
+#include <QObject>
+#include <QPointer>
+#include <QStandardItem>
+#include <QString>
+#include <QStringList>
+
+#include "ipodlistener.h"
+#include "records.h"
+
+class AbstractDevice;
+class AbstractPlaylist;
+class AbstractTrack;
+class AppleDevice;
+class BackupDevice;
+class CacheDevice;
+class DeviceItemModel;
+class DRVersionCheckerThread;
+class ID3SaveProcessDialog;
+class IIPod;
+class MediaTrackModel;
+class PhotoTrackModel;
+class QWidget;
+class TipDevice;
+class TrackSelectMsgData;
+struct tasklist_st;
+
+// The process-wide device controller: listens to the device layer, owns every
+// device object, the tree and the shared list models, turns each ready device
+// into a tree node and tracks which item, device, playlist and page are current.
+class DeviceModel : public QObject, public IPodListener
+{
+    Q_OBJECT
+
+public:
+    static DeviceModel* instance();
+    // The instance when one exists; never makes one (for objects the model
+    // itself makes while it is being built).
+    static DeviceModel* existingInstance();
+    // Shutdown only.
+    static void release();
+
+    // Starts the device layer; true when it reports ready.
+    bool init();
+
+    // Device layer thread.
+    void notify(int event, void* param) override;
+
+    DeviceItemModel* treeModel() const;
+    AbstractDevice* currentDevice() const;
+    AbstractPlaylist* currentPlaylist() const;
+    int currentKind() const;
+    MediaTrackModel* mediaTrackModel() const;
+    PhotoTrackModel* photoTrackModel() const;
+    TipDevice* tipDevice() const;
+    BackupDevice* backupDevice() const;
+    CacheDevice* cacheDevice() const;
+    int deviceCount() const;
+    bool isDeviceLoading() const;
+    int arrivalCount() const;
+    QString productResourceRoot() const;
+    void setProductResourceRoot(const QString& root);
+    void setParentWidget(QWidget* parent);
+    QWidget* parentWidget() const;
+    QModelIndex indexOfDevice(AbstractDevice* device) const;
+    QList<AppleDevice*> appleDevices() const;
+    // The device of a library object, or null.
+    AbstractDevice* deviceOf(IIPod* iPod) const;
+    DRVersionCheckerThread* versionChecker() const;
+    // Shows the modal "Processing" wait while support checks run, so that a
+    // command acts on a device only once its permissions are known.
+    void waitForVersionCheck();
+    // Runs the controller's modal wait dialog until onEndWaitDlg() closes it.
+    void execWaitDialog(const QString& title);
+    bool isWaitDialogShown() const;
+
+    void selectItem(QStandardItem* item);
+    void removeDevice(AbstractDevice* device);
+
+    // 0 accepted; 1 to 4 why the product variant refuses the device.
+    int productRefusal(IIPod* iPod);
+    bool passesBookCheck(IIPod* iPod);
+    // Given to the layer's database load; runs on the layer's thread.
+    static void loadDatabaseProgress(int code, void* user);
+
+    static qulonglong deviceKey(IIPod* iPod);
+
+    // Tests that enable the tree's and menus' list commands.
+    bool isAppleDeviceSelected() const;
+    bool canRenameCurrentPlaylist() const;
+    bool canDeleteCurrentPlaylist() const;
+    bool canCreateAlbum() const;
+    bool canRenameCurrentAlbum() const;
+    bool canDeleteCurrentAlbum() const;
+    bool isBackupPlaylistSelected() const;
+
+    // Keeps the request (null allowed) as the current play information and
+    // announces it; the player owns the records, so none is copied or deleted.
+    void setTrackPlayInfo(TrackSelectMsgData* request);
+    TrackSelectMsgData* trackPlayInfo() const;
+
+    // Export and delete commands.
+    // Runs a task list in the modal "Task Process" dialog; false without a list.
+    static bool runTaskListDialog(tasklist_st* list, bool toiTunes, QWidget* parent);
+    bool requireITunes();
+    bool iTunesStillRunning();
+    QString chooseExportFolder(AbstractPlaylist* playlist, bool toiTunes);
+    AbstractPlaylist* playlistOfKind(AbstractDevice* device, int kind) const;
+    bool deleteTracksByIndexes(AbstractPlaylist* playlist, const QModelIndexList& indexes);
+    tasklist_st* buildCacheToiTunesTaskList();
+    bool canEditCurrentDevice() const;
+    bool canImportToCurrent() const;
+    QList<int> currentDeviceAvailableTypes() const;
+    int checkedTrackCount() const;
+    bool hasUncheckedItems() const;
+    bool hasCheckedItems() const;
+
+    // Import commands: PC files, folders and ringtones into devices.
+public slots:
+    // The common entry of every import: files (PC paths, or locations on another
+    // device when fromDevice is set), the node kind they are meant for (28 a whole
+    // device, -418 all formats) and the target devices.
+    void onPrepareImport(QStringList& files, qint32 kind, QList<AbstractDevice*>& targets, bool fromDevice);
+    void onImportFiles2Dev();
+    void onImportFiles2DevByFloder();
+    void onImportAllFormatsFiles2Dev();
+    void onImportRingtone2Dev();
+    void onGotConvertedFiles(QStringList files);
+public:
+    // What one import hands to the task dialog; mode 1: PC files (the mode of
+    // video-page items comes with the video converter).
+    struct ImportRequest
+    {
+        QStringList convertFiles;
+        QStringList transferFiles;
+        int mode = 0;
+    };
+    // The inner steps of the file commands, for callers that already have the files.
+    void importFilesToCurrentDevice(const QStringList& files, int kind);
+    void runImport(ImportRequest* request, const QList<AbstractDevice*>& targets, bool fromDevice, bool toiTunes,
+                   bool removeConverted);
+    bool confirmFilesNotInUse(QStringList& files);
+    // Drops the conversions unless the user accepts them (when Preferences ask for it).
+    void confirmConversionList(QStringList& files, bool withNameMap);
+    QList<AbstractDevice*> chooseTargetDevices();
+    QMap<QString, QString>& fileNameMap();
+    QStringList convertedFilesToRemove() const;
+private:
+    // False (after telling the user) when a target has no room for the files.
+    bool hasRoomForImport(const QStringList& files, const QList<AbstractDevice*>& targets, bool fromDevice);
+    QStringList m_convertedFilesToRemove;
+
+signals:
+    void deviceAdding();
+    void deviceAdded(AbstractDevice* device);
+    void deviceAddFail();
+    void deviceAddNetWorkError();
+    void deviceAddHaveNewVersion();
+    void deviceCanNotSupportDevice(QString text);
+    void deviceAddNewViesionAutoUpdata();
+    // The support check of a device ended and its outcome was applied (or refused).
+    void deviceCheckEnded(AbstractDevice* device, int result);
+    void deviceDeleting(qulonglong key);
+    void deviceDeleted();
+    void deviceNeedRepair(IIPod* iPod, DeviceDBStatus_st* status, bool* repaired);
+    void deviceItemBeforeChange();
+    void deviceItemChanged();
+    void updateNodeText();
+    void startEditing(QStandardItem* item);
+    void deviceCapacityChange();
+    void ConvertShowup(bool show);
+    void stopPlayer();
+    void canNotInput();
+    void UpdateStatusInfo(QList<qint64>& values);
+    void updateContactStatusInfo(qint32 checked, qint32 total);
+    void deviceRefreshed(AppleDevice* device);
+    void selectDeviceItem(QStandardItem* item);
+    void expandDeviceItem(QStandardItem* item);
+    void trackPlayInfoChange(TrackSelectMsgData* request);
+    void updateCurrentPlayItem();
+    void updatePlayPrevNextStatus(int next, int previous);
+    void CacheTrackLoadDone();
+    void canNotDoctor();
+    void iTunesUpdateTip();
+    void AccessNetworkFail4ATHDev();
+    void ChangeDisplayPath4BOptionToolBar(QString path);
+    void MenuInputEditChanged(QString text, int attribute);
+    void MenuInputEditEnable(int enable);
+    void updateSubpartState(qint32 state);
+    void clearBackupView();
+    void DevPasswordLockedTipsMsg();
+    void sig_notify(int event, uint param);
+    void PreferencesChanged();
+    void AboutPhotoContactTips(qint32 code, QString kindName);
+    void aboutLoadDBMessage(int code);
+    void internalDeviceAdded(IIPod* iPod, DeviceDBStatus_st* status, bool* ok);
+    void internalDeviceDeleting(IIPod* iPod);
+    void ferrySignal2TrackMetaform(qint32 code);
+    void ferrySignal2trackphotoform(qint32 code);
+    void ferrySignal2VideoConverterForm(qint32 code);
+    void ferrySignal2DVDRipForm(qint32 code);
+    void ferrySignal2RingtoneMakerForm(qint32 code);
+
+    // Device-to-device copies: tracks of the current device (or My Cache) go to
+    // other connected devices without a stop on the PC; each command records in
+    // fileNameMap() the title every copy is to bear.
+public slots:
+    void onExportSelectType2Dev(qint32 kind);
+    void ExportBooks2Dev();
+    void onExportAllType2Dev();
+    void onImportSelected2Device();
+    void onImportChecked2Device();
+    void ImportCheckedDev2Dev(QList<AppleDevice*>& targets);
+public:
+    // The source locations of the rows' tracks, in track order; refills
+    // fileNameMap(). Without a track model: empty, the map left alone.
+    QStringList collectTrackSources(AbstractPlaylist* playlist, const QModelIndexList& indexes);
+private:
+    // Empties fileNameMap() and maps each track's location to its title; the
+    // locations once each, in first-seen order.
+    QStringList mapTrackSources(const QList<AbstractTrack*>& tracks);
+    // False (after canNotInput()) at the first target that may not import.
+    bool targetsMayImport(const QList<AbstractDevice*>& targets);
+    void copyToDevices(QStringList& files, qint32 kind, QList<AbstractDevice*>& targets, bool checkTargets);
+
+public slots:
+    void onExportChecked2PC();
+    void onExportChecked2iTunes();
+    void onExportSelected2PC();
+    void onExportSelected2iTunes();
+    void onExportSelectType2PC(qint32 kind);
+    void onExportSelectType2iTunes(qint32 kind);
+    void ExportBooks2PC();
+    void ExportBooks2Itunes();
+    void onExportAllType2PC();
+    void onExportAllType2iTunes();
+    void onDeleteChecked();
+    void onDeleteSelected();
+    void freeImportedTaskList(tasklist_st* list);
+    // After the preferences dialog: My Cache follows a changed folder, and
+    // everything that shows a preference hears PreferencesChanged().
+    void applyPreferences();
+    void onRemoveDevice(IIPod* iPod);
+    void onRemoveCurDevice();
+    // Opens the current list's name for editing in the tree.
+    void onPlaylistRename();
+    void onDeviceItemSelected(const QModelIndex& index);
+    void onCacheListSelected();
+    void onDVDRipSelected();
+    void onVideoConverterSelected();
+    void onRingtoneMakerSelected();
+    void DRVersionCheckerThreadEnd();
+    void onEndWaitDlg();
+    void beforeDeviceItemChange();
+    void DevNotSupportBookTips();
+    void aboutLoadDBMessageSlot(int code);
+    void AboutPhotoContactTipsSlot(qint32 code, QString kindName);
+
+private slots:
+    void internalOnDeviceAdded(IIPod* iPod, DeviceDBStatus_st* status, bool* ok);
+    void internalOnDeviceDeleting(IIPod* iPod);
+
+private:
+    bool exportTrackIndexes(AbstractPlaylist* playlist, const QModelIndexList& indexes, bool toiTunes);
+    bool exportTracks(AbstractPlaylist* playlist, const QList<AbstractTrack*>& tracks, bool toiTunes);
+    bool runExportTaskList(const QList<AbstractTrack*>& tracks, const QString& folder, bool toiTunes);
+    bool buildExportTaskList(const QList<AbstractTrack*>& tracks, tasklist_st** head, const QString& folder,
+                             bool toiTunes);
+    void appendCacheTracksToiTunes(const QList<AbstractTrack*>& tracks, tasklist_st** head);
+    QList<AbstractTrack*> tracksOfKinds(const QList<int>& kinds) const;
+    // The checked or selected rows of the current list, into devices the user picks.
+    void copyRowsToChosenDevices(bool checked);
+    void deleteByQuestion(bool selected);
+
+    // Set while one kind is exported to the PC: the export then ignores the
+    // to-iTunes box, and a photo kind makes the export create its folders.
+    bool m_byKindExport = false;
+    int m_byKindExportKind = 0;
+
+private:
+    DeviceModel();
+    ~DeviceModel() override;
+
+    void saveCurrentCheckStates();
+    void selectPage(int kind);
+    void removeAndAnnounce(IIPod* iPod);
+    void startNextVersionCheck();
+    // Stops the layer while answering hand-overs still in flight.
+    void shutDownDeviceLayer();
+
+    static DeviceModel* s_instance;
+
+    DeviceItemModel* m_treeModel;
+    AbstractDevice* m_currentDevice;
+    // Guarded: a refresh or a list deletion deletes the list objects.
+    QPointer<AbstractPlaylist> m_currentPlaylist;
+    QModelIndex m_currentIndex;
+    int m_currentKind;
+    bool m_selectionEnabled;
+    MediaTrackModel* m_mediaTrackModel;
+    PhotoTrackModel* m_photoTrackModel;
+    TipDevice* m_tipDevice;
+    BackupDevice* m_backupDevice;
+    CacheDevice* m_cacheDevice;
+    int m_appleDeviceCount;
+    QMap<qint64, AbstractDevice*> m_devices;
+    QMap<QString, QString> m_fileNameMap;
+    QPointer<QWidget> m_parentWidget;
+    QAtomicInt m_pendingArrivals;
+    QAtomicInt m_arrivalCount;
+    DRVersionCheckerThread* m_versionChecker;
+    bool m_checkRunning;
+    QAtomicInt m_shuttingDown;
+    bool m_layerStarted;
+    QPointer<ID3SaveProcessDialog> m_waitDialog;
+    TrackSelectMsgData* m_trackPlayInfo = nullptr;
+};

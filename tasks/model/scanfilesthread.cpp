@@ -1,0 +1,212 @@
+#include "tasks/model/scanfilesthread.h"
+
+#include <QMetaObject>
+
+#include "core/abstractdevice.h"
+#include "core/appledevice.h"
+#include "convertcheck.h"
+#include "iipod.h"
+#include "tasks/model/scanprofilesource.h"
+
+namespace {
+
+constexpr int kAppleDeviceKind = 28;
+constexpr int kResultNeedConvert = 1;
+constexpr int kResultMissing = 2;
+constexpr int kResultNotSupported = 3;
+
+bool endsWithAny(const QString& path, const QStringList& suffixes)
+{
+    for (const QString& suffix : suffixes) {
+        if (path.endsWith(suffix, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// Models that cannot show books.
+bool refusesBooks(AbstractDevice* device)
+{
+    if (!device || device->type() != kAppleDeviceKind)
+        return false;
+    auto* apple = qobject_cast<AppleDevice*>(device);
+    IIPod* iPod = apple ? apple->iPod() : nullptr;
+    if (!iPod)
+        return false;
+    const int modelCode = iPod->modelCode();
+    return modelCode == 11 || modelCode == 22;
+}
+
+} // namespace
+
+ScanFilesThread::ScanFilesThread(QObject* parent)
+    : QThread(parent)
+    , mode(FileMode)
+    , cancelRequested(false)
+    , m_targetLeft(false)
+    , m_hadTarget(false)
+    , m_profileSource(nullptr)
+{
+}
+
+ScanFilesThread::~ScanFilesThread()
+{
+    wait();
+}
+
+const QStringList& ScanFilesThread::scanSuffixes()
+{
+    // "m4v" without its dot, as the list has always held it.
+    static const QStringList suffixes {
+        QStringLiteral(".mp3"), QStringLiteral(".wav"), QStringLiteral(".aiff"), QStringLiteral(".m4a"),
+        QStringLiteral(".mp4"), QStringLiteral("m4v"), QStringLiteral(".mov"), QStringLiteral(".m4r"),
+        QStringLiteral(".epub"), QStringLiteral(".pdf"), QStringLiteral(".jpg"), QStringLiteral(".png"),
+        QStringLiteral(".bmp"), QStringLiteral(".gif"), QStringLiteral(".jpeg"), QStringLiteral(".tiff"),
+        QStringLiteral(".artwork"), QStringLiteral(".ico"), QStringLiteral(".pcx"), QStringLiteral(".ras"),
+        QStringLiteral(".tga"), QStringLiteral(".wbmp"), QStringLiteral(".xbm"), QStringLiteral(".xpm"),
+    };
+    return suffixes;
+}
+
+void ScanFilesThread::setFiles(const QStringList& paths)
+{
+    files = paths;
+}
+
+void ScanFilesThread::setIndexes(const QList<QModelIndex>& items)
+{
+    indexes = items;
+}
+
+void ScanFilesThread::setTarget(AbstractDevice* device)
+{
+    target = device;
+    m_hadTarget = device != nullptr;
+}
+
+void ScanFilesThread::setMode(int value)
+{
+    mode = value;
+}
+
+void ScanFilesThread::setProfileSource(const ScanProfileSource* source)
+{
+    m_profileSource = source;
+}
+
+void ScanFilesThread::requestCancel()
+{
+    cancelRequested = true;
+}
+
+bool ScanFilesThread::isCancelRequested() const
+{
+    return cancelRequested;
+}
+
+bool ScanFilesThread::targetLeft() const
+{
+    return m_targetLeft;
+}
+
+void ScanFilesThread::run()
+{
+    // Without a device there is nobody to ask.
+    if (!m_hadTarget)
+        return;
+    if (mode == ProfileMode)
+        scanProfiles();
+    else
+        scanFiles();
+}
+
+void ScanFilesThread::onOwnerThread(const std::function<void()>& call)
+{
+    if (QThread::currentThread() == thread())
+        call();
+    else
+        QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
+}
+
+bool ScanFilesThread::askFileResult(const QString& path, int* result)
+{
+    bool present = false;
+    onOwnerThread([&] {
+        AbstractDevice* device = target.data();
+        present = device != nullptr;
+        if (!present)
+            return;
+        const bool isBook = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+            || path.endsWith(QLatin1String(".epub"), Qt::CaseInsensitive);
+        if (isBook && refusesBooks(device))
+            *result = kResultNotSupported;
+        else
+            *result = device->needConvert(path.toUtf8().constData());
+    });
+    return present;
+}
+
+void ScanFilesThread::scanFiles()
+{
+    for (const QString& path : std::as_const(files)) {
+        emit startScanSingleFile(path);
+        int result = kResultNeedConvert;
+        if (path.isEmpty()) {
+            result = kResultMissing;
+        } else if (!endsWithAny(path, scanSuffixes())) {
+            result = kResultNeedConvert;
+        } else if (!askFileResult(path, &result)) {
+            // The device left: nothing more to ask it.
+            m_targetLeft = true;
+            return;
+        }
+        emit ScanFileResult(path, result);
+        if (cancelRequested)
+            return;
+    }
+}
+
+void ScanFilesThread::scanProfiles()
+{
+    for (const QModelIndex& index : std::as_const(indexes)) {
+        bool valid = false;
+        QString name;
+        ProfileCheckInfo info {};
+        bool hasOutput = false;
+        onOwnerThread([&] {
+            // Without a list there is nothing to check.
+            if (!m_profileSource)
+                return;
+            valid = m_profileSource->isItemValid(index);
+            if (!valid)
+                return;
+            name = m_profileSource->itemName(index);
+            ProfileOutputSettings settings;
+            hasOutput = m_profileSource->firstCheckedOutput(index, &settings);
+            if (hasOutput)
+                fillProfileCheckInfo(settings, &info);
+        });
+        if (!m_profileSource)
+            return;
+        if (!valid)
+            continue;
+        emit startScanSingleFile(name);
+
+        // An item without a checked output cannot be shown to suit the device.
+        int result = 0;
+        bool present = false;
+        onOwnerThread([&] {
+            AbstractDevice* device = target.data();
+            present = device != nullptr;
+            if (present && hasOutput)
+                result = device->isValidProfile(&info);
+        });
+        if (!present) {
+            m_targetLeft = true;
+            return;
+        }
+        emit ScanFileProfileResult(index, name, result);
+        if (cancelRequested)
+            return;
+    }
+}

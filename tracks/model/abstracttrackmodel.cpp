@@ -1,0 +1,286 @@
+#include "tracks/model/abstracttrackmodel.h"
+
+#include <QAbstractItemModel>
+#include <QItemSelectionModel>
+#include <QSet>
+#include <QStandardItemModel>
+
+#include "core/abstracttrack.h"
+#include "tracks/model/abstracttrackitem.h"
+#include "tracks/model/trackitemroles.h"
+
+AbstractTrackModel::AbstractTrackModel(QObject* parent)
+    : QObject(parent)
+    , m_itemModel(new QStandardItemModel(this))
+    , m_updating(false)
+{
+    connect(m_itemModel, &QStandardItemModel::itemChanged, this, &AbstractTrackModel::onItemChanged);
+    followViewModel(m_itemModel);
+}
+
+AbstractTrackModel::~AbstractTrackModel() = default;
+
+QAbstractItemModel* AbstractTrackModel::viewModel() const
+{
+    return m_itemModel;
+}
+
+int AbstractTrackModel::rowCount() const
+{
+    return m_itemModel->rowCount();
+}
+
+AbstractTrack* AbstractTrackModel::trackAt(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    return trackAt(index.row());
+}
+
+AbstractTrack* AbstractTrackModel::trackAt(int row) const
+{
+    const QModelIndex index = viewModel()->index(row, 0);
+    if (!index.isValid())
+        return nullptr;
+    return AbstractTrack::fromObjectValue(index.data(ObjectRole));
+}
+
+QModelIndex AbstractTrackModel::currentIndex() const
+{
+    return m_currentIndex;
+}
+
+void AbstractTrackModel::tracksFromIndexes(const QModelIndexList& indexes, QList<AbstractTrack*>& out) const
+{
+    for (const QModelIndex& index : indexes) {
+        if (AbstractTrack* track = trackAt(index))
+            out.append(track);
+    }
+}
+
+AbstractTrackItem* AbstractTrackModel::itemAt(int row) const
+{
+    return itemFromIndex(viewModel()->index(row, 0));
+}
+
+QStandardItemModel* AbstractTrackModel::itemModel() const
+{
+    return m_itemModel;
+}
+
+void AbstractTrackModel::playNext()
+{
+    emit selectNext2Play();
+}
+
+void AbstractTrackModel::playPrevious()
+{
+    emit selectPrevious2Play();
+}
+
+qint64 AbstractTrackModel::checkedSize() const
+{
+    qint64 sum = 0;
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const AbstractTrack* track = trackAt(row);
+        if (track && track->checkState() != 0)
+            sum += track->size();
+    }
+    return sum;
+}
+
+qint64 AbstractTrackModel::checkedDuration() const
+{
+    qint64 sum = 0;
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const AbstractTrack* track = trackAt(row);
+        if (track && track->checkState() != 0)
+            sum += track->duration();
+    }
+    return sum;
+}
+
+qint64 AbstractTrackModel::totalSize() const
+{
+    qint64 sum = 0;
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (const AbstractTrack* track = trackAt(row))
+            sum += track->size();
+    }
+    return sum;
+}
+
+qint64 AbstractTrackModel::totalDuration() const
+{
+    qint64 sum = 0;
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (const AbstractTrack* track = trackAt(row))
+            sum += track->duration();
+    }
+    return sum;
+}
+
+QModelIndexList AbstractTrackModel::checkedIndexes() const
+{
+    QModelIndexList indexes;
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const AbstractTrack* track = trackAt(row);
+        if (track && track->checkState() != 0)
+            indexes.append(viewModel()->index(row, 0));
+    }
+    return indexes;
+}
+
+QModelIndexList& AbstractTrackModel::selectedIndexes()
+{
+    return m_selectedRows;
+}
+
+int AbstractTrackModel::fullyCheckedCount() const
+{
+    int count = 0;
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const AbstractTrack* track = trackAt(row);
+        if (track && track->checkState() == 2)
+            ++count;
+    }
+    return count;
+}
+
+int AbstractTrackModel::headerCheckState() const
+{
+    const int checked = fullyCheckedCount();
+    if (checked == rowCount())
+        return 2;
+    return checked != 0 ? 1 : 0;
+}
+
+bool AbstractTrackModel::isUpdating() const
+{
+    return m_updating;
+}
+
+void AbstractTrackModel::uncheckAll()
+{
+    setAllCheckState(0);
+}
+
+void AbstractTrackModel::checkAll()
+{
+    setAllCheckState(2);
+}
+
+void AbstractTrackModel::uncheckSelected()
+{
+    setSelectedCheckState(m_selectedRows, 0);
+}
+
+void AbstractTrackModel::checkSelected()
+{
+    setSelectedCheckState(m_selectedRows, 2);
+}
+
+void AbstractTrackModel::onItemChanged(QStandardItem* item)
+{
+    if (m_updating)
+        return;
+    if (auto* trackItem = dynamic_cast<AbstractTrackItem*>(item))
+        emit trackChanged(trackItem->track());
+}
+
+void AbstractTrackModel::onCurrentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    Q_UNUSED(previous);
+    // Receivers still see the previous index through currentIndex().
+    emit currentTrackChanged(current);
+    m_currentIndex = current;
+}
+
+void AbstractTrackModel::onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    m_selection.merge(selected, QItemSelectionModel::Select);
+    m_selection.merge(deselected, QItemSelectionModel::Deselect);
+    // Ranges of rows replaced by a reload are no longer valid; drop them.
+    m_selection.removeIf([](const QItemSelectionRange& range) { return !range.isValid(); });
+
+    rebuildSelectedRows();
+    emit trackSelectionChanged();
+}
+
+bool AbstractTrackModel::rebuildSelectedRows()
+{
+    const QModelIndexList before = m_selectedRows;
+    m_selectedRows.clear();
+    QSet<int> seenRows;
+    const QModelIndexList indexes = m_selection.indexes();
+    for (const QModelIndex& index : indexes) {
+        if (seenRows.contains(index.row()))
+            continue;
+        seenRows.insert(index.row());
+        m_selectedRows.append(index);
+    }
+    return m_selectedRows != before;
+}
+
+void AbstractTrackModel::followViewModel(QAbstractItemModel* model)
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_viewModelConnections))
+        disconnect(connection);
+    m_viewModelConnections.clear();
+    if (!model)
+        return;
+    m_viewModelConnections
+        << connect(model, &QAbstractItemModel::rowsRemoved, this, &AbstractTrackModel::onViewRowsReplaced)
+        << connect(model, &QAbstractItemModel::rowsMoved, this, &AbstractTrackModel::onViewRowsReplaced)
+        << connect(model, &QAbstractItemModel::layoutChanged, this, &AbstractTrackModel::onViewRowsReplaced)
+        << connect(model, &QAbstractItemModel::modelReset, this, &AbstractTrackModel::onViewRowsReplaced);
+}
+
+void AbstractTrackModel::forgetSelection()
+{
+    const bool hadSelection = !m_selectedRows.isEmpty();
+    m_selection.clear();
+    m_selectedRows.clear();
+    m_currentIndex = QPersistentModelIndex();
+    if (hadSelection)
+        emit trackSelectionChanged();
+}
+
+void AbstractTrackModel::onViewRowsReplaced()
+{
+    // The kept ranges are persistent and follow the rows; the row list is
+    // plain indexes and is rebuilt from them.
+    m_selection.removeIf([](const QItemSelectionRange& range) { return !range.isValid(); });
+    if (rebuildSelectedRows())
+        emit trackSelectionChanged();
+}
+
+void AbstractTrackModel::setAllCheckState(int state)
+{
+    m_updating = true;
+    for (int row = 0; row < viewModel()->rowCount(); ++row) {
+        AbstractTrackItem* item = itemAt(row);
+        if (item && item->isCheckable())
+            item->setCheckState(Qt::CheckState(state));
+    }
+    m_updating = false;
+    emit modelChanged();
+}
+
+void AbstractTrackModel::setSelectedCheckState(const QList<QModelIndex>& indexes, int state)
+{
+    m_updating = true;
+    for (const QModelIndex& index : indexes) {
+        AbstractTrackItem* item = itemFromIndex(index);
+        if (item && item->isCheckable())
+            item->setCheckState(Qt::CheckState(state));
+    }
+    m_updating = false;
+    emit modelChanged();
+}

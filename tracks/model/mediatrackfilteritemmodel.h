@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QStandardItemModel>
+#include <QString>
+#include <QStringList>
+
+#include "tracks/model/collationkeycache.h"
+
+class MediaTrackModel;
+
+// One browser list (genres, artists or albums), headed by an "All" row.
+class MediaTrackFilterItemModel : public QStandardItemModel
+{
+    Q_OBJECT
+
+public:
+    MediaTrackFilterItemModel(const QString& label, MediaTrackModel* parent);
+
+    const QString& label() const;
+    int valueCount() const;
+
+    void setValues(const QStringList& values);
+    void retranslate(const QString& label);
+
+private:
+    QString m_label;
+    int m_valueCount;
+    // Rows setValues() filled with a blank value, for retranslate().
+    QList<int> m_blankRows;
+    CollationKeyCache m_keys;
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QModelIndex>
+#include <QString>
+#include <QStringList>
+
+#include "tracks/model/abstracttrackmodel.h"
+#include "tracks/model/filterattribute.h"
+
+class QAbstractItemModel;
+class AbstractPlaylist;
+class MediaTrackFilterItemModel;
+class MediaTrackFilterModel;
+class MediaTrackItem;
+class MediaTrackSearchModel;
+class MediaTrackRowMap;
+class MediaTrackSortRanks;
+
+// The track list of every media node and of My Cache: nine columns per track,
+// then search -> genre -> artist -> album proxies; views show the album proxy.
+class MediaTrackModel : public AbstractTrackModel
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        CheckColumn = 0,
+        TypeColumn = 1,
+        TitleColumn = 2,
+        ArtistColumn = 3,
+        AlbumColumn = 4,
+        GenreColumn = 5,
+        SizeColumn = 6,
+        DurationColumn = 7,
+        SpareColumn = 8,
+        ColumnCount = 9
+    };
+
+    explicit MediaTrackModel(QObject* parent = nullptr);
+    ~MediaTrackModel() override;
+
+    void loadTracks(AbstractPlaylist* playlist) override;
+    void setupHeader() override;
+    QAbstractItemModel* viewModel() const override;
+    int rowCount() const override;
+    void clear() override;
+    AbstractTrackItem* itemFromIndex(const QModelIndex& viewIndex) const override;
+
+    MediaTrackFilterItemModel* genreListModel() const;
+    MediaTrackFilterItemModel* artistListModel() const;
+    MediaTrackFilterItemModel* albumListModel() const;
+
+    MediaTrackSearchModel* searchModel() const;
+    MediaTrackFilterModel* genreFilter() const;
+    MediaTrackFilterModel* artistFilter() const;
+    MediaTrackFilterModel* albumFilter() const;
+    AbstractPlaylist* lastPlaylist() const;
+
+    // Re-reads one track's tags into its row after a tag edit.
+    void refreshTrackRow(const QModelIndex& viewIndex);
+    // Rebuilds a browser list from the distinct trimmed texts of one column.
+    void fillBrowserList(MediaTrackFilterItemModel* list, QAbstractItemModel* source, int column);
+    void retranslateBrowserLists();
+
+signals:
+    void genreFilterModelUpdated();
+    void artistFilterModelUpdated();
+    void albumFilterModelUpdated();
+    void reLoadData();
+
+public slots:
+    void onSearchValueChanged(FilterAttribute attribute, const QString& text);
+    void onGenreItemSelected(const QModelIndex& current, const QModelIndex& previous);
+    void onArtistItemSelected(const QModelIndex& current, const QModelIndex& previous);
+    void onAlbumItemSelected(const QModelIndex& current, const QModelIndex& previous);
+
+private:
+    void applyBrowserSelection(MediaTrackFilterItemModel* list, const QModelIndex& index,
+                               MediaTrackFilterModel* filter);
+    QList<QStandardItem*> buildRow(AbstractTrack* track, int checkState);
+    MediaTrackItem* buildTextCell(AbstractTrack* track, const QString& text, bool withFilterKey) const;
+    bool keptBrowserValues(QAbstractItemModel* source, int column, QStringList& values) const;
+
+    MediaTrackSortRanks* m_sortRanks;
+    MediaTrackRowMap* m_rowMap;
+    MediaTrackSearchModel* m_searchModel;
+    MediaTrackFilterModel* m_genreFilter;
+    MediaTrackFilterModel* m_artistFilter;
+    MediaTrackFilterModel* m_albumFilter;
+    MediaTrackFilterItemModel* m_genreList;
+    MediaTrackFilterItemModel* m_artistList;
+    MediaTrackFilterItemModel* m_albumList;
+    AbstractPlaylist* m_lastPlaylist;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QSortFilterProxyModel>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "tracks/model/filterattribute.h"
+
+// Narrows the media rows to those whose title, genre, artist or album
+// contains the search text, ignoring letter case.
+class MediaTrackSearchModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    explicit MediaTrackSearchModel(QObject* parent = nullptr);
+
+    FilterAttribute attribute() const;
+    const QString& text() const;
+    // Stores both and re-filters once.
+    void setSearch(FilterAttribute attribute, const QString& text);
+
+    void setSourceModel(QAbstractItemModel* sourceModel) override;
+
+    // Case-folded title, genre, artist and album of one source row, and the
+    // same texts as shown, trimmed, for the browser lists.
+    struct RowKeys {
+        QString field[4];
+        QString shown[4];
+        int shownId[4] = {-1, -1, -1, -1};
+    };
+    static RowKeys keysOf(const QString& title, const QString& genre, const QString& artist, const QString& album);
+    // Keys of every source row, handed over by a loader that has the texts at
+    // hand; without them the keys are read from the source on first use.
+    void setRowKeys(QVector<RowKeys> keys);
+    // A number for the trimmed display text of a genre, artist or album cell
+    // of a source row, from the kept keys: equal texts of a column, equal
+    // numbers, from 0 up to shownTextCount(); -1 for other columns and rows.
+    int shownTextId(int sourceRow, int sourceColumn) const;
+    int shownTextCount(int sourceColumn) const;
+    QString shownTextOf(int sourceColumn, int id) const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool filterAcceptsColumn(int sourceColumn, const QModelIndex& sourceParent) const override;
+
+private:
+    void dropKeys();
+    void updateKeys(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+    void buildKeys() const;
+    static RowKeys readKeys(const QAbstractItemModel* source, int row);
+    void numberShownTexts(RowKeys& keys) const;
+    bool matches(const RowKeys& keys) const;
+    bool remember(int sourceRow, bool accepted) const;
+
+    FilterAttribute m_attribute;
+    QString m_text;
+    QString m_foldedText;
+    // Read from the source once and kept until the source changes, so a
+    // keystroke filters from memory rather than through the model.
+    mutable QVector<RowKeys> m_keys;
+    mutable bool m_keysValid;
+    // Per key: the distinct shown texts, numbered in the order first met.
+    mutable QHash<QString, int> m_shownIds[4];
+    mutable QStringList m_shownTexts[4];
+    // Per source row, whether the current search accepted it (-1 not asked
+    // yet), and the same for the previous search when its text and the
+    // current one hold each other (m_narrowed: the current one is longer).
+    mutable QVector<qint8> m_accepted;
+    QVector<qint8> m_previous;
+    bool m_narrowed;
+    QList<QMetaObject::Connection> m_sourceConnections;
+};

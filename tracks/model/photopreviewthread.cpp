@@ -1,0 +1,132 @@
+#include "tracks/model/photopreviewthread.h"
+
+#include <QImage>
+#include <QTransform>
+
+#include "ipodcameraitem.h"
+#include "ipodphotoitem.h"
+#include "tracks/model/itemeditdata.h"
+#include "core/phototrack.h"
+
+bool fitSizeKeepAspect(int width, int height, int& boxWidth, int& boxHeight)
+{
+    if (width == 0 || height == 0 || boxWidth == 0 || boxHeight == 0)
+        return false;
+    const double ratio = (double(boxWidth) * height) / (double(boxHeight) * width);
+    if (ratio >= 1.0) {
+        boxWidth = boxHeight * width / height;
+        boxHeight = boxWidth * height / width;
+    } else {
+        boxHeight = boxWidth * height / width;
+        boxWidth = boxHeight * width / height;
+    }
+    return true;
+}
+
+namespace {
+
+QImage* scaledThumbnail(const QImage& image)
+{
+    int boxWidth = PhotoPreviewThread::ThumbnailWidth;
+    int boxHeight = PhotoPreviewThread::ThumbnailHeight;
+    if (!fitSizeKeepAspect(image.width(), image.height(), boxWidth, boxHeight)) {
+        boxWidth = PhotoPreviewThread::ThumbnailWidth;
+        boxHeight = PhotoPreviewThread::ThumbnailHeight;
+    }
+    return new QImage(image.scaled(boxWidth, boxHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+bool readThumbnail(IPodPhotoItem* photo, ItemEditData* record)
+{
+    PhotoThumbnailInfo info {};
+    info.requestedWidth = PhotoPreviewThread::ThumbnailWidth;
+    info.requestedHeight = PhotoPreviewThread::ThumbnailHeight;
+    void* data = photo->getThumbnail(&info);
+    if (!data)
+        return false;
+    if (info.format == 0 && info.width > 0 && info.height > 0) {
+        // Rows are packed; QImage pads its rows to 4 bytes, so copy row by row.
+        QImage image(info.width, info.height, QImage::Format_RGB888);
+        const auto* bytes = static_cast<const uchar*>(data);
+        const int rowBytes = info.width * 3;
+        for (int y = 0; y < info.height && !image.isNull(); ++y)
+            memcpy(image.scanLine(y), bytes + qsizetype(y) * rowBytes, size_t(rowBytes));
+        record->thumbnail = scaledThumbnail(image);
+    } else if (info.format == 1) {
+        QImage image;
+        image.loadFromData(static_cast<const uchar*>(data), info.length);
+        record->thumbnail = scaledThumbnail(image);
+    }
+    photo->releaseThumbnail(data);
+    return true;
+}
+
+bool readFullImage(IPodCameraItem* item, ItemEditData* record)
+{
+    PhotoImageInfo info {};
+    void* data = item->getImageData(&info);
+    if (!data)
+        return false;
+    QImage image;
+    image.loadFromData(static_cast<const uchar*>(data), info.length);
+    int angle = 0;
+    switch (info.orientation) {
+    case 3: angle = 180; break;
+    case 6: angle = 90; break;
+    case 8: angle = 270; break;
+    default: break;
+    }
+    if (angle != 0)
+        image = image.transformed(QTransform().rotate(angle), Qt::SmoothTransformation);
+    record->thumbnail = scaledThumbnail(image);
+    item->releaseImageData(data);
+    return true;
+}
+
+}  // namespace
+
+PhotoPreviewThread::PhotoPreviewThread(const QList<AbstractTrack*>& tracks, int generation)
+    : m_tracks(tracks)
+    , m_stop(false)
+    , m_generation(generation)
+{
+}
+
+PhotoPreviewThread::~PhotoPreviewThread() = default;
+
+int PhotoPreviewThread::generation() const
+{
+    return m_generation;
+}
+
+void PhotoPreviewThread::stop()
+{
+    m_stop = true;
+}
+
+void PhotoPreviewThread::run()
+{
+    for (int i = 0; i < m_tracks.size() && !m_stop; ++i) {
+        auto* photo = qobject_cast<PhotoTrack*>(m_tracks.at(i));
+        if (!photo)
+            continue;
+        ItemEditData* record = newItemEditData();
+        if (!record)
+            continue;
+        record->name = photo->title();
+        bool ok = false;
+        if (photo->cameraItem()) {
+            record->sourceKind = 1;
+            record->cameraItem = photo->cameraItem();
+            ok = readFullImage(photo->cameraItem(), record);
+        } else if (photo->photo()) {
+            record->sourceKind = 0;
+            record->photoItem = photo->photo();
+            ok = readThumbnail(photo->photo(), record);
+        }
+        if (ok)
+            emit addNewPhotoTrack(record, m_generation, i);
+        else
+            freeItemEditData(record);
+    }
+}
