@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "core/deviceitem.h"
+#include "core/deviceitemkind.h"
 #include "core/sharedhelpers.h"
 
 AbstractDeviceItemData::AbstractDeviceItemData(QObject* parent)
@@ -77,14 +78,14 @@ QString headerTitle(int kind)
 {
     const char* title = nullptr;
     switch (kind) {
-    case 1: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "CATEGORIES"); break;
-    case 10: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "PLAYLISTS"); break;
-    case 13: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "PHOTOS"); break;
-    case 16: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "RECORDINGS"); break;
-    case 19: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "IPHONES"); break;
-    case 29: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "SMS"); break;
-    case 30: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "Contacts"); break;
-    case 31: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "Call List"); break;
+    case KindCategoriesGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "CATEGORIES"); break;
+    case KindPlaylistsGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "PLAYLISTS"); break;
+    case KindPhotosGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "PHOTOS"); break;
+    case KindRecordingsGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "RECORDINGS"); break;
+    case KindPhoneDataGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "IPHONES"); break;
+    case KindSMSBackupsGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "SMS"); break;
+    case KindContactsBackupsGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "Contacts"); break;
+    case KindCallListBackupsGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "Call List"); break;
     default: return QString();
     }
     return QCoreApplication::translate("AbstractDeviceItemData", title);

@@ -4,6 +4,7 @@
 
 #include "core/abstractdevice.h"
 #include "core/abstracttrack.h"
+#include "core/deviceitemkind.h"
 #include "tracks/model/abstracttrackmodel.h"
 #include "iipod.h"
 #include "core/mediaplaylist.h"
@@ -29,28 +30,28 @@ AbstractPlaylist::~AbstractPlaylist()
 QString playlistIconName(int kind)
 {
     switch (kind) {
-    case 2: return QStringLiteral("/all_ico.png");
-    case 4: return QStringLiteral("/music_ico.png");
-    case 6: return QStringLiteral("/movie_ico.png");
-    case 8: return QStringLiteral("/tv_shows_ico.png");
-    case 3: return QStringLiteral("/podcasts_ico.png");
-    case 5: return QStringLiteral("/itunes_ico.png");
-    case 9: return QStringLiteral("/ringtone_ico.png");
-    case 7: return QStringLiteral("/ibook_ico.png");
-    case 18: return QStringLiteral("/record_ico.png");
-    case 17: return QStringLiteral("/camera_shot_ico.png");
-    case 15: return QStringLiteral("/picture_ico.png");
-    case 14: return QStringLiteral("/camera_roll_ico.png");
-    case 37: return QStringLiteral("/camera_roll_ico.png");
-    case 20: return QStringLiteral("/SMS_ico.png");
-    case 21: return QStringLiteral("/Contacts_ico.png");
-    case 38: return QStringLiteral("/Contacts_ico.png");
-    case 22: return QStringLiteral("/call_list_ico.png");
-    case 12: return QStringLiteral("/other_ico.png");
-    case 11: return QStringLiteral("/other ico.png");
-    case 24: return QStringLiteral("/SMS_ico.png");
-    case 25: return QStringLiteral("/Contacts_ico.png");
-    case 26: return QStringLiteral("/call_list_ico.png");
+    case KindAllMedia: return QStringLiteral("/all_ico.png");
+    case KindMusic: return QStringLiteral("/music_ico.png");
+    case KindMovies: return QStringLiteral("/movie_ico.png");
+    case KindTVShows: return QStringLiteral("/tv_shows_ico.png");
+    case KindPodcasts: return QStringLiteral("/podcasts_ico.png");
+    case KindITunesU: return QStringLiteral("/itunes_ico.png");
+    case KindRingtones: return QStringLiteral("/ringtone_ico.png");
+    case KindBooks: return QStringLiteral("/ibook_ico.png");
+    case KindVoiceMemos: return QStringLiteral("/record_ico.png");
+    case KindCameraShot: return QStringLiteral("/camera_shot_ico.png");
+    case KindPhotoAlbum: return QStringLiteral("/picture_ico.png");
+    case KindCameraRoll: return QStringLiteral("/camera_roll_ico.png");
+    case KindCameraRoll2: return QStringLiteral("/camera_roll_ico.png");
+    case KindSMS: return QStringLiteral("/SMS_ico.png");
+    case KindContacts: return QStringLiteral("/Contacts_ico.png");
+    case KindContacts2: return QStringLiteral("/Contacts_ico.png");
+    case KindCallList: return QStringLiteral("/call_list_ico.png");
+    case KindCustomPlaylist: return QStringLiteral("/other_ico.png");
+    case KindSmartPlaylist: return QStringLiteral("/other ico.png");
+    case KindSMSBackup: return QStringLiteral("/SMS_ico.png");
+    case KindContactsBackup: return QStringLiteral("/Contacts_ico.png");
+    case KindCallListBackup: return QStringLiteral("/call_list_ico.png");
     default: return QString();
     }
 }
@@ -115,7 +116,7 @@ const AbstractPlaylist::TaskRunner& AbstractPlaylist::taskRunner()
 
 bool AbstractPlaylist::removeTracks(const QList<AbstractTrack*>& tracks, QWidget* parent)
 {
-    if (!m_device || m_device->type() != 28)
+    if (!m_device || m_device->type() != KindAppleDevice)
         return false;
     tasklist_st* list = nullptr;
     for (AbstractTrack* track : tracks) {

@@ -1,6 +1,7 @@
 #include "core/alltrackplaylist.h"
 
 #include "core/appledevice.h"
+#include "core/deviceitemkind.h"
 #include "iipod.h"
 #include "core/mediatrackmeta.h"
 #include "records.h"
@@ -17,7 +18,7 @@ AllTrackPlaylist::~AllTrackPlaylist() = default;
 
 int AllTrackPlaylist::type() const
 {
-    return 2;
+    return KindAllMedia;
 }
 
 qint64 AllTrackPlaylist::id() const

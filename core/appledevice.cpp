@@ -4,6 +4,7 @@
 
 #include "core/abstracttrack.h"
 #include "core/alltrackplaylist.h"
+#include "core/deviceitemkind.h"
 #include "phonedata/model/attachment.h"
 #include "convertcheck.h"
 #include "iipod.h"
@@ -57,7 +58,7 @@ AppleDevice::~AppleDevice()
 
 int AppleDevice::type() const
 {
-    return 28;
+    return KindAppleDevice;
 }
 
 QString AppleDevice::iconName() const
@@ -95,7 +96,7 @@ bool AppleDevice::removePlaylist(AbstractPlaylist* playlist, int withTracks)
     if (!m_iPod || !object)
         return false;
     const int kind = playlist->type();
-    if (kind != 11 && kind != 12 && kind != 15)
+    if (kind != KindSmartPlaylist && kind != KindCustomPlaylist && kind != KindPhotoAlbum)
         return false;
     return m_iPod->deletePlaylist(object, withTracks) == 0;
 }
@@ -114,7 +115,7 @@ bool AppleDevice::renamePlaylistOnDevice(AbstractPlaylist* playlist, const QStri
     if (!m_iPod || !object)
         return false;
     const int kind = playlist->type();
-    if (kind != 12 && kind != 15)
+    if (kind != KindCustomPlaylist && kind != KindPhotoAlbum)
         return false;
     wchar_t* wide = dupWideString(name);
     if (!wide)
@@ -137,12 +138,12 @@ namespace {
 // Library type and base name of a new list of the kind; false for kinds the user cannot make.
 bool newListKind(int kind, int* libraryType, QString* base)
 {
-    if (kind == 12) {
+    if (kind == KindCustomPlaylist) {
         *libraryType = 16;
         *base = AppleDevice::tr("New Playlist");
         return true;
     }
-    if (kind == 15) {
+    if (kind == KindPhotoAlbum) {
         *libraryType = 3;
         *base = AppleDevice::tr("New Album");
         return true;
@@ -227,10 +228,10 @@ QList<int> AppleDevice::availableTypes()
     QList<int> kinds;
     for (AbstractPlaylist* list : std::as_const(m_playlistList)) {
         const int kind = list->type();
-        if (kind == 15 && list->isSmartPlaylist())
+        if (kind == KindPhotoAlbum && list->isSmartPlaylist())
             continue;
         const bool empty = list->tracks(false).isEmpty();
-        if (!empty || kind == 20 || kind == 21 || kind == 22)
+        if (!empty || kind == KindSMS || kind == KindContacts || kind == KindCallList)
             kinds.append(kind);
     }
     return kinds;
@@ -353,7 +354,7 @@ void AppleDevice::reloadPlaylists()
         const int libraryType = playlist->type();
         if (isPhotoLibraryType(libraryType)) {
             m_playlistList.append(new PhotoPlaylist(this, m_photoTrackModel, playlist));
-        } else if (ProductType == 5 && libraryType == 6) {
+        } else if (ProductType == ProductBooks && libraryType == 6) {
             m_playlistList.append(new MediaPlaylist(this, m_mediaTrackModel, playlist, 1));
             m_playlistList.append(new MediaPlaylist(this, m_mediaTrackModel, playlist, 2));
         } else {

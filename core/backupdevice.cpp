@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/backupplaylist.h"
+#include "core/deviceitemkind.h"
 #include "core/sharedhelpers.h"
 
 BackupDevice::BackupDevice(QObject* parent)
@@ -14,7 +15,7 @@ BackupDevice::~BackupDevice() = default;
 
 int BackupDevice::type() const
 {
-    return 23;
+    return KindBackupDevice;
 }
 
 QString BackupDevice::displayName() const

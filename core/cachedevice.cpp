@@ -1,6 +1,7 @@
 #include "core/cachedevice.h"
 
 #include "core/cacheplaylist.h"
+#include "core/deviceitemkind.h"
 
 CacheDevice::CacheDevice(MediaTrackModel* trackModel, QObject* parent)
     : AbstractDevice(parent)
@@ -15,7 +16,7 @@ CacheDevice::~CacheDevice()
 
 int CacheDevice::type() const
 {
-    return 32;
+    return KindCacheDevice;
 }
 
 QList<AbstractPlaylist*> CacheDevice::playlists() const

@@ -2,6 +2,7 @@
 
 #include "core/abstractdevice.h"
 #include "core/abstractplaylist.h"
+#include "core/deviceitemkind.h"
 #include "core/preferencevalues.h"
 
 DeviceItem::DeviceItem(AbstractDeviceItemData* object)
@@ -11,7 +12,7 @@ DeviceItem::DeviceItem(AbstractDeviceItemData* object)
     if (m_object)
         m_object->setTreeItem(this);
     updateIcon();
-    QStandardItem::setData(m_object ? m_object->type() : 0, KindRole);
+    QStandardItem::setData(m_object ? m_object->type() : KindNone, KindRole);
     if (m_object)
         setData(m_object->name(), NameRole);
     updateText();
@@ -46,7 +47,7 @@ void DeviceItem::updateText()
         if (!m_parentDevice)
             return;
         text = headerTitle(deviceItemKind(this));
-    } else if (m_object->type() != 28) {
+    } else if (m_object->type() != KindAppleDevice) {
         // A connected device's row shows a widget instead of text.
         text = m_object->displayName();
     }
@@ -108,24 +109,24 @@ void DeviceItem::forgetObject(AbstractDeviceItemData* object)
 
 int deviceItemKind(QStandardItem* item)
 {
-    return item ? item->data(DeviceItem::KindRole).toInt() : 0;
+    return item ? item->data(DeviceItem::KindRole).toInt() : KindNone;
 }
 
 bool isDeviceItemHidden(QStandardItem* item)
 {
     const int kind = deviceItemKind(item);
     int byte = -1;
-    if (kind == 21)
+    if (kind == KindContacts)
         return true;
-    if (kind >= 1 && kind <= 12)
+    if (kind >= KindCategoriesGroup && kind <= KindCustomPlaylist)
         byte = kind - 1;
-    else if (kind == 13 || kind == 37)
+    else if (kind == KindPhotosGroup || kind == KindCameraRoll2)
         byte = 12;
-    else if (kind >= 14 && kind <= 20)
+    else if (kind >= KindCameraRoll && kind <= KindSMS)
         byte = kind - 1;
-    else if (kind == 38)
+    else if (kind == KindContacts2)
         byte = 20;
-    else if (kind == 22)
+    else if (kind == KindCallList)
         byte = 21;
     if (byte < 0)
         return false;

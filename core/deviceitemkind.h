@@ -41,5 +41,7 @@ enum DeviceItemKind {
     KindVideoConverterPage = 35,
     KindRingtoneMakerPage = 36,
     KindCameraRoll2 = 37,
-    KindContacts2 = 38
+    KindContacts2 = 38,
+    // Not a node: stands for a node kind in imports and means "all formats".
+    KindAllFormats = -418
 };

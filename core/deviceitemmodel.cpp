@@ -5,6 +5,7 @@
 #include "core/backupdevice.h"
 #include "core/backupplaylist.h"
 #include "core/deviceitem.h"
+#include "core/deviceitemkind.h"
 #include "core/findbackupfilesthread.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
@@ -13,26 +14,36 @@ namespace {
 
 struct SubtreeEntry
 {
-    int group;
-    int kind;
+    DeviceItemKind group;
+    DeviceItemKind kind;
     const bool* enabled;
 };
 
 // Which lists go into which group, in this order.
 const SubtreeEntry subtreeTable[] = {
-    {1, 2, &isContainAllmedia},       {1, 4, &isContainMusic},
-    {1, 6, &isContainMovies},         {1, 8, &isContainTVShows},
-    {1, 3, &isContainPodcats},        {1, 5, &isContainiTunesU},
-    {1, 9, &isContainRingtones},      {1, 7, &isContainBooks},
-    {10, 11, &isContainSmartPlaylist}, {10, 12, &isContainCustomPlaylist},
-    {13, 14, &isContainCameraRoll},   {13, 37, &isContainCameraRoll2},
-    {13, 15, &isContainPictures},
-    {16, 18, &isContainVoiceMenos},   {16, 17, &isContainCameraShot},
-    {19, 20, &isContainSMS},          {19, 21, &isContainContacts},
-    {19, 38, &isContainContacts},     {19, 22, &isContainCalllist},
+    {KindCategoriesGroup, KindAllMedia, &isContainAllmedia},
+    {KindCategoriesGroup, KindMusic, &isContainMusic},
+    {KindCategoriesGroup, KindMovies, &isContainMovies},
+    {KindCategoriesGroup, KindTVShows, &isContainTVShows},
+    {KindCategoriesGroup, KindPodcasts, &isContainPodcats},
+    {KindCategoriesGroup, KindITunesU, &isContainiTunesU},
+    {KindCategoriesGroup, KindRingtones, &isContainRingtones},
+    {KindCategoriesGroup, KindBooks, &isContainBooks},
+    {KindPlaylistsGroup, KindSmartPlaylist, &isContainSmartPlaylist},
+    {KindPlaylistsGroup, KindCustomPlaylist, &isContainCustomPlaylist},
+    {KindPhotosGroup, KindCameraRoll, &isContainCameraRoll},
+    {KindPhotosGroup, KindCameraRoll2, &isContainCameraRoll2},
+    {KindPhotosGroup, KindPhotoAlbum, &isContainPictures},
+    {KindRecordingsGroup, KindVoiceMemos, &isContainVoiceMenos},
+    {KindRecordingsGroup, KindCameraShot, &isContainCameraShot},
+    {KindPhoneDataGroup, KindSMS, &isContainSMS},
+    {KindPhoneDataGroup, KindContacts, &isContainContacts},
+    {KindPhoneDataGroup, KindContacts2, &isContainContacts},
+    {KindPhoneDataGroup, KindCallList, &isContainCalllist},
 };
 
-const int groupKinds[] = {1, 10, 13, 16, 19};
+const DeviceItemKind groupKinds[] = {KindCategoriesGroup, KindPlaylistsGroup, KindPhotosGroup, KindRecordingsGroup,
+                                     KindPhoneDataGroup};
 
 void updateTextRecursively(QStandardItem* item)
 {
@@ -98,10 +109,10 @@ void DeviceItemModel::rebuildDevice(DeviceItem* deviceRow)
         return;
     deviceRow->removeRows(0, deviceRow->rowCount());
     AbstractDeviceItemData* object = deviceRow->object();
-    if (object && object->type() == 28) {
+    if (object && object->type() == KindAppleDevice) {
         buildDeviceSubtree(deviceRow);
         emit updateDeviceItemVisible();
-    } else if (object && object->type() == 23) {
+    } else if (object && object->type() == KindBackupDevice) {
         startBackupDiscovery(deviceRow);
     }
 }
@@ -183,7 +194,7 @@ void DeviceItemModel::buildDeviceSubtree(DeviceItem* deviceRow)
             if (!list || list->type() != entry.kind)
                 continue;
             auto* row = new DeviceItem(list);
-            if (ProductType == 8 && entry.kind == 38)
+            if (ProductType == ProductContactsTransfer && entry.kind == KindContacts2)
                 group->insertRow(0, row);
             else
                 group->appendRow(row);
@@ -199,7 +210,8 @@ void DeviceItemModel::buildDeviceSubtree(DeviceItem* deviceRow)
             delete group;
             continue;
         }
-        if (groupKinds[i] == 19 && (ProductType == 2 || ProductType == 8))
+        const bool phoneDataFirst = ProductType == ProductPhoneTransfer || ProductType == ProductContactsTransfer;
+        if (groupKinds[i] == KindPhoneDataGroup && phoneDataFirst)
             deviceRow->insertRow(0, group);
         else
             deviceRow->appendRow(group);

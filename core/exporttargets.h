@@ -8,7 +8,7 @@ struct tasklist_st;
 // file of the same export counts as taken, so two tracks with one export name
 // never write over each other.
 
-// The PC target of an export node (types 1 to 4); empty for other nodes.
+// The PC target of an export node (TaskTrackToPC to TaskCameraRollToPC); empty for other nodes.
 QString exportNodeTargetPath(tasklist_st* node);
 // True when a node from `list` on already targets `path` (letter case ignored).
 bool taskListHasTarget(const QString& path, tasklist_st* list);

@@ -40,7 +40,7 @@ bool isContainIPhones = false;
 bool isContainSMS = false;
 bool isContainContacts = false;
 bool isContainCalllist = false;
-int ProductType = 0;
+int ProductType = ProductTransfer;
 bool isContainDVDRip = false;
 bool isContainVideoConvter = false;
 bool isContainRintoneMaker = false;
@@ -148,7 +148,12 @@ void computeDefaultFolders(PreferenceValues& prefs, const ZuProductInfo& product
 bool variantsCreateMyCache()
 {
     switch (ProductType) {
-    case 0: case 1: case 2: case 5: case 6: case 8:
+    case ProductTransfer:
+    case ProductTransferLite:
+    case ProductPhoneTransfer:
+    case ProductBooks:
+    case ProductRingtoneMaker:
+    case ProductContactsTransfer:
         return false;
     default:
         return true;
@@ -261,7 +266,7 @@ void initGlobalSettings(const ZuProductInfo& product, ZuSettings& settings)
     if (variantsCreateMyCache())
         QDir().mkpath(defaultPreferences.cacheDirectory);
 
-    isContainCameraRoll2 = (ProductType == 3);
+    isContainCameraRoll2 = (ProductType == ProductFull);
 
     // The device layer reads its log folder from the environment; the folder
     // itself is created by whoever first writes into it.

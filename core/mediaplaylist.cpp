@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "core/appledevice.h"
+#include "core/deviceitemkind.h"
 #include "iipod.h"
 #include "ipodcameraitem.h"
 #include "ipodmediaitem.h"
@@ -37,32 +38,32 @@ MediaPlaylist::~MediaPlaylist() = default;
 int MediaPlaylist::kindOfLibraryType(int libraryType, bool smart)
 {
     switch (libraryType) {
-    case 1: return 4;
-    case 2: return 6;
-    case 8: return 8;
-    case 7: return 3;
-    case 5: return 5;
-    case 4: return 9;
-    case 6: return 7;
-    case 12: return 7;
-    case 11: return 18;
-    case 10: return 17;
-    case 3: return 15;
-    case 9: return 14;
-    case 17: return 37;
-    case 13: return 20;
-    case 14: return 21;
-    case 18: return 38;
-    case 15: return 22;
-    case 16: return smart ? 11 : 12;
-    default: return 0;
+    case 1: return KindMusic;
+    case 2: return KindMovies;
+    case 8: return KindTVShows;
+    case 7: return KindPodcasts;
+    case 5: return KindITunesU;
+    case 4: return KindRingtones;
+    case 6: return KindBooks;
+    case 12: return KindBooks;
+    case 11: return KindVoiceMemos;
+    case 10: return KindCameraShot;
+    case 3: return KindPhotoAlbum;
+    case 9: return KindCameraRoll;
+    case 17: return KindCameraRoll2;
+    case 13: return KindSMS;
+    case 14: return KindContacts;
+    case 18: return KindContacts2;
+    case 15: return KindCallList;
+    case 16: return smart ? KindSmartPlaylist : KindCustomPlaylist;
+    default: return KindNone;
     }
 }
 
 int MediaPlaylist::type() const
 {
     if (!m_ipodPlaylist)
-        return 0;
+        return KindNone;
     const int libraryType = m_ipodPlaylist->type();
     return kindOfLibraryType(libraryType, libraryType == 16 && m_ipodPlaylist->isSmart() != 0);
 }
@@ -72,10 +73,10 @@ bool MediaPlaylist::setName(const QString& text)
     if (name() == text)
         return true;
     AbstractDevice* owner = device();
-    if (!owner || owner->hasPlaylistNamed(text, 12))
+    if (!owner || owner->hasPlaylistNamed(text, KindCustomPlaylist))
         return false;
     // Only custom playlists change their name.
-    if (type() != 12)
+    if (type() != KindCustomPlaylist)
         return false;
     if (!owner->renamePlaylist(this, text))
         return false;
@@ -87,9 +88,9 @@ QString MediaPlaylist::displayName() const
     const int kind = type();
     QString text = name();
     // Built-in list names appear in the user's language; user playlists stay as typed.
-    if (kind != 11 && kind != 12)
+    if (kind != KindSmartPlaylist && kind != KindCustomPlaylist)
         text = QCoreApplication::translate("deviceitem_name", text.toUtf8().constData());
-    if (kind == 20 || kind == 21 || kind == 22 || kind == 38)
+    if (kind == KindSMS || kind == KindContacts || kind == KindCallList || kind == KindContacts2)
         return text;
     const int count = (m_variant == 1 || m_variant == 2) ? bookCount()
                                                          : (m_ipodPlaylist ? m_ipodPlaylist->itemCount() : 0);
@@ -148,7 +149,7 @@ void MediaPlaylist::loadTracks()
 {
     if (!m_ipodPlaylist)
         return;
-    if (type() == 17) {
+    if (type() == KindCameraShot) {
         for (objlist_st* node = m_ipodPlaylist->cameraItems(); node; node = node->next) {
             if (node->object)
                 m_tracks.append(new MediaTrackCamera(this, static_cast<IPodCameraItem*>(node->object)));

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/appledevice.h"
+#include "core/deviceitemkind.h"
 #include "iipod.h"
 #include "ipodcameraitem.h"
 #include "ipodplaylist.h"
@@ -34,16 +35,16 @@ PhotoPlaylist::~PhotoPlaylist() = default;
 int PhotoPlaylist::kindOfLibraryType(int libraryType)
 {
     switch (libraryType) {
-    case 3: return 15;
-    case 17: return 37;
-    case 9: return 14;
-    default: return 0;
+    case 3: return KindPhotoAlbum;
+    case 17: return KindCameraRoll2;
+    case 9: return KindCameraRoll;
+    default: return KindNone;
     }
 }
 
 int PhotoPlaylist::type() const
 {
-    return m_ipodPlaylist ? kindOfLibraryType(m_ipodPlaylist->type()) : 0;
+    return m_ipodPlaylist ? kindOfLibraryType(m_ipodPlaylist->type()) : KindNone;
 }
 
 bool PhotoPlaylist::setName(const QString& text)
@@ -52,13 +53,13 @@ bool PhotoPlaylist::setName(const QString& text)
         return true;
     AbstractDevice* owner = device();
     // Albums are not all in the device's node list; the library knows them all.
-    if (!owner || owner->hasPlaylistNamed(text, 15)
+    if (!owner || owner->hasPlaylistNamed(text, KindPhotoAlbum)
         || (m_appleDevice && m_appleDevice->hasPlaylistNamedOnDevice(3, text)))
         return false;
     // The loader reads the pictures; they must not change under it.
     if (m_photoModel)
         m_photoModel->stopLoadingThread();
-    if (type() != 15)
+    if (type() != KindPhotoAlbum)
         return false;
     if (!owner->renamePlaylist(this, text))
         return false;
@@ -72,7 +73,7 @@ bool PhotoPlaylist::setName(const QString& text)
 QString PhotoPlaylist::displayName() const
 {
     QString text = name();
-    if (type() != 15)
+    if (type() != KindPhotoAlbum)
         text = QCoreApplication::translate("deviceitem_name", text.toUtf8().constData());
     return text + QStringLiteral(" (%1)").arg(m_ipodPlaylist ? m_ipodPlaylist->itemCount() : 0);
 }
@@ -127,7 +128,7 @@ objlist_st* PhotoPlaylist::photoNodes(const QList<AbstractTrack*>& tracks)
 bool PhotoPlaylist::addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
                                          const QList<AbstractPlaylist*>& targets)
 {
-    if (type() != 15)
+    if (type() != KindPhotoAlbum)
         return false;
     IIPod* iPod = m_appleDevice ? m_appleDevice->iPod() : nullptr;
     if (!iPod)
@@ -140,7 +141,7 @@ bool PhotoPlaylist::addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
 bool PhotoPlaylist::moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
                                           const QList<AbstractPlaylist*>& targets)
 {
-    if (type() != 15)
+    if (type() != KindPhotoAlbum)
         return false;
     IIPod* iPod = m_appleDevice ? m_appleDevice->iPod() : nullptr;
     if (!iPod)
@@ -170,7 +171,7 @@ void PhotoPlaylist::loadTracks()
     if (!m_ipodPlaylist)
         return;
     const int kind = type();
-    if (kind == 15 || kind == 37) {
+    if (kind == KindPhotoAlbum || kind == KindCameraRoll2) {
         for (objlist_st* node = m_ipodPlaylist->photos(); node; node = node->next) {
             if (node->object)
                 m_tracks.append(new PhotoTrack(this, static_cast<IPodPhoto*>(node->object)));

@@ -15,7 +15,7 @@ public:
     PhotoPlaylist(AppleDevice* device, PhotoTrackModel* photoModel, IPodPlaylist* playlist);
     ~PhotoPlaylist() override;
 
-    // 15 user album, 37 photo library, 14 camera roll; 0 otherwise.
+    // KindPhotoAlbum, KindCameraRoll2 (photo library) or KindCameraRoll; KindNone otherwise.
     int type() const override;
     bool setName(const QString& name) override;
     QString displayName() const override;

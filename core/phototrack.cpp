@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/appledevice.h"
+#include "core/deviceitemkind.h"
 #include "ipodcameraitem.h"
 #include "core/photoplaylist.h"
 #include "core/sharedhelpers.h"
@@ -88,7 +89,7 @@ QString PhotoTrack::exportName() const
 {
     AbstractPlaylist* list = playlist();
     QString path;
-    if (!list || list->type() != 37)
+    if (!list || list->type() != KindCameraRoll2)
         path = m_photo ? QStringLiteral("/Picture") : QStringLiteral("/Camera Roll");
     if (!m_albumName.isEmpty())
         appendPathPart(path, m_albumName, QStringLiteral("Unknown"));

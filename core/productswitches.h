@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/producttype.h"
+
 // Product switches: which categories, pages and operations this variant offers.
 // Set once by initGlobalSettings() and read-only afterwards.
 extern bool isContainCategories;
@@ -24,7 +26,7 @@ extern bool isContainIPhones;
 extern bool isContainSMS;
 extern bool isContainContacts;
 extern bool isContainCalllist;
-extern int ProductType;
+extern int ProductType;  // a ProductVariant
 extern bool isContainDVDRip;
 extern bool isContainVideoConvter;
 extern bool isContainRintoneMaker;

@@ -1,5 +1,7 @@
 #include "core/tipdevice.h"
 
+#include "core/deviceitemkind.h"
+
 TipDevice::TipDevice(QObject* parent)
     : AbstractDevice(parent)
 {
@@ -9,7 +11,7 @@ TipDevice::~TipDevice() = default;
 
 int TipDevice::type() const
 {
-    return 27;
+    return KindTipDevice;
 }
 
 QString TipDevice::displayName() const

@@ -29,6 +29,7 @@
 #include "core/appledevice.h"
 #include "shell/devicetreewidget.h"
 #include "core/deviceitem.h"
+#include "core/deviceitemkind.h"
 #include "core/deviceitemmodel.h"
 #include "core/controller/devicemodel.h"
 #include "tasks/dragimporttask.h"
@@ -42,15 +43,8 @@
 
 namespace {
 
-constexpr int myCacheKind = 33;
-constexpr int dvdRipKind = 34;
-constexpr int videoConverterKind = 35;
-constexpr int ringtoneMakerKind = 36;
-constexpr int appleDeviceKind = 28;
 constexpr int deviceNameCapacity = 500;
 constexpr int deviceNameWidth = 138;
-// Every format the target accepts.
-constexpr qint32 allAcceptedFormats = -418;
 
 QVBoxLayout* plainVBox(QWidget* owner)
 {
@@ -324,7 +318,7 @@ void DeviceTreeForm::onDeviceAdded(AbstractDevice* device)
     const QModelIndex row = controller->indexOfDevice(device);
     if (!row.isValid())
         return;
-    if (device->type() == appleDeviceKind) {
+    if (device->type() == KindAppleDevice) {
         auto* apple = qobject_cast<AppleDevice*>(device);
         IIPod* iPod = apple ? apple->iPod() : nullptr;
         auto* cell = new TreeRootNodeCell(this);
@@ -478,9 +472,11 @@ void DeviceTreeForm::onContextMenuAboutToShow()
         controller->canDeleteCurrentAlbum(),  controller->canDeleteCurrentAlbum(),
         controller->isBackupPlaylistSelected(),
     };
-    const bool playlistsShown = ProductType != 0 && ProductType != 2 && ProductType != 7 && ProductType != 8;
-    const bool albumsShown = ProductType != 0 && ProductType != 2 && ProductType != 8;
-    const bool backupShown = ProductType != 4 && ProductType != 7;
+    const bool playlistsShown = ProductType != ProductTransfer && ProductType != ProductPhoneTransfer
+                                && ProductType != ProductManagerNoITunes && ProductType != ProductContactsTransfer;
+    const bool albumsShown = ProductType != ProductTransfer && ProductType != ProductPhoneTransfer
+                             && ProductType != ProductContactsTransfer;
+    const bool backupShown = ProductType != ProductManager && ProductType != ProductManagerNoITunes;
     for (int i = 0; i < 9; ++i) {
         QAction* action = m_menuActions.at(i);
         const bool commandExists = hasSlot(controller, action->property("controllerSlot").toByteArray().constData());
@@ -500,10 +496,10 @@ void DeviceTreeForm::onChangeButtonState(int page)
 void DeviceTreeForm::syncFeatureButtons()
 {
     const int kind = DeviceModel::instance()->currentKind();
-    m_btnMyCache->setChecked(kind == myCacheKind);
-    m_btnDVD->setChecked(kind == dvdRipKind);
-    m_btnVideo->setChecked(kind == videoConverterKind);
-    m_btnRingtone->setChecked(kind == ringtoneMakerKind);
+    m_btnMyCache->setChecked(kind == KindCacheList);
+    m_btnDVD->setChecked(kind == KindDVDRipPage);
+    m_btnVideo->setChecked(kind == KindVideoConverterPage);
+    m_btnRingtone->setChecked(kind == KindRingtoneMakerPage);
 }
 
 void DeviceTreeForm::onDeviceItemChanged(const QModelIndex& current, const QModelIndex&)
@@ -515,7 +511,7 @@ void DeviceTreeForm::onDeviceItemClicked(const QModelIndex& index)
 {
     DeviceModel* controller = DeviceModel::instance();
     const int kind = controller->currentKind();
-    if (kind < 32 || kind > 36)
+    if (kind < KindCacheDevice || kind > KindRingtoneMakerPage)
         return;
     if (index != m_treeView->selectionModel()->currentIndex())
         return;
@@ -527,16 +523,16 @@ void DeviceTreeForm::featureClicked(int kind)
     DeviceModel* controller = DeviceModel::instance();
     if (controller->currentKind() != kind) {
         switch (kind) {
-        case myCacheKind:
+        case KindCacheList:
             controller->onCacheListSelected();
             break;
-        case dvdRipKind:
+        case KindDVDRipPage:
             controller->onDVDRipSelected();
             break;
-        case videoConverterKind:
+        case KindVideoConverterPage:
             controller->onVideoConverterSelected();
             break;
-        case ringtoneMakerKind:
+        case KindRingtoneMakerPage:
             controller->onRingtoneMakerSelected();
             break;
         default:
@@ -549,22 +545,22 @@ void DeviceTreeForm::featureClicked(int kind)
 
 void DeviceTreeForm::onBtnMyCacheClicked()
 {
-    featureClicked(myCacheKind);
+    featureClicked(KindCacheList);
 }
 
 void DeviceTreeForm::onBtnDVDClicked()
 {
-    featureClicked(dvdRipKind);
+    featureClicked(KindDVDRipPage);
 }
 
 void DeviceTreeForm::onBtnVideoClicked()
 {
-    featureClicked(videoConverterKind);
+    featureClicked(KindVideoConverterPage);
 }
 
 void DeviceTreeForm::onBtnRingtoneClicked()
 {
-    featureClicked(ringtoneMakerKind);
+    featureClicked(KindRingtoneMakerPage);
 }
 
 DeviceTreeForm::DropTarget DeviceTreeForm::dropTargetAt(const QPoint& position) const
@@ -641,5 +637,5 @@ void DeviceTreeForm::dropOnTree(const QPoint& position, const QStringList& paths
     // The import puts the files into the current list: make the row dropped on
     // the current one, or they would land in whatever list was shown before.
     m_treeView->setCurrentIndex(index);
-    startDragImport(controller, paths, allAcceptedFormats, QList<AbstractDevice*>{apple}, false);
+    startDragImport(controller, paths, KindAllFormats, QList<AbstractDevice*>{apple}, false);
 }

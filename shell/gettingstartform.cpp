@@ -73,7 +73,7 @@ void GettingStartForm::setupUi()
     gridLayout->addWidget(frmGSInfo, 1, 1);
 
     m_lblID3Tip->parentWidget()->setVisible(isSupportID3Edit);
-    if (ProductType == 7)
+    if (ProductType == ProductManagerNoITunes)
         m_lblToiTunesTip->parentWidget()->hide();
 
     verticalLayout3->addWidget(frmViewZone);

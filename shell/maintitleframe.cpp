@@ -39,7 +39,8 @@ MainTitleFrame::MainTitleFrame(QWidget* parent)
     m_frmTitleLeft->installEventFilter(this);
     m_frmTitleLeft->setAttribute(Qt::WA_Hover);
 
-    if (ProductType == 2 || ProductType == 6 || ProductType == 7 || ProductType == 8)
+    if (ProductType == ProductPhoneTransfer || ProductType == ProductRingtoneMaker
+        || ProductType == ProductManagerNoITunes || ProductType == ProductContactsTransfer)
         m_frmSearchContainer->hide();
 
     connect(m_btnMinimize, &QToolButton::clicked, this, &MainTitleFrame::onBtnMinimizeClicked);

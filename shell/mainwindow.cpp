@@ -20,6 +20,7 @@
 #include "core/appledevice.h"
 #include "shell/devicecapacityform.h"
 #include "core/controller/devicemodel.h"
+#include "core/deviceitemkind.h"
 #include "shell/devicetreeform.h"
 #include "videopages/ffvideoform.h"
 #include "shell/gettingstartform.h"
@@ -53,7 +54,14 @@ Layout* tightLayout(QWidget* owner, const char* name)
 bool keepsPage(int kind)
 {
     switch (kind) {
-    case 10: case 13: case 16: case 19: case 23: case 29: case 30: case 31:
+    case KindPlaylistsGroup:
+    case KindPhotosGroup:
+    case KindRecordingsGroup:
+    case KindPhoneDataGroup:
+    case KindBackupDevice:
+    case KindSMSBackupsGroup:
+    case KindContactsBackupsGroup:
+    case KindCallListBackupsGroup:
         return true;
     default:
         return false;
@@ -210,8 +218,9 @@ void MainWindow::init()
     setCurrentPage(m_pgGettingStart);
     updateDeviceState();
 
-    m_frmDeviceTree->setVisible(ProductType != 6);
-    m_frmRingtoneMaker->setProperty("RingtoneProduct", ProductType == 6 ? QStringLiteral("1") : QStringLiteral("0"));
+    m_frmDeviceTree->setVisible(ProductType != ProductRingtoneMaker);
+    const bool ringtoneProduct = ProductType == ProductRingtoneMaker;
+    m_frmRingtoneMaker->setProperty("RingtoneProduct", ringtoneProduct ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void MainWindow::connectToController()
@@ -258,7 +267,7 @@ QDialog* MainWindow::loadingDialog() const
 void MainWindow::setCurrentPage(QWidget* page)
 {
     // The ringtone product has no other page.
-    m_stackedWidget->setCurrentWidget(ProductType == 6 ? m_pgRingtoneMaker : page);
+    m_stackedWidget->setCurrentWidget(ProductType == ProductRingtoneMaker ? m_pgRingtoneMaker : page);
 }
 
 void MainWindow::showPage(int code, QWidget* page)
@@ -273,36 +282,36 @@ void MainWindow::onDeviceOrPlaylistChanged()
     DeviceModel* model = DeviceModel::instance();
     const int kind = model->currentKind();
     emit updateSubpartState(kind);
-    if (kind < 2 || kind > 38 || keepsPage(kind))
+    if (kind < KindAllMedia || kind > KindContacts2 || keepsPage(kind))
         return;
 
     switch (kind) {
-    case 27:
+    case KindTipDevice:
         showPage(GettingStartPage, m_pgGettingStart);
         updateDeviceState();
         break;
-    case 28:
+    case KindAppleDevice:
         if (auto* device = qobject_cast<AppleDevice*>(model->currentDevice()))
             m_frmDevicecapacity->setDevice(device->iPod());
         showPage(DeviceKindsPage, m_pgDeviceKinds);
         updateDeviceState();
         break;
-    case 32:
-    case 33:
+    case KindCacheDevice:
+    case KindCacheList:
         showPage(MyCachePage, m_pgDeviceData);
         emit MenuInputEditEnable(1);
         break;
-    case 34:
+    case KindDVDRipPage:
         showPage(RipperPage, m_pgRipperForm);
         m_frmRipper->setViewFocus();
         showATINoticeOnce();
         break;
-    case 35:
+    case KindVideoConverterPage:
         showPage(VideoPage, m_pgVideoForm);
         m_frmVideo->setViewFocus();
         showATINoticeOnce();
         break;
-    case 36:
+    case KindRingtoneMakerPage:
         showPage(RingtoneMakerPage, m_pgRingtoneMaker);
         m_frmRingtoneMaker->setViewFocus();
         break;

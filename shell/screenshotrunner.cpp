@@ -13,6 +13,7 @@
 #include "core/abstractdevice.h"
 #include "core/appledevice.h"
 #include "core/deviceitem.h"
+#include "core/deviceitemkind.h"
 #include "core/deviceitemmodel.h"
 #include "core/controller/devicemodel.h"
 #include "shell/mainwindow.h"
@@ -22,7 +23,6 @@ namespace {
 const QString kStartPage = QStringLiteral("start-page.png");
 const QString kConnecting = QStringLiteral("connecting.png");
 const QString kMusicList = QStringLiteral("music-list.png");
-constexpr int kMusicKind = 4;
 
 void prepare(QWidget* widget)
 {
@@ -116,7 +116,7 @@ void ScreenshotRunner::showMusicList(AbstractDevice* device)
         present = present || static_cast<AbstractDevice*>(apple) == device;
     if (m_listShown || !present)
         return;
-    QStandardItem* music = model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), kMusicKind);
+    QStandardItem* music = model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), KindMusic);
     if (!music)
         return;
     m_listShown = true;

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "core/producttype.h"
+
 namespace {
 
 QString tr(const char* text)
@@ -23,14 +25,15 @@ QString hours(qint64 milliseconds)
 
 bool StatusInfoText::showsTotals(int productType)
 {
-    return productType != 2 && productType != 6 && productType != 8;
+    return productType != ProductPhoneTransfer && productType != ProductRingtoneMaker
+        && productType != ProductContactsTransfer;
 }
 
 QString StatusInfoText::totals(const QList<qint64>& values, int productType)
 {
     auto value = [&values](int index) { return index < values.size() ? values.at(index) : qint64(-1); };
     // The books product counts no playing time.
-    const bool withHours = productType != 5;
+    const bool withHours = productType != ProductBooks;
     QString text;
     if (value(0) >= 0)
         text += tr("Total: %1 file(s)").arg(value(0), 0, 10, QLatin1Char(' '));

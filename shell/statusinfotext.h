@@ -7,7 +7,7 @@
 class StatusInfoText
 {
 public:
-    // The ringtone and transfer products (2, 6, 8) keep no totals line.
+    // The phone-transfer, contacts-transfer and ringtone products keep no totals line.
     static bool showsTotals(int productType);
     // Six totals: files, bytes, milliseconds, then the same for the checked
     // tracks; a negative value leaves its part out.

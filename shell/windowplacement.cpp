@@ -1,8 +1,10 @@
 #include "shell/windowplacement.h"
 
+#include "core/producttype.h"
+
 int defaultMainWindowWidth(int productType)
 {
-    return productType == 6 ? 700 : 960;
+    return productType == ProductRingtoneMaker ? 700 : 960;
 }
 
 QPoint placeInsideWorkArea(const QRect& window, const QRect& workArea)

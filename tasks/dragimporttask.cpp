@@ -6,6 +6,7 @@
 #include "core/abstractdevice.h"
 #include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
+#include "core/deviceitemkind.h"
 #include "iipod.h"
 #include "tasks/model/mhfileinputfilter.h"
 #include "core/productswitches.h"
@@ -13,14 +14,13 @@
 
 namespace {
 
-// The media code of a drop on a custom playlist: its files are filtered as the
-// playlist's device takes them.
-constexpr qint32 CustomPlaylistCode = 12;
-
 bool variantImportsByDrag()
 {
     switch (ProductType) {
-    case 0: case 1: case 2: case 8:
+    case ProductTransfer:
+    case ProductTransferLite:
+    case ProductPhoneTransfer:
+    case ProductContactsTransfer:
         return false;
     default:
         return true;
@@ -83,7 +83,8 @@ void DragImportTask::onDo()
     if (!targets.isEmpty() || m_targets.isEmpty()) {
         QStringList files = expandPaths(m_paths);
         const MhFileInputFilter filter;
-        files = filter.filterFiles(files, filterModelCode(targets), m_mediaCode == CustomPlaylistCode);
+        // A drop on a custom playlist is filtered as the playlist's device takes files.
+        files = filter.filterFiles(files, filterModelCode(targets), m_mediaCode == KindCustomPlaylist);
         m_owner->onPrepareImport(files, m_mediaCode, targets, m_flag);
     }
     deleteLater();

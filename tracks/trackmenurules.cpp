@@ -13,7 +13,7 @@ bool isOneOf(int kind, std::initializer_list<int> kinds)
 
 bool isMediaListKind(int kind)
 {
-    return (kind >= 2 && kind <= 8) || kind == 11 || kind == 12;
+    return (kind >= KindAllMedia && kind <= KindTVShows) || kind == KindSmartPlaylist || kind == KindCustomPlaylist;
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ TrackMenuRules::TrackMenuRules(const State& state)
 
 bool TrackMenuRules::isTransferOnlyProduct(int productType)
 {
-    return isOneOf(productType, {0, 1, 2, 8});
+    return isOneOf(productType, {ProductTransfer, ProductTransferLite, ProductPhoneTransfer, ProductContactsTransfer});
 }
 
 bool TrackMenuRules::isTransferOnlyAction(Action action)
@@ -33,7 +33,7 @@ bool TrackMenuRules::isTransferOnlyAction(Action action)
     return isOneOf(action, {Play, CheckAll, UncheckAll, CheckSelected, UncheckSelected});
 }
 
-bool TrackMenuRules::isHiddenForProduct5(Action action)
+bool TrackMenuRules::isHiddenForBooksProduct(Action action)
 {
     return isOneOf(action, {Play, ID3Edit, AddToPlaylist, MoveToPlaylist, CreatePlaylist});
 }
@@ -41,7 +41,7 @@ bool TrackMenuRules::isHiddenForProduct5(Action action)
 bool TrackMenuRules::tableVisible(Action action) const
 {
     const int k = m_state.kind;
-    const bool cache = k == 33;
+    const bool cache = k == KindCacheList;
     switch (action) {
     case AddFiles:
     case AddFolder:
@@ -55,7 +55,7 @@ bool TrackMenuRules::tableVisible(Action action) const
     case ExportToiTunes:
         return !cache;
     case ExportToDevices:
-        return !cache && !isOneOf(k, {14, 17, 18, 37});
+        return !cache && !isOneOf(k, {KindCameraRoll, KindCameraShot, KindVoiceMemos, KindCameraRoll2});
     case ImportToDevices:
     case ImportToiTunes:
         return cache;
@@ -64,14 +64,14 @@ bool TrackMenuRules::tableVisible(Action action) const
     case SelectInvert:
         return false;
     case Delete:
-        return !isOneOf(k, {11, 14, 17, 18, 37});
+        return !isOneOf(k, {KindSmartPlaylist, KindCameraRoll, KindCameraShot, KindVoiceMemos, KindCameraRoll2});
     case ID3Edit:
-        return !cache && !isOneOf(k, {14, 15, 17, 18, 37});
+        return !cache && !isOneOf(k, {KindCameraRoll, KindPhotoAlbum, KindCameraShot, KindVoiceMemos, KindCameraRoll2});
     case AddToPlaylist:
     case CreatePlaylist:
         return isMediaListKind(k);
     case MoveToPlaylist:
-        return k == 12;
+        return k == KindCustomPlaylist;
     case ActionCount:
         break;
     }
@@ -126,9 +126,9 @@ bool TrackMenuRules::isVisible(Action action) const
     if (isTransferOnlyProduct(m_state.productType))
         return isTransferOnlyAction(action);
     bool visible = tableVisible(action);
-    if (m_state.productType == 5 && visible && isHiddenForProduct5(action))
+    if (m_state.productType == ProductBooks && visible && isHiddenForBooksProduct(action))
         visible = false;
-    if (m_state.productType == 4 && action == ID3Edit)
+    if (m_state.productType == ProductManager && action == ID3Edit)
         visible = false;
     return visible;
 }

@@ -2,6 +2,9 @@
 
 #include <QtGlobal>
 
+#include "core/deviceitemkind.h"
+#include "core/producttype.h"
+
 // What the track table's context menu offers for the current list: each
 // action's visibility from the list kind and the product, and whether it is
 // enabled from the selection and the devices.
@@ -33,8 +36,8 @@ public:
 
     // The facts the rules read.
     struct State {
-        int productType = 3;
-        int kind = 0;                  // current tree-node kind
+        int productType = ProductFull;
+        int kind = KindNone;           // current tree-node kind
         int selectedCount = 0;         // selected rows
         int deviceCount = 0;           // connected devices
         int rowCount = 0;              // rows of the list
@@ -60,7 +63,7 @@ public:
     // Products that only transfer files show just the play and check commands.
     static bool isTransferOnlyProduct(int productType);
     static bool isTransferOnlyAction(Action action);
-    static bool isHiddenForProduct5(Action action);
+    static bool isHiddenForBooksProduct(Action action);
 
 private:
     bool tableVisible(Action action) const;

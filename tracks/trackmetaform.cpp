@@ -16,6 +16,7 @@
 #include "tracks/model/abstracttrackmodel.h"
 #include "tracks/checkboxheader.h"
 #include "core/controller/devicemodel.h"
+#include "core/deviceitemkind.h"
 #include "core/mediatrack.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/modelviewhelper.h"
@@ -63,7 +64,7 @@ TrackMetaform::TrackMetaform(QWidget* parent)
     connect(model, &AbstractTrackModel::modelSourcePreChanged, this, &TrackMetaform::keepColumnSizes,
             Qt::DirectConnection);
 
-    if (m_productType != 6)
+    if (m_productType != ProductRingtoneMaker)
         m_helper = new ModelViewHelper(m_table, m_trackModel);
     setupTable();
 }
@@ -112,7 +113,7 @@ void TrackMetaform::setupTable()
     m_table->setMouseTracking(true);
     connect(m_table, &QAbstractItemView::entered, this, &TrackMetaform::showToolTip);
     connect(m_table, &QWidget::customContextMenuRequested, this, &TrackMetaform::onMetaViewContextMenu);
-    if (m_productType != 6)
+    if (m_productType != ProductRingtoneMaker)
         connect(m_table, &QAbstractItemView::doubleClicked, this, &TrackMetaform::onDoubleClickedItemPlay);
 
     m_table->setModel(m_trackModel->viewModel());
@@ -273,7 +274,7 @@ TrackMenuRules::State TrackMetaform::menuState() const
     }
     const bool playlistCommands = isSupportOperatePlaylist && state.selectedCount > 0;
     state.canAddSelectedToPlaylist = playlistCommands;
-    state.canMoveSelectedToPlaylist = playlistCommands && state.kind == 12;
+    state.canMoveSelectedToPlaylist = playlistCommands && state.kind == KindCustomPlaylist;
     state.canCreatePlaylistWithSelected = playlistCommands;
     return state;
 }
@@ -296,7 +297,7 @@ void TrackMetaform::onContextMenuAboutToShow()
 void TrackMetaform::onMetaViewContextMenu(const QPoint& position)
 {
     Q_UNUSED(position);
-    if (m_productType == 6)
+    if (m_productType == ProductRingtoneMaker)
         return;
     buildContextMenu()->exec(QCursor::pos());
 }
@@ -379,17 +380,17 @@ void TrackMetaform::onEditTitle()
 void TrackMetaform::onDeviceOrPlaylistChanged()
 {
     const int kind = DeviceModel::instance()->currentKind();
-    const bool recordings = kind == 17 || kind == 18;
+    const bool recordings = kind == KindCameraShot || kind == KindVoiceMemos;
     for (int column = 3; column <= 5; ++column)
         m_table->setColumnHidden(column, recordings);
-    if (m_productType == 6) {
+    if (m_productType == ProductRingtoneMaker) {
         m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
         m_table->setColumnWidth(TitleColumn, 300);
         for (int column : {1, 3, 4, 5})
             m_table->setColumnHidden(column, true);
         m_table->resizeColumnToContents(8);
     }
-    if (m_productType == 5)
+    if (m_productType == ProductBooks)
         m_table->setColumnHidden(7, true);
     m_table->resizeColumnToContents(0);
     m_table->resizeColumnToContents(1);

@@ -21,6 +21,7 @@
 #include "core/appledevice.h"
 #include "core/backupplaylist.h"
 #include "core/controller/devicemodel.h"
+#include "core/deviceitemkind.h"
 #include "tasks/dragimporttask.h"
 #include "tracks/model/mediatrackfilteritemmodel.h"
 #include "tracks/model/mediatrackmodel.h"
@@ -32,7 +33,6 @@
 namespace {
 
 const QString FileFilterKey = QStringLiteral("Application/FileFilterDisplay");
-constexpr int DragImportMediaCode = -418;
 
 bool isOneOf(int value, std::initializer_list<int> values)
 {
@@ -239,17 +239,18 @@ void TrackView::setupBrowserTables()
 
 int TrackView::displayDataTypeForKind(int kind)
 {
-    if ((kind >= 2 && kind <= 9) || isOneOf(kind, {11, 12, 33}))
+    if ((kind >= KindAllMedia && kind <= KindRingtones)
+        || isOneOf(kind, {KindSmartPlaylist, KindCustomPlaylist, KindCacheList}))
         return Tracks;
-    if (isOneOf(kind, {17, 18}))
+    if (isOneOf(kind, {KindCameraShot, KindVoiceMemos}))
         return Recordings;
-    if (isOneOf(kind, {14, 15, 37}))
+    if (isOneOf(kind, {KindCameraRoll, KindPhotoAlbum, KindCameraRoll2}))
         return Photos;
-    if (isOneOf(kind, {20, 24}))
+    if (isOneOf(kind, {KindSMS, KindSMSBackup}))
         return Sms;
-    if (isOneOf(kind, {21, 25, 38}))
+    if (isOneOf(kind, {KindContacts, KindContactsBackup, KindContacts2}))
         return Contacts;
-    if (isOneOf(kind, {22, 26}))
+    if (isOneOf(kind, {KindCallList, KindCallListBackup}))
         return CallList;
     return -1;
 }
@@ -273,9 +274,9 @@ void TrackView::onUpdateDisplayDataType(int type)
         m_iPod = apple->iPod();
 
     QString backup;
-    if (isOneOf(kind, {20, 21, 22, 38})) {
+    if (isOneOf(kind, {KindSMS, KindContacts, KindCallList, KindContacts2})) {
         m_backupSource = false;
-    } else if (isOneOf(kind, {24, 25, 26})) {
+    } else if (isOneOf(kind, {KindSMSBackup, KindContactsBackup, KindCallListBackup})) {
         if (auto* list = qobject_cast<BackupPlaylist*>(playlist))
             backup = list->path();
         m_backupSource = true;
@@ -286,7 +287,7 @@ void TrackView::onUpdateDisplayDataType(int type)
     switch (type) {
     case Tracks:
         setFileFilterAvailable(true);
-        showToolBar(controller->currentKind() == 33 ? ShortToolBar : LongToolBar);
+        showToolBar(controller->currentKind() == KindCacheList ? ShortToolBar : LongToolBar);
         page = m_trackPage;
         break;
     case Recordings:
@@ -314,7 +315,7 @@ void TrackView::onUpdateDisplayDataType(int type)
 
 void TrackView::showToolBar(int code)
 {
-    if (isOneOf(ProductType, {0, 1, 2, 8}))
+    if (isOneOf(ProductType, {ProductTransfer, ProductTransferLite, ProductPhoneTransfer, ProductContactsTransfer}))
         code = OptionToolBar;
     else if (code > SmsToolBar || code < 0)
         return;
@@ -463,7 +464,7 @@ void TrackView::dropEvent(QDropEvent* event)
     DeviceModel* controller = DeviceModel::instance();
     if (auto* device = qobject_cast<AppleDevice*>(controller->currentDevice())) {
         const QList<AbstractDevice*> targets {device};
-        startDragImport(controller, paths, DragImportMediaCode, targets, false);
+        startDragImport(controller, paths, KindAllFormats, targets, false);
     }
 }
 

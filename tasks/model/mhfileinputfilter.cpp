@@ -1,5 +1,6 @@
 #include "tasks/model/mhfileinputfilter.h"
 
+#include "core/deviceitemkind.h"
 #include "core/productswitches.h"
 
 const char* const supportedFileExtensions[SupportedFileExtensionCount] = {
@@ -22,23 +23,6 @@ const char* const supportedFileExtensions[SupportedFileExtensionCount] = {
     // contacts
     ".csv", ".vcf", nullptr,
 };
-
-namespace {
-
-// Product variants that narrow what a device takes.
-constexpr int kProductWithoutBooks = 4;
-constexpr int kProductBooksOnly = 5;
-
-// Tree node kinds that preselect one dialog entry.
-constexpr int kKindMusic = 4;
-constexpr int kKindMovies = 6;
-constexpr int kKindBooks = 7;
-constexpr int kKindRingtones = 9;
-constexpr int kKindCameraRoll = 14;
-constexpr int kKindPhotoAlbum = 15;
-constexpr int kKindCameraRoll2 = 37;
-
-} // namespace
 
 MhFileInputFilter::MhFileInputFilter(QObject* parent)
     : QObject(parent)
@@ -106,12 +90,12 @@ MhFileInputFilter::FileCategory MhFileInputFilter::fileCategory(int modelCode) c
         break;
     }
 
-    if (ProductType == kProductWithoutBooks) {
+    if (ProductType == ProductManager) {
         if (category == VideoAudioRingtoneBooksImageFiles)
             category = VideoAudioRingtoneImageFiles;
         else if (category == VideoAudioBooksImageFiles)
             category = VideoAudioImageFiles;
-    } else if (ProductType == kProductBooksOnly) {
+    } else if (ProductType == ProductBooks) {
         category = BooksFiles;
     }
     return category;
@@ -207,13 +191,13 @@ QString MhFileInputFilter::filterStringForDevice(int modelCode, bool customPlayl
 QString MhFileInputFilter::singleFilterString(int kind) const
 {
     switch (kind) {
-    case kKindMusic: return groupEntry(AudioGroup);
-    case kKindMovies: return groupEntry(VideoGroup);
-    case kKindBooks: return groupEntry(BooksGroup);
-    case kKindRingtones: return groupEntry(RingtoneGroup);
-    case kKindCameraRoll:
-    case kKindPhotoAlbum:
-    case kKindCameraRoll2:
+    case KindMusic: return groupEntry(AudioGroup);
+    case KindMovies: return groupEntry(VideoGroup);
+    case KindBooks: return groupEntry(BooksGroup);
+    case KindRingtones: return groupEntry(RingtoneGroup);
+    case KindCameraRoll:
+    case KindPhotoAlbum:
+    case KindCameraRoll2:
         return groupEntry(ImageGroup);
     default:
         return QString();

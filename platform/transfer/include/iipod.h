@@ -1,8 +1,8 @@
 #pragma once
 
 // One connected device: a folder holding an iPod file system. Alive from
-// event 1 to the end of event 2. The database is opened on the layer's thread
-// (loadDatabase from notify(1)); afterwards any thread may use the object:
+// DeviceReady to the end of DeviceLeaving. The database is opened on the layer's
+// thread (loadDatabase from notify(DeviceReady)); afterwards any thread may use the object:
 // every operation takes the device's lock.
 //
 // Texts go in as UTF-8 (wide names as wchar_t); text getters fill a caller

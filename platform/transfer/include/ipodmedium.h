@@ -21,7 +21,7 @@ public:
     virtual bool readyCheck1() = 0;
     // The device sources are watched (mount table and TRANSFER_DEVICE_PATHS).
     virtual bool readyCheck2() = 0;
-    // The caller did not take the device of event 1: its databases are closed;
-    // the object stays until the device leaves (event 2 still names it).
+    // The caller did not take the device of DeviceReady: its databases are
+    // closed; the object stays until the device leaves (DeviceLeaving still names it).
     virtual void releaseIPod(IIPod* iPod) = 0;
 };

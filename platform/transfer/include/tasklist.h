@@ -92,9 +92,9 @@ struct percent_st {
     int32_t percent;            // total_percent truncated; 99 when that is 100 or more
     int32_t item_progress;      // the current item's progress truncated
     int32_t count;              // nodes in the list
-    int32_t succeeded;          // items with status 3
-    int32_t failed;             // items with status 6
-    wchar_t* current;           // name of the last item with status 7, or null; borrowed
+    int32_t succeeded;          // items with TaskItemSucceeded
+    int32_t failed;             // items with TaskItemFailed
+    wchar_t* current;           // name of the last item with TaskItemRunning, or null; borrowed
     failedfile_st* failed_files; // one node per failed item in list order; owned
 };
 
@@ -128,7 +128,7 @@ enum TaskItemStatus : int32_t {
 // could not run; every call also carries progress.
 enum TaskEvent : int32_t {
     TaskEventProgress = 1,      // the current item moved on
-    TaskEventItemStarted = 2,   // the current item has status 7 now
+    TaskEventItemStarted = 2,   // the current item is TaskItemRunning now
     TaskEventFinished = 3,      // every item was worked on
     TaskEventStopped = 4,       // ended by a stop after the current item
     TaskEventItemFinished = 5,  // the current item succeeded or failed

@@ -31,9 +31,10 @@ public:
 
     // Starts the list and returns at once: 0 started, -1 when a task still
     // runs. The callback is called on the engine's thread until the task has
-    // ended (the last call carries event 3, 4 or 6); the caller keeps the list
-    // valid and unchanged until isRunning() is false. A null or empty list
-    // ends at once with event 3 and an empty item of the engine's.
+    // ended (the last call carries TaskEventFinished, TaskEventStopped or
+    // TaskEventFailed); the caller keeps the list valid and unchanged until
+    // isRunning() is false. A null or empty list ends at once with
+    // TaskEventFinished and an empty item of the engine's.
     int StartTask(tasklist_st* list, int (*callback)(callback_st*), void* user);
     // True from StartTask until the last callback has returned.
     bool isRunning() const;

@@ -37,7 +37,7 @@ bool DeviceHub::ownsDevice(GpodDevice* device)
     return false;
 }
 
-void DeviceHub::notifyAll(int event, void* param)
+void DeviceHub::notifyAll(DeviceEvent event, void* param)
 {
     if (m_stopped)
         return;
@@ -63,10 +63,10 @@ void DeviceHub::onFolderArrived(const QString& folder)
             return;
     }
     DeviceLog::write(QStringLiteral("arriving: %1").arg(folder));
-    notifyAll(0, nullptr);
+    notifyAll(DeviceArriving, nullptr);
     if (DevicePaths::controlFolder(folder).isEmpty()) {
         // The folder went away between finding it and opening it.
-        notifyAll(4, nullptr);
+        notifyAll(DeviceArrivalFailed, nullptr);
         return;
     }
     auto* device = new GpodDevice(folder);
@@ -76,7 +76,7 @@ void DeviceHub::onFolderArrived(const QString& folder)
         m_devices.insert(folder, device);
     }
     TaskDevices::arrived(device);
-    notifyAll(1, static_cast<IIPod*>(device));
+    notifyAll(DeviceReady, static_cast<IIPod*>(device));
 }
 
 void DeviceHub::onFolderLeft(const QString& folder)
@@ -89,10 +89,10 @@ void DeviceHub::onFolderLeft(const QString& folder)
     if (!device)
         return;
     DeviceLog::write(QStringLiteral("leaving: %1").arg(folder));
-    notifyAll(2, static_cast<IIPod*>(device));
+    notifyAll(DeviceLeaving, static_cast<IIPod*>(device));
     TaskDevices::leaving(device);
     delete device;
-    notifyAll(3, nullptr);
+    notifyAll(DeviceRemoved, nullptr);
 }
 
 void DeviceHub::deleteDevices()

@@ -8,8 +8,9 @@
 
 #include <atomic>
 
+#include "ipodlistener.h"
+
 class GpodDevice;
-class IPodListener;
 
 // On the layer's thread: turns folders arriving and leaving into device
 // objects and listener events.
@@ -32,7 +33,7 @@ public slots:
     void onFolderLeft(const QString& folder);
 
 private:
-    void notifyAll(int event, void* param);
+    void notifyAll(DeviceEvent event, void* param);
 
     QMutex m_mutex;
     QList<IPodListener*> m_listeners;
