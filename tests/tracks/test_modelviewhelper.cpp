@@ -245,6 +245,29 @@ private slots:
         for (const QList<QVariant>& call : *m_played)
             delete call.at(0).value<TrackSelectMsgData*>();
     }
+
+    // Closing the table while a read waits for the wait widget: the helper
+    // answers that call itself, joins its thread, and the record still goes
+    // to the player.
+    void closingTheViewDuringAReadJoinsTheWorker()
+    {
+        m_helper->requestPreview(m_model, cell(3));
+        QTRY_COMPARE(m_played->count(), 1);
+        delete m_played->takeFirst().at(0).value<TrackSelectMsgData*>();
+
+        m_model->loadTracks(m_list);
+        m_played->clear();
+        QPointer<ModelViewHelper> helper(m_helper);
+        m_helper->requestPreview(m_model, cell(0));
+        // No event is served meanwhile, so the read blocks on showing the widget.
+        QThread::msleep(100);
+        delete m_view;
+        m_view = nullptr;
+        QVERIFY(!helper);
+        QCOMPARE(delivered(), QStringList {"Track 0"});
+        QCOMPARE(trackAt(0)->builds.loadAcquire(), 1);
+        delete m_played->at(0).at(0).value<TrackSelectMsgData*>();
+    }
 };
 
 QTEST_MAIN(ModelViewHelperTest)
