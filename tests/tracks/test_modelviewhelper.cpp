@@ -6,12 +6,12 @@
 #include "zuwaitingwidget.h"
 
 #include "core/abstractplaylist.h"
+#include "core/deviceitemkind.h"
 #include "datadevice.h"
 #include "datatrack.h"
 #include "core/controller/devicemodel.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/modelviewhelper.h"
-#include "tracks/trackpreviewdatathread.h"
 #include "tracks/model/trackselectmsgdata.h"
 
 namespace {
@@ -48,7 +48,7 @@ public:
         : AbstractPlaylist(device, model), m_count(count)
     {
     }
-    int type() const override { return 12; }
+    int type() const override { return KindCustomPlaylist; }
     qint64 id() const override { return 7; }
     bool addTracksToPlaylists(const QList<AbstractTrack*>&, const QList<AbstractPlaylist*>&) override { return false; }
 
