@@ -11,10 +11,11 @@ CacheLoadingThread::CacheLoadingThread(const QList<MediaTrackCache*>& tracks, QO
 
 CacheLoadingThread::~CacheLoadingThread()
 {
-    // A thread that never ran still owns its queue.
-    if (!isRunning())
-        qDeleteAll(m_queue);
-    m_queue.clear();
+    stop();
+    wait();
+    // Deleted here rather than by the run: the tracks are children of the
+    // list, whose child list only the list's own thread may change.
+    qDeleteAll(m_queue);
 }
 
 void CacheLoadingThread::stop()
@@ -29,6 +30,4 @@ void CacheLoadingThread::run()
         track->loadInfoInBackground();
         emit gotNewCacheTrack(track);
     }
-    qDeleteAll(m_queue);
-    m_queue.clear();
 }

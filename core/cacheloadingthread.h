@@ -17,9 +17,12 @@ class CacheLoadingThread : public QThread
 
 public:
     CacheLoadingThread(const QList<MediaTrackCache*>& tracks, QObject* parent = nullptr);
+    // Stops the run after the track it is probing, joins it and deletes the
+    // tracks it did not hand over.
     ~CacheLoadingThread() override;
 
-    // The thread ends after the track it is probing; the rest are deleted.
+    // The thread ends after the track it is probing; the rest are deleted
+    // with the thread.
     void stop();
 
 signals:
@@ -30,5 +33,6 @@ protected:
 
 private:
     std::atomic<bool> m_stopRequested;
+    // Taken from the front by the run only; the rest is read again after the join.
     QList<MediaTrackCache*> m_queue;
 };

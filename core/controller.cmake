@@ -29,6 +29,7 @@ target_sources(HarborlineObjects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/drversionchecker.cpp ${CMAKE_CURRENT_LIST_DIR}/drversionchecker.h
     ${CMAKE_CURRENT_LIST_DIR}/drversioncheckerthread.cpp ${CMAKE_CURRENT_LIST_DIR}/drversioncheckerthread.h
     ${CMAKE_CURRENT_LIST_DIR}/gethashthread.cpp ${CMAKE_CURRENT_LIST_DIR}/gethashthread.h
+    ${CMAKE_CURRENT_LIST_DIR}/threadwait.cpp ${CMAKE_CURRENT_LIST_DIR}/threadwait.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/devicemodel.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/devicemodel.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/devicemodelexport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controller/devicemodeldevices.cpp

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/productswitches.h"
+#include "core/producttype.h"
 
 FindBackupFilesThread::FindBackupFilesThread(DeviceItem* backupRow, const QString& backupRoot)
     : QThread(nullptr)
@@ -20,8 +21,8 @@ FindBackupFilesThread::FindBackupFilesThread(DeviceItem* backupRow, const QStrin
     backupRow->removeRows(0, backupRow->rowCount());
     // Made here rather than on the worker: a row reads its device for its
     // text. They stay out of the model until the discovery has ended.
-    m_smsGroup = new DeviceItem(m_devicePointer, 29);
-    m_contactsGroup = new DeviceItem(m_devicePointer, 30);
+    m_smsGroup = new DeviceItem(m_devicePointer, KindSMSBackupsGroup);
+    m_contactsGroup = new DeviceItem(m_devicePointer, KindContactsBackupsGroup);
 }
 
 FindBackupFilesThread::~FindBackupFilesThread()
@@ -36,7 +37,7 @@ QList<DeviceItem*> FindBackupFilesThread::takeGroups()
     QList<DeviceItem*> groups;
     if (!m_smsGroup || !m_contactsGroup)
         return groups;
-    if (m_productType == 8)
+    if (m_productType == ProductContactsTransfer)
         groups << m_contactsGroup << m_smsGroup;
     else
         groups << m_smsGroup << m_contactsGroup;
@@ -66,16 +67,16 @@ void FindBackupFilesThread::run()
 {
     if (!m_hasRow)
         return;
-    scanFolder(m_backupRoot + QStringLiteral("/SMS"), 24, m_smsGroup);
-    scanFolder(m_backupRoot + QStringLiteral("/Contacts"), 25, m_contactsGroup);
+    scanFolder(m_backupRoot + QStringLiteral("/SMS"), KindSMSBackup, m_smsGroup);
+    scanFolder(m_backupRoot + QStringLiteral("/Contacts"), KindContactsBackup, m_contactsGroup);
 }
 
-void FindBackupFilesThread::scanFolder(const QString& folder, int kind, DeviceItem* group)
+void FindBackupFilesThread::scanFolder(const QString& folder, DeviceItemKind kind, DeviceItem* group)
 {
     const QDir dir(folder);
     if (m_backupRoot.isEmpty() || !dir.exists())
         return;
-    const QString database = kind == 24 ? QStringLiteral("/sms.db") : QStringLiteral("/addressbook.db");
+    const QString database = kind == KindSMSBackup ? QStringLiteral("/sms.db") : QStringLiteral("/addressbook.db");
     // Unreadable entries and plain files are simply not listed.
     const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {

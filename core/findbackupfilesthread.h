@@ -8,6 +8,7 @@
 #include "core/backupdevice.h"
 #include "core/bkplaylistparams.h"
 #include "core/deviceitem.h"
+#include "core/deviceitemkind.h"
 
 // Lists the SMS and contact backups below the backup folder off the GUI
 // thread. It copies what it needs when made and only reads the file system;
@@ -20,6 +21,7 @@ public:
     // GUI thread: clears the Backup row's children, makes the two group rows
     // and copies the device and the product type.
     FindBackupFilesThread(DeviceItem* backupRow, const QString& backupRoot);
+    // Joins the run before the group rows it hands out are freed.
     ~FindBackupFilesThread() override;
 
     // GUI thread, after finished(): the group rows in the order they go
@@ -39,7 +41,7 @@ protected:
     void run() override;
 
 private:
-    void scanFolder(const QString& folder, int kind, DeviceItem* group);
+    void scanFolder(const QString& folder, DeviceItemKind kind, DeviceItem* group);
 
     QPointer<BackupDevice> m_device;
     // Only handed back through the signal, never dereferenced here.

@@ -18,6 +18,7 @@
 namespace {
 
 const char testLoadDataKey[] = "Transfer/testloaddata";
+constexpr int downloadBudgetMs = 60000;
 
 bool isWellFormedXml(const QByteArray& data)
 {
@@ -36,36 +37,15 @@ void* heapCopy(const QByteArray& bytes)
     return buffer;
 }
 
-}  // namespace
-
-GetHashThread::GetHashThread(QObject* parent)
-    : QThread(parent)
-    , m_data(nullptr)
-    , m_size(0)
+// The body of a GET on the calling thread, empty on an error or when the reply
+// is not finished within the budget (one that finishes in the step that uses
+// the budget up is dropped as well).
+QByteArray downloadWithin(const QUrl& url, int budgetMs)
 {
-}
-
-GetHashThread::~GetHashThread() = default;
-
-void* GetHashThread::data() const
-{
-    return m_data;
-}
-
-int GetHashThread::size() const
-{
-    return m_size;
-}
-
-void GetHashThread::run()
-{
-    const QString base = ZuProductInfo::instance()->extendParam(QStringLiteral("aboutTransferDataUrl"));
-    if (!Framework::networkAccessManager() || base.isEmpty())
-        return;
     // A manager serves only the thread that made it.
     QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(base + QStringLiteral("/version/v2/v1.plist"))));
-    int budget = 60000;
+    QNetworkReply* reply = manager.get(QNetworkRequest(url));
+    int budget = budgetMs;
     while (!reply->isFinished()) {
         if (budget <= 0) {
             reply->abort();
@@ -83,6 +63,39 @@ void GetHashThread::run()
     if (reply->error() == QNetworkReply::NoError)
         body = reply->readAll();
     delete reply;
+    return body;
+}
+
+}  // namespace
+
+GetHashThread::GetHashThread(QObject* parent)
+    : QThread(parent)
+    , m_data(nullptr)
+    , m_size(0)
+{
+}
+
+GetHashThread::~GetHashThread()
+{
+    wait();
+}
+
+void* GetHashThread::data() const
+{
+    return m_data;
+}
+
+int GetHashThread::size() const
+{
+    return m_size;
+}
+
+void GetHashThread::run()
+{
+    const QString base = ZuProductInfo::instance()->extendParam(QStringLiteral("aboutTransferDataUrl"));
+    if (!Framework::networkAccessManager() || base.isEmpty())
+        return;
+    const QByteArray body = downloadWithin(QUrl(base + QStringLiteral("/version/v2/v1.plist")), downloadBudgetMs);
     if (body.isEmpty() || !isWellFormedXml(body))
         return;
     m_data = heapCopy(body);

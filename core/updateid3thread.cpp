@@ -9,6 +9,11 @@ UpdateID3Thread::UpdateID3Thread(IThreadRunnabl* job, QObject* parent)
 {
 }
 
+UpdateID3Thread::~UpdateID3Thread()
+{
+    wait();
+}
+
 void UpdateID3Thread::run()
 {
     result = job ? job->run() : false;

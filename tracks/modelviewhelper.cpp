@@ -8,7 +8,7 @@
 
 #include "tracks/model/abstracttrackmodel.h"
 #include "core/controller/devicemodel.h"
-#include "tracks/trackpreviewdatathread.h"
+#include "tracks/trackpreviewreader.h"
 #include "tracks/model/trackselectmsgdata.h"
 
 ModelViewHelper::ModelViewHelper(QAbstractItemView* view, AbstractTrackModel* model)
@@ -29,20 +29,16 @@ ModelViewHelper::ModelViewHelper(QAbstractItemView* view, AbstractTrackModel* mo
 ModelViewHelper::~ModelViewHelper()
 {
     m_closing = true;
-    if (m_worker) {
-        m_worker->exit(0);
-        // A read may be blocked on onBeginWait, which runs on this thread:
-        // serve this object's calls while waiting, or both threads would wait.
-        while (!m_worker->wait(20))
-            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (m_thread.reader()) {
+        // A read may be blocked on onBeginWait, which runs on this thread.
+        m_thread.stop(this);
         // A record already on its way still goes to the player, which owns it.
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-        delete m_worker;
     }
     delete m_waitWidget;
 }
 
-TrackPreviewDataThread* ModelViewHelper::worker() const
+TrackPreviewReader* ModelViewHelper::worker() const
 {
     return m_worker;
 }
@@ -89,23 +85,29 @@ void ModelViewHelper::onTrackSelectionChanged()
     }
 }
 
+TrackPreviewReader* ModelViewHelper::startWorker()
+{
+    if (TrackPreviewReader* running = m_thread.reader())
+        return running;
+    TrackPreviewReader* reader = m_thread.startReader();
+    connect(reader, &TrackPreviewReader::updatePreviewData, this, &ModelViewHelper::onUpdatePreviewData);
+    connect(this, &ModelViewHelper::ReadPreviewData, reader, &TrackPreviewReader::onStartReadData,
+            Qt::QueuedConnection);
+    connect(m_model, &AbstractTrackModel::modelSourcePreChanged, reader, &TrackPreviewReader::setWaitFlag,
+            Qt::DirectConnection);
+    connect(m_model, &AbstractTrackModel::modelSourcePreChanged, reader, &TrackPreviewReader::forgetTracks,
+            Qt::DirectConnection);
+    // The worker waits for the GUI thread here, never the other way round.
+    connect(reader, &TrackPreviewReader::beginWait, this, &ModelViewHelper::onBeginWait,
+            Qt::BlockingQueuedConnection);
+    connect(reader, &TrackPreviewReader::endWait, this, &ModelViewHelper::onEndWait);
+    return reader;
+}
+
 void ModelViewHelper::requestPreview(AbstractTrackModel* model, const QModelIndex& index)
 {
-    if (!m_worker) {
-        m_worker = new TrackPreviewDataThread;
-        connect(m_worker, &TrackPreviewDataThread::updatePreviewData, this, &ModelViewHelper::onUpdatePreviewData);
-        connect(this, &ModelViewHelper::ReadPreviewData, m_worker, &TrackPreviewDataThread::onStartReadData,
-                Qt::QueuedConnection);
-        connect(m_model, &AbstractTrackModel::modelSourcePreChanged, m_worker, &TrackPreviewDataThread::setWaitFlag,
-                Qt::DirectConnection);
-        connect(m_model, &AbstractTrackModel::modelSourcePreChanged, m_worker,
-                &TrackPreviewDataThread::forgetTracks, Qt::DirectConnection);
-        connect(m_worker, &TrackPreviewDataThread::beginWait, this, &ModelViewHelper::onBeginWait,
-                Qt::BlockingQueuedConnection);
-        connect(m_worker, &TrackPreviewDataThread::endWait, this, &ModelViewHelper::onEndWait);
-        m_worker->start(QThread::InheritPriority);
-        m_worker->moveToThread(m_worker);
-    }
+    if (!m_worker)
+        m_worker = startWorker();
     if (index.row() == m_lastIndex.row())
         return;
     m_lastIndex = index;

@@ -3,15 +3,17 @@
 #include <QModelIndex>
 #include <QObject>
 
+#include "tracks/trackpreviewdatathread.h"
+
 class QAbstractItemView;
 class AbstractTrackModel;
-class TrackPreviewDataThread;
+class TrackPreviewReader;
 class TrackSelectMsgData;
 class ZuWaitingWidget;
 
 // Connects one track table to the embedded player: the current or single
-// selected row becomes a play request built on a worker, and the player's
-// next / previous buttons move the table's current row.
+// selected row becomes a play request built by a reader on the helper's own
+// thread, and the player's next / previous buttons move the table's current row.
 class ModelViewHelper : public QObject
 {
     Q_OBJECT
@@ -21,7 +23,7 @@ public:
     ~ModelViewHelper() override;
 
     void requestPreview(AbstractTrackModel* model, const QModelIndex& index);
-    TrackPreviewDataThread* worker() const;
+    TrackPreviewReader* worker() const;
     ZuWaitingWidget* waitWidget() const;
 
 signals:
@@ -39,10 +41,14 @@ public slots:
 
 private:
     void moveCurrent(int step);
+    // The reader on m_thread, made and connected by the first call.
+    TrackPreviewReader* startWorker();
 
     QAbstractItemView* m_view;
     AbstractTrackModel* m_model;
-    TrackPreviewDataThread* m_worker;
+    TrackPreviewDataThread m_thread;
+    // Lives on m_thread; null until the first request.
+    TrackPreviewReader* m_worker;
     QModelIndex m_lastIndex;
     ZuWaitingWidget* m_waitWidget;
     bool m_closing = false;

@@ -7,6 +7,11 @@ AttachmentThread::AttachmentThread(QObject* parent)
 {
 }
 
+AttachmentThread::~AttachmentThread()
+{
+    wait();
+}
+
 void AttachmentThread::setRenameJob(AppleDevice* device, AbstractPlaylist* playlist, const QString& newName)
 {
     m_mode = RenamePlaylist;
@@ -27,7 +32,6 @@ bool AttachmentThread::result() const
 
 void AttachmentThread::run()
 {
-    if (m_mode == RenamePlaylist) {
+    if (m_mode == RenamePlaylist)
         m_result = m_device && m_playlist && m_device->renamePlaylistOnDevice(m_playlist, m_newName);
-    }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QThread>
 
@@ -8,8 +7,9 @@ class AbstractPlaylist;
 class AppleDevice;
 
 // Worker of the slow device jobs that run behind a modal wait. It holds the
-// job's arguments itself, so the GUI side only reads the result once the
-// thread has finished.
+// job's arguments itself, set before it starts; the GUI side reads the result
+// only once the thread has finished, and the GUI thread stays in the modal
+// wait, away from the device, while the job runs.
 class AttachmentThread : public QThread
 {
     Q_OBJECT
@@ -18,6 +18,8 @@ public:
     enum Mode { RenamePlaylist = 1 };
 
     explicit AttachmentThread(QObject* parent = nullptr);
+    // Joins the job: it uses the caller's device and playlist.
+    ~AttachmentThread() override;
 
     void setRenameJob(AppleDevice* device, AbstractPlaylist* playlist, const QString& newName);
     int mode() const;

@@ -2,15 +2,17 @@
 
 #include <QMetaObject>
 
-#include "core/abstractdevice.h"
-#include "core/appledevice.h"
 #include "convertcheck.h"
 #include "iipod.h"
+
+#include "core/abstractdevice.h"
+#include "core/appledevice.h"
+#include "core/deviceitemkind.h"
+#include "core/threadwait.h"
 #include "tasks/model/scanprofilesource.h"
 
 namespace {
 
-constexpr int kAppleDeviceKind = 28;
 constexpr int kResultNeedConvert = 1;
 constexpr int kResultMissing = 2;
 constexpr int kResultNotSupported = 3;
@@ -27,7 +29,7 @@ bool endsWithAny(const QString& path, const QStringList& suffixes)
 // Models that cannot show books.
 bool refusesBooks(AbstractDevice* device)
 {
-    if (!device || device->type() != kAppleDeviceKind)
+    if (!device || device->type() != KindAppleDevice)
         return false;
     auto* apple = qobject_cast<AppleDevice*>(device);
     IIPod* iPod = apple ? apple->iPod() : nullptr;
@@ -46,12 +48,16 @@ ScanFilesThread::ScanFilesThread(QObject* parent)
     , m_targetLeft(false)
     , m_hadTarget(false)
     , m_profileSource(nullptr)
+    , m_destroying(false)
 {
 }
 
 ScanFilesThread::~ScanFilesThread()
 {
-    wait();
+    m_destroying = true;
+    requestCancel();
+    // The worker may be waiting for an answer from this thread.
+    waitServingCalls(this, this);
 }
 
 const QStringList& ScanFilesThread::scanSuffixes()
@@ -120,18 +126,27 @@ void ScanFilesThread::run()
         scanFiles();
 }
 
-void ScanFilesThread::onOwnerThread(const std::function<void()>& call)
+bool ScanFilesThread::onOwnerThread(const std::function<void()>& call)
 {
-    if (QThread::currentThread() == thread())
+    bool made = false;
+    const auto guarded = [&] {
+        // The device and the item list may be gone with the owner.
+        if (m_destroying)
+            return;
         call();
+        made = true;
+    };
+    if (QThread::currentThread() == thread())
+        guarded();
     else
-        QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(this, guarded, Qt::BlockingQueuedConnection);
+    return made;
 }
 
 bool ScanFilesThread::askFileResult(const QString& path, int* result)
 {
     bool present = false;
-    onOwnerThread([&] {
+    const bool asked = onOwnerThread([&] {
         AbstractDevice* device = target.data();
         present = device != nullptr;
         if (!present)
@@ -143,7 +158,7 @@ bool ScanFilesThread::askFileResult(const QString& path, int* result)
         else
             *result = device->needConvert(path.toUtf8().constData());
     });
-    return present;
+    return asked && present;
 }
 
 void ScanFilesThread::scanFiles()
@@ -173,7 +188,7 @@ void ScanFilesThread::scanProfiles()
         QString name;
         ProfileCheckInfo info {};
         bool hasOutput = false;
-        onOwnerThread([&] {
+        const bool asked = onOwnerThread([&] {
             // Without a list there is nothing to check.
             if (!m_profileSource)
                 return;
@@ -186,7 +201,7 @@ void ScanFilesThread::scanProfiles()
             if (hasOutput)
                 fillProfileCheckInfo(settings, &info);
         });
-        if (!m_profileSource)
+        if (!asked || !m_profileSource)
             return;
         if (!valid)
             continue;
@@ -195,13 +210,13 @@ void ScanFilesThread::scanProfiles()
         // An item without a checked output cannot be shown to suit the device.
         int result = 0;
         bool present = false;
-        onOwnerThread([&] {
+        const bool checked = onOwnerThread([&] {
             AbstractDevice* device = target.data();
             present = device != nullptr;
             if (present && hasOutput)
                 result = device->isValidProfile(&info);
         });
-        if (!present) {
+        if (!checked || !present) {
             m_targetLeft = true;
             return;
         }

@@ -18,7 +18,7 @@ class ScanProfileSource;
 // result by a queued signal. The device and the item list belong to the GUI
 // thread, where either may go away at any moment; every question to them is
 // therefore asked there, between two files, and a device that has left ends
-// the run.
+// the run, as does the destruction of this object.
 class ScanFilesThread : public QThread
 {
     Q_OBJECT
@@ -27,6 +27,7 @@ public:
     enum Mode { FileMode = 0, ProfileMode = 1 };
 
     explicit ScanFilesThread(QObject* parent = nullptr);
+    // Owner thread: ends the run at its next question and joins it.
     ~ScanFilesThread() override;
 
     // Set before start().
@@ -56,8 +57,9 @@ protected:
 private:
     void scanFiles();
     void scanProfiles();
-    // Runs the call on the thread that owns this object and waits for it.
-    void onOwnerThread(const std::function<void()>& call);
+    // Runs the call on the thread that owns this object and waits for it;
+    // false, the call not made, once this object is being destroyed.
+    bool onOwnerThread(const std::function<void()>& call);
     // GUI thread: the target's answer for a file; false when the device is gone.
     bool askFileResult(const QString& path, int* result);
 
@@ -69,4 +71,6 @@ private:
     std::atomic<bool> m_targetLeft;
     bool m_hadTarget;
     const ScanProfileSource* m_profileSource;
+    // Owner thread only.
+    bool m_destroying;
 };

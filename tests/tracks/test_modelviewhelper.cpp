@@ -6,12 +6,12 @@
 #include "zuwaitingwidget.h"
 
 #include "core/abstractplaylist.h"
+#include "core/deviceitemkind.h"
 #include "datadevice.h"
 #include "datatrack.h"
 #include "core/controller/devicemodel.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/modelviewhelper.h"
-#include "tracks/trackpreviewdatathread.h"
 #include "tracks/model/trackselectmsgdata.h"
 
 namespace {
@@ -48,7 +48,7 @@ public:
         : AbstractPlaylist(device, model), m_count(count)
     {
     }
-    int type() const override { return 12; }
+    int type() const override { return KindCustomPlaylist; }
     qint64 id() const override { return 7; }
     bool addTracksToPlaylists(const QList<AbstractTrack*>&, const QList<AbstractPlaylist*>&) override { return false; }
 
@@ -244,6 +244,29 @@ private slots:
         QTRY_COMPARE(delivered(), QStringList {overtaken ? "Track 1" : "Track 0"});
         for (const QList<QVariant>& call : *m_played)
             delete call.at(0).value<TrackSelectMsgData*>();
+    }
+
+    // Closing the table while a read waits for the wait widget: the helper
+    // answers that call itself, joins its thread, and the record still goes
+    // to the player.
+    void closingTheViewDuringAReadJoinsTheWorker()
+    {
+        m_helper->requestPreview(m_model, cell(3));
+        QTRY_COMPARE(m_played->count(), 1);
+        delete m_played->takeFirst().at(0).value<TrackSelectMsgData*>();
+
+        m_model->loadTracks(m_list);
+        m_played->clear();
+        QPointer<ModelViewHelper> helper(m_helper);
+        m_helper->requestPreview(m_model, cell(0));
+        // No event is served meanwhile, so the read blocks on showing the widget.
+        QThread::msleep(100);
+        delete m_view;
+        m_view = nullptr;
+        QVERIFY(!helper);
+        QCOMPARE(delivered(), QStringList {"Track 0"});
+        QCOMPARE(trackAt(0)->builds.loadAcquire(), 1);
+        delete m_played->at(0).at(0).value<TrackSelectMsgData*>();
     }
 };
 

@@ -86,13 +86,26 @@ bool readFullImage(IPodCameraItem* item, ItemEditData* record)
 }  // namespace
 
 PhotoPreviewThread::PhotoPreviewThread(const QList<AbstractTrack*>& tracks, int generation)
-    : m_tracks(tracks)
-    , m_stop(false)
+    : m_stop(false)
     , m_generation(generation)
 {
+    m_sources.reserve(tracks.size());
+    for (AbstractTrack* track : tracks) {
+        Source source;
+        if (auto* photo = qobject_cast<PhotoTrack*>(track)) {
+            source.title = photo->title();
+            source.cameraItem = photo->cameraItem();
+            source.photoItem = photo->photo();
+        }
+        m_sources.append(source);
+    }
 }
 
-PhotoPreviewThread::~PhotoPreviewThread() = default;
+PhotoPreviewThread::~PhotoPreviewThread()
+{
+    stop();
+    wait();
+}
 
 int PhotoPreviewThread::generation() const
 {
@@ -106,23 +119,23 @@ void PhotoPreviewThread::stop()
 
 void PhotoPreviewThread::run()
 {
-    for (int i = 0; i < m_tracks.size() && !m_stop; ++i) {
-        auto* photo = qobject_cast<PhotoTrack*>(m_tracks.at(i));
-        if (!photo)
+    for (int i = 0; i < m_sources.size() && !m_stop; ++i) {
+        const Source& source = m_sources.at(i);
+        if (!source.cameraItem && !source.photoItem)
             continue;
         ItemEditData* record = newItemEditData();
         if (!record)
             continue;
-        record->name = photo->title();
+        record->name = source.title;
         bool ok = false;
-        if (photo->cameraItem()) {
+        if (source.cameraItem) {
             record->sourceKind = 1;
-            record->cameraItem = photo->cameraItem();
-            ok = readFullImage(photo->cameraItem(), record);
-        } else if (photo->photo()) {
+            record->cameraItem = source.cameraItem;
+            ok = readFullImage(source.cameraItem, record);
+        } else {
             record->sourceKind = 0;
-            record->photoItem = photo->photo();
-            ok = readThumbnail(photo->photo(), record);
+            record->photoItem = source.photoItem;
+            ok = readThumbnail(source.photoItem, record);
         }
         if (ok)
             emit addNewPhotoTrack(record, m_generation, i);

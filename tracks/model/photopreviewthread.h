@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QThread>
 
 #include <atomic>
 
 class AbstractTrack;
+class IPodCameraItem;
+class IPodPhotoItem;
 struct ItemEditData;
 
 // Fits a picture size into a box keeping its aspect ratio (pictures are
@@ -14,12 +17,17 @@ bool fitSizeKeepAspect(int width, int height, int& boxWidth, int& boxHeight);
 
 // Reads and scales the thumbnails of a photo list one after the other and
 // hands each finished record over; photos that cannot be read get none.
+// What the run needs of each photo is copied on the GUI thread when the
+// thread is made, so the run never calls into the tracks; the device items
+// it reads must outlive it, which is why every change of a photo list stops
+// the loader first.
 class PhotoPreviewThread : public QThread
 {
     Q_OBJECT
 
 public:
     PhotoPreviewThread(const QList<AbstractTrack*>& tracks, int generation);
+    // Stops the run after the photo it is reading and joins it.
     ~PhotoPreviewThread() override;
 
     int generation() const;
@@ -35,7 +43,16 @@ protected:
     void run() override;
 
 private:
-    QList<AbstractTrack*> m_tracks;
+    // The photo at one position of the list; neither item for a track that
+    // is no photo or has nothing to read.
+    struct Source
+    {
+        QString title;
+        IPodCameraItem* cameraItem = nullptr;
+        IPodPhotoItem* photoItem = nullptr;
+    };
+
+    QList<Source> m_sources;
     std::atomic_bool m_stop;
     int m_generation;
 };

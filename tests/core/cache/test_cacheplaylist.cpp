@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "core/cachedevice.h"
+#include "core/cacheloadingthread.h"
 #include "core/cacheplaylist.h"
 #include "core/controller/devicemodel.h"
 #include "mediagen.h"
@@ -203,6 +204,37 @@ private slots:
         delete device;
         // Probed tracks still queued for the deleted list must not arrive anywhere.
         QTest::qWait(50);
+    }
+
+    // A loader destroyed mid-run joins its thread: each track was either
+    // handed over before the join or is deleted with the loader.
+    void destroyedLoaderHandsOverOrDeletesEachTrack()
+    {
+        currentPreferences.cacheDirectory = newFolder();
+        CacheDevice device(nullptr);
+        CachePlaylist* list = device.cachePlaylist();
+        QVERIFY(waitLoaded(list));
+        QList<MediaTrackCache*> tracks;
+        QList<QPointer<MediaTrackCache>> watched;
+        for (int i = 0; i < 40; ++i) {
+            tracks << new MediaTrackCache(list, 1000 + i, m_tone, list);
+            watched << tracks.last();
+        }
+        QObject receiver;
+        QList<MediaTrackCache*> received;
+        auto* loader = new CacheLoadingThread(tracks);
+        connect(loader, &CacheLoadingThread::gotNewCacheTrack, &receiver,
+                [&received](MediaTrackCache* track) { received << track; });
+        loader->start();
+        delete loader;
+        QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
+        for (int i = 0; i < watched.size(); ++i) {
+            if (received.contains(tracks.at(i)))
+                QVERIFY(watched.at(i) && watched.at(i)->isInfoLoaded());
+            else
+                QVERIFY(!watched.at(i));
+        }
+        qDeleteAll(received);
     }
 
     void rewrittenFileReplacesItsRow()

@@ -37,6 +37,7 @@ private slots:
     void cameraRollRowsComeFromTheFiles();
     void anotherAlbumDropsTheFirstLoad();
     void largeAlbumArrivesInBatches();
+    void loaderRunsOnWhatItCopiedOfTheTracks();
 
 private:
     QTemporaryDir m_dir;
@@ -203,6 +204,45 @@ void PhotoTrackModelTest::largeAlbumArrivesInBatches()
     QCOMPARE(rowsAtChange, expected);
     for (int row = 0; row < 100; ++row)
         QCOMPARE(model.trackAt(row), album.tracks(false).at(row));
+}
+
+// What the loader reads of each photo it copies when it is made: the run goes
+// on with the device's photos after the tracks are gone.
+void PhotoTrackModelTest::loaderRunsOnWhatItCopiedOfTheTracks()
+{
+    PhotoTrackModel model;
+    auto* album = new PhotoPlaylist(m_device, &model, devicefixture::libraryList(m_touch, 3));
+    const QList<AbstractTrack*> tracks = album->tracks(true);
+    QStringList titles;
+    QList<IPodPhotoItem*> photos;
+    for (AbstractTrack* track : tracks) {
+        titles << track->title();
+        photos << qobject_cast<PhotoTrack*>(track)->photo();
+    }
+    QVERIFY(!tracks.isEmpty());
+
+    QObject receiver;
+    QList<ItemEditData*> records;
+    QList<int> positions;
+    PhotoPreviewThread loader(tracks, 1);
+    connect(&loader, &PhotoPreviewThread::addNewPhotoTrack, &receiver,
+            [&](ItemEditData* record, int, int position) {
+                records << record;
+                positions << position;
+            });
+    loader.start();
+    delete album;
+    QVERIFY(loader.wait(10000));
+    QCoreApplication::sendPostedEvents(&receiver, QEvent::MetaCall);
+
+    QCOMPARE(records.size(), tracks.size());
+    for (int i = 0; i < records.size(); ++i) {
+        QCOMPARE(positions.at(i), i);
+        QCOMPARE(records.at(i)->name, titles.at(i));
+        QCOMPARE(records.at(i)->photoItem, photos.at(i));
+        QVERIFY(records.at(i)->thumbnail && !records.at(i)->thumbnail->isNull());
+        freeItemEditData(records.at(i));
+    }
 }
 
 QTEST_MAIN(PhotoTrackModelTest)

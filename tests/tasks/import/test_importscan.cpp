@@ -134,6 +134,8 @@ private slots:
     void cancelStopsAfterTheCurrentFile();
     void closingTheDialogOnlyAsksToCancel();
     void deviceLeavingEndsTheScan();
+    void destroyedWhileTheWorkerWaitsForAnAnswer_data();
+    void destroyedWhileTheWorkerWaitsForAnAnswer();
     void resultTexts();
     void profileCheckByTheDevice();
     void profileRecordLayout();
@@ -388,6 +390,36 @@ void ImportScanTest::deviceLeavingEndsTheScan()
     QVERIFY(filter.targetLeft());
     QCOMPARE(filter.transferFiles(), m_mixed.mid(0, 2));
     QVERIFY(filter.needConvertFiles().isEmpty());
+}
+
+void ImportScanTest::destroyedWhileTheWorkerWaitsForAnAnswer_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("files") << int(ScanFilesThread::FileMode);
+    QTest::newRow("profiles") << int(ScanFilesThread::ProfileMode);
+}
+
+// The worker asks every question on the owner's thread and waits for it: a
+// worker destroyed meanwhile gets its question answered as by a device that
+// left, so the join cannot hang, and nothing more is asked or reported.
+void ImportScanTest::destroyedWhileTheWorkerWaitsForAnAnswer()
+{
+    QFETCH(int, mode);
+    TableProfileSource source({{QStringLiteral("clip"), true, true, videoOutput(320, 240)}});
+    auto* worker = new ScanFilesThread;
+    worker->setMode(mode);
+    worker->setFiles(m_mixed);
+    worker->setIndexes({source.index(0)});
+    worker->setProfileSource(&source);
+    worker->setTarget(m_devices.value(QStringLiteral("video")));
+    QSignalSpy files(worker, &ScanFilesThread::ScanFileResult);
+    QSignalSpy profiles(worker, &ScanFilesThread::ScanFileProfileResult);
+    worker->start();
+    // No event is served here, so the first question stays unanswered.
+    QThread::msleep(50);
+    delete worker;
+    QCOMPARE(files.count(), 0);
+    QCOMPARE(profiles.count(), 0);
 }
 
 void ImportScanTest::resultTexts()
