@@ -127,8 +127,8 @@ void TestPresetry::treeIdsNameGroupAndProfile()
     QVERIFY(node);
     QCOMPARE(node->itemKind(), 2);
     // The same profile behind its category row and its row in All.
-    QCOMPARE(static_cast<PresetryModelItem*>(model.profileByModelIndex(model.indexByGroupIDAndProfileID(kAllGroup, 14))),
-        node);
+    PresetryItem* inAll = model.profileByModelIndex(model.indexByGroupIDAndProfileID(kAllGroup, 14));
+    QCOMPARE(static_cast<PresetryModelItem*>(inAll), node);
 
     const QModelIndex group = iphone4.parent();
     QCOMPARE(model.index(iphone4.row(), 0, group), iphone4);
@@ -148,8 +148,10 @@ void TestPresetry::profilesWithoutEncoderAreLeftOut()
       <profileset id="3" defaultvideo="2" defaultaudio="1">
         <group id="1" name="All" all="1"/>
         <group id="2" name="Mine">
-          <profile id="1" name="Plain" audioonly="1" ext=".wav" format="wav" acodec="pcm_s16le" samplerate="8000" channels="1"/>
-          <profile id="2" name="Dream" ext=".xyz" format="mp4" vcodec="no_such_encoder" width="2" height="2" acodec="aac"/>
+          <profile id="1" name="Plain" audioonly="1" ext=".wav" format="wav"
+                   acodec="pcm_s16le" samplerate="8000" channels="1"/>
+          <profile id="2" name="Dream" ext=".xyz" format="mp4" vcodec="no_such_encoder"
+                   width="2" height="2" acodec="aac"/>
         </group>
       </profileset>
     </presetry>)");

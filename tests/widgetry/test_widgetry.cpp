@@ -27,6 +27,16 @@ QPoint alongBar(const ZuSlider& bar, int value)
     return QPoint(bar.pixelOfValue(value), bar.height() / 2);
 }
 
+// A 300 pixel bar over 0..100 on the screen.
+template <typename Bar>
+void showBar(Bar& bar)
+{
+    bar.setRange(0, 100);
+    bar.setFixedWidth(300);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+}
+
 // Presses at one point, moves to the other and lets go, as a hand would.
 void drag(QWidget* widget, const QPoint& from, const QPoint& to)
 {
@@ -145,10 +155,7 @@ void TestWidgetry::cropFrameReportsSourcePixelsWhenDragged()
 void TestWidgetry::seekBarSeeksOnlyForTheUser()
 {
     ZuPlaySeekingBar bar(Qt::Horizontal);
-    bar.setRange(0, 100);
-    bar.setFixedWidth(300);
-    bar.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    showBar(bar);
     QSignalSpy actions(&bar, &QAbstractSlider::actionTriggered);
     QSignalSpy values(&bar, &QAbstractSlider::valueChanged);
     QSignalSpy seeks(&bar, &ZuSlider::userValueChanged);
@@ -186,12 +193,9 @@ void TestWidgetry::seekBarSeeksOnlyForTheUser()
 void TestWidgetry::trimMarksCannotCross()
 {
     ZuTrimSeekingBar bar(Qt::Horizontal);
-    bar.setRange(0, 100);
-    bar.setFixedWidth(300);
+    showBar(bar);
     bar.setTrimStartEnd(20, 60, 1);
     bar.setValue(40);
-    bar.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&bar));
     QSignalSpy starts(&bar, &ZuTrimSeekingBar::trimStartChanged);
     QSignalSpy ends(&bar, &ZuTrimSeekingBar::trimEndChanged);
     QSignalSpy actions(&bar, &QAbstractSlider::actionTriggered);

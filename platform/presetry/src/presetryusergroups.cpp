@@ -16,12 +16,21 @@ namespace {
 const QLatin1String kUserRoot("presetry-user");
 const QLatin1String kRecentRoot("presetry-recent");
 
-bool openRoot(QFile& file, QXmlStreamReader& reader, QLatin1String root)
+// Calls read with the attributes of every profile element under the root.
+template <typename Read>
+void readProfileElements(const QString& path, QLatin1String root, Read read)
 {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    reader.setDevice(&file);
-    return reader.readNextStartElement() && reader.name() == root;
+        return;
+    QXmlStreamReader reader(&file);
+    if (!reader.readNextStartElement() || reader.name() != root)
+        return;
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("profile"))
+            read(reader.attributes());
+        reader.skipCurrentElement();
+    }
 }
 
 template <typename Write>
@@ -52,19 +61,12 @@ QString PresetryUserGroups::defaultPath(const QString& fileName)
 std::vector<std::unique_ptr<PresetryItem>> PresetryUserGroups::readUserProfiles(const QString& path)
 {
     std::vector<std::unique_ptr<PresetryItem>> profiles;
-    QFile file(path);
-    QXmlStreamReader reader;
-    if (!openRoot(file, reader, kUserRoot))
-        return profiles;
-    while (reader.readNextStartElement()) {
-        if (reader.name() == QLatin1String("profile")) {
-            if (std::unique_ptr<PresetryItem> profile = PresetryCatalogue::readProfile(reader.attributes())) {
-                profile->setUserDefined(true);
-                profiles.push_back(std::move(profile));
-            }
+    readProfileElements(path, kUserRoot, [&profiles](const QXmlStreamAttributes& attributes) {
+        if (std::unique_ptr<PresetryItem> profile = PresetryCatalogue::readProfile(attributes)) {
+            profile->setUserDefined(true);
+            profiles.push_back(std::move(profile));
         }
-        reader.skipCurrentElement();
-    }
+    });
     return profiles;
 }
 
@@ -79,18 +81,11 @@ bool PresetryUserGroups::writeUserProfiles(const QString& path, const QList<Pres
 QList<int> PresetryUserGroups::readRecentIds(const QString& path)
 {
     QList<int> ids;
-    QFile file(path);
-    QXmlStreamReader reader;
-    if (!openRoot(file, reader, kRecentRoot))
-        return ids;
-    while (reader.readNextStartElement()) {
-        if (reader.name() == QLatin1String("profile")) {
-            const int id = reader.attributes().value(QLatin1String("id")).toInt();
-            if (id > 0 && !ids.contains(id))
-                ids.append(id);
-        }
-        reader.skipCurrentElement();
-    }
+    readProfileElements(path, kRecentRoot, [&ids](const QXmlStreamAttributes& attributes) {
+        const int id = attributes.value(QLatin1String("id")).toInt();
+        if (id > 0 && !ids.contains(id))
+            ids.append(id);
+    });
     return ids;
 }
 

@@ -67,6 +67,8 @@ private:
     // height; the anchors name the edges that stay put.
     QRect withKeptRatio(const QRect& rect, bool widthLeads, bool anchorRight, bool anchorBottom) const;
     void keepRatio(bool keep, double ratio, bool init);
+    void moveFocus(int left, int top);
+    void resizeFocus(int width, int height, bool widthLeads);
     void updateCursor(int edges);
 
     QSize m_logic;

@@ -139,40 +139,44 @@ void ZuVideoOperationViewer::setFocusZoneKeepAspectRatioByView(bool keep, int wi
     keepRatio(keep && width > 0 && height > 0, ratio, init);
 }
 
-void ZuVideoOperationViewer::onFocusLeftChanged(int left)
+void ZuVideoOperationViewer::moveFocus(int left, int top)
 {
     if (m_logic.isEmpty())
         return;
-    m_focus.moveLeft(qBound(0, left, m_logic.width() - m_focus.width()));
+    m_focus.moveTo(qBound(0, left, m_logic.width() - m_focus.width()),
+        qBound(0, top, m_logic.height() - m_focus.height()));
     update();
 }
 
-void ZuVideoOperationViewer::onFocusTopChanged(int top)
-{
-    if (m_logic.isEmpty())
-        return;
-    m_focus.moveTop(qBound(0, top, m_logic.height() - m_focus.height()));
-    update();
-}
-
-void ZuVideoOperationViewer::onFocusWidthChanged(int width)
+void ZuVideoOperationViewer::resizeFocus(int width, int height, bool widthLeads)
 {
     if (m_logic.isEmpty())
         return;
     QRect rect = m_focus;
     rect.setWidth(qBound(m_minimum.width(), width, m_logic.width() - rect.left()));
-    m_focus = withKeptRatio(rect, true, false, false);
+    rect.setHeight(qBound(m_minimum.height(), height, m_logic.height() - rect.top()));
+    m_focus = withKeptRatio(rect, widthLeads, false, false);
     update();
+}
+
+void ZuVideoOperationViewer::onFocusLeftChanged(int left)
+{
+    moveFocus(left, m_focus.top());
+}
+
+void ZuVideoOperationViewer::onFocusTopChanged(int top)
+{
+    moveFocus(m_focus.left(), top);
+}
+
+void ZuVideoOperationViewer::onFocusWidthChanged(int width)
+{
+    resizeFocus(width, m_focus.height(), true);
 }
 
 void ZuVideoOperationViewer::onFocusHeightChanged(int height)
 {
-    if (m_logic.isEmpty())
-        return;
-    QRect rect = m_focus;
-    rect.setHeight(qBound(m_minimum.height(), height, m_logic.height() - rect.top()));
-    m_focus = withKeptRatio(rect, false, false, false);
-    update();
+    resizeFocus(m_focus.width(), height, false);
 }
 
 QRectF ZuVideoOperationViewer::toView(const QRect& logical) const
