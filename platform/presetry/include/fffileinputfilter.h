@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QReadWriteLock>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "presetryexport.h"
+
+// Which input files the converter accepts: the extensions the installed
+// FFmpeg's demuxers name, narrowed and widened by an input set of the profile
+// database. Starts with the database's first set; lookups may run on any
+// thread while the GUI thread loads another set.
+class PRESETRY_EXPORT FfFileInputFilter : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FfFileInputFilter(QObject* parent = nullptr);
+
+    // The database file when it exists, else the built-in one; set id 0 takes
+    // its first input set. False leaves the filter as it was.
+    bool loadFileInputFilterFromDB(const QString& databasePath, int inputSetId);
+
+    // The extension without its dot, in any case.
+    bool isInputFileExtSupported(const QString& extension) const;
+    QStringList supportedExtensions() const;
+    // A file-dialog filter: all accepted files, then all files.
+    QString openFileInputfilterString() const;
+
+private:
+    mutable QReadWriteLock m_lock;
+    QSet<QString> m_extensions;
+};

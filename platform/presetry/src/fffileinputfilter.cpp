@@ -1,0 +1,78 @@
+#include "fffileinputfilter.h"
+
+#include <QReadLocker>
+#include <QWriteLocker>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include "presetrycatalogue.h"
+
+namespace {
+
+QSet<QString> demuxerExtensions(const QStringList& excludedDemuxers)
+{
+    QSet<QString> extensions;
+    void* state = nullptr;
+    while (const AVInputFormat* demuxer = av_demuxer_iterate(&state)) {
+        if (!demuxer->extensions)
+            continue;
+        // A demuxer name may list aliases: "mov,mp4,m4a,3gp,3g2,mj2".
+        const QStringList names = QString::fromLatin1(demuxer->name).split(QLatin1Char(','));
+        const bool excluded = std::any_of(names.begin(), names.end(),
+            [&excludedDemuxers](const QString& name) { return excludedDemuxers.contains(name); });
+        if (excluded)
+            continue;
+        for (const QString& extension : QString::fromLatin1(demuxer->extensions).split(QLatin1Char(',')))
+            extensions.insert(extension.trimmed().toLower());
+    }
+    extensions.remove(QString());
+    return extensions;
+}
+
+} // namespace
+
+FfFileInputFilter::FfFileInputFilter(QObject* parent)
+    : QObject(parent)
+{
+    loadFileInputFilterFromDB(QString(), 0);
+}
+
+bool FfFileInputFilter::loadFileInputFilterFromDB(const QString& databasePath, int inputSetId)
+{
+    PresetryCatalogue::InputSet set;
+    if (!PresetryCatalogue::readInputSet(PresetryCatalogue::readDatabase(databasePath), inputSetId, set))
+        return false;
+    QSet<QString> extensions = demuxerExtensions(set.excludedDemuxers);
+    for (const QString& extension : set.excludedExtensions)
+        extensions.remove(extension);
+    for (const QString& extension : set.includedExtensions)
+        extensions.insert(extension);
+    QWriteLocker lock(&m_lock);
+    m_extensions = extensions;
+    return true;
+}
+
+bool FfFileInputFilter::isInputFileExtSupported(const QString& extension) const
+{
+    QReadLocker lock(&m_lock);
+    return m_extensions.contains(extension.trimmed().toLower());
+}
+
+QStringList FfFileInputFilter::supportedExtensions() const
+{
+    QReadLocker lock(&m_lock);
+    QStringList list(m_extensions.begin(), m_extensions.end());
+    list.sort();
+    return list;
+}
+
+QString FfFileInputFilter::openFileInputfilterString() const
+{
+    QStringList patterns;
+    for (const QString& extension : supportedExtensions())
+        patterns.append(QStringLiteral("*.") + extension);
+    return tr("All Supported Files") + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(");;")
+        + tr("All Files") + QStringLiteral(" (*)");
+}
