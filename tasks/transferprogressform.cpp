@@ -95,8 +95,11 @@ void TransferProgressForm::connectSession()
 
     connect(m_session, &TaskSession::taskListStarted, this, &TransferProgressForm::showTaskListStarted);
     connect(m_session, &TaskSession::progressUpdated, this, &TransferProgressForm::showProgress);
-    connect(m_session, &TaskSession::itemFailed, this,
-            [this](const QString& name) { emit updateDetails(DetailItemFailed, name); });
+    // Items and files the session names become lines of the details pane.
+    const auto addsDetail = [this](DetailCode code) {
+        return [this, code](const QString& text) { emit updateDetails(code, text); };
+    };
+    connect(m_session, &TaskSession::itemFailed, this, addsDetail(DetailItemFailed));
     connect(m_session, &TaskSession::taskFinished, this, &TransferProgressForm::showTaskFinished);
     connect(m_session, &TaskSession::taskFailed, this, &TransferProgressForm::showTaskFailed);
     connect(m_session, &TaskSession::stopOrdered, this, &TransferProgressForm::enterStopping);
@@ -104,14 +107,12 @@ void TransferProgressForm::connectSession()
     connect(m_session, &TaskSession::nothingTransferred, this, &TransferProgressForm::showNothingTransferred);
     connect(m_session, &TaskSession::nothingToImport, this, &TransferProgressForm::accept);
 
-    connect(m_session, &TaskSession::fileNotConverted, this,
-            [this](const QString& name) { emit updateDetails(DetailNotConverted, name); });
+    connect(m_session, &TaskSession::fileNotConverted, this, addsDetail(DetailNotConverted));
     connect(m_session, &TaskSession::conversionStarted, this,
             [this] { m_stackedWidget->setCurrentWidget(m_pgConvert); });
     connect(m_session, &TaskSession::convertingFile, this, &TransferProgressForm::showConvertingFile);
-    connect(m_session, &TaskSession::convertStarted, this, &TransferProgressForm::onItemConvertStarted);
-    connect(m_session, &TaskSession::conversionFailed, this,
-            [this](const QString& name) { emit updateDetails(DetailConversionFailed, name); });
+    connect(m_session, &TaskSession::conversionJobRunning, this, &TransferProgressForm::onItemConvertStarted);
+    connect(m_session, &TaskSession::conversionFailed, this, addsDetail(DetailConversionFailed));
     connect(m_session, &TaskSession::totalProgressChanged, this, &TransferProgressForm::showConversionProgress);
     connect(m_session, &TaskSession::progressChanged, this, &TransferProgressForm::progressChanged);
     connect(m_session, &TaskSession::totalProgressChanged, this, &TransferProgressForm::totalProgressChanged);

@@ -54,9 +54,9 @@ public:
     // outlive the task.
     void startTaskList(tasklist_st* list, bool toItunes);
 
-    // Runs a report on the engine's thread as the session's callback does,
-    // for the dialog named by `user`. Without one, the dialog made last
-    // hears that the task ended and -1 is returned.
+    // A report as the engine makes it, for the dialog named by `user`: it
+    // goes on to that dialog's session. Without a dialog, the dialog made
+    // last hears that the task ended and -1 is returned.
     static int taskProgressCallback(callback_st* info);
 
     // Takes the kind of task from a TaskType (the to-iTunes flag makes it

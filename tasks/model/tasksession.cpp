@@ -8,78 +8,26 @@
 #include <QThread>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "core/importconverter.h"
 #include "core/importtasklistbuilder.h"
+#include "tasks/model/tasklistrecords.h"
 #include "transfertask.h"
 
 namespace {
 
-// Truncates toward zero; a value that is not a number counts as 0.
-int truncated(double value)
+// The records' walk truncates with a plain conversion, so a percentage that
+// is not a number counts as 0 and one out of range is held at the nearest end.
+double inRange(double percent)
 {
-    if (!std::isfinite(value))
-        return value > 0 ? 100 : 0;
-    if (value >= 2147483647.0)
-        return 2147483647;
-    if (value <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(value);
+    if (!std::isfinite(percent))
+        return percent > 0 ? 100.0 : 0.0;
+    return qBound(-2147483648.0, percent, 2147483647.0);
 }
 
 QString wideText(const wchar_t* text)
 {
     return text ? QString::fromWCharArray(text) : QString();
-}
-
-void freeProgress(percent_st* progress)
-{
-    failedfile_st* node = progress->failed_files;
-    while (node) {
-        failedfile_st* next = node->next;
-        std::free(node);
-        node = next;
-    }
-    std::free(progress);
-}
-
-// The record of one report: counts, the current item and the failed chain
-// in list order. Null without memory.
-percent_st* progressOf(const callback_st* info)
-{
-    auto* progress = static_cast<percent_st*>(std::calloc(1, sizeof(percent_st)));
-    if (!progress)
-        return nullptr;
-    failedfile_st* lastFailed = nullptr;
-    for (const tasklist_st* node = info->list; node; node = node->next) {
-        ++progress->count;
-        const taskitem_st* item = node->item;
-        if (!item)
-            continue;
-        if (item->status == TaskItemSucceeded)
-            ++progress->succeeded;
-        else if (item->status == TaskItemRunning)
-            progress->current = item->name;
-        else if (item->status == TaskItemFailed) {
-            ++progress->failed;
-            // Without memory the failure is still counted, only not listed.
-            auto* failed = static_cast<failedfile_st*>(std::calloc(1, sizeof(failedfile_st)));
-            if (!failed)
-                continue;
-            failed->name = item->name;
-            failed->ordinal = progress->failed;
-            if (lastFailed)
-                lastFailed->next = failed;
-            else
-                progress->failed_files = failed;
-            lastFailed = failed;
-        }
-    }
-    const int percent = truncated(info->total_percent);
-    progress->percent = percent >= 100 ? 99 : percent;
-    progress->item_progress = info->item ? truncated(info->item->progress) : 0;
-    return progress;
 }
 
 } // namespace
@@ -143,7 +91,9 @@ int TaskSession::taskProgressCallback(callback_st* info)
     auto* session = static_cast<TaskSession*>(info->user);
     if (!session)
         return -1;
-    percent_st* progress = progressOf(info);
+    callback_st report = *info;
+    report.total_percent = inRange(info->total_percent);
+    percent_st* progress = buildPercentRecord(&report);
     if (!progress)
         return -1;
     const int firstType = info->list ? info->list->type : 0;
@@ -166,7 +116,7 @@ void TaskSession::setProgress(percent_st* progress)
     if (!progress)
         return;
     if (m_destroying) {
-        freeProgress(progress);
+        freePercentRecord(progress);
         return;
     }
     m_total = progress->count;
@@ -182,7 +132,7 @@ void TaskSession::setProgress(percent_st* progress)
         newFailures.append(wideText(node->name));
     }
     m_failedItems += newFailures;
-    freeProgress(progress);
+    freePercentRecord(progress);
     emit progressUpdated(percent, m_total, m_succeeded, m_failed, current);
     for (const QString& name : std::as_const(newFailures))
         emit itemFailed(name);
@@ -332,7 +282,7 @@ void TaskSession::convertNextItem()
 
 void TaskSession::startConversion()
 {
-    connect(m_converter, &ImportConverter::convertStarted, this, &TaskSession::convertStarted);
+    connect(m_converter, &ImportConverter::convertStarted, this, &TaskSession::conversionJobRunning);
     connect(m_converter, &ImportConverter::convertStopped, this, &TaskSession::onItemConvertStopped);
     connect(m_converter, &ImportConverter::progressChanged, this, &TaskSession::onProgressChanged);
     m_converting = true;

@@ -117,13 +117,15 @@ public slots:
     void onProgressChanged(int position);
 
 signals:
-    // On the engine's thread, before the session takes the record in: the
-    // record is lent for the call only, so connect these directly.
+    // On the thread that reports (the engine's), before the session takes
+    // the record in: the record is lent for the call only, so connect these
+    // directly.
     void receiveProgress(percent_st* progress);
     void receiveProgressSucess(int taskType);
     void receiveProgressFailed();
 
     // On the session's thread.
+    // The engine has the list (none when count is 0); count is its items.
     void taskListStarted(int count);
     void progressUpdated(int percent, int total, int succeeded, int failed, const QString& current);
     void itemFailed(const QString& name);
@@ -133,14 +135,20 @@ signals:
     void importListBuilt();
     // Nothing of the import could be transferred; the files left out count as failed.
     void nothingTransferred(int leftOut);
+    // The import set up had nothing to convert and nothing to transfer.
     void nothingToImport();
     void fileNotConverted(const QString& name);
     void conversionStarted();
+    // The next job is about to write this file.
     void convertingFile(const QString& output);
-    void convertStarted();
+    // The converter has begun the job.
+    void conversionJobRunning();
     void conversionFailed(const QString& name);
+    // The running job's percentage, and that of all jobs.
     void progressChanged(int position);
     void totalProgressChanged(int position);
+    // The counts of the conversion's summary; partial when a job failed or
+    // the conversion was cancelled.
     void conversionEnded(int succeeded, int failed, bool partial);
     // A conversion that was not an import is over.
     void conversionOnlyFinished(bool allConverted);
