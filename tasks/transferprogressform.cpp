@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
@@ -20,57 +18,23 @@
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTextCursor>
-#include <QThread>
 #include <QTimerEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <atomic>
-#include <cmath>
-#include <cstdlib>
 
 #include "core/controller/devicemodel.h"
-#include "core/importconverter.h"
-#include "core/importtasklistbuilder.h"
 #include "core/preferencevalues.h"
-#include "core/sharedhelpers.h"
-#include "transfertask.h"
 #include "zumessagebox.h"
 #include "zuresourcemgr.h"
 
 namespace {
 
-// The dialog constructed last; the callback falls back on it when the engine
-// calls without a user pointer. Read on the engine's thread, hence atomic.
+// The dialog constructed last, for a report handed to the dialog's callback
+// without naming a dialog. The session's engine always names its session and
+// never comes here. Read on the engine's thread, hence atomic.
 std::atomic<TransferProgressForm*> lastConstructedForm { nullptr };
-
-// Truncates toward zero; a value that is not a number counts as 0.
-int truncated(double value)
-{
-    if (!std::isfinite(value))
-        return value > 0 ? 100 : 0;
-    if (value >= 2147483647.0)
-        return 2147483647;
-    if (value <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(value);
-}
-
-QString wideText(const wchar_t* text)
-{
-    return text ? QString::fromWCharArray(text) : QString();
-}
-
-void freeProgress(percent_st* progress)
-{
-    failedfile_st* node = progress->failed_files;
-    while (node) {
-        failedfile_st* next = node->next;
-        std::free(node);
-        node = next;
-    }
-    std::free(progress);
-}
 
 bool closesWhenDone()
 {
@@ -81,12 +45,10 @@ bool closesWhenDone()
 
 TransferProgressForm::TransferProgressForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog)
+    , m_session(new TaskSession(this))
 {
-    qRegisterMetaType<percent_st*>();
-    qRegisterMetaType<tasklist_st*>();
     Q_INIT_RESOURCE(taskdialogs);
 
-    m_task = new TransferTask;
     buildUi();
     retranslateUi();
 
@@ -99,9 +61,7 @@ TransferProgressForm::TransferProgressForm(QWidget* parent)
     m_btnCancel->setEnabled(true);
     m_btnCancel->show();
 
-    connect(this, &TransferProgressForm::receiveProgress, this, &TransferProgressForm::setProgress);
-    connect(this, &TransferProgressForm::receiveProgressSucess, this, &TransferProgressForm::setProgressSucess);
-    connect(this, &TransferProgressForm::receiveProgressFailed, this, &TransferProgressForm::setProgressFaled);
+    connectSession();
     connect(m_btnCancel, &QPushButton::clicked, this, &TransferProgressForm::onBtnCancelClicked);
     connect(m_infoButton, &QToolButton::clicked, this, &TransferProgressForm::onBtnInFo);
     connect(m_infoButton1, &QToolButton::clicked, this, &TransferProgressForm::onBtnInFo);
@@ -115,14 +75,50 @@ TransferProgressForm::~TransferProgressForm()
 {
     TransferProgressForm* self = this;
     lastConstructedForm.compare_exchange_strong(self, nullptr);
-    // The engine stops and waits for its thread, so no callback runs after
-    // this; records it posted meanwhile are still freed, and nothing else.
-    m_destroying = true;
-    delete m_task;
-    m_task = nullptr;
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // The session goes first, while the dialog is whole: the engine may
+    // still report into the dialog's signals until it has let go.
+    delete m_session;
+    m_session = nullptr;
     stopAnimation();
     delete m_movie;
+}
+
+void TransferProgressForm::connectSession()
+{
+    // The engine's reports are repeated as they come, on the engine's thread.
+    connect(m_session, &TaskSession::receiveProgress, this, &TransferProgressForm::receiveProgress,
+            Qt::DirectConnection);
+    connect(m_session, &TaskSession::receiveProgressSucess, this, &TransferProgressForm::receiveProgressSucess,
+            Qt::DirectConnection);
+    connect(m_session, &TaskSession::receiveProgressFailed, this, &TransferProgressForm::receiveProgressFailed,
+            Qt::DirectConnection);
+
+    connect(m_session, &TaskSession::taskListStarted, this, &TransferProgressForm::showTaskListStarted);
+    connect(m_session, &TaskSession::progressUpdated, this, &TransferProgressForm::showProgress);
+    // Items and files the session names become lines of the details pane.
+    const auto addsDetail = [this](DetailCode code) {
+        return [this, code](const QString& text) { emit updateDetails(code, text); };
+    };
+    connect(m_session, &TaskSession::itemFailed, this, addsDetail(DetailItemFailed));
+    connect(m_session, &TaskSession::taskFinished, this, &TransferProgressForm::showTaskFinished);
+    connect(m_session, &TaskSession::taskFailed, this, &TransferProgressForm::showTaskFailed);
+    connect(m_session, &TaskSession::stopOrdered, this, &TransferProgressForm::enterStopping);
+    connect(m_session, &TaskSession::importListBuilt, this, [this] { m_progressBar->setRange(0, 0); });
+    connect(m_session, &TaskSession::nothingTransferred, this, &TransferProgressForm::showNothingTransferred);
+    connect(m_session, &TaskSession::nothingToImport, this, &TransferProgressForm::accept);
+
+    connect(m_session, &TaskSession::fileNotConverted, this, addsDetail(DetailNotConverted));
+    connect(m_session, &TaskSession::conversionStarted, this,
+            [this] { m_stackedWidget->setCurrentWidget(m_pgConvert); });
+    connect(m_session, &TaskSession::convertingFile, this, &TransferProgressForm::showConvertingFile);
+    connect(m_session, &TaskSession::conversionJobRunning, this, &TransferProgressForm::onItemConvertStarted);
+    connect(m_session, &TaskSession::conversionFailed, this, addsDetail(DetailConversionFailed));
+    connect(m_session, &TaskSession::totalProgressChanged, this, &TransferProgressForm::showConversionProgress);
+    connect(m_session, &TaskSession::progressChanged, this, &TransferProgressForm::progressChanged);
+    connect(m_session, &TaskSession::totalProgressChanged, this, &TransferProgressForm::totalProgressChanged);
+    connect(m_session, &TaskSession::conversionEnded, this, &TransferProgressForm::showConversionEnd);
+    connect(m_session, &TaskSession::conversionOnlyFinished, this, &TransferProgressForm::showConversionResult);
+    connect(m_session, &TaskSession::Add2CacheSignal, this, &TransferProgressForm::Add2CacheSignal);
 }
 
 void TransferProgressForm::buildUi()
@@ -262,108 +258,65 @@ void TransferProgressForm::retranslateUi()
     m_btnOk->setText(tr("OK"));
 }
 
-bool TransferProgressForm::isTaskRunning() const
-{
-    return m_task && m_task->isRunning();
-}
 
 void TransferProgressForm::startTaskList(tasklist_st* list, bool toItunes)
 {
-    showTransferPage();
-    m_toItunes = toItunes;
-    m_taskStarted = true;
-    m_taskEnded = false;
-    setTaskKind(list && list->item ? list->type : 0);
-    int count = 0;
-    for (tasklist_st* node = list; node && node->item; node = node->next) {
-        node->item->to_itunes = toItunes ? 1 : 0;
-        ++count;
-    }
-    showCounts(count, -1, -1, QString());
-    if (count == 0) {
-        // The engine has nothing to report on an empty list; it ends here.
-        finishTask();
-        return;
-    }
-    m_task->StartTask(list, &TransferProgressForm::taskProgressCallback, this);
-    updateButtons();
+    m_session->startTaskList(list, toItunes);
 }
 
 int TransferProgressForm::taskProgressCallback(callback_st* info)
 {
     if (!info)
         return 0;
-    auto* progress = static_cast<percent_st*>(std::calloc(1, sizeof(percent_st)));
-    if (!progress)
-        return -1;
-    const int firstType = info->list ? info->list->type : 0;
     if (!info->user) {
-        if (TransferProgressForm* form = lastConstructedForm.load())
+        if (TransferProgressForm* form = lastConstructedForm.load()) {
+            const int firstType = info->list ? info->list->type : 0;
             emit form->receiveProgressSucess(firstType);
-        std::free(progress);
+            QMetaObject::invokeMethod(form, [form, firstType] { form->setProgressSucess(firstType); });
+        }
         return -1;
     }
-
-    failedfile_st* lastFailed = nullptr;
-    for (const tasklist_st* node = info->list; node; node = node->next) {
-        ++progress->count;
-        const taskitem_st* item = node->item;
-        if (!item)
-            continue;
-        if (item->status == TaskItemSucceeded)
-            ++progress->succeeded;
-        else if (item->status == TaskItemRunning)
-            progress->current = item->name;
-        else if (item->status == TaskItemFailed) {
-            ++progress->failed;
-            // Without memory the failure is still counted, only not listed.
-            auto* failed = static_cast<failedfile_st*>(std::calloc(1, sizeof(failedfile_st)));
-            if (!failed)
-                continue;
-            failed->name = item->name;
-            failed->ordinal = progress->failed;
-            if (lastFailed)
-                lastFailed->next = failed;
-            else
-                progress->failed_files = failed;
-            lastFailed = failed;
-        }
-    }
-    const int percent = truncated(info->total_percent);
-    progress->percent = percent >= 100 ? 99 : percent;
-    progress->item_progress = info->item ? truncated(info->item->progress) : 0;
-
-    auto* form = static_cast<TransferProgressForm*>(info->user);
-    emit form->receiveProgress(progress);
-    if (info->event == TaskEventFinished || info->event == TaskEventStopped)
-        emit form->receiveProgressSucess(firstType);
-    else if (info->event == TaskEventFailed)
-        emit form->receiveProgressFailed();
-    return 0;
+    callback_st forwarded = *info;
+    forwarded.user = static_cast<TransferProgressForm*>(info->user)->m_session;
+    return TaskSession::taskProgressCallback(&forwarded);
 }
 
 void TransferProgressForm::setProgress(percent_st* progress)
 {
-    if (!progress)
-        return;
-    if (m_destroying) {
-        freeProgress(progress);
-        return;
-    }
-    const int total = progress->count;
-    const int succeeded = progress->succeeded;
-    const int failed = progress->failed;
+    m_session->setProgress(progress);
+}
 
+void TransferProgressForm::setProgressSucess(int taskType)
+{
+    m_session->setProgressSucess(taskType);
+}
+
+void TransferProgressForm::setProgressFaled()
+{
+    m_session->setProgressFaled();
+}
+
+void TransferProgressForm::showTaskListStarted(int count)
+{
+    showTransferPage();
+    showAnimation();
+    showCounts(count, -1, -1, QString());
+    updateButtons();
+}
+
+void TransferProgressForm::showProgress(int percent, int total, int succeeded, int failed, const QString& name)
+{
     int shown = 0;
-    if (progress->percent > 0) {
-        shown = progress->percent;
-    } else if (progress->percent == 0 && m_taskKind == TaskPictureToAlbum && total > 0) {
+    if (percent > 0) {
+        shown = percent;
+    } else if (percent == 0 && m_session->taskKind() == TaskPictureToAlbum && total > 0) {
         // Picture imports report no percentage; finished items move the bar.
         shown = static_cast<int>((static_cast<qint64>(succeeded) + failed) * 100 / total);
         if (shown >= 100)
             shown = 99;
     }
-    if (shown > 0 && !m_stopping) {
+    const bool stopping = m_session->isStopping();
+    if (shown > 0 && !stopping) {
         m_progressBar->setRange(0, 100);
         m_progressBar->setValue(shown);
     } else {
@@ -371,24 +324,13 @@ void TransferProgressForm::setProgress(percent_st* progress)
         m_progressBar->setValue(-1);
     }
 
-    const QString name = wideText(progress->current);
     showCounts(total, succeeded, failed, name);
     // Once a stop is ordered the dialog keeps saying so, also while the
     // engine still reports the file it finishes.
-    if (m_stopping)
+    if (stopping)
         m_lblScanInfo->setText(tr("Stopping task ..."));
     else if (name.isEmpty() && succeeded == 0 && failed == 0)
         m_lblScanInfo->setText(tr("Processing data ..."));
-    m_total = total;
-    m_succeeded = succeeded;
-
-    for (const failedfile_st* node = progress->failed_files; node && node->name; node = node->next) {
-        if (m_listedFailures.contains(node->ordinal))
-            continue;
-        m_listedFailures.append(node->ordinal);
-        emit updateDetails(DetailItemFailed, wideText(node->name));
-    }
-    freeProgress(progress);
 }
 
 void TransferProgressForm::showCounts(int total, int succeeded, int failed, const QString& name)
@@ -408,24 +350,17 @@ void TransferProgressForm::showCounts(int total, int succeeded, int failed, cons
         m_lblScanInfo->setText(isDeleteKind() ? tr("Deleting files...") : tr("Transfering files..."));
 }
 
-void TransferProgressForm::setProgressSucess(int)
+void TransferProgressForm::showTaskFinished()
 {
-    if (m_destroying)
-        return;
-    finishTask();
-}
-
-void TransferProgressForm::finishTask()
-{
-    m_taskEnded = true;
-    waitForEngineToSettle();
-    const int unfinished = m_total - m_succeeded;
-    if (unfinished > 0 && unfinished < m_total)
-        showResult(1);
-    else if (m_succeeded != 0)
-        showResult(2);
+    const int total = m_session->total();
+    const int succeeded = m_session->succeeded();
+    const int unfinished = total - succeeded;
+    if (unfinished > 0 && unfinished < total)
+        showResult(ResultWarning);
+    else if (succeeded != 0)
+        showResult(ResultCompleted);
     else
-        showResult(0);
+        showResult(ResultWrong);
     updateButtons();
     m_failedFileLabel->setText(tr("Failed: %1").arg(unfinished));
     emit updateDetails(DetailSummary, QString());
@@ -434,13 +369,9 @@ void TransferProgressForm::finishTask()
         accept();
 }
 
-void TransferProgressForm::setProgressFaled()
+void TransferProgressForm::showTaskFailed()
 {
-    if (m_destroying)
-        return;
-    m_taskEnded = true;
-    waitForEngineToSettle();
-    showResult(0);
+    showResult(ResultWrong);
     updateButtons();
     ZuMessageBox::information(this, tr("Information"),
         tr("Unknown error occured:<br>please reconnect your device and make sure the validity of your files."),
@@ -449,12 +380,10 @@ void TransferProgressForm::setProgressFaled()
         accept();
 }
 
-void TransferProgressForm::waitForEngineToSettle()
+void TransferProgressForm::showNothingTransferred(int leftOut)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (isTaskRunning() && waited.elapsed() < 5000)
-        QThread::msleep(1);
+    showTransferPage();
+    showCounts(leftOut, 0, leftOut, QString());
 }
 
 QString TransferProgressForm::resourcePath(const QString& file) const
@@ -485,32 +414,37 @@ void TransferProgressForm::stopAnimation()
         m_lbl4GIF->setMovie(nullptr);
 }
 
-void TransferProgressForm::showResult(int code)
+void TransferProgressForm::showResult(ResultPicture picture)
 {
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(100);
     showTransferPage();
     stopAnimation();
-    QString picture;
-    switch (code) {
-    case 0:
-        picture = QStringLiteral("wrong.png");
+    QString file;
+    switch (picture) {
+    case ResultWrong:
+        file = QStringLiteral("wrong.png");
         break;
-    case 1:
-        picture = QStringLiteral("warning.png");
+    case ResultWarning:
+        file = QStringLiteral("warning.png");
         break;
-    default:
-        picture = QStringLiteral("compeleted.png");
+    case ResultCompleted:
+        file = QStringLiteral("compeleted.png");
         break;
     }
-    m_lbl4GIF->setStyleSheet(QStringLiteral("QLabel#lbl4GIF{border-image: url(%1);}").arg(resourcePath(picture)));
+    m_lbl4GIF->setStyleSheet(QStringLiteral("QLabel#lbl4GIF{border-image: url(%1);}").arg(resourcePath(file)));
 }
 
 void TransferProgressForm::setTaskKind(int type)
 {
-    m_taskKind = m_toItunes ? TaskCacheToITunes : type;
+    m_session->setTaskKind(type);
+    showAnimation();
+}
+
+void TransferProgressForm::showAnimation()
+{
     QString file;
-    switch (m_taskKind) {
+    switch (m_session->taskKind()) {
     case TaskFileToDevice:
     case TaskPictureToAlbum:
         file = QStringLiteral("ToDev_task.gif");
@@ -545,22 +479,11 @@ void TransferProgressForm::setTaskKind(int type)
 
 void TransferProgressForm::updateButtons()
 {
-    if (!m_task) {
-        m_btnOk->setEnabled(false);
-        m_btnOk->hide();
-        m_btnCancel->setEnabled(false);
-        m_btnCancel->show();
-    } else if (isTaskRunning() && !m_taskEnded) {
-        m_btnOk->setEnabled(false);
-        m_btnOk->hide();
-        m_btnCancel->setEnabled(true);
-        m_btnCancel->show();
-    } else {
-        m_btnOk->setEnabled(true);
-        m_btnOk->show();
-        m_btnCancel->setEnabled(false);
-        m_btnCancel->hide();
-    }
+    const bool running = m_session->isTaskRunning() && !m_session->isTaskEnded();
+    m_btnOk->setEnabled(!running);
+    m_btnOk->setHidden(running);
+    m_btnCancel->setEnabled(running);
+    m_btnCancel->setHidden(!running);
 }
 
 void TransferProgressForm::onBtnInFo()
@@ -586,7 +509,7 @@ void TransferProgressForm::onUpdateDetails(qint32 code, const QString& text)
         break;
     case DetailConversionCompleted:
         line = tr("Conversion Completed \n") + text;
-        m_taskStarted = true;
+        m_session->markTaskStarted();
         break;
     case DetailItemFailed:
         line = (isDeleteKind() ? tr("Delete failed:") : tr("Transfer failed:")) + text;
@@ -628,62 +551,42 @@ void TransferProgressForm::enterStopping()
     m_lblScanInfo->setText(tr("Stopping task ..."));
     m_btnOk->setEnabled(false);
     m_btnCancel->setEnabled(false);
-    m_stopping = true;
 }
 
 bool TransferProgressForm::isDeleteKind() const
 {
-    return m_taskKind == TaskDeleteTrack || m_taskKind == TaskDeletePhoto;
-}
-
-bool TransferProgressForm::isDeleteList() const
-{
-    const tasklist_st* head = m_task ? m_task->tasks() : nullptr;
-    return head && (head->type == TaskDeleteTrack || head->type == TaskDeletePhoto);
-}
-
-void TransferProgressForm::stopAndWait()
-{
-    m_task->StopTask();
-    while (isTaskRunning()) {
-        QThread::msleep(100);
-        QCoreApplication::processEvents();
-    }
+    const int kind = m_session->taskKind();
+    return kind == TaskDeleteTrack || kind == TaskDeletePhoto;
 }
 
 void TransferProgressForm::onBtnCancelClicked()
 {
-    if (m_converting && m_converter) {
-        // The stopped job ends through onItemConvertStopped; what was
-        // converted so far and the direct files are still imported.
-        m_conversionCancelled = true;
-        m_converter->stopJob();
+    if (m_session->isConverting()) {
+        // What was converted so far and the direct files are still imported.
+        m_session->cancelConversion();
         return;
     }
-    if (isTaskRunning()) {
+    if (m_session->isTaskRunning()) {
         QString title = tr("Transfer");
         QString question = tr("Are you sure to cancel transferring?");
-        m_task->PauseTask();
+        m_session->pause();
         if (m_movie)
             m_movie->setPaused(true);
-        if (isDeleteList()) {
+        if (m_session->isDeleteList()) {
             title = tr("Delete File(s)");
             question = tr("Are you sure to cancel deleting?");
         }
         const auto answer = ZuMessageBox::warning(this, title, question,
             QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::NoButton);
         if (answer == QDialogButtonBox::Yes) {
-            enterStopping();
-            m_stopWaitInProgress = true;
-            stopAndWait();
+            m_session->stopAndWait();
             stopAnimation();
-            m_stopWaitInProgress = false;
             // The end of the task may have been handled inside the wait;
             // when it was not, the buttons follow the engine now.
             updateButtons();
             return;
         }
-        m_task->RestartTask();
+        m_session->restart();
         if (m_movie)
             m_movie->setPaused(false);
     }
@@ -692,31 +595,19 @@ void TransferProgressForm::onBtnCancelClicked()
 
 void TransferProgressForm::onBtnOkClicked()
 {
-    tasklist_st* list = m_pendingList;
-    m_pendingList = nullptr;
-    emit sendTransferedData(list);
+    emit sendTransferedData(m_session->takePendingList());
     accept();
 }
 
 void TransferProgressForm::WillDeleteDeviceTree(IIPod* device)
 {
-    if (!m_task)
+    // The opener frees the list once the dialog has ended, so the dialog
+    // ends only after the engine has let go of it.
+    if (!m_session->listUsesDevice(device) || !m_session->isTaskRunning())
         return;
-    for (const tasklist_st* node = m_task->tasks(); node; node = node->next) {
-        if (!node->item || node->item->device != device)
-            continue;
-        if (isTaskRunning()) {
-            // The opener frees the list once the dialog has ended, so the
-            // dialog ends only after the engine has let go of it.
-            enterStopping();
-            m_stopWaitInProgress = true;
-            stopAndWait();
-            m_stopWaitInProgress = false;
-            stopAnimation();
-            accept();
-        }
-        return;
-    }
+    m_session->stopAndWait();
+    stopAnimation();
+    accept();
 }
 
 void TransferProgressForm::reject()
@@ -726,46 +617,38 @@ void TransferProgressForm::reject()
 
 void TransferProgressForm::closeEvent(QCloseEvent* event)
 {
-    if (m_converting && m_converter) {
+    if (m_session->isConverting()) {
         // Closing ends the conversion with the dialog: nothing more is imported.
-        m_converting = false;
-        m_converter->stopJob();
-        discardFailedOutput();
+        m_session->abandonConversion();
         event->accept();
         return;
     }
-    if (m_stopWaitInProgress) {
+    if (m_session->isStopWaitInProgress()) {
         ZuMessageBox::warning(this, tr("Transfer"), tr("Stopping task ..."), QDialogButtonBox::Ok,
             QDialogButtonBox::NoButton);
         event->ignore();
         return;
     }
-    if (isTaskRunning() && !m_taskEnded) {
-        m_task->PauseTask();
-        const QString title = isDeleteList() ? tr("Delete File(s)") : tr("Transfer");
+    if (m_session->isTaskRunning() && !m_session->isTaskEnded()) {
+        m_session->pause();
+        const QString title = m_session->isDeleteList() ? tr("Delete File(s)") : tr("Transfer");
         const auto answer = ZuMessageBox::warning(this, title, tr("Are you sure to cancel this task?"),
             QDialogButtonBox::Ok | QDialogButtonBox::Cancel, QDialogButtonBox::NoButton);
         if (answer == QDialogButtonBox::Ok) {
-            m_stopWaitInProgress = true;
-            enterStopping();
-            stopAndWait();
+            m_session->stopAndWait();
             stopAnimation();
-            if (m_pendingList) {
-                tasklist_st* list = m_pendingList;
-                m_pendingList = nullptr;
-                emit sendTransferedData(list);
-            }
-            m_stopWaitInProgress = false;
+            if (m_session->hasPendingList())
+                emit sendTransferedData(m_session->takePendingList());
             event->accept();
             return;
         }
-        m_task->RestartTask();
+        m_session->restart();
         event->ignore();
         return;
     }
     // A finished task still returning from its last report is let go of
     // before the window closes and the opener frees the list.
-    waitForEngineToSettle();
+    m_session->waitForEngineToSettle();
     event->accept();
 }
 
@@ -778,100 +661,75 @@ void TransferProgressForm::changeEvent(QEvent* event)
 
 void TransferProgressForm::setImportTargets(QList<IIPod*>* targets, const QString& album, qint64 playlistId)
 {
-    m_importTargets = targets;
-    m_photoAlbum = album;
-    m_targetPlaylistId = playlistId;
-    m_isImport = true;
+    m_session->setImportTargets(targets, album, playlistId);
 }
 
 void TransferProgressForm::setTransferFiles(const QStringList& files)
 {
-    m_transferFiles = files;
+    m_session->setTransferFiles(files);
 }
 
 void TransferProgressForm::setConvertFiles(const QStringList& files)
 {
-    if (files.isEmpty())
-        return;
-    m_convertFiles = files;
+    m_session->setConvertFiles(files);
 }
 
 void TransferProgressForm::setCacheMode()
 {
-    m_cacheMode = true;
+    m_session->setCacheMode();
 }
 
 void TransferProgressForm::setFileNameMap(QMap<QString, QString>* map)
 {
-    m_fileNameMap = map;
+    m_session->setFileNameMap(map);
 }
 
 void TransferProgressForm::connectCacheTrackLoad()
 {
     connect(DeviceModel::instance(), &DeviceModel::CacheTrackLoadDone, this,
             &TransferProgressForm::CacheNewTrackList2iTunes, Qt::UniqueConnection);
-    m_iTunesAfterConversion = true;
+    m_session->setITunesAfterConversion();
 }
 
 void TransferProgressForm::convertNextItem()
 {
-    m_convertedFiles.clear();
-    m_failedConversions.clear();
-    m_notConverted.clear();
-    m_convertDone = 0;
-    m_conversionCancelled = false;
-    if (m_convertFiles.isEmpty()) {
-        if (!m_transferFiles.isEmpty())
-            buildImportTaskList(m_transferFiles, m_importTargets, m_targetPlaylistId);
-        else
-            accept();
-        return;
-    }
-    delete m_converter;
-    m_converter = ImportConverter::create(m_convertFiles,
-                                          m_importTargets ? m_importTargets->value(0) : nullptr, this);
-    if (!m_converter || m_converter->jobCount() == 0) {
-        // Nothing here can convert them: they are reported, the rest goes on.
-        delete m_converter;
-        m_converter = nullptr;
-        m_notConverted = m_convertFiles;
-        for (const QString& file : std::as_const(m_notConverted))
-            emit updateDetails(DetailNotConverted, QFileInfo(file).fileName());
-        buildImportTaskList(m_transferFiles, m_importTargets, m_targetPlaylistId);
-        return;
-    }
-    startConversion();
+    m_session->convertNextItem();
 }
 
-void TransferProgressForm::startConversion()
+void TransferProgressForm::buildImportTaskList(const QStringList& files, QList<IIPod*>* targets, qint64 playlistId)
 {
-    m_stackedWidget->setCurrentWidget(m_pgConvert);
-    connect(m_converter, &ImportConverter::convertStarted, this, &TransferProgressForm::onItemConvertStarted);
-    connect(m_converter, &ImportConverter::convertStopped, this, &TransferProgressForm::onItemConvertStopped);
-    connect(m_converter, &ImportConverter::progressChanged, this, &TransferProgressForm::onProgressChanged);
-    m_converting = true;
-    m_taskKind = ConvertingKind;
-    m_currentJob = 0;
-    convertCurrentOutput();
+    m_session->buildImportTaskList(files, targets, playlistId);
 }
 
-void TransferProgressForm::convertCurrentOutput()
+void TransferProgressForm::releasePendingList()
 {
-    const QString path = m_converter->outputPath(m_currentJob);
-    m_outputExisted = QFileInfo::exists(path);
-    m_convertedFiles.append(path);
-    const QString name = QFileInfo(path).fileName();
+    if (tasklist_st* list = m_session->releasePendingList())
+        emit sendTransferedData(list);
+}
+
+void TransferProgressForm::showConvertingFile(const QString& output)
+{
+    const QString name = QFileInfo(output).fileName();
     const QFontMetrics metrics(m_lblCreatingFile->font());
     m_lblCreatingFile->setText(
         tr("Creating File: %1").arg(metrics.elidedText(name, Qt::ElideMiddle, qMax(50, m_lblCreatingFile->width()))));
     m_lblCreatingFile->setToolTip(name);
-    m_converter->startJob(m_currentJob);
 }
 
 void TransferProgressForm::onItemConvertStarted()
 {
     if (!m_convertTimer)
         m_convertTimer = startTimer(200);
+}
+
+void TransferProgressForm::onItemConvertStopped(bool error, bool canceled)
+{
+    m_session->onItemConvertStopped(error, canceled);
+}
+
+void TransferProgressForm::onProgressChanged(int position)
+{
+    m_session->onProgressChanged(position);
 }
 
 void TransferProgressForm::timerEvent(QTimerEvent* event)
@@ -885,81 +743,31 @@ void TransferProgressForm::timerEvent(QTimerEvent* event)
 
 void TransferProgressForm::showConversionCounts()
 {
-    const int total = m_converter ? m_converter->jobCount() : 0;
-    m_totalFileLabel->setText(tr("Total Files: %1").arg(total));
-    m_sucessFileLabel->setText(tr("Succeeded: %1").arg(m_convertDone));
-    m_failedFileLabel->setText(tr("Failed: %1").arg(m_failedConversions.size()));
-    if (m_taskKind == ConvertingKind)
+    m_totalFileLabel->setText(tr("Total Files: %1").arg(m_session->conversionJobCount()));
+    m_sucessFileLabel->setText(tr("Succeeded: %1").arg(m_session->conversionsDone()));
+    m_failedFileLabel->setText(tr("Failed: %1").arg(m_session->failedConversions().size()));
+    if (m_session->taskKind() == ConvertingKind)
         m_lblScanInfo->setText(tr("Converting files..."));
 }
 
-void TransferProgressForm::onProgressChanged(int position)
+void TransferProgressForm::showConversionProgress(int overall)
 {
-    if (!m_converter || !m_converting)
-        return;
-    const int total = m_converter->jobCount();
-    const int overall = total > 0 ? (m_currentJob * 100 + qBound(0, position, 100)) / total : 0;
     if (overall > 0) {
         m_progressBar->setRange(0, 100);
         m_progressBar->setValue(overall);
     } else {
         m_progressBar->setRange(0, 0);
     }
-    emit progressChanged(position);
-    emit totalProgressChanged(overall);
 }
 
-void TransferProgressForm::discardFailedOutput()
+void TransferProgressForm::showConversionEnd(int succeeded, int failed, bool partial)
 {
-    if (m_convertedFiles.isEmpty())
-        return;
-    const QString path = m_convertedFiles.takeLast();
-    // A file that was there before the job is the user's, not the job's.
-    if (!m_outputExisted)
-        QFile::remove(path);
-}
-
-void TransferProgressForm::onItemConvertStopped(bool error, bool canceled)
-{
-    if (!m_converting)
-        return;
-    canceled = canceled || m_conversionCancelled;
-    if (error || canceled) {
-        if (error) {
-            QString name = QFileInfo(m_converter->outputPath(m_currentJob)).fileName();
-            if (name.isEmpty())
-                name = m_converter->sourceName(m_currentJob);
-            m_failedConversions.append(name);
-            emit updateDetails(DetailConversionFailed, name);
-        }
-        discardFailedOutput();
-    } else {
-        ++m_convertDone;
-    }
-    if (canceled) {
-        m_conversionCancelled = true;
-        endConversion();
-        return;
-    }
-    ++m_currentJob;
-    if (m_currentJob < m_converter->jobCount())
-        convertCurrentOutput();
-    else
-        endConversion();
-}
-
-void TransferProgressForm::endConversion()
-{
-    m_converting = false;
     if (m_convertTimer) {
         killTimer(m_convertTimer);
         m_convertTimer = 0;
     }
-    const int total = m_converter->jobCount();
-    const bool partial = !m_failedConversions.isEmpty() || m_conversionCancelled;
-    const QString success = tr("Succeeded: %1").arg(partial ? m_convertDone : total);
-    const QString failure = tr("Failed: %1").arg(m_conversionCancelled ? total - m_convertDone
-                                                                        : int(m_failedConversions.size()));
+    const QString success = tr("Succeeded: %1").arg(succeeded);
+    const QString failure = tr("Failed: %1").arg(failed);
     if (!partial)
         m_sucessFileLabel->setText(success);
     m_failedFileLabel->setText(failure);
@@ -967,51 +775,17 @@ void TransferProgressForm::endConversion()
     m_lblScanInfo->setText(tr("Completed!"));
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(100);
-
-    const QStringList files = m_convertedFiles + m_transferFiles;
-    if (m_isImport) {
-        buildImportTaskList(files, m_importTargets, m_targetPlaylistId);
-    } else if (!m_iTunesAfterConversion) {
-        m_btnOk->setEnabled(true);
-        m_btnOk->show();
-        m_btnCancel->setEnabled(false);
-        m_btnCancel->hide();
-        showResult(m_failedConversions.isEmpty() ? 2 : 1);
-        if (closesWhenDone())
-            accept();
-    }
-    emit Add2CacheSignal(m_convertedFiles);
 }
 
-void TransferProgressForm::buildImportTaskList(const QStringList& files, QList<IIPod*>* targets, qint64 playlistId)
+void TransferProgressForm::showConversionResult(bool allConverted)
 {
-    tasklist_st* list = targets ? ImportTaskListBuilder::build(files, *targets, playlistId, m_photoAlbum, m_cacheMode)
-                                : nullptr;
-    m_pendingList = list;
-    if (list && list->item) {
-        m_progressBar->setRange(0, 0);
-        startTaskList(list, false);
-        return;
-    }
-    // Nothing could be transferred: the result says what was left out.
-    showTransferPage();
-    m_taskStarted = true;
-    m_total = int(m_notConverted.size());
-    m_succeeded = 0;
-    showCounts(m_total, 0, m_total, QString());
-    finishTask();
-}
-
-void TransferProgressForm::releasePendingList()
-{
-    if (!m_pendingList)
-        return;
-    waitForEngineToSettle();
-    if (isTaskRunning())
-        return;
-    tasklist_st* list = m_pendingList;
-    m_pendingList = nullptr;
-    emit sendTransferedData(list);
+    m_btnOk->setEnabled(true);
+    m_btnOk->show();
+    m_btnCancel->setEnabled(false);
+    m_btnCancel->hide();
+    showResult(allConverted ? ResultCompleted : ResultWarning);
+    if (closesWhenDone())
+        accept();
 }
 
 void TransferProgressForm::CacheNewTrackList2iTunes()
@@ -1020,9 +794,8 @@ void TransferProgressForm::CacheNewTrackList2iTunes()
     tasklist_st* list = DeviceModel::instance()->buildCacheToiTunesTaskList();
     if (!list) {
         m_sucessFileLabel->setText(tr("Succeeded: %1").arg(0));
-        finishTask();
+        m_session->finishTask();
         return;
     }
-    m_pendingList = list;
-    startTaskList(list, true);
+    m_session->startPendingList(list, true);
 }

@@ -7,9 +7,9 @@
 #include <QStringList>
 
 #include "tasklist.h"
+#include "tasks/model/tasksession.h"
 
 class IIPod;
-class ImportConverter;
 class QFrame;
 class QCheckBox;
 class QLabel;
@@ -19,15 +19,12 @@ class QPushButton;
 class QStackedWidget;
 class QTextBrowser;
 class QToolButton;
-class TransferTask;
 
-Q_DECLARE_METATYPE(percent_st*)
-Q_DECLARE_METATYPE(tasklist_st*)
-
-// The modal "Task Process" dialog in which every task list runs: it owns the
-// task engine, shows the kind of task as an animation, the counters, the file
-// being worked on and the failures, lets the user cancel (pause, ask, then
-// stop or resume) and ends with a result picture. It is shown inside a
+// The modal "Task Process" dialog in which every task list runs: it shows a
+// TaskSession of its own (the engine, the counts, the conversion before an
+// import), the kind of task as an animation, the counters, the file being
+// worked on and the failures, lets the user cancel (pause, ask, then stop or
+// resume) and ends with a result picture. It is shown inside a
 // ZuDialogContainer; the opener frees export and delete lists once exec()
 // has returned, never earlier.
 class TransferProgressForm : public QDialog
@@ -46,26 +43,29 @@ public:
         DetailNotConverted = 6
     };
     // Task kind while files are converted before an import.
-    static constexpr int ConvertingKind = -418;
+    static constexpr int ConvertingKind = TaskSession::ConvertingKind;
 
     explicit TransferProgressForm(QWidget* parent = nullptr);
     ~TransferProgressForm() override;
+
+    TaskSession* session() const { return m_session; }
 
     // Runs the list on the engine; the list stays the caller's and must
     // outlive the task.
     void startTaskList(tasklist_st* list, bool toItunes);
 
-    // Handed to the engine: runs on the engine's thread, reads the list and
-    // posts a progress record to the dialog named by `user`.
+    // A report as the engine makes it, for the dialog named by `user`: it
+    // goes on to that dialog's session. Without a dialog, the dialog made
+    // last hears that the task ended and -1 is returned.
     static int taskProgressCallback(callback_st* info);
 
-    // Takes the kind of task from a TaskType (the to-iTunes flag makes it 9)
-    // and starts its animation.
+    // Takes the kind of task from a TaskType (the to-iTunes flag makes it
+    // TaskCacheToITunes) and starts its animation.
     void setTaskKind(int type);
-    int taskKind() const { return m_taskKind; }
-    bool isTaskStarted() const { return m_taskStarted; }
-    bool isStopping() const { return m_stopping; }
-    bool isTaskRunning() const;
+    int taskKind() const { return m_session->taskKind(); }
+    bool isTaskStarted() const { return m_session->isTaskStarted(); }
+    bool isStopping() const { return m_session->isStopping(); }
+    bool isTaskRunning() const { return m_session->isTaskRunning(); }
 
     // Import set-up, called by the opener before exec(); convertNextItem() last.
     // The targets stay the opener's and alive until the dialog has closed.
@@ -79,14 +79,16 @@ public:
     void buildImportTaskList(const QStringList& files, QList<IIPod*>* targets, qint64 playlistId);
     // Files of the import that were not transferred because they need a
     // conversion that could not run, and the converted outputs so far.
-    QStringList notConvertedFiles() const { return m_notConverted; }
-    QStringList convertedFiles() const { return m_convertedFiles; }
-    QStringList failedConversions() const { return m_failedConversions; }
-    bool isConverting() const { return m_converting; }
+    QStringList notConvertedFiles() const { return m_session->notConvertedFiles(); }
+    QStringList convertedFiles() const { return m_session->convertedFiles(); }
+    QStringList failedConversions() const { return m_session->failedConversions(); }
+    bool isConverting() const { return m_session->isConverting(); }
     // Hands a list still held back to the opener (after exec() returned).
     void releasePendingList();
 
 signals:
+    // Repeat the session's reports on the engine's thread; the record is
+    // the session's and lent for the call only.
     void receiveProgress(percent_st* progress);
     void receiveProgressSucess(int taskType);
     void receiveProgressFailed();
@@ -97,7 +99,7 @@ signals:
     void updateDetails(qint32 code, const QString& text);
 
 public slots:
-    // Shows a progress record and frees it with its failed chain.
+    // Hands a progress record to the session, which shows and frees it.
     void setProgress(percent_st* progress);
     void setProgressSucess(int taskType);
     void setProgressFaled();
@@ -119,64 +121,34 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    enum ResultPicture { ResultWrong, ResultWarning, ResultCompleted };
+
     void buildUi();
     void retranslateUi();
+    void connectSession();
+    void showTaskListStarted(int count);
+    void showProgress(int percent, int total, int succeeded, int failed, const QString& name);
     void showCounts(int total, int succeeded, int failed, const QString& name);
-    void finishTask();
-    void showResult(int code);
+    void showTaskFinished();
+    void showTaskFailed();
+    void showNothingTransferred(int leftOut);
+    void showResult(ResultPicture picture);
+    void showAnimation();
     void updateButtons();
     void enterStopping();
     void showTransferPage();
     bool isDeleteKind() const;
-    bool isDeleteList() const;
-    // Orders the stop and waits in 100 ms steps, handling events meanwhile.
-    void stopAndWait();
-    // The engine is still returning from its last callback when the end of
-    // the task is handled; the list may not be released before it has.
-    void waitForEngineToSettle();
     void stopAnimation();
     QString resourcePath(const QString& file) const;
-    void startConversion();
-    void convertCurrentOutput();
-    void endConversion();
+    void showConvertingFile(const QString& output);
+    void showConversionProgress(int overall);
     void showConversionCounts();
-    void discardFailedOutput();
+    void showConversionEnd(int succeeded, int failed, bool partial);
+    void showConversionResult(bool allConverted);
 
-    QList<IIPod*>* m_importTargets = nullptr;
-    QString m_photoAlbum;
-    qint64 m_targetPlaylistId = 0;
-    bool m_isImport = false;
-    bool m_cacheMode = false;
-    bool m_iTunesAfterConversion = false;
-    QMap<QString, QString>* m_fileNameMap = nullptr;
-    QStringList m_transferFiles;
-    QStringList m_convertFiles;
-    QStringList m_notConverted;
-    QStringList m_convertedFiles;
-    QStringList m_failedConversions;
-    ImportConverter* m_converter = nullptr;
-    int m_currentJob = -1;
-    // Whether the running job's output was there before it started: only a
-    // file the job made is deleted when the job fails or is cancelled.
-    bool m_outputExisted = false;
-    bool m_converting = false;
-    bool m_conversionCancelled = false;
-    int m_convertDone = 0;
-    int m_convertTimer = 0;
-
-    TransferTask* m_task = nullptr;
+    TaskSession* m_session = nullptr;
     QMovie* m_movie = nullptr;
-    bool m_toItunes = false;
-    int m_taskKind = 0;
-    int m_total = 0;
-    int m_succeeded = 0;
-    QList<int> m_listedFailures;
-    tasklist_st* m_pendingList = nullptr;
-    bool m_taskStarted = false;
-    bool m_stopping = false;
-    bool m_stopWaitInProgress = false;
-    bool m_taskEnded = false;
-    bool m_destroying = false;
+    int m_convertTimer = 0;
 
     QStackedWidget* m_stackedWidget = nullptr;
     QWidget* m_pgTransfer = nullptr;

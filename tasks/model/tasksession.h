@@ -1,0 +1,198 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "tasklist.h"
+
+class IIPod;
+class ImportConverter;
+class TransferTask;
+
+Q_DECLARE_METATYPE(percent_st*)
+Q_DECLARE_METATYPE(tasklist_st*)
+
+// One run of task lists on the device layer's engine, shown by whoever
+// follows its signals: it owns the engine, turns the engine's reports into
+// counts and failed items on its own thread, pauses, resumes and stops the
+// run, and before an import converts the files that need it and builds the
+// import list. It owns no widget and asks nobody anything.
+class TaskSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Task kind while files are converted before an import.
+    static constexpr int ConvertingKind = -418;
+
+    explicit TaskSession(QObject* parent = nullptr);
+    // Stops a running task and waits until the engine has let go of the
+    // list; no report reaches the session afterwards.
+    ~TaskSession() override;
+
+    // Runs the list on the engine; the list stays the caller's and must
+    // outlive the task.
+    void startTaskList(tasklist_st* list, bool toItunes);
+    // As startTaskList, and the list is handed back as the pending list.
+    void startPendingList(tasklist_st* list, bool toItunes);
+
+    // Handed to the engine: runs on the engine's thread, reads the list and
+    // hands a progress record to the session named by `user`. A call
+    // without a session reaches nobody and returns -1.
+    static int taskProgressCallback(callback_st* info);
+
+    // The kind of task: a TaskType, TaskCacheToITunes for a list that also
+    // goes to iTunes, ConvertingKind while converting, 0 before any.
+    void setTaskKind(int type);
+    int taskKind() const { return m_taskKind; }
+    bool isTaskStarted() const { return m_taskStarted; }
+    void markTaskStarted() { m_taskStarted = true; }
+    bool isTaskEnded() const { return m_taskEnded; }
+    bool isStopping() const { return m_stopping; }
+    bool isStopWaitInProgress() const { return m_stopWaitInProgress; }
+    bool isTaskRunning() const;
+    bool isDeleteList() const;
+    // Whether an item of the list the engine was given goes to or comes from the device.
+    bool listUsesDevice(const IIPod* device) const;
+
+    void pause();
+    void restart();
+    // Orders the stop and waits in 100 ms steps, handling events meanwhile,
+    // until the engine has let go of the list.
+    void stopAndWait();
+    // The engine is still returning from its last report when the end of
+    // the task is handled; the list may not be released before it has.
+    void waitForEngineToSettle();
+    // Ends the task as far as the session is concerned and says so.
+    void finishTask();
+
+    // From the last progress record.
+    int total() const { return m_total; }
+    int succeeded() const { return m_succeeded; }
+    int failed() const { return m_failed; }
+    // Names of the failed items, in the order they failed.
+    QStringList failedItems() const { return m_failedItems; }
+
+    // The import or My Cache list the opener frees; taking it forgets it.
+    bool hasPendingList() const { return m_pendingList != nullptr; }
+    tasklist_st* takePendingList();
+    // The pending list once the engine has let go of it, else null.
+    tasklist_st* releasePendingList();
+
+    // Import set-up; convertNextItem() last. The targets stay the caller's
+    // and alive until the session is done.
+    void setImportTargets(QList<IIPod*>* targets, const QString& album, qint64 playlistId);
+    void setTransferFiles(const QStringList& files);
+    void setConvertFiles(const QStringList& files);
+    void setCacheMode() { m_cacheMode = true; }
+    void setFileNameMap(QMap<QString, QString>* map) { m_fileNameMap = map; }
+    QMap<QString, QString>* fileNameMap() const { return m_fileNameMap; }
+    // The converted files go on to iTunes once My Cache has loaded them.
+    void setITunesAfterConversion() { m_iTunesAfterConversion = true; }
+    void convertNextItem();
+    void buildImportTaskList(const QStringList& files, QList<IIPod*>* targets, qint64 playlistId);
+
+    QStringList notConvertedFiles() const { return m_notConverted; }
+    QStringList convertedFiles() const { return m_convertedFiles; }
+    QStringList failedConversions() const { return m_failedConversions; }
+    bool isConverting() const { return m_converting; }
+    int conversionJobCount() const;
+    int conversionsDone() const { return m_convertDone; }
+    // The running job stops; what was converted so far is still imported.
+    void cancelConversion();
+    // The running job stops and nothing more is imported.
+    void abandonConversion();
+
+public slots:
+    // Takes in a progress record and frees it with its failed chain.
+    void setProgress(percent_st* progress);
+    void setProgressSucess(int taskType);
+    void setProgressFaled();
+    void onItemConvertStopped(bool error, bool canceled);
+    void onProgressChanged(int position);
+
+signals:
+    // On the thread that reports (the engine's), before the session takes
+    // the record in: the record is lent for the call only, so connect these
+    // directly.
+    void receiveProgress(percent_st* progress);
+    void receiveProgressSucess(int taskType);
+    void receiveProgressFailed();
+
+    // On the session's thread.
+    // The engine has the list (none when count is 0); count is its items.
+    void taskListStarted(int count);
+    void progressUpdated(int percent, int total, int succeeded, int failed, const QString& current);
+    void itemFailed(const QString& name);
+    void taskFinished();
+    void taskFailed();
+    void stopOrdered();
+    void importListBuilt();
+    // Nothing of the import could be transferred; the files left out count as failed.
+    void nothingTransferred(int leftOut);
+    // The import set up had nothing to convert and nothing to transfer.
+    void nothingToImport();
+    void fileNotConverted(const QString& name);
+    void conversionStarted();
+    // The next job is about to write this file.
+    void convertingFile(const QString& output);
+    // The converter has begun the job.
+    void conversionJobRunning();
+    void conversionFailed(const QString& name);
+    // The running job's percentage, and that of all jobs.
+    void progressChanged(int position);
+    void totalProgressChanged(int position);
+    // The counts of the conversion's summary; partial when a job failed or
+    // the conversion was cancelled.
+    void conversionEnded(int succeeded, int failed, bool partial);
+    // A conversion that was not an import is over.
+    void conversionOnlyFinished(bool allConverted);
+    void Add2CacheSignal(QStringList files);
+
+private:
+    void startConversion();
+    void convertCurrentOutput();
+    void endConversion();
+    void discardFailedOutput();
+
+    std::unique_ptr<TransferTask> m_task;
+    bool m_toItunes = false;
+    int m_taskKind = 0;
+    int m_total = 0;
+    int m_succeeded = 0;
+    int m_failed = 0;
+    QList<int> m_listedFailures;
+    QStringList m_failedItems;
+    tasklist_st* m_pendingList = nullptr;
+    bool m_taskStarted = false;
+    bool m_taskEnded = false;
+    bool m_stopping = false;
+    bool m_stopWaitInProgress = false;
+    bool m_destroying = false;
+
+    QList<IIPod*>* m_importTargets = nullptr;
+    QString m_photoAlbum;
+    qint64 m_targetPlaylistId = 0;
+    bool m_isImport = false;
+    bool m_cacheMode = false;
+    bool m_iTunesAfterConversion = false;
+    QMap<QString, QString>* m_fileNameMap = nullptr;
+    QStringList m_transferFiles;
+    QStringList m_convertFiles;
+    QStringList m_notConverted;
+    QStringList m_convertedFiles;
+    QStringList m_failedConversions;
+    ImportConverter* m_converter = nullptr;
+    int m_currentJob = -1;
+    // Whether the running job's output was there before it started: only a
+    // file the job made is deleted when the job fails or is cancelled.
+    bool m_outputExisted = false;
+    bool m_converting = false;
+    bool m_conversionCancelled = false;
+    int m_convertDone = 0;
+};
