@@ -6,11 +6,10 @@
 #include <QSet>
 
 #include "core/cacheloadingthread.h"
-#include "core/controller/devicemodel.h"
 #include "core/mediatrackcache.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "core/preferencevalues.h"
-#include "zumessagebox.h"
+#include "core/userprompter.h"
 
 namespace {
 
@@ -77,8 +76,8 @@ bool CachePlaylist::removeTracks(const QList<AbstractTrack*>& tracks, QWidget* p
     const QString text = cached.size() == 1
         ? tr("Delete \"%1\" from the PC?").arg(QDir::toNativeSeparators(cached.first()->filePath()))
         : tr("Delete these %1 files from the PC?").arg(cached.size());
-    if (ZuMessageBox::question(parent, tr("My Cache"), text, QDialogButtonBox::Yes | QDialogButtonBox::No,
-                               QDialogButtonBox::No)
+    if (UserPrompter::instance()->question(parent, tr("My Cache"), text, QDialogButtonBox::Yes | QDialogButtonBox::No,
+                                           QDialogButtonBox::No)
         != QDialogButtonBox::Yes)
         return false;
 
@@ -96,8 +95,8 @@ bool CachePlaylist::removeTracks(const QList<AbstractTrack*>& tracks, QWidget* p
     }
     if (failed.isEmpty())
         return true;
-    ZuMessageBox::warning(parent, tr("My Cache"),
-                          tr("These files could not be deleted:\n%1").arg(failed.join(QLatin1Char('\n'))));
+    UserPrompter::instance()->warning(
+        parent, tr("My Cache"), tr("These files could not be deleted:\n%1").arg(failed.join(QLatin1Char('\n'))));
     return false;
 }
 
@@ -220,8 +219,12 @@ void CachePlaylist::stopLoader()
     m_loader = nullptr;
 }
 
+void CachePlaylist::setPageOpenTest(std::function<bool()> test)
+{
+    m_pageOpenTest = std::move(test);
+}
+
 bool CachePlaylist::isCachePageOpen() const
 {
-    DeviceModel* model = DeviceModel::existingInstance();
-    return model && model->currentKind() == 33;
+    return m_pageOpenTest && m_pageOpenTest();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QStringList>
 
@@ -40,6 +42,9 @@ public:
     QList<MediaTrackCache*>& newTracks();
     // True while a loader is probing files.
     bool isLoading() const;
+    // Tells whether the My Cache page is the one shown, so that arriving
+    // tracks refill it; without one it counts as closed.
+    void setPageOpenTest(std::function<bool()> test);
 
     // Whether a cache file name is listed by the folder scan (suffixes compare
     // exactly, so "B.MP3" is not).
@@ -70,4 +75,5 @@ private:
     quint64 m_scanGeneration;
     // Tells the running loader's end from the end of one it replaced.
     quint64 m_loaderSerial;
+    std::function<bool()> m_pageOpenTest;
 };

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "iipod.h"
-#include "tracks/id3saveprocessdialog.h"
 #include "ipodmediaitem.h"
 #include "core/preferencevalues.h"
 #include "core/sharedhelpers.h"
@@ -16,7 +15,7 @@
 #include "tracks/model/trackselectmsgdata.h"
 #include "core/updateid3thread.h"
 #include "core/updatetitle.h"
-#include "zucontainers.h"
+#include "core/userprompter.h"
 
 namespace {
 
@@ -157,14 +156,7 @@ bool MediaTrackMeta::setTitle(const QString& text)
 
     UpdateTitle job(text, m_mediaItem, device);
     UpdateID3Thread thread(&job);
-    {
-        ZuDialogContainer<ID3SaveProcessDialog> frame(nullptr, true);
-        QObject::connect(&thread, &QThread::finished, frame.contentWidget(), &QDialog::accept);
-        thread.start(QThread::InheritPriority);
-        frame.setModal(true);
-        frame.show();
-        frame.exec();
-    }
+    UserPrompter::instance()->runWorkerWait(nullptr, &thread);
     thread.wait();
     if (!thread.result)
         return false;

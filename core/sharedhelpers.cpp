@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMutex>
@@ -23,8 +22,9 @@
 #include "zuresourcemgr.h"
 
 #include "core/devicetables.h"
+#include "core/pickerhistory.h"
+#include "core/userprompter.h"
 #include "tasks/model/mhfileinputfilter.h"
-#include "videopages/optiondialog.h"
 
 QString toolbarOutputFolder;
 
@@ -75,7 +75,7 @@ QString utilsText(const char* text)
 // Start folder of the file pickers: where the last chosen file was.
 QString lastFileFolder()
 {
-    return QFileInfo(OptionDialog::lastVideoFilePath()).dir().path();
+    return QFileInfo(PickerHistory::lastFilePath()).dir().path();
 }
 
 void scanInto(const QString& folder, QStringList& files, QSet<QString>& visited)
@@ -337,10 +337,10 @@ QStringList selectFilesForImport(QWidget* parent, int kind, int modelCode)
         filter = inputFilter.filterStringForDevice(modelCode, kind == kKindCustomPlaylist);
         preselected = inputFilter.singleFilterString(kind);
     }
-    const QStringList files = QFileDialog::getOpenFileNames(
+    const QStringList files = UserPrompter::instance()->chooseFiles(
         parent, utilsText("Select File(s)"), lastFileFolder(), filter, &preselected);
     if (!files.isEmpty())
-        OptionDialog::setLastVideoFilePath(files.first());
+        PickerHistory::setLastFilePath(files.first());
     return files;
 }
 
@@ -348,25 +348,26 @@ QStringList selectFiles(QWidget* parent, const QString& filter, bool single)
 {
     QStringList files;
     if (single) {
-        const QString file = QFileDialog::getOpenFileName(
+        const QString file = UserPrompter::instance()->chooseFile(
             parent, utilsText("Select File(s)"), lastFileFolder(), filter);
         if (!file.isEmpty())
             files.append(file);
     } else {
-        files = QFileDialog::getOpenFileNames(parent, utilsText("Select File(s)"), lastFileFolder(), filter);
+        files = UserPrompter::instance()->chooseFiles(
+            parent, utilsText("Select File(s)"), lastFileFolder(), filter, nullptr);
     }
     if (!files.isEmpty())
-        OptionDialog::setLastVideoFilePath(files.first());
+        PickerHistory::setLastFilePath(files.first());
     return files;
 }
 
 QStringList selectFolderFilesForImport(QWidget* parent, int kind, int modelCode)
 {
-    const QString folder = QFileDialog::getExistingDirectory(parent, utilsText("Select Folder"),
-        OptionDialog::lastVideoFolder(), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const QString folder = UserPrompter::instance()->chooseFolder(
+        parent, utilsText("Select Folder"), PickerHistory::lastFolder());
     if (folder.isEmpty())
         return {};
-    OptionDialog::setLastVideoFolder(folder);
+    PickerHistory::setLastFolder(folder);
     return importFilesOfFolder(folder, kind, modelCode);
 }
 

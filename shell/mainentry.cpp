@@ -16,6 +16,7 @@
 #include "zusplashscreen.h"
 
 #include "core/controller/devicemodel.h"
+#include "shell/dialogprompter.h"
 #include "shell/filtermenutoolbar.h"
 #include "core/globalsettings.h"
 #include "shell/loadmobilefaileddlg.h"
@@ -24,6 +25,7 @@
 #include "shell/quitonsignal.h"
 #include "shell/screenshotrunner.h"
 #include "shell/windowplacement.h"
+#include "tasks/dialogtasksessionlauncher.h"
 
 namespace {
 
@@ -80,6 +82,12 @@ int main_entry(int argc, char** argv)
 
     int result = 0;
     {
+        // The controller and the domain objects ask the user through these.
+        DialogPrompter prompter;
+        DialogTaskSessionLauncher launcher;
+        UserPrompter::install(&prompter);
+        TaskSessionLauncher::install(&launcher);
+
         ZuSplashScreen splash(nullptr);
         splash.setBackgroundImage(ZuResourceMgr::instance()->splashScreenImagePath(language));
         splash.show();
@@ -140,6 +148,8 @@ int main_entry(int argc, char** argv)
         guard->setTopLevelWidget(nullptr);
         delete frame;
         DeviceModel::release();
+        TaskSessionLauncher::install(nullptr);
+        UserPrompter::install(nullptr);
     }
 
     ZuSingleInstance::release();

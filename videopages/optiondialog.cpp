@@ -1,30 +1,23 @@
 #include "videopages/optiondialog.h"
 
-#include "zusettings.h"
-
-namespace {
-
-const QString kLastVideoFilePath = QStringLiteral("Edit/LastVideoFilePath");
-const QString kLastVideoFolder = QStringLiteral("Edit/LastVideoFolder");
-
-} // namespace
+#include "core/pickerhistory.h"
 
 QString OptionDialog::lastVideoFilePath()
 {
-    return ZuSettings::instance()->applicationParam(kLastVideoFilePath, QString()).toString();
+    return PickerHistory::lastFilePath();
 }
 
 void OptionDialog::setLastVideoFilePath(const QString& path)
 {
-    ZuSettings::instance()->setApplicationParam(kLastVideoFilePath, path);
+    PickerHistory::setLastFilePath(path);
 }
 
 QString OptionDialog::lastVideoFolder()
 {
-    return ZuSettings::instance()->applicationParam(kLastVideoFolder, QString()).toString();
+    return PickerHistory::lastFolder();
 }
 
 void OptionDialog::setLastVideoFolder(const QString& folder)
 {
-    ZuSettings::instance()->setApplicationParam(kLastVideoFolder, folder);
+    PickerHistory::setLastFolder(folder);
 }

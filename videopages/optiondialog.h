@@ -3,8 +3,8 @@
 #include <QString>
 
 // The remembered places of the file and folder dialogs, shared by every
-// picker of the application. Each call goes to the settings store; nothing is
-// cached, so all pickers see the latest choice.
+// picker of the application; kept by PickerHistory, read and written here
+// under the names the pages use.
 class OptionDialog
 {
 public:

@@ -19,7 +19,6 @@
 #include "core/deviceitemmodel.h"
 #include "core/drversioncheckerthread.h"
 #include "core/gethashthread.h"
-#include "tracks/id3saveprocessdialog.h"
 #include "iipod.h"
 #include "ipodmedium.h"
 #include "tracks/model/mediatrackmodel.h"
@@ -28,9 +27,9 @@
 #include "core/productswitches.h"
 #include "core/sharedhelpers.h"
 #include "core/tipdevice.h"
+#include "core/userprompter.h"
+#include "phonedata/model/attachment.h"
 #include "transfer.h"
-#include "zucontainers.h"
-#include "zumessagebox.h"
 #include "zuproductinfo.h"
 
 namespace {
@@ -149,6 +148,7 @@ DeviceModel::DeviceModel()
 
     connect(m_cacheDevice->cachePlaylist(), &CachePlaylist::CacheTracksLoadDone, this,
             &DeviceModel::CacheTrackLoadDone);
+    m_cacheDevice->cachePlaylist()->setPageOpenTest([this] { return m_currentKind == 33; });
 
     connect(this, &DeviceModel::internalDeviceAdded, this, &DeviceModel::internalOnDeviceAdded,
             Qt::BlockingQueuedConnection);
@@ -162,6 +162,7 @@ DeviceModel::DeviceModel()
 DeviceModel::~DeviceModel()
 {
     shutDownDeviceLayer();
+    Attachment::setWaitParent(nullptr);
 
     delete m_mediaTrackModel;
     m_mediaTrackModel = nullptr;
@@ -575,13 +576,14 @@ void DeviceModel::aboutLoadDBMessageSlot(int code)
     else if (code == 2)
         text = tr("The contacts of the device is syncing by iCloud. Please close iCloud.");
     if (!text.isEmpty())
-        ZuMessageBox::information(m_parentWidget, tr("Information"), text);
+        UserPrompter::instance()->information(m_parentWidget, tr("Information"), text);
 }
 
 void DeviceModel::DevNotSupportBookTips()
 {
-    ZuMessageBox::information(m_parentWidget, tr("Information"),
-                              tr("The device connected does not support Books. Please connect the support one."));
+    UserPrompter::instance()->information(
+        m_parentWidget, tr("Information"),
+        tr("The device connected does not support Books. Please connect the support one."));
 }
 
 void DeviceModel::AboutPhotoContactTipsSlot(qint32 code, QString kindName)
@@ -598,7 +600,7 @@ void DeviceModel::AboutPhotoContactTipsSlot(qint32 code, QString kindName)
     }
     if (text.isEmpty())
         return;
-    ZuMessageBox::information(m_parentWidget, tr("Information"), text);
+    UserPrompter::instance()->information(m_parentWidget, tr("Information"), text);
     if (!link.isEmpty())
         QDesktopServices::openUrl(QUrl(link));
 }
@@ -624,7 +626,11 @@ bool DeviceModel::isDeviceLoading() const { return m_pendingArrivals.loadAcquire
 int DeviceModel::arrivalCount() const { return m_arrivalCount.loadAcquire(); }
 QString DeviceModel::productResourceRoot() const { return ::productResourceRoot(); }
 void DeviceModel::setProductResourceRoot(const QString& root) { ::setProductResourceRoot(root); }
-void DeviceModel::setParentWidget(QWidget* parent) { m_parentWidget = parent; }
+void DeviceModel::setParentWidget(QWidget* parent)
+{
+    m_parentWidget = parent;
+    Attachment::setWaitParent(parent);
+}
 QWidget* DeviceModel::parentWidget() const { return m_parentWidget; }
 
 void DeviceModel::setTrackPlayInfo(TrackSelectMsgData* request)
@@ -662,27 +668,17 @@ AbstractDevice* DeviceModel::deviceOf(IIPod* iPod) const
 
 void DeviceModel::execWaitDialog(const QString& title)
 {
-    ZuDialogContainer<ID3SaveProcessDialog> frame(m_parentWidget, true);
-    frame.contentWidget()->setWindowTitle(title);
-    m_waitDialog = frame.contentWidget();
-    frame.setModal(true);
-    frame.show();
-    frame.exec();
-    m_waitDialog = nullptr;
+    UserPrompter::instance()->runWait(m_parentWidget, title);
 }
 
 bool DeviceModel::isWaitDialogShown() const
 {
-    return !m_waitDialog.isNull();
+    return UserPrompter::instance()->isWaitShown();
 }
 
 void DeviceModel::onEndWaitDlg()
 {
-    if (!m_waitDialog)
-        return;
-    ID3SaveProcessDialog* dialog = m_waitDialog;
-    m_waitDialog = nullptr;
-    dialog->accept();
+    UserPrompter::instance()->endWait();
 }
 
 void DeviceModel::waitForVersionCheck()

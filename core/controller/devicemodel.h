@@ -21,7 +21,6 @@ class BackupDevice;
 class CacheDevice;
 class DeviceItemModel;
 class DRVersionCheckerThread;
-class ID3SaveProcessDialog;
 class IIPod;
 class MediaTrackModel;
 class PhotoTrackModel;
@@ -317,6 +316,5 @@ private:
     bool m_checkRunning;
     QAtomicInt m_shuttingDown;
     bool m_layerStarted;
-    QPointer<ID3SaveProcessDialog> m_waitDialog;
     TrackSelectMsgData* m_trackPlayInfo = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "core/controller/devicemodel.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <csignal>
@@ -18,17 +17,16 @@
 #include "core/cacheplaylist.h"
 #include "iipod.h"
 #include "core/mediatrackcache.h"
-#include "videopages/optiondialog.h"
 #include "core/preferencevalues.h"
+#include "core/pickerhistory.h"
 #include "core/productswitches.h"
 #include "core/sharedhelpers.h"
+#include "core/tasksessionlauncher.h"
+#include "core/userprompter.h"
 #include "tasklist.h"
 #include "core/controller/trackfilenameconflictresolver.h"
 #include "transfer.h"
-#include "tasks/transferprogressform.h"
-#include "zucontainers.h"
 #include "zufileutils.h"
-#include "zumessagebox.h"
 
 namespace {
 
@@ -68,22 +66,14 @@ pid_t findProcess(const QString& name)
 
 bool DeviceModel::runTaskListDialog(tasklist_st* list, bool toiTunes, QWidget* parent)
 {
-    if (!list)
-        return false;
-    ZuDialogContainer<TransferProgressForm> frame(parent, true);
-    frame.contentWidget()->setWindowTitle(tr("Task Process"));
-    frame.setModal(true);
-    frame.show();
-    frame.contentWidget()->startTaskList(list, toiTunes);
-    frame.exec();
-    return true;
+    return TaskSessionLauncher::instance()->runTaskList(list, toiTunes, parent);
 }
 
 bool DeviceModel::requireITunes()
 {
     const bool present = isiTunesExist();
     if (!present)
-        ZuMessageBox::information(m_parentWidget, tr("Information"), tr("Please install iTunes first."));
+        UserPrompter::instance()->information(m_parentWidget, tr("Information"), tr("Please install iTunes first."));
     return present;
 }
 
@@ -92,7 +82,7 @@ bool DeviceModel::iTunesStillRunning()
     const pid_t pid = findProcess(QStringLiteral("iTunes.exe"));
     if (!pid)
         return false;
-    const auto answer = ZuMessageBox::information(
+    const auto answer = UserPrompter::instance()->information(
         m_parentWidget, tr("Transferring"),
         tr("iTunes is running. We need to close it for importing the file(s) to iTunes."),
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -108,20 +98,19 @@ QString DeviceModel::chooseExportFolder(AbstractPlaylist* playlist, bool toiTune
     if (toiTunes) {
         folder = ZuFileUtils::makeOSLikePath(currentPreferences.iTunesDirectory);
     } else {
-        QString start = OptionDialog::lastVideoFolder();
+        QString start = PickerHistory::lastFolder();
         if (start.isEmpty())
             start = currentPreferences.destinationDirectory;
-        const QString chosen = QFileDialog::getExistingDirectory(
-            m_parentWidget, tr("Select Folder"), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        const QString chosen = UserPrompter::instance()->chooseFolder(m_parentWidget, tr("Select Folder"), start);
         if (chosen.isEmpty())
             return QString();
         folder = ZuFileUtils::makeOSLikePath(chosen);
         if (!ZuFileUtils::isFolderPathWritable(folder)) {
-            ZuMessageBox::information(m_parentWidget, tr("Information"),
-                                      tr("\"%1\" is not writable. Please select another one.").arg(folder));
+            UserPrompter::instance()->information(
+                m_parentWidget, tr("Information"), tr("\"%1\" is not writable. Please select another one.").arg(folder));
             return QString();
         }
-        OptionDialog::setLastVideoFolder(folder);
+        PickerHistory::setLastFolder(folder);
         if (playlist && (playlist->type() == 11 || playlist->type() == 12))
             appendPathPart(folder, playlist->name(), QString());
     }
@@ -307,9 +296,9 @@ bool DeviceModel::buildExportTaskList(const QList<AbstractTrack*>& tracks, taskl
         if (decision == FileNameConflictResolver::EndExport)
             return false;
         if (belowSpaceReserve(freeSpace - track->size())) {
-            ZuMessageBox::information(m_parentWidget, tr("Export"),
-                                      tr("There is not enough space for \"%1\". Please choose another folder.")
-                                          .arg(folder));
+            UserPrompter::instance()->information(
+                m_parentWidget, tr("Export"),
+                tr("There is not enough space for \"%1\". Please choose another folder.").arg(folder));
             return false;
         }
         tasklist_st* node = track->buildExportTask(last ? &last->next : head, target, toiTunes);
@@ -438,8 +427,8 @@ void DeviceModel::deleteByQuestion(bool selected)
     const QString text = QStringLiteral("<a name=\"%1\" style=\"color:rgb(255,0,0)\">%2</a>").arg(count, count)
         + (selected ? tr(" selected item(s) will be deleted. Are you sure?")
                     : tr(" checked item(s) will be deleted. Are you sure?"));
-    if (ZuMessageBox::question(m_parentWidget, tr("Delete File(s)"), text,
-                               QDialogButtonBox::Yes | QDialogButtonBox::No)
+    if (UserPrompter::instance()->question(m_parentWidget, tr("Delete File(s)"), text,
+                                           QDialogButtonBox::Yes | QDialogButtonBox::No)
         != QDialogButtonBox::Yes)
         return;
     playlist->saveCheckStates();

@@ -8,20 +8,15 @@
 
 #include "core/abstractdevice.h"
 #include "core/abstractplaylist.h"
-#include "tasks/addvideofilelistdlg.h"
 #include "core/appledevice.h"
 #include "core/cachedevice.h"
 #include "core/cacheplaylist.h"
 #include "iipod.h"
-#include "tasks/importfilesfilter.h"
-#include "shell/pmessagedlg.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
-#include "tasks/selectdevicedialog.h"
 #include "core/sharedhelpers.h"
-#include "tasks/transferprogressform.h"
-#include "zucontainers.h"
-#include "zumessagebox.h"
+#include "core/tasksessionlauncher.h"
+#include "core/userprompter.h"
 
 namespace {
 
@@ -52,14 +47,10 @@ void DeviceModel::onPrepareImport(QStringList& files, qint32 kind, QList<Abstrac
     if (targets.isEmpty() || files.isEmpty())
         return;
 
-    QStringList convertList;
-    QStringList transferList;
-    {
-        ImportFilesFilter filter(this);
-        filter.startScan(m_parentWidget, files, targets.first());
-        convertList = filter.needConvertFiles();
-        transferList = filter.transferFiles();
-    }
+    const UserPrompter::ImportScan scan = UserPrompter::instance()->scanImportFiles(m_parentWidget, files,
+                                                                                    targets.first());
+    QStringList convertList = scan.convertFiles;
+    const QStringList transferList = scan.transferFiles;
 
     // Only what is copied as it is has a known size now; a converted output
     // that does not fit fails its own copy.
@@ -96,8 +87,8 @@ bool DeviceModel::hasRoomForImport(const QStringList& files, const QList<Abstrac
         if (!target || target->type() != 28)
             continue;
         if (double(bytes) / 1024.0 > target->freeSpace()) {
-            ZuMessageBox::information(m_parentWidget, tr("Information"), tr("The device have not enough free space"),
-                                      QDialogButtonBox::Ok);
+            UserPrompter::instance()->information(m_parentWidget, tr("Information"),
+                                                  tr("The device have not enough free space"), QDialogButtonBox::Ok);
             return false;
         }
     }
@@ -109,16 +100,9 @@ void DeviceModel::confirmConversionList(QStringList& files, bool withNameMap)
     if (files.isEmpty() || !currentPreferences.promptInfo[1])
         return;
     QStringList kept = files;
-    ZuDialogContainer<AddVideoFileListDlg> frame(m_parentWidget, true);
-    AddVideoFileListDlg* dialog = frame.contentWidget();
-    dialog->setWindowTitle(tr("File(s) need to convert"));
-    if (withNameMap)
-        dialog->setFileListWithNames(&kept, m_fileNameMap);
-    else
-        dialog->setFileList(&kept);
-    frame.setModal(true);
-    frame.show();
-    files = frame.exec() == QDialog::Accepted ? kept : QStringList();
+    const bool accepted = UserPrompter::instance()->confirmConversions(
+        m_parentWidget, tr("File(s) need to convert"), &kept, withNameMap ? &m_fileNameMap : nullptr);
+    files = accepted ? kept : QStringList();
 }
 
 bool DeviceModel::confirmFilesNotInUse(QStringList& files)
@@ -130,25 +114,22 @@ bool DeviceModel::confirmFilesNotInUse(QStringList& files)
             ++i;
             continue;
         }
-        int answer = PMessageDlg::SkipAll;
+        auto answer = UserPrompter::InUseAnswer::SkipAll;
         if (ask) {
-            ZuDialogContainer<PMessageDlg> frame(m_parentWidget, true);
-            frame.contentWidget()->setWindowTitle(tr("Information"));
-            frame.contentWidget()->setText(
+            answer = UserPrompter::instance()->askInUse(
+                m_parentWidget, tr("Information"),
                 tr("The operation cannot be completed because the item \"%1\" is in use.")
                     .arg(QFileInfo(files.at(i)).fileName()));
-            frame.setModal(true);
-            answer = frame.exec();
         }
         switch (answer) {
-        case PMessageDlg::SkipAll:
+        case UserPrompter::InUseAnswer::SkipAll:
             ask = false;
             files.removeAt(i);
             break;
-        case PMessageDlg::Skip:
+        case UserPrompter::InUseAnswer::Skip:
             files.removeAt(i);
             break;
-        case PMessageDlg::Cancel:
+        case UserPrompter::InUseAnswer::Cancel:
             return false;
         default:
             ++i;
@@ -184,33 +165,26 @@ void DeviceModel::runImport(ImportRequest* request, const QList<AbstractDevice*>
             album = m_currentPlaylist->name();
     }
 
-    ZuDialogContainer<TransferProgressForm> frame(m_parentWidget, true);
-    TransferProgressForm* form = frame.contentWidget();
-    form->setWindowTitle(tr("Task Process"));
-    form->setImportTargets(&devices, album, playlistId);
-    form->setTransferFiles(request->transferFiles);
-    form->setConvertFiles(request->convertFiles);
+    TaskSessionLauncher::ImportSession session;
+    session.targets = devices;
+    session.album = album;
+    session.playlistId = playlistId;
+    session.transferFiles = request->transferFiles;
+    session.convertFiles = request->convertFiles;
     if (fromDevice)
-        form->setFileNameMap(&m_fileNameMap);
-    frame.setModal(true);
-    frame.show();
-    connect(form, &TransferProgressForm::sendTransferedData, this, &DeviceModel::freeImportedTaskList);
+        session.fileNameMap = &m_fileNameMap;
     if (ProductType == 6) {
-        if (toiTunes)
-            form->setCacheMode();
+        session.cacheMode = toiTunes;
         if (removeConverted)
-            connect(form, &TransferProgressForm::Add2CacheSignal, this, &DeviceModel::onGotConvertedFiles);
+            session.converted = [this](const QStringList& converted) { onGotConvertedFiles(converted); };
     } else if (m_cacheDevice && m_cacheDevice->cachePlaylist()) {
-        connect(form, &TransferProgressForm::Add2CacheSignal, m_cacheDevice->cachePlaylist(),
-                &CachePlaylist::onFindNewCacheFiles);
+        QPointer<CachePlaylist> cache = m_cacheDevice->cachePlaylist();
+        session.converted = [cache](const QStringList& converted) {
+            if (cache)
+                cache->onFindNewCacheFiles(converted);
+        };
     }
-    form->convertNextItem();
-    frame.exec();
-    if (frame.contentWidget())
-        frame.contentWidget()->releasePendingList();
-    if (frame.contentWidget())
-        disconnect(frame.contentWidget(), &TransferProgressForm::sendTransferedData, this,
-                   &DeviceModel::freeImportedTaskList);
+    TaskSessionLauncher::instance()->runImport(session, m_parentWidget);
 
     if (ProductType == 6 && removeConverted) {
         QStringList kept;
@@ -220,8 +194,9 @@ void DeviceModel::runImport(ImportRequest* request, const QList<AbstractDevice*>
         }
         m_convertedFilesToRemove.clear();
         if (!kept.isEmpty())
-            ZuMessageBox::information(m_parentWidget, tr("Information"),
-                                      tr("These converted files could not be deleted:\n%1").arg(kept.join('\n')));
+            UserPrompter::instance()->information(
+                m_parentWidget, tr("Information"),
+                tr("These converted files could not be deleted:\n%1").arg(kept.join('\n')));
     }
 
     if (m_currentPlaylist && targets.contains(m_currentDevice))
@@ -323,13 +298,7 @@ QList<AbstractDevice*> DeviceModel::chooseTargetDevices()
     QStringList names;
     for (AbstractDevice* device : std::as_const(candidates))
         names.append(device->name());
-    QList<int> rows;
-    ZuDialogContainer<SelectDeviceDialog> frame(m_parentWidget, true);
-    frame.contentWidget()->setWindowTitle(tr("Select Target Device"));
-    frame.setModal(true);
-    frame.contentWidget()->setDeviceList(names, &rows);
-    frame.show();
-    frame.exec();
+    const QList<int> rows = UserPrompter::instance()->chooseDevices(m_parentWidget, tr("Select Target Device"), names);
     QList<AbstractDevice*> chosen;
     for (int row : std::as_const(rows)) {
         if (row >= 0 && row < candidates.size())

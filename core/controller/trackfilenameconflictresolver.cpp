@@ -5,8 +5,7 @@
 #include "core/abstracttrack.h"
 #include "core/exporttargets.h"
 #include "core/preferencevalues.h"
-#include "tasks/replacedlg.h"
-#include "zucontainers.h"
+#include "core/userprompter.h"
 
 namespace {
 
@@ -79,12 +78,7 @@ int TrackFileNameConflictResolver::resolve(QString& path, AbstractTrack* track, 
 
 int TrackFileNameConflictResolver::ask(AbstractTrack* track)
 {
-    ZuDialogContainer<RePlaceDlg> frame(m_parentWidget, true);
-    frame.setWindowTitle(m_title);
-    frame.contentWidget()->setWindowTitle(m_title);
-    frame.contentWidget()->setMessage(m_message.arg(track ? track->title() : QString()));
-    frame.setModal(true);
-    frame.show();
-    m_lastAnswer = frame.exec();
+    m_lastAnswer = int(UserPrompter::instance()->askNameConflict(m_parentWidget, m_title,
+                                                                 m_message.arg(track ? track->title() : QString())));
     return m_lastAnswer;
 }

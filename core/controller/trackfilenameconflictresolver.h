@@ -23,7 +23,7 @@ public:
 class TrackFileNameConflictResolver : public FileNameConflictResolver
 {
 public:
-    // Answers of the question dialog.
+    // The prompter's answers to a name conflict (UserPrompter::ConflictAnswer), by number.
     enum Answer {
         NoAnswer = 0,
         Replace = 1,

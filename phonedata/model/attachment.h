@@ -5,6 +5,7 @@
 
 class AbstractPlaylist;
 class AppleDevice;
+class QWidget;
 
 // Runs a slow device job on a worker thread while the controller's modal
 // wait keeps the user from touching the device meanwhile.
@@ -17,4 +18,7 @@ public:
 
     // Renames a device playlist or album on the device; true on success.
     bool renamePlaylist(AppleDevice* device, AbstractPlaylist* playlist, const QString& newName);
+
+    // The window the wait is shown over; the controller keeps it up to date.
+    static void setWaitParent(QWidget* parent);
 };

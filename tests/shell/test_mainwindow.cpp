@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "dialogprompts.h"
 #include "core/appledevice.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemmodel.h"
@@ -76,6 +77,7 @@ private:
 
 void TestMainWindow::initTestCase()
 {
+    dialogprompts::install();
     QVERIFY(m_dir.isValid());
     initGlobalSettings();
     // The devices of this test appear here once the layer runs.

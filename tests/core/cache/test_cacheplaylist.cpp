@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "dialogprompts.h"
 #include "core/cachedevice.h"
 #include "core/cacheloadingthread.h"
 #include "core/cacheplaylist.h"
@@ -56,6 +57,7 @@ class TestCachePlaylist : public QObject
 private slots:
     void initTestCase()
     {
+        dialogprompts::install();
         QVERIFY(m_dir.isValid());
         QString error;
         m_tone = m_dir.filePath(QStringLiteral("tone.m4a"));

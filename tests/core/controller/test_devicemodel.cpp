@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include "dialogprompts.h"
 #include "core/abstractplaylist.h"
 #include "core/abstracttrack.h"
 #include "tracks/model/abstracttrackitem.h"
@@ -165,6 +166,7 @@ private:
 private slots:
     void initTestCase()
     {
+        dialogprompts::install();
         QVERIFY(m_dir.isValid());
         m_tone = m_dir.filePath(QStringLiteral("tone.m4a"));
         mediagen::Tags tags;

@@ -6,6 +6,7 @@
 #include "zuresourcemgr.h"
 
 #include "core/controller/devicemodel.h"
+#include "dialogprompts.h"
 #include "tracks/id3saveprocessdialog.h"
 
 // The controller's modal wait: a real modal loop ended by a worker's finished().
@@ -14,6 +15,7 @@ class TestWaitDialog : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void skinGivesTheAnimation();
     void movieReplacedNotAdded();
     void workerEndClosesTheWait_data();
@@ -21,6 +23,11 @@ private slots:
     void noCheckMeansNoWait();
     void cleanupTestCase();
 };
+
+void TestWaitDialog::initTestCase()
+{
+    dialogprompts::install();
+}
 
 void TestWaitDialog::skinGivesTheAnimation()
 {

@@ -14,6 +14,7 @@
 #include <gpod/itdb.h>
 
 #include "core/abstractplaylist.h"
+#include "dialogprompts.h"
 #include "tasks/addfileprocessingdlg.h"
 #include "core/appledevice.h"
 #include "devicefixture.h"
@@ -51,6 +52,7 @@ inline void resetImportProduct()
     isContainIPhones = false;
     for (char& shown : currentPreferences.inputContent)
         shown = 1;
+    dialogprompts::install();
     ZuTestSeam::reset();
     ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
 }

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 
+#include "dialogprompts.h"
 #include "core/abstractplaylist.h"
 #include "core/abstracttrack.h"
 #include "tracks/model/abstracttrackmodel.h"
@@ -146,6 +147,7 @@ private:
 private slots:
     void initTestCase()
     {
+        dialogprompts::install();
         QVERIFY(m_dir.isValid());
         ProductType = 0;
         isContainCategories = isContainAllmedia = isContainMusic = true;

@@ -10,6 +10,7 @@
 
 #include <gpod/itdb.h>
 
+#include "dialogprompts.h"
 #include "core/abstractplaylist.h"
 #include "tracks/model/abstracttrackmodel.h"
 #include "tasks/addfileprocessingdlg.h"
@@ -214,6 +215,7 @@ private:
 private slots:
     void initTestCase()
     {
+        dialogprompts::install();
         QVERIFY(m_dir.isValid());
         ProductType = 0;
         isContainCategories = isContainAllmedia = isContainMusic = isContainPhotos = isContainMovies = true;

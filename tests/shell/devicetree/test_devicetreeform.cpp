@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "dialogprompts.h"
 #include "core/abstractplaylist.h"
 #include "core/appledevice.h"
 #include "core/backupdevice.h"
@@ -139,6 +140,7 @@ class TestDeviceTreeForm : public QObject
 private slots:
     void initTestCase()
     {
+        dialogprompts::install();
         QVERIFY(m_dir.isValid());
         m_touchTemplate = m_dir.filePath(QStringLiteral("touch"));
         QVERIFY(devicefixture::makeDevice(m_touchTemplate, {QStringLiteral("--model"), QStringLiteral("touch")}));

@@ -1,0 +1,47 @@
+#include "tasks/dialogtasksessionlauncher.h"
+
+#include "zucontainers.h"
+
+#include "core/sharedhelpers.h"
+#include "tasks/transferprogressform.h"
+
+bool DialogTaskSessionLauncher::runTaskList(tasklist_st* list, bool toiTunes, QWidget* parent)
+{
+    if (!list)
+        return false;
+    ZuDialogContainer<TransferProgressForm> frame(parent, true);
+    frame.contentWidget()->setWindowTitle(tr("Task Process"));
+    frame.setModal(true);
+    frame.show();
+    frame.contentWidget()->startTaskList(list, toiTunes);
+    frame.exec();
+    return true;
+}
+
+void DialogTaskSessionLauncher::runImport(const ImportSession& session, QWidget* parent)
+{
+    // The dialog keeps a pointer to the targets while it runs.
+    QList<IIPod*> targets = session.targets;
+    ZuDialogContainer<TransferProgressForm> frame(parent, true);
+    TransferProgressForm* form = frame.contentWidget();
+    form->setWindowTitle(tr("Task Process"));
+    form->setImportTargets(&targets, session.album, session.playlistId);
+    form->setTransferFiles(session.transferFiles);
+    form->setConvertFiles(session.convertFiles);
+    if (session.fileNameMap)
+        form->setFileNameMap(session.fileNameMap);
+    frame.setModal(true);
+    frame.show();
+    // The lists the import builds are handed back here once they have run.
+    QObject::connect(form, &TransferProgressForm::sendTransferedData, form, [](tasklist_st* list) {
+        freeTaskList(list);
+    });
+    if (session.cacheMode)
+        form->setCacheMode();
+    if (session.converted)
+        QObject::connect(form, &TransferProgressForm::Add2CacheSignal, form, session.converted);
+    form->convertNextItem();
+    frame.exec();
+    if (frame.contentWidget())
+        frame.contentWidget()->releasePendingList();
+}
