@@ -22,29 +22,28 @@ void FilterGraph::close()
 }
 
 bool FilterGraph::openVideo(const QByteArray& sourceArgs, const QString& description, const QImage& watermark,
-                            int threads)
+                            int threads, bool bgra)
 {
-    return open("buffer", "buffersink", sourceArgs, description, watermark, threads);
+    return open("buffer", "buffersink", sourceArgs, description, watermark, threads, bgra);
 }
 
 bool FilterGraph::openAudio(const QByteArray& sourceArgs, const QString& description)
 {
-    return open("abuffer", "abuffersink", sourceArgs, description, QImage(), 1);
+    return open("abuffer", "abuffersink", sourceArgs, description, QImage(), 1, false);
 }
 
 bool FilterGraph::open(const char* source, const char* sink, const QByteArray& sourceArgs,
-                       const QString& description, const QImage& watermark, int threads)
+                       const QString& description, const QImage& watermark, int threads, bool bgra)
 {
     close();
     m_graph = avfilter_graph_alloc();
     if (!m_graph)
         return false;
     m_graph->nb_threads = threads;
-    const bool video = std::strcmp(source, "buffer") == 0;
     bool ok = avfilter_graph_create_filter(&m_source, avfilter_get_by_name(source), "in", sourceArgs.constData(),
                                            nullptr, m_graph) >= 0
         && avfilter_graph_create_filter(&m_sink, avfilter_get_by_name(sink), "out", nullptr, nullptr, m_graph) >= 0;
-    if (ok && video) {
+    if (ok && bgra) {
         const enum AVPixelFormat formats[] = {AV_PIX_FMT_BGRA, AV_PIX_FMT_NONE};
         ok = av_opt_set_int_list(m_sink, "pix_fmts", formats, AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN) >= 0;
     }

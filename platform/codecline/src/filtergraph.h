@@ -24,8 +24,10 @@ public:
     FilterGraph& operator=(const FilterGraph&) = delete;
 
     // `sourceArgs` are the buffer source's arguments; the description names its
-    // input [in], the watermark [wm] and its output [out]. Video sinks give BGRA.
-    bool openVideo(const QByteArray& sourceArgs, const QString& description, const QImage& watermark, int threads);
+    // input [in], the watermark [wm] and its output [out]. Video sinks give BGRA
+    // when asked, else the format the filters leave.
+    bool openVideo(const QByteArray& sourceArgs, const QString& description, const QImage& watermark, int threads,
+                   bool bgra);
     bool openAudio(const QByteArray& sourceArgs, const QString& description);
     bool isOpen() const { return m_graph != nullptr; }
     void close();
@@ -38,7 +40,7 @@ public:
 
 private:
     bool open(const char* source, const char* sink, const QByteArray& sourceArgs, const QString& description,
-              const QImage& watermark, int threads);
+              const QImage& watermark, int threads, bool bgra);
     bool feedWatermark(const QImage& watermark);
 
     AVFilterGraph* m_graph = nullptr;

@@ -14,6 +14,7 @@ extern "C" {
 }
 
 #include "filtergraph.h"
+#include "frameconverter.h"
 #include "mediasource.h"
 #include "previewaudio.h"
 #include "previewclock.h"
@@ -22,6 +23,8 @@ extern "C" {
 namespace {
 
 constexpr int kFramesInFlight = 4;
+// Pictures converted at once when nothing waits for the clock.
+constexpr int kUnpacedConversions = 6;
 
 struct Decoder {
     AVStream* stream = nullptr;
@@ -100,7 +103,9 @@ class PreviewWorker::Session
 {
 public:
     Session(PreviewWorker* worker, const PreviewSettings& settings)
-        : w(worker), settings(settings), picture(settings.picture), volume(settings.picture.effect.volume)
+        : w(worker), settings(settings), picture(settings.picture), volume(settings.picture.effect.volume),
+          // Original pictures are pulled beside their rendered ones, so those go one by one.
+          converter(settings.unpaced && settings.originalView.isEmpty() ? kUnpacedConversions : 1)
     {
     }
 
@@ -114,6 +119,8 @@ private:
     bool drain(Decoder& decoder, bool leading);
     void videoFrame(AVFrame* frame, bool leading);
     void audioFrame(AVFrame* frame, bool leading);
+    bool deliverOldest();
+    void deliverAll();
     bool pace(double seconds);
     double timeOf(const AVFrame* frame, const AVStream* stream) const;
     void reportProgress(double seconds);
@@ -128,6 +135,7 @@ private:
     FilterGraph render;
     FilterGraph original;
     FilterGraph sound;
+    FrameConverter converter;
     PreviewAudio speaker;
     PreviewClock clock;
     AVPacket* packet = nullptr;
@@ -150,9 +158,9 @@ bool PreviewWorker::Session::open()
     AVFormatContext* format = source.format();
     if (format->start_time != AV_NOPTS_VALUE)
         startOffset = double(format->start_time) / AV_TIME_BASE;
-    const int threads = std::max(1, QThread::idealThreadCount());
+    // 0: as many decoding threads as FFmpeg finds fit.
     if (AVStream* s = source.streamById(settings.videoId, AVMEDIA_TYPE_VIDEO))
-        if (!video.open(s, threads))
+        if (!video.open(s, 0))
             return false;
     if (settings.audioId >= 0 || !video.stream)
         if (AVStream* s = source.streamById(settings.audioId, AVMEDIA_TYPE_AUDIO)) {
@@ -186,6 +194,7 @@ void PreviewWorker::Session::seekTo(double seconds)
     render.close();
     original.close();
     sound.close();
+    converter.clear();
     speaker.clear();
     dropBefore = seconds;
     eof = false;
@@ -283,11 +292,12 @@ void PreviewWorker::Session::videoFrame(AVFrame* frame, bool leading)
         const QImage mark = preparedWatermark(picture.watermark);
         const int threads = std::max(1, QThread::idealThreadCount());
         if (!render.openVideo(videoArgs(frame, tb), previewfilters::render(picture, size, settings.renderView), mark,
-                              threads))
+                              threads, false))
             return;
     }
     if (!settings.originalView.isEmpty() && !original.isOpen())
-        original.openVideo(videoArgs(frame, tb), previewfilters::original(size, settings.originalView), QImage(), 1);
+        original.openVideo(videoArgs(frame, tb), previewfilters::original(size, settings.originalView), QImage(), 1,
+                           true);
     if (original.isOpen())
         original.push(frame);
     render.push(frame);
@@ -296,22 +306,45 @@ void PreviewWorker::Session::videoFrame(AVFrame* frame, bool leading)
         if (!out || !render.pull(out.get()))
             break;
         const double t = out->pts == AV_NOPTS_VALUE ? start : double(out->pts) * av_q2d(render.timeBase()) - startOffset;
-        if (!pace(t))
-            return;
-        while (w->m_inFlight.load() >= kFramesInFlight && !w->interrupted())
-            w->wait(2);
-        if (original.isOpen()) {
-            FramePtr first(av_frame_alloc());
-            if (first && original.pull(first.get())) {
-                ++w->m_inFlight;
-                emit w->originalFrame(imageOf(first.release()), t - settings.offset);
-            }
-        }
-        ++w->m_inFlight;
-        emit w->renderFrame(imageOf(out.release()), t - settings.offset);
-        reportProgress(t);
-        stepping = false;
+        converter.submit(out.get(), t);
+        while (converter.isFull())
+            if (!deliverOldest())
+                return;
     }
+}
+
+// Shows the oldest converted picture at its time; false when a command came first.
+bool PreviewWorker::Session::deliverOldest()
+{
+    double t = 0;
+    const QImage image = converter.takeOldest(&t);
+    if (!pace(t)) {
+        converter.clear();
+        return false;
+    }
+    while (w->m_inFlight.load() >= kFramesInFlight && !w->interrupted())
+        w->wait(2);
+    if (original.isOpen()) {
+        FramePtr first(av_frame_alloc());
+        if (first && original.pull(first.get())) {
+            ++w->m_inFlight;
+            emit w->originalFrame(imageOf(first.release()), t - settings.offset);
+        }
+    }
+    if (!image.isNull()) {
+        ++w->m_inFlight;
+        emit w->renderFrame(image, t - settings.offset);
+    }
+    reportProgress(t);
+    stepping = false;
+    return true;
+}
+
+void PreviewWorker::Session::deliverAll()
+{
+    while (!converter.isEmpty())
+        if (!deliverOldest())
+            return;
 }
 
 void PreviewWorker::Session::audioFrame(AVFrame* frame, bool leading)
@@ -412,8 +445,10 @@ bool PreviewWorker::Session::play()
             w->wait(50);
             continue;
         }
-        if (reachedEnd || !readAndDecode())
+        if (reachedEnd || !readAndDecode()) {
+            deliverAll();
             break;
+        }
     }
     av_packet_free(&packet);
     return true;
