@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,7 @@ private slots:
     void thumbnailFitsTheBoxWithItsAspect();
     void refusesWhatIsNoMedia_data();
     void refusesWhatIsNoMedia();
+    void pathsMustFitTheRecordsNameField();
     void memorySourcesResolveOnlyRegisteredHandles();
     void probesRunSideBySideOnWorkerThreads();
     void accelerationNeedsADeviceFFmpegOpens();
@@ -143,6 +145,7 @@ void TestProbe::refusesWhatIsNoMedia_data()
     QTest::newRow("missing file") << path("none.mp4");
     QTest::newRow("damaged file") << path("damaged.mp4");
     QTest::newRow("text file") << path("notes.txt");
+    QTest::newRow("video stream of size 0") << path("nosize.h264");
     QTest::newRow("DVD title") << QStringLiteral("udvd:%1/1").arg(m_dir.path());
     QTest::newRow("Blu-ray playlist") << QStringLiteral("ubd:%1/00001").arg(m_dir.path());
     QTest::newRow("Blu-ray stream file") << QStringLiteral("UBF:%1/00012").arg(m_dir.path());
@@ -166,6 +169,11 @@ void TestProbe::refusesWhatIsNoMedia()
         QFile notes(path("notes.txt"));
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.write("not media at all\n");
+        // An H.264 stream of delimiters and no picture: the demuxer gives it a size of 0 x 0.
+        QFile noSize(path("nosize.h264"));
+        QVERIFY(noSize.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 200; ++i)
+            noSize.write(QByteArray::fromHex("0000000109f0000000010605010080"));
     }
     AVFileMediaInfo info;
     info.duration = 99;
@@ -178,6 +186,32 @@ void TestProbe::refusesWhatIsNoMedia()
     QString reason;
     QVERIFY(!QFFPreviewWrapper::GetFileInfoInternal(source, &info, &reason));
     QVERIFY(!reason.isEmpty());
+}
+
+void TestProbe::pathsMustFitTheRecordsNameField()
+{
+    // Real files whose "ufile:" names take 511 bytes (the field's room) and 512.
+    const auto longPath = [this](int nameBytes) {
+        QString folder = m_dir.path();
+        const int room = nameBytes - 6 - int(QStringLiteral("/t.wav").size());
+        while (folder.size() + 101 < room)
+            folder += QLatin1Char('/') + QString(100, QLatin1Char('d'));
+        folder += QLatin1Char('/') + QString(room - folder.size() - 1, QLatin1Char('e'));
+        QDir().mkpath(folder);
+        const QString file = folder + QStringLiteral("/t.wav");
+        QFile::copy(path("tone.wav"), file);
+        return file;
+    };
+    const QString fits = longPath(511);
+    const QString tooLong = longPath(512);
+    QCOMPARE(("ufile:" + fits).toUtf8().size(), 511);
+    QVERIFY(QFile::exists(fits) && QFile::exists(tooLong));
+    AVFileMediaInfo info;
+    QVERIFY(QFFPreviewWrapper::GetFileInfo(fits, &info));
+    QVERIFY(!QFFPreviewWrapper::GetFileInfo(tooLong, &info));
+    QString reason;
+    QVERIFY(!QFFPreviewWrapper::GetFileInfoInternal("ufile:" + tooLong, &info, &reason));
+    QVERIFY(reason.contains(QStringLiteral("longer")));
 }
 
 void TestProbe::memorySourcesResolveOnlyRegisteredHandles()

@@ -53,7 +53,13 @@ SourceName file(const QString& path)
 
 SourceName SourceName::parse(const QString& name)
 {
-    if (name.toUtf8().size() >= kCodeclineSourceNameSize)
+    // A plain path goes into a record as "ufile:" + path, so it must fit with that.
+    static const char* const schemes[] = {"udvd:", "ubd:", "ubf:", "mem:", "ufile:", "apple:"};
+    bool hasScheme = false;
+    for (const char* scheme : schemes)
+        hasScheme = hasScheme || startsWith(name, scheme, Qt::CaseInsensitive);
+    const qsizetype bytes = name.toUtf8().size() + (hasScheme ? 0 : 6);
+    if (bytes >= kCodeclineSourceNameSize)
         return invalid(QStringLiteral("source name longer than %1 bytes").arg(kCodeclineSourceNameSize - 1));
     if (startsWith(name, "udvd:", Qt::CaseSensitive)) {
         SourceName source = invalid(QStringLiteral("DVD titles are not read by this build"));
