@@ -8,8 +8,7 @@ PreviewAudio::PreviewAudio() = default;
 
 PreviewAudio::~PreviewAudio()
 {
-    if (m_sink)
-        m_sink->stop();
+    stop();
 }
 
 bool PreviewAudio::start(const QAudioDevice& device, int sampleRate, int channels)
@@ -39,9 +38,9 @@ bool PreviewAudio::start(const QAudioDevice& device, int sampleRate, int channel
 
 bool PreviewAudio::write(const QByteArray& pcm)
 {
-    m_pending += pcm;
     if (!m_device)
         return true;
+    m_pending += pcm;
     const qint64 free = m_sink->bytesFree();
     if (free > 0) {
         const qint64 written = m_device->write(m_pending.constData(), qMin<qint64>(free, m_pending.size()));
@@ -58,6 +57,15 @@ void PreviewAudio::clear()
         m_sink->reset();
         m_device = m_sink->start();
     }
+}
+
+void PreviewAudio::stop()
+{
+    if (m_sink)
+        m_sink->stop();
+    m_sink.reset();
+    m_device = nullptr;
+    m_pending.clear();
 }
 
 void PreviewAudio::pause()

@@ -25,8 +25,9 @@ public:
 
     // Writes what the device takes now and keeps the rest; true when all is written.
     bool write(const QByteArray& pcm);
-    bool hasPending() const { return !m_pending.isEmpty(); }
+    qsizetype pendingBytes() const { return m_pending.size(); }
     void clear();
+    void stop();
     void pause();
     void resume();
     qint64 playedUs() const;

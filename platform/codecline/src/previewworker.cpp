@@ -374,10 +374,21 @@ void PreviewWorker::Session::audioFrame(AVFrame* frame, bool leading)
                                  out->nb_samples * out->ch_layout.nb_channels * 2));
         av_frame_unref(out.get());
     }
-    // What the device could not take yet is written as it drains.
-    while (speaker.hasPending() && !w->interrupted()) {
+    // What the device could not take yet is written as it drains; a device
+    // that takes nothing for two seconds is given up and the rest plays silent.
+    qsizetype pending = speaker.pendingBytes();
+    for (int idle = 0; pending > 0 && !w->interrupted(); ++idle) {
+        if (idle == 200) {
+            speaker.stop();
+            clock.setAudioPlayed({});
+            clock.restart(t);
+            break;
+        }
         w->wait(10);
         speaker.write(QByteArray());
+        if (speaker.pendingBytes() < pending)
+            idle = 0;
+        pending = speaker.pendingBytes();
     }
 }
 
