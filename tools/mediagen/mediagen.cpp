@@ -345,6 +345,12 @@ const AVCodec* audioCodecFor(const QByteArray& formatName, QString* error)
             fail(error, QStringLiteral("this FFmpeg build has no MP3 encoder"));
         return codec;
     }
+    if (formatName == "flac") {
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_FLAC);
+        if (!codec)
+            fail(error, QStringLiteral("this FFmpeg build has no FLAC encoder"));
+        return codec;
+    }
     if (formatName == "wav") {
         const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
         if (!codec)
@@ -406,9 +412,10 @@ QImage patternFrame(QSize size, int index, int fps)
     return image;
 }
 
-bool openVideoEncoder(AVFormatContext* format, QSize size, int fps, StreamEncoder* enc, QString* error)
+bool openVideoEncoder(AVFormatContext* format, QSize size, int fps, StreamEncoder* enc, QString* error,
+                      bool allowH264 = true)
 {
-    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    const AVCodec* codec = allowH264 ? avcodec_find_encoder_by_name("libx264") : nullptr;
     const bool h264 = codec != nullptr;
     if (!codec)
         codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
@@ -481,6 +488,8 @@ bool writeTone(const QString& path, int durationMs, int frequencyHz, const Tags&
         formatName = "wav";
     else if (suffix == QLatin1String("aac"))
         formatName = "adts";
+    else if (suffix == QLatin1String("flac"))
+        formatName = "flac";
     else
         return fail(error, QStringLiteral("no tone format for the suffix \"%1\"").arg(suffix));
     if (durationMs <= 0)
@@ -500,6 +509,7 @@ bool writeTone(const QString& path, int durationMs, int frequencyHz, const Tags&
     StreamEncoder audio;
     if (!openAudioEncoder(mux.format, codec, &audio, error))
         return false;
+    setTag(&audio.stream->metadata, "language", tags.language);
     QByteArray coverBytes;
     AVStream* coverStream = nullptr;
     if (!tags.cover.isNull() && containerTakesCover(formatName.constData())
@@ -527,18 +537,11 @@ bool writeTone(const QString& path, int durationMs, int frequencyHz, const Tags&
     return finishWriting(&mux, &target, error);
 }
 
-bool writeVideo(const QString& path, int durationMs, QSize frameSize, int fps, const Tags& tags, QString* error)
+namespace {
+
+bool writeVideoAs(const QByteArray& formatName, const QString& path, int durationMs, QSize frameSize, int fps,
+                  const Tags& tags, QString* error)
 {
-    const QString suffix = suffixOf(path);
-    QByteArray formatName;
-    if (suffix == QLatin1String("mp4"))
-        formatName = "mp4";
-    else if (suffix == QLatin1String("m4v"))
-        formatName = "ipod";
-    else if (suffix == QLatin1String("mov"))
-        formatName = "mov";
-    else
-        return fail(error, QStringLiteral("no video format for the suffix \"%1\"").arg(suffix));
     if (durationMs <= 0)
         return fail(error, QStringLiteral("the duration must be positive"));
     if (fps <= 0 || fps > 120)
@@ -547,7 +550,8 @@ bool writeVideo(const QString& path, int durationMs, QSize frameSize, int fps, c
     if (size.width() < 16 || size.height() < 16 || size.width() > 4096 || size.height() > 4096)
         return fail(error, QStringLiteral("the frame size must be between 16x16 and 4096x4096"));
 
-    const AVCodec* audioCodec = audioCodecFor("ipod", error);
+    const bool avi = formatName == "avi";
+    const AVCodec* audioCodec = audioCodecFor(avi ? "mp3" : "ipod", error);
     if (!audioCodec)
         return false;
     TargetFile target;
@@ -557,11 +561,12 @@ bool writeVideo(const QString& path, int durationMs, QSize frameSize, int fps, c
     if (!openOutput(&mux, formatName.constData(), target, error))
         return false;
     StreamEncoder video;
-    if (!openVideoEncoder(mux.format, size, fps, &video, error))
+    if (!openVideoEncoder(mux.format, size, fps, &video, error, !avi))
         return false;
     StreamEncoder audio;
     if (!openAudioEncoder(mux.format, audioCodec, &audio, error))
         return false;
+    setTag(&audio.stream->metadata, "language", tags.language);
     QByteArray coverBytes;
     AVStream* coverStream = nullptr;
     if (!tags.cover.isNull() && !addCoverStream(mux.format, tags.cover, &coverBytes, &coverStream, error))
@@ -613,6 +618,30 @@ bool writeVideo(const QString& path, int durationMs, QSize frameSize, int fps, c
     if (!ok)
         return false;
     return finishWriting(&mux, &target, error);
+}
+
+} // namespace
+
+bool writeVideo(const QString& path, int durationMs, QSize frameSize, int fps, const Tags& tags, QString* error)
+{
+    const QString suffix = suffixOf(path);
+    QByteArray formatName;
+    if (suffix == QLatin1String("mp4"))
+        formatName = "mp4";
+    else if (suffix == QLatin1String("m4v"))
+        formatName = "ipod";
+    else if (suffix == QLatin1String("mov"))
+        formatName = "mov";
+    else
+        return fail(error, QStringLiteral("no video format for the suffix \"%1\"").arg(suffix));
+    return writeVideoAs(formatName, path, durationMs, frameSize, fps, tags, error);
+}
+
+bool writeAviVideo(const QString& path, int durationMs, QSize frameSize, int fps, const Tags& tags, QString* error)
+{
+    if (suffixOf(path) != QLatin1String("avi"))
+        return fail(error, QStringLiteral("an AVI file ends in .avi"));
+    return writeVideoAs("avi", path, durationMs, frameSize, fps, tags, error);
 }
 
 bool writePicture(const QString& path, QSize size, const QColor& color, const QString& text, QString* error)

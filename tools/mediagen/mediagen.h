@@ -15,11 +15,12 @@ struct Tags {
     int year = 0;
     int track = 0;
     QImage cover;
+    QString language; // of the sound track, ISO 639-2 ("eng"); empty for none
 };
 
 // A sine tone. The container and codec follow the suffix:
 //   .mp3 MP3 (ID3v2 tags, cover as APIC), .m4a/.m4b/.m4r/.mp4 AAC in MP4 (iTunes tags, cover as covr),
-//   .wav PCM, .aac AAC in ADTS (no tags: the format has none).
+//   .wav PCM, .aac AAC in ADTS (no tags: the format has none), .flac FLAC.
 // Returns false with *error set and no file left behind on failure.
 bool writeTone(const QString& path, int durationMs, int frequencyHz, const Tags& tags, QString* error);
 
@@ -27,6 +28,10 @@ bool writeTone(const QString& path, int durationMs, int frequencyHz, const Tags&
 // is available, else MPEG-4 Visual; AAC sound. Frame sizes are rounded to even numbers.
 bool writeVideo(const QString& path, int durationMs, QSize frameSize, int fps, const Tags& tags,
                 QString* error);
+
+// The same pattern as an .avi file: MPEG-4 Visual with MP3 sound.
+bool writeAviVideo(const QString& path, int durationMs, QSize frameSize, int fps, const Tags& tags,
+                   QString* error);
 
 // A still picture (.jpg/.jpeg/.png) filled with a colour, with a frame and optional text.
 // Text needs a QGuiApplication (fonts); without one only the drawing is made.

@@ -1,0 +1,137 @@
+#pragma once
+
+// The records the application hands to and gets from the media engine. Every
+// field starts at zero, so a record made with `CIInput input;` is the zeroed
+// record callers start from; copy records with `=`, never with memcpy or
+// memset, because the watermark holds a reference-counted picture.
+
+#include <QImage>
+
+#include <cstdint>
+
+enum : int {
+    kCodeclineMaxStreams = 64,
+    kCodeclineSourceNameSize = 512,
+    kCodeclineCodecNameSize = 32,
+    kCodeclineLanguageSize = 10,
+};
+
+// `inputOptions` of every CIInput the application writes.
+constexpr int32_t kCodeclineInputOptions = 458782;
+
+struct AVVideoInfo {
+    int32_t reserved = 0;
+    int32_t streamId = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t aspectNum = 0; // display aspect, 0 = unknown
+    int32_t aspectDen = 0;
+    int32_t reserved2[2] = {};
+    int32_t frameRateNum = 0;
+    int32_t frameRateDen = 0;
+    char codecName[kCodeclineCodecNameSize] = {};
+    int32_t bitRate = 0; // bits per second
+    int32_t interlaced = 0;
+};
+
+struct AVAudioInfo {
+    int32_t reserved = 0;
+    int32_t streamId = 0;
+    int32_t sampleRate = 0;
+    int32_t channels = 0;
+    char channelText[32] = {};
+    char codecName[kCodeclineCodecNameSize] = {};
+    int32_t bitRate = 0;
+    char language[kCodeclineLanguageSize] = {};
+};
+
+struct AVSubtitleInfo {
+    int32_t reserved = 0;
+    int32_t streamId = 0;
+    char language[kCodeclineLanguageSize] = {};
+};
+
+struct AVFileMediaInfo {
+    double duration = 0; // seconds
+    int32_t reserved = 0;
+    int32_t videoCount = 0;
+    AVVideoInfo video[kCodeclineMaxStreams];
+    int32_t audioCount = 0;
+    AVAudioInfo audio[kCodeclineMaxStreams];
+    int32_t subtitleCount = 0;
+    AVSubtitleInfo subtitle[kCodeclineMaxStreams];
+};
+
+// The picture area kept, in pixels of the selected video stream.
+struct CICrop {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// A picture laid over the output; a null picture means no watermark. The
+// picture is shared, so copies of a record never point at freed memory.
+struct AVWaterMark {
+    QImage picture;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t transparency = 0; // 0..99
+};
+
+struct CIEffect {
+    double brightness = 0; // -100..100
+    double contrast = 0;
+    double hue = 0;
+    double saturation = 0;
+    int32_t volume = 0; // 256 = 100 %
+    int32_t deinterlace = 0;
+};
+
+// Zoom modes: how the crop area is fitted into the output frame.
+enum CodeclineZoomMode : int32_t {
+    ZoomFull = 0,
+    ZoomLetterbox = 1,
+    ZoomPanScan = 4,
+    ZoomMedium = 5,
+};
+
+struct CIInput {
+    char sourceName[kCodeclineSourceNameSize] = {}; // UTF-8 with its scheme
+    int32_t inputOptions = 0;
+    int32_t reserved = 0;
+    double brightness = 0;
+    double contrast = 0;
+    double hue = 0;
+    double saturation = 0;
+    int32_t volume = 0;
+    int32_t deinterlace = 0;
+    double trimTimeOffset = 0; // where this input begins in the file, seconds
+    double trimStart = 0;
+    double trimLength = 0; // below 0.5: the whole duration
+    CICrop crop;
+    int32_t zoomMode = 0;
+    AVWaterMark watermark;
+    int32_t reserved2[4] = {};
+    int32_t selectedVideoId = 0;
+    int32_t selectedAudioId = 0;
+    int32_t selectedSubtitleId = 0;
+    AVFileMediaInfo mediaInfo;
+    int32_t reserved3[2] = {};
+    double fadeIn = 0;
+    double fadeOut = 0;
+};
+
+// Track tables of disc sources.
+struct CI_AudioInfo {
+    int32_t streamId = 0;
+    char codecName[kCodeclineCodecNameSize] = {};
+    char language[kCodeclineLanguageSize] = {};
+};
+
+struct CI_Subtitle {
+    int32_t streamId = 0;
+    char language[kCodeclineLanguageSize] = {};
+};

@@ -1,0 +1,136 @@
+#include "mediasource.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/mem.h>
+}
+
+#include "sourcename.h"
+
+namespace {
+
+constexpr int kMemoryBlock = 64 * 1024;
+
+} // namespace
+
+MediaSource::~MediaSource()
+{
+    avformat_close_input(&m_format);
+    if (m_io) {
+        av_freep(&m_io->buffer);
+        avio_context_free(&m_io);
+    }
+}
+
+int MediaSource::readMemory(void* opaque, unsigned char* buffer, int size)
+{
+    auto* self = static_cast<MediaSource*>(opaque);
+    const int64_t left = self->m_memory.size() - self->m_memoryPos;
+    if (left <= 0)
+        return AVERROR_EOF;
+    const int count = int(std::min<int64_t>(left, size));
+    std::memcpy(buffer, self->m_memory.constData() + self->m_memoryPos, size_t(count));
+    self->m_memoryPos += count;
+    return count;
+}
+
+int64_t MediaSource::seekMemory(void* opaque, int64_t offset, int whence)
+{
+    auto* self = static_cast<MediaSource*>(opaque);
+    const int64_t size = self->m_memory.size();
+    int64_t target = 0;
+    switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE:
+        return size;
+    case SEEK_SET:
+        target = offset;
+        break;
+    case SEEK_CUR:
+        target = self->m_memoryPos + offset;
+        break;
+    case SEEK_END:
+        target = size + offset;
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    if (target < 0 || target > size)
+        return AVERROR(EINVAL);
+    self->m_memoryPos = target;
+    return target;
+}
+
+bool MediaSource::open(const QString& sourceName, QString* reason)
+{
+    const SourceName source = SourceName::parse(sourceName);
+    if (source.kind != SourceName::File && source.kind != SourceName::Memory) {
+        *reason = source.reason;
+        return false;
+    }
+    QByteArray url;
+    if (source.kind == SourceName::Memory) {
+        m_memory = source.memory;
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kMemoryBlock));
+        m_io = buffer ? avio_alloc_context(buffer, kMemoryBlock, 0, this, &MediaSource::readMemory, nullptr,
+                                           &MediaSource::seekMemory)
+                      : nullptr;
+        if (!m_io) {
+            av_free(buffer);
+            *reason = QStringLiteral("out of memory");
+            return false;
+        }
+        m_format = avformat_alloc_context();
+        if (!m_format) {
+            *reason = QStringLiteral("out of memory");
+            return false;
+        }
+        m_format->pb = m_io;
+        m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    } else {
+        // The file protocol only: a source name must not reach the network or a pipe.
+        url = "file:" + QFile::encodeName(source.path);
+    }
+    AVDictionary* options = nullptr;
+    if (source.kind == SourceName::File)
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int rc = avformat_open_input(&m_format, url.constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (rc < 0) {
+        *reason = QStringLiteral("cannot open %1").arg(sourceName);
+        return false; // avformat_open_input freed the context
+    }
+    if (avformat_find_stream_info(m_format, nullptr) < 0) {
+        *reason = QStringLiteral("cannot read the streams of %1").arg(sourceName);
+        return false;
+    }
+    return true;
+}
+
+int MediaSource::streamId(const AVStream* stream) const
+{
+    if (m_format->iformat && (m_format->iformat->flags & AVFMT_SHOW_IDS))
+        return stream->id;
+    return stream->index;
+}
+
+AVStream* MediaSource::streamById(int id, int mediaType) const
+{
+    AVStream* first = nullptr;
+    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+        AVStream* s = m_format->streams[i];
+        if (s->codecpar->codec_type != mediaType || (s->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            continue;
+        if (mediaType == AVMEDIA_TYPE_VIDEO && (s->codecpar->width <= 0 || s->codecpar->height <= 0))
+            continue;
+        if (streamId(s) == id)
+            return s;
+        if (!first)
+            first = s;
+    }
+    return first;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// One opened source: a demuxer on a file or on registered memory. Each probe
+// and each player opens its own, so threads share no FFmpeg state.
+
+#include <QByteArray>
+#include <QString>
+
+struct AVFormatContext;
+struct AVIOContext;
+struct AVStream;
+
+class MediaSource
+{
+public:
+    MediaSource() = default;
+    ~MediaSource();
+    MediaSource(const MediaSource&) = delete;
+    MediaSource& operator=(const MediaSource&) = delete;
+
+    bool open(const QString& sourceName, QString* reason);
+    AVFormatContext* format() const { return m_format; }
+
+    // The id a stream is known by: the container's own (MPEG program and
+    // transport streams, as disc readers report them), else its index.
+    int streamId(const AVStream* stream) const;
+    AVStream* streamById(int id, int mediaType) const;
+
+private:
+    static int readMemory(void* opaque, unsigned char* buffer, int size);
+    static int64_t seekMemory(void* opaque, int64_t offset, int whence);
+
+    AVFormatContext* m_format = nullptr;
+    AVIOContext* m_io = nullptr;
+    QByteArray m_memory;
+    int64_t m_memoryPos = 0;
+};

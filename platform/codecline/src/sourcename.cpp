@@ -1,0 +1,82 @@
+#include "sourcename.h"
+
+#include "codeclinememorysource.h"
+#include "codeclinerecords.h"
+
+namespace {
+
+SourceName invalid(const QString& reason)
+{
+    SourceName source;
+    source.reason = reason;
+    return source;
+}
+
+bool startsWith(const QString& name, const char* prefix, Qt::CaseSensitivity cs)
+{
+    return name.startsWith(QLatin1String(prefix), cs);
+}
+
+// "mem:<handle>" optionally followed by "/<size>.<suffix>"; a size, when given,
+// must match the registered buffer.
+SourceName parseMemory(const QString& rest)
+{
+    const int slash = rest.indexOf(QLatin1Char('/'));
+    bool ok = false;
+    const quint64 handle = rest.left(slash < 0 ? rest.size() : slash).toULongLong(&ok);
+    if (!ok || handle == 0)
+        return invalid(QStringLiteral("not a memory source handle"));
+    SourceName source;
+    if (!CodeclineMemorySource::lookup(handle, &source.memory))
+        return invalid(QStringLiteral("memory source %1 is not registered").arg(handle));
+    if (slash >= 0) {
+        const QString tail = rest.mid(slash + 1);
+        const qint64 size = tail.left(tail.indexOf(QLatin1Char('.'))).toLongLong(&ok);
+        if (!ok || size != source.memory.size())
+            return invalid(QStringLiteral("memory source %1 has another size").arg(handle));
+    }
+    source.kind = SourceName::Memory;
+    return source;
+}
+
+SourceName file(const QString& path)
+{
+    if (path.isEmpty())
+        return invalid(QStringLiteral("empty file path"));
+    SourceName source;
+    source.kind = SourceName::File;
+    source.path = path;
+    return source;
+}
+
+} // namespace
+
+SourceName SourceName::parse(const QString& name)
+{
+    // A plain path goes into a record as "ufile:" + path, so it must fit with that.
+    static const char* const schemes[] = {"udvd:", "ubd:", "ubf:", "mem:", "ufile:", "apple:"};
+    bool hasScheme = false;
+    for (const char* scheme : schemes)
+        hasScheme = hasScheme || startsWith(name, scheme, Qt::CaseInsensitive);
+    const qsizetype bytes = name.toUtf8().size() + (hasScheme ? 0 : 6);
+    if (bytes >= kCodeclineSourceNameSize)
+        return invalid(QStringLiteral("source name longer than %1 bytes").arg(kCodeclineSourceNameSize - 1));
+    if (startsWith(name, "udvd:", Qt::CaseSensitive)) {
+        SourceName source = invalid(QStringLiteral("DVD titles are not read by this build"));
+        source.kind = DvdTitle;
+        return source;
+    }
+    if (startsWith(name, "ubd:", Qt::CaseSensitive) || startsWith(name, "ubf:", Qt::CaseInsensitive)) {
+        SourceName source = invalid(QStringLiteral("Blu-ray sources are not read by this build"));
+        source.kind = startsWith(name, "ubd:", Qt::CaseSensitive) ? BluRayPlaylist : BluRayFile;
+        return source;
+    }
+    if (startsWith(name, "mem:", Qt::CaseInsensitive))
+        return parseMemory(name.mid(4));
+    if (startsWith(name, "ufile:", Qt::CaseSensitive))
+        return file(name.mid(6));
+    // A device file: the device folder is mounted, so the rest is a path.
+    if (startsWith(name, "apple:", Qt::CaseInsensitive))
+        return file(name.mid(6));
+    return file(name);
+}
