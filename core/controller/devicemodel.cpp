@@ -109,6 +109,8 @@ DeviceModel::DeviceModel()
 
 DeviceModel::~DeviceModel()
 {
+    // Tracks still arriving while the layer stops find no page open.
+    m_cacheDevice->cachePlaylist()->setPageOpenTest({});
     m_registry->shutDown();
     Attachment::setWaitParent(nullptr);
 
