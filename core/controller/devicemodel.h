@@ -16,7 +16,6 @@
 
 class AbstractDevice;
 class AbstractPlaylist;
-class AbstractTrack;
 class AppleDevice;
 class BackupDevice;
 class CacheDevice;
