@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "core/cacheloadingthread.h"
+#include "core/deviceitemkind.h"
 #include "core/mediatrackcache.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "core/preferencevalues.h"
@@ -36,7 +37,7 @@ CachePlaylist::~CachePlaylist()
 
 int CachePlaylist::type() const
 {
-    return 33;
+    return KindCacheList;
 }
 
 qint64 CachePlaylist::id() const

@@ -30,10 +30,16 @@ target_sources(HarborlineObjects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/drversioncheckerthread.cpp ${CMAKE_CURRENT_LIST_DIR}/drversioncheckerthread.h
     ${CMAKE_CURRENT_LIST_DIR}/gethashthread.cpp ${CMAKE_CURRENT_LIST_DIR}/gethashthread.h
     ${CMAKE_CURRENT_LIST_DIR}/threadwait.cpp ${CMAKE_CURRENT_LIST_DIR}/threadwait.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/currentselection.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/currentselection.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/deviceadmission.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/deviceadmission.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/devicecopycommands.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/devicecopycommands.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/devicemodel.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/devicemodel.h
-    ${CMAKE_CURRENT_LIST_DIR}/controller/devicemodelexport.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/controller/devicemodeldevices.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/controller/devicemodelimport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controller/deviceregistry.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/deviceregistry.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/devicesupportcheck.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/devicesupportcheck.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/exportcommands.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/exportcommands.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/importcommands.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/importcommands.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/listeditcommands.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/listeditcommands.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/listkinds.h
     ${CMAKE_CURRENT_LIST_DIR}/importconverter.cpp ${CMAKE_CURRENT_LIST_DIR}/importconverter.h
     ${CMAKE_CURRENT_LIST_DIR}/importtasklistbuilder.cpp ${CMAKE_CURRENT_LIST_DIR}/importtasklistbuilder.h
     ${CMAKE_CURRENT_LIST_DIR}/exporttargets.cpp ${CMAKE_CURRENT_LIST_DIR}/exporttargets.h

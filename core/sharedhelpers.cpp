@@ -21,6 +21,7 @@
 #include "zufileutils.h"
 #include "zuresourcemgr.h"
 
+#include "core/deviceitemkind.h"
 #include "core/devicetables.h"
 #include "core/pickerhistory.h"
 #include "core/userprompter.h"
@@ -32,9 +33,6 @@ namespace {
 
 constexpr qint64 kSpaceReserve = 52428800; // 50 MiB
 constexpr double kKilobytesPerGB = 1048576.0;
-
-constexpr int kKindCustomPlaylist = 12;
-constexpr int kKindContacts = 38;
 
 QMutex rootMutex;
 QString rootOverride;
@@ -334,7 +332,7 @@ QStringList selectFilesForImport(QWidget* parent, int kind, int modelCode)
     QString preselected;
     {
         const MhFileInputFilter inputFilter;
-        filter = inputFilter.filterStringForDevice(modelCode, kind == kKindCustomPlaylist);
+        filter = inputFilter.filterStringForDevice(modelCode, kind == KindCustomPlaylist);
         preselected = inputFilter.singleFilterString(kind);
     }
     const QStringList files = UserPrompter::instance()->chooseFiles(
@@ -376,9 +374,9 @@ QStringList importFilesOfFolder(const QString& folder, int kind, int modelCode)
     QStringList files;
     scanFolderFiles(folder, files);
     const MhFileInputFilter inputFilter;
-    if (kind == kKindContacts)
+    if (kind == KindContacts2)
         return inputFilter.filterContactFiles(files);
-    return inputFilter.filterFiles(files, modelCode, kind == kKindCustomPlaylist);
+    return inputFilter.filterFiles(files, modelCode, kind == KindCustomPlaylist);
 }
 
 bool scanFolderFiles(const QString& folder, QStringList& files)

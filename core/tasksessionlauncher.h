@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/installedservice.h"
+
 class IIPod;
 class QWidget;
 struct tasklist_st;
@@ -14,7 +16,7 @@ struct tasklist_st;
 // Runs task lists and imports in the task dialog, which the layers above
 // provide and install. This base runs nothing; it is what instance() gives
 // while none is installed.
-class TaskSessionLauncher
+class TaskSessionLauncher : public InstalledService<TaskSessionLauncher>
 {
 public:
     // One import as the task dialog runs it: the conversions first, then one
@@ -36,15 +38,7 @@ public:
         std::function<void(const QStringList&)> converted;
     };
 
-    TaskSessionLauncher() = default;
     virtual ~TaskSessionLauncher() = default;
-    TaskSessionLauncher(const TaskSessionLauncher&) = delete;
-    TaskSessionLauncher& operator=(const TaskSessionLauncher&) = delete;
-
-    // The installed launcher, or the base that runs nothing.
-    static TaskSessionLauncher* instance();
-    // Not owned; null uninstalls.
-    static void install(TaskSessionLauncher* launcher);
 
     // Runs the list until the dialog closes; the list stays the caller's.
     // False when nothing ran.

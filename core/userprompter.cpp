@@ -2,23 +2,6 @@
 
 #include <QThread>
 
-namespace {
-
-UserPrompter* s_installed = nullptr;
-
-}  // namespace
-
-UserPrompter* UserPrompter::instance()
-{
-    static UserPrompter closing;
-    return s_installed ? s_installed : &closing;
-}
-
-void UserPrompter::install(UserPrompter* prompter)
-{
-    s_installed = prompter;
-}
-
 QDialogButtonBox::StandardButton UserPrompter::ask(MessageKind, QWidget*, const QString&, const QString&,
                                                    QDialogButtonBox::StandardButtons buttons,
                                                    QDialogButtonBox::StandardButton)

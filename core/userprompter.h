@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/installedservice.h"
+
 class AbstractDevice;
 class QThread;
 class QWidget;
@@ -15,7 +17,7 @@ class QWidget;
 // implementation that shows dialogs, so nothing below it includes one. This
 // base answers as if the user closed every window at once; it is what
 // instance() gives while none is installed.
-class UserPrompter
+class UserPrompter : public InstalledService<UserPrompter>
 {
 public:
     enum class MessageKind { Information, Question, Warning, Critical };
@@ -44,15 +46,7 @@ public:
         QStringList transferFiles;
     };
 
-    UserPrompter() = default;
     virtual ~UserPrompter() = default;
-    UserPrompter(const UserPrompter&) = delete;
-    UserPrompter& operator=(const UserPrompter&) = delete;
-
-    // The installed prompter, or the closing base.
-    static UserPrompter* instance();
-    // Not owned; null uninstalls.
-    static void install(UserPrompter* prompter);
 
     // A message box; the button pressed. A box closed without a button gives
     // Cancel when Cancel is offered and NoButton otherwise.

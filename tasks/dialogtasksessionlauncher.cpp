@@ -1,16 +1,28 @@
 #include "tasks/dialogtasksessionlauncher.h"
 
+#include <QCoreApplication>
+
 #include "zucontainers.h"
 
 #include "core/sharedhelpers.h"
 #include "tasks/transferprogressform.h"
+
+namespace {
+
+// The controller's title, translated where its other texts are.
+QString taskProcessTitle()
+{
+    return QCoreApplication::translate("DeviceModel", "Task Process");
+}
+
+}  // namespace
 
 bool DialogTaskSessionLauncher::runTaskList(tasklist_st* list, bool toiTunes, QWidget* parent)
 {
     if (!list)
         return false;
     ZuDialogContainer<TransferProgressForm> frame(parent, true);
-    frame.contentWidget()->setWindowTitle(tr("Task Process"));
+    frame.contentWidget()->setWindowTitle(taskProcessTitle());
     frame.setModal(true);
     frame.show();
     frame.contentWidget()->startTaskList(list, toiTunes);
@@ -24,7 +36,7 @@ void DialogTaskSessionLauncher::runImport(const ImportSession& session, QWidget*
     QList<IIPod*> targets = session.targets;
     ZuDialogContainer<TransferProgressForm> frame(parent, true);
     TransferProgressForm* form = frame.contentWidget();
-    form->setWindowTitle(tr("Task Process"));
+    form->setWindowTitle(taskProcessTitle());
     form->setImportTargets(&targets, session.album, session.playlistId);
     form->setTransferFiles(session.transferFiles);
     form->setConvertFiles(session.convertFiles);

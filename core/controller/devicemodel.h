@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAtomicInt>
+#include <memory>
+
 #include <QList>
 #include <QMap>
 #include <QModelIndex>
@@ -15,13 +16,20 @@
 
 class AbstractDevice;
 class AbstractPlaylist;
-class AbstractTrack;
 class AppleDevice;
 class BackupDevice;
 class CacheDevice;
+class CurrentSelection;
+class DeviceAdmission;
+class DeviceCopyCommands;
 class DeviceItemModel;
+class DeviceRegistry;
+class DeviceSupportCheck;
 class DRVersionCheckerThread;
+class ExportCommands;
 class IIPod;
+class ImportCommands;
+class ListEditCommands;
 class MediaTrackModel;
 class PhotoTrackModel;
 class QWidget;
@@ -29,9 +37,12 @@ class TipDevice;
 class TrackSelectMsgData;
 struct tasklist_st;
 
-// The process-wide device controller: listens to the device layer, owns every
-// device object, the tree and the shared list models, turns each ready device
-// into a tree node and tracks which item, device, playlist and page are current.
+// The process-wide device controller: listens to the device layer, owns the
+// tree and the shared list models, and is the one entry of every device
+// command. The work goes to classes with one job each: the registry of
+// devices and their events, the support checks, the product's admission of
+// devices, the current selection, exports, imports, device-to-device copies
+// and list edits.
 class DeviceModel : public QObject, public IPodListener
 {
     Q_OBJECT
@@ -74,7 +85,7 @@ public:
     // Shows the modal "Processing" wait while support checks run, so that a
     // command acts on a device only once its permissions are known.
     void waitForVersionCheck();
-    // Runs the controller's modal wait dialog until onEndWaitDlg() closes it.
+    // Runs the prompter's modal wait until onEndWaitDlg() ends it.
     void execWaitDialog(const QString& title);
     bool isWaitDialogShown() const;
 
@@ -104,7 +115,8 @@ public:
     TrackSelectMsgData* trackPlayInfo() const;
 
     // Export and delete commands.
-    // Runs a task list in the modal "Task Process" dialog; false without a list.
+    // Runs a task list in the installed task session (the "Task Process"
+    // dialog); false when nothing ran.
     static bool runTaskListDialog(tasklist_st* list, bool toiTunes, QWidget* parent);
     bool requireITunes();
     bool iTunesStillRunning();
@@ -149,10 +161,6 @@ public:
     QList<AbstractDevice*> chooseTargetDevices();
     QMap<QString, QString>& fileNameMap();
     QStringList convertedFilesToRemove() const;
-private:
-    // False (after telling the user) when a target has no room for the files.
-    bool hasRoomForImport(const QStringList& files, const QList<AbstractDevice*>& targets, bool fromDevice);
-    QStringList m_convertedFilesToRemove;
 
 signals:
     void deviceAdding();
@@ -219,13 +227,6 @@ public:
     // The source locations of the rows' tracks, in track order; refills
     // fileNameMap(). Without a track model: empty, the map left alone.
     QStringList collectTrackSources(AbstractPlaylist* playlist, const QModelIndexList& indexes);
-private:
-    // Empties fileNameMap() and maps each track's location to its title; the
-    // locations once each, in first-seen order.
-    QStringList mapTrackSources(const QList<AbstractTrack*>& tracks);
-    // False (after canNotInput()) at the first target that may not import.
-    bool targetsMayImport(const QList<AbstractDevice*>& targets);
-    void copyToDevices(QStringList& files, qint32 kind, QList<AbstractDevice*>& targets, bool checkTargets);
 
 public slots:
     void onExportChecked2PC();
@@ -260,61 +261,28 @@ public slots:
     void aboutLoadDBMessageSlot(int code);
     void AboutPhotoContactTipsSlot(qint32 code, QString kindName);
 
-private slots:
-    void internalOnDeviceAdded(IIPod* iPod, DeviceDBStatus_st* status, bool* ok);
-    void internalOnDeviceDeleting(IIPod* iPod);
-
-private:
-    bool exportTrackIndexes(AbstractPlaylist* playlist, const QModelIndexList& indexes, bool toiTunes);
-    bool exportTracks(AbstractPlaylist* playlist, const QList<AbstractTrack*>& tracks, bool toiTunes);
-    bool runExportTaskList(const QList<AbstractTrack*>& tracks, const QString& folder, bool toiTunes);
-    bool buildExportTaskList(const QList<AbstractTrack*>& tracks, tasklist_st** head, const QString& folder,
-                             bool toiTunes);
-    void appendCacheTracksToiTunes(const QList<AbstractTrack*>& tracks, tasklist_st** head);
-    QList<AbstractTrack*> tracksOfKinds(const QList<int>& kinds) const;
-    // The checked or selected rows of the current list, into devices the user picks.
-    void copyRowsToChosenDevices(bool checked);
-    void deleteByQuestion(bool selected);
-
-    // Set while one kind is exported to the PC: the export then ignores the
-    // to-iTunes box, and a photo kind makes the export create its folders.
-    bool m_byKindExport = false;
-    int m_byKindExportKind = 0;
-
 private:
     DeviceModel();
     ~DeviceModel() override;
 
-    void saveCurrentCheckStates();
-    void selectPage(int kind);
-    void removeAndAnnounce(IIPod* iPod);
-    void startNextVersionCheck();
-    // Stops the layer while answering hand-overs still in flight.
-    void shutDownDeviceLayer();
-
     static DeviceModel* s_instance;
 
-    DeviceItemModel* m_treeModel;
-    AbstractDevice* m_currentDevice;
-    // Guarded: a refresh or a list deletion deletes the list objects.
-    QPointer<AbstractPlaylist> m_currentPlaylist;
-    QModelIndex m_currentIndex;
-    int m_currentKind;
-    bool m_selectionEnabled;
-    MediaTrackModel* m_mediaTrackModel;
-    PhotoTrackModel* m_photoTrackModel;
-    TipDevice* m_tipDevice;
-    BackupDevice* m_backupDevice;
-    CacheDevice* m_cacheDevice;
-    int m_appleDeviceCount;
-    QMap<qint64, AbstractDevice*> m_devices;
+    DeviceItemModel* m_treeModel = nullptr;
+    MediaTrackModel* m_mediaTrackModel = nullptr;
+    PhotoTrackModel* m_photoTrackModel = nullptr;
+    TipDevice* m_tipDevice = nullptr;
+    BackupDevice* m_backupDevice = nullptr;
+    CacheDevice* m_cacheDevice = nullptr;
     QMap<QString, QString> m_fileNameMap;
     QPointer<QWidget> m_parentWidget;
-    QAtomicInt m_pendingArrivals;
-    QAtomicInt m_arrivalCount;
-    DRVersionCheckerThread* m_versionChecker;
-    bool m_checkRunning;
-    QAtomicInt m_shuttingDown;
-    bool m_layerStarted;
     TrackSelectMsgData* m_trackPlayInfo = nullptr;
+
+    std::unique_ptr<CurrentSelection> m_selection;
+    std::unique_ptr<DeviceAdmission> m_admission;
+    std::unique_ptr<DeviceSupportCheck> m_supportCheck;
+    std::unique_ptr<DeviceRegistry> m_registry;
+    std::unique_ptr<ExportCommands> m_exports;
+    std::unique_ptr<ImportCommands> m_imports;
+    std::unique_ptr<DeviceCopyCommands> m_copies;
+    std::unique_ptr<ListEditCommands> m_listEdits;
 };

@@ -5,7 +5,6 @@
 #include "core/abstracttrack.h"
 #include "core/exporttargets.h"
 #include "core/preferencevalues.h"
-#include "core/userprompter.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ TrackFileNameConflictResolver::TrackFileNameConflictResolver(QWidget* parentWidg
     : m_parentWidget(parentWidget)
     , m_title(title)
     , m_message(message)
-    , m_lastAnswer(NoAnswer)
+    , m_lastAnswer(int(UserPrompter::ConflictAnswer::NoAnswer))
 {
 }
 
@@ -32,13 +31,14 @@ int TrackFileNameConflictResolver::lastAnswer() const
 
 int TrackFileNameConflictResolver::resolve(QString& path, AbstractTrack* track, tasklist_st* list)
 {
-    switch (m_lastAnswer) {
-    case AutoRenameAll:
+    using Answer = UserPrompter::ConflictAnswer;
+    switch (Answer(m_lastAnswer)) {
+    case Answer::AutoRenameAll:
         path = uniqueExportTargetPath(path, list, false);
         return Proceed;
-    case ReplaceAll:
+    case Answer::ReplaceAll:
         return Proceed;
-    case SkipAll:
+    case Answer::SkipAll:
         return skipWhenPresent(path);
     default:
         break;
@@ -61,24 +61,25 @@ int TrackFileNameConflictResolver::resolve(QString& path, AbstractTrack* track, 
         return Proceed;
     }
     switch (ask(track)) {
-    case AutoRename:
-    case AutoRenameAll:
+    case Answer::AutoRename:
+    case Answer::AutoRenameAll:
         path = uniqueExportTargetPath(path, list, false);
         return Proceed;
-    case Skip:
-    case SkipAll:
+    case Answer::Skip:
+    case Answer::SkipAll:
         return skipWhenPresent(path);
-    case Replace:
-    case ReplaceAll:
+    case Answer::Replace:
+    case Answer::ReplaceAll:
         return Proceed;
     default:
         return EndExport;
     }
 }
 
-int TrackFileNameConflictResolver::ask(AbstractTrack* track)
+UserPrompter::ConflictAnswer TrackFileNameConflictResolver::ask(AbstractTrack* track)
 {
-    m_lastAnswer = int(UserPrompter::instance()->askNameConflict(m_parentWidget, m_title,
-                                                                 m_message.arg(track ? track->title() : QString())));
-    return m_lastAnswer;
+    const auto answer = UserPrompter::instance()->askNameConflict(m_parentWidget, m_title,
+                                                                  m_message.arg(track ? track->title() : QString()));
+    m_lastAnswer = int(answer);
+    return answer;
 }

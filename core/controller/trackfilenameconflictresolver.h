@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "core/userprompter.h"
+
 class AbstractTrack;
 class QWidget;
 struct tasklist_st;
@@ -23,25 +25,14 @@ public:
 class TrackFileNameConflictResolver : public FileNameConflictResolver
 {
 public:
-    // The prompter's answers to a name conflict (UserPrompter::ConflictAnswer), by number.
-    enum Answer {
-        NoAnswer = 0,
-        Replace = 1,
-        AutoRename = 2,
-        Skip = 3,
-        ReplaceAll = 4,
-        AutoRenameAll = 5,
-        SkipAll = 6,
-        Closed = 7
-    };
-
     TrackFileNameConflictResolver(QWidget* parentWidget, const QString& title, const QString& message);
 
     int resolve(QString& path, AbstractTrack* track, tasklist_st* list) override;
+    // The last answer (a UserPrompter::ConflictAnswer), 0 until the user answered.
     int lastAnswer() const;
 
 private:
-    int ask(AbstractTrack* track);
+    UserPrompter::ConflictAnswer ask(AbstractTrack* track);
 
     QPointer<QWidget> m_parentWidget;
     QString m_title;

@@ -24,6 +24,7 @@
 #include "core/sharedhelpers.h"
 #include "tasklist.h"
 #include "core/controller/trackfilenameconflictresolver.h"
+#include "core/userprompter.h"
 #include "tasks/transferprogressform.h"
 #include "virtualdevice.h"
 #include "zutestseam.h"
@@ -229,7 +230,7 @@ private slots:
         int asked = 0;
         ZuTestSeam::setDialogResponder([&asked](QDialog*, QWidget*) {
             ++asked;
-            return int(TrackFileNameConflictResolver::SkipAll);
+            return int(UserPrompter::ConflictAnswer::SkipAll);
         });
         TrackFileNameConflictResolver resolver(nullptr, QStringLiteral("Transfer"), QStringLiteral("%1"));
         QString a = folder + QStringLiteral("/A.mp3");

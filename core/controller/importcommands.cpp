@@ -1,0 +1,275 @@
+#include "core/controller/importcommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+#include "iipod.h"
+
+#include "core/abstractdevice.h"
+#include "core/abstractplaylist.h"
+#include "core/appledevice.h"
+#include "core/cachedevice.h"
+#include "core/cacheplaylist.h"
+#include "core/controller/currentselection.h"
+#include "core/controller/listkinds.h"
+#include "core/deviceitemkind.h"
+#include "core/preferencevalues.h"
+#include "core/productswitches.h"
+#include "core/producttype.h"
+#include "core/sharedhelpers.h"
+#include "core/tasksessionlauncher.h"
+#include "core/userprompter.h"
+
+namespace {
+
+// The kind of an import that takes every format a device plays.
+constexpr int kAllFormatsKind = -418;
+
+}  // namespace
+
+ImportCommands::ImportCommands(DeviceModel& model, const CurrentSelection& selection)
+    : m_model(model)
+    , m_selection(selection)
+{
+}
+
+void ImportCommands::prepareImport(QStringList& files, qint32 kind, QList<AbstractDevice*>& targets, bool fromDevice)
+{
+    if (kind != KindPhotoAlbum) {
+        m_model.waitForVersionCheck();
+        for (AbstractDevice* target : std::as_const(targets)) {
+            auto* device = qobject_cast<AppleDevice*>(target);
+            if (!device || !device->importPermission()) {
+                emit m_model.canNotInput();
+                return;
+            }
+        }
+    }
+    if (targets.isEmpty() || files.isEmpty())
+        return;
+
+    const UserPrompter::ImportScan scan =
+        UserPrompter::instance()->scanImportFiles(m_model.parentWidget(), files, targets.first());
+    QStringList convertList = scan.convertFiles;
+
+    // Only what is copied as it is has a known size now; a converted output
+    // that does not fit fails its own copy.
+    if (!hasRoomForImport(scan.transferFiles, targets, fromDevice))
+        return;
+
+    DeviceModel::ImportRequest request;
+    if (!isPhotoKind(kind) && !convertList.isEmpty()) {
+        confirmConversionList(convertList, fromDevice);
+        if (m_selection.kind() == KindCacheList && !confirmFilesNotInUse(convertList))
+            return;
+        request.convertFiles = convertList;
+    }
+    request.transferFiles = scan.transferFiles;
+    request.mode = 1;
+    if (request.convertFiles.isEmpty() && request.transferFiles.isEmpty())
+        return;
+    runImport(&request, targets, fromDevice, false, false);
+}
+
+bool ImportCommands::hasRoomForImport(const QStringList& files, const QList<AbstractDevice*>& targets,
+                                      bool fromDevice)
+{
+    // The whole batch is checked on every target, so that a batch that cannot
+    // fit is refused before anything is copied rather than failing half-way.
+    qint64 bytes = 0;
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        if (info.isFile())
+            bytes += info.size();
+    }
+    if (bytes == 0 && fromDevice)
+        return true;
+    for (AbstractDevice* target : targets) {
+        if (!target || target->type() != KindAppleDevice)
+            continue;
+        if (double(bytes) / 1024.0 > target->freeSpace()) {
+            UserPrompter::instance()->information(m_model.parentWidget(), DeviceModel::tr("Information"),
+                                                  DeviceModel::tr("The device have not enough free space"),
+                                                  QDialogButtonBox::Ok);
+            return false;
+        }
+    }
+    return true;
+}
+
+void ImportCommands::confirmConversionList(QStringList& files, bool withNameMap)
+{
+    if (files.isEmpty() || !currentPreferences.promptInfo[1])
+        return;
+    QStringList kept = files;
+    const bool accepted = UserPrompter::instance()->confirmConversions(
+        m_model.parentWidget(), DeviceModel::tr("File(s) need to convert"), &kept,
+        withNameMap ? &m_model.fileNameMap() : nullptr);
+    files = accepted ? kept : QStringList();
+}
+
+bool ImportCommands::confirmFilesNotInUse(QStringList& files)
+{
+    const QDir cache(currentPreferences.cacheDirectory);
+    bool ask = true;
+    for (int i = 0; i < files.size();) {
+        if (!cache.exists(files.at(i))) {
+            ++i;
+            continue;
+        }
+        auto answer = UserPrompter::InUseAnswer::SkipAll;
+        if (ask) {
+            answer = UserPrompter::instance()->askInUse(
+                m_model.parentWidget(), DeviceModel::tr("Information"),
+                DeviceModel::tr("The operation cannot be completed because the item \"%1\" is in use.")
+                    .arg(QFileInfo(files.at(i)).fileName()));
+        }
+        switch (answer) {
+        case UserPrompter::InUseAnswer::SkipAll:
+            ask = false;
+            files.removeAt(i);
+            break;
+        case UserPrompter::InUseAnswer::Skip:
+            files.removeAt(i);
+            break;
+        case UserPrompter::InUseAnswer::Cancel:
+            return false;
+        default:
+            ++i;
+            break;
+        }
+    }
+    return true;
+}
+
+void ImportCommands::runImport(DeviceModel::ImportRequest* request, const QList<AbstractDevice*>& targets,
+                               bool fromDevice, bool toiTunes, bool removeConverted)
+{
+    if (!request || request->mode != 1)
+        return;
+    if (request->convertFiles.isEmpty() && request->transferFiles.isEmpty())
+        return;
+    AbstractPlaylist* current = m_selection.playlist();
+    if (current)
+        current->saveCheckStates();
+
+    TaskSessionLauncher::ImportSession session;
+    for (AbstractDevice* target : targets) {
+        auto* device = qobject_cast<AppleDevice*>(target);
+        if (!device)
+            return;
+        session.targets.append(device->iPod());
+    }
+    if (current && !fromDevice && current->type() != KindAllMedia) {
+        session.playlistId = current->id();
+        if (isPhotoKind(current->type()))
+            session.album = current->name();
+    }
+    session.transferFiles = request->transferFiles;
+    session.convertFiles = request->convertFiles;
+    if (fromDevice)
+        session.fileNameMap = &m_model.fileNameMap();
+    if (ProductType == ProductRingtoneMaker) {
+        session.cacheMode = toiTunes;
+        if (removeConverted)
+            session.converted = [this](const QStringList& converted) { setConvertedFilesToRemove(converted); };
+    } else if (m_model.cacheDevice() && m_model.cacheDevice()->cachePlaylist()) {
+        QPointer<CachePlaylist> cache = m_model.cacheDevice()->cachePlaylist();
+        session.converted = [cache](const QStringList& converted) {
+            if (cache)
+                cache->onFindNewCacheFiles(converted);
+        };
+    }
+    TaskSessionLauncher::instance()->runImport(session, m_model.parentWidget());
+
+    if (ProductType == ProductRingtoneMaker && removeConverted) {
+        QStringList kept;
+        for (const QString& file : std::as_const(m_convertedFilesToRemove)) {
+            if (QFileInfo::exists(file) && !QFile::remove(file))
+                kept.append(QDir::toNativeSeparators(file));
+        }
+        m_convertedFilesToRemove.clear();
+        if (!kept.isEmpty())
+            UserPrompter::instance()->information(
+                m_model.parentWidget(), DeviceModel::tr("Information"),
+                DeviceModel::tr("These converted files could not be deleted:\n%1").arg(kept.join('\n')));
+    }
+
+    if (m_selection.playlist() && targets.contains(m_selection.device()))
+        m_selection.playlist()->loadIntoTrackModel();
+    emit m_model.updateNodeText();
+    emit m_model.deviceCapacityChange();
+}
+
+void ImportCommands::setConvertedFilesToRemove(const QStringList& files)
+{
+    m_convertedFilesToRemove = files;
+}
+
+QStringList ImportCommands::convertedFilesToRemove() const
+{
+    return m_convertedFilesToRemove;
+}
+
+void ImportCommands::importFilesToCurrentDevice(const QStringList& files, int kind)
+{
+    if (files.isEmpty())
+        return;
+    QStringList chosen = files;
+    QList<AbstractDevice*> targets {m_selection.device()};
+    prepareImport(chosen, kind, targets, false);
+}
+
+AppleDevice* ImportCommands::importTarget()
+{
+    auto* device = qobject_cast<AppleDevice*>(m_selection.device());
+    const bool album = m_selection.playlist() && m_selection.playlist()->type() == KindPhotoAlbum;
+    if (!device || (!album && !device->importPermission())) {
+        emit m_model.canNotInput();
+        return nullptr;
+    }
+    return device;
+}
+
+int ImportCommands::currentListKind() const
+{
+    return m_selection.playlist() ? m_selection.playlist()->type() : 0;
+}
+
+void ImportCommands::importPicked(Picker pick, bool allFormats)
+{
+    m_model.waitForVersionCheck();
+    AppleDevice* device = importTarget();
+    if (!device)
+        return;
+    const int kind = allFormats ? kAllFormatsKind : currentListKind();
+    importFilesToCurrentDevice(pick(m_model.parentWidget(), kind, device->iPod()->modelCode()), kind);
+}
+
+void ImportCommands::importPickedFiles()
+{
+    importPicked(&selectFilesForImport, false);
+}
+
+void ImportCommands::importPickedFolder()
+{
+    importPicked(&selectFolderFilesForImport, false);
+}
+
+void ImportCommands::importPickedAllFormats()
+{
+    importPicked(&selectFilesForImport, true);
+}
+
+void ImportCommands::importPickedRingtones()
+{
+    if (!importTarget())
+        return;
+    const int kind = currentListKind();
+    QStringList files = selectFiles(m_model.parentWidget(),
+                                    DeviceModel::tr("All Support Ringtone Files") + QStringLiteral("(*.m4r)"), false);
+    QList<AbstractDevice*> targets {m_selection.device()};
+    prepareImport(files, kind, targets, false);
+}

@@ -1,0 +1,116 @@
+#include "core/controller/listeditcommands.h"
+
+#include "iipod.h"
+
+#include "core/abstractplaylist.h"
+#include "core/abstracttrack.h"
+#include "core/appledevice.h"
+#include "core/controller/currentselection.h"
+#include "core/controller/devicemodel.h"
+#include "core/deviceitem.h"
+#include "core/deviceitemkind.h"
+#include "core/userprompter.h"
+#include "tracks/model/abstracttrackmodel.h"
+
+namespace {
+
+bool isUserPlaylistKind(int kind)
+{
+    return kind == KindCustomPlaylist || kind == KindSmartPlaylist;
+}
+
+}  // namespace
+
+ListEditCommands::ListEditCommands(DeviceModel& model, const CurrentSelection& selection)
+    : m_model(model)
+    , m_selection(selection)
+{
+}
+
+bool ListEditCommands::canRenameCurrentPlaylist() const
+{
+    AbstractPlaylist* playlist = m_selection.playlist();
+    return playlist && isUserPlaylistKind(playlist->type()) && playlist->isEditable();
+}
+
+bool ListEditCommands::canDeleteCurrentPlaylist() const
+{
+    AbstractPlaylist* playlist = m_selection.playlist();
+    return playlist && isUserPlaylistKind(playlist->type()) && playlist->isDeletable();
+}
+
+bool ListEditCommands::canCreateAlbum() const
+{
+    auto* device = qobject_cast<AppleDevice*>(m_selection.device());
+    return device && device->iPod() && device->iPod()->canCreateAlbum();
+}
+
+bool ListEditCommands::canRenameCurrentAlbum() const
+{
+    AbstractPlaylist* playlist = m_selection.playlist();
+    return playlist && playlist->type() == KindPhotoAlbum && playlist->isEditable();
+}
+
+bool ListEditCommands::canDeleteCurrentAlbum() const
+{
+    AbstractPlaylist* playlist = m_selection.playlist();
+    return playlist && playlist->type() == KindPhotoAlbum && playlist->isDeletable();
+}
+
+void ListEditCommands::renameCurrentList()
+{
+    m_model.waitForVersionCheck();
+    auto* device = qobject_cast<AppleDevice*>(m_selection.device());
+    AbstractPlaylist* playlist = m_selection.playlist();
+    const bool album = playlist && playlist->type() == KindPhotoAlbum;
+    if (!device || (!album && !device->importPermission())) {
+        emit m_model.canNotInput();
+        return;
+    }
+    if (playlist && playlist->treeItem())
+        emit m_model.startEditing(playlist->treeItem());
+}
+
+void ListEditCommands::deleteRows(bool selected)
+{
+    m_model.waitForVersionCheck();
+    if (m_selection.kind() != KindCacheList && !m_selection.canEditCurrentDevice()) {
+        emit m_model.canNotInput();
+        return;
+    }
+    AbstractPlaylist* playlist = m_selection.playlist();
+    if (!playlist || !playlist->trackModel())
+        return;
+    if (selected && (playlist->type() == KindCameraRoll2 || playlist->type() == KindCameraRoll))
+        return;
+    const QModelIndexList indexes =
+        selected ? playlist->trackModel()->selectedIndexes() : playlist->trackModel()->checkedIndexes();
+    const QString count = QString::number(indexes.size());
+    const QString text = QStringLiteral("<a name=\"%1\" style=\"color:rgb(255,0,0)\">%2</a>").arg(count, count)
+        + (selected ? DeviceModel::tr(" selected item(s) will be deleted. Are you sure?")
+                    : DeviceModel::tr(" checked item(s) will be deleted. Are you sure?"));
+    if (UserPrompter::instance()->question(m_model.parentWidget(), DeviceModel::tr("Delete File(s)"), text,
+                                           QDialogButtonBox::Yes | QDialogButtonBox::No)
+        != QDialogButtonBox::Yes)
+        return;
+    playlist->saveCheckStates();
+    emit m_model.stopPlayer();
+    if (deleteTracksByIndexes(playlist, indexes)) {
+        if (m_selection.playlist())
+            m_selection.playlist()->loadIntoTrackModel();
+        emit m_model.updateNodeText();
+    }
+}
+
+bool ListEditCommands::deleteTracksByIndexes(AbstractPlaylist* playlist, const QModelIndexList& indexes)
+{
+    if (!playlist)
+        return false;
+    const int kind = playlist->type();
+    if (kind == KindCameraRoll || kind == KindCameraShot || kind == KindVoiceMemos || kind == KindCameraRoll2)
+        return false;
+    QList<AbstractTrack*> tracks;
+    if (playlist->trackModel())
+        playlist->trackModel()->tracksFromIndexes(indexes, tracks);
+    return playlist->removeTracks(tracks, m_model.parentWidget());
+}

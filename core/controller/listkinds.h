@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/deviceitemkind.h"
+
+// Lists whose tracks are pictures: exports make their folders, imports join
+// the album and convert nothing.
+inline bool isPhotoKind(int kind)
+{
+    return kind == KindPhotoAlbum || kind == KindCameraRoll || kind == KindCameraRoll2;
+}
