@@ -595,4 +595,4 @@ private slots:
 };
 
 QTEST_MAIN(TransferDeviceTest)
-#include "tst_transferdevice.moc"
+#include "test_transferdevice.moc"
