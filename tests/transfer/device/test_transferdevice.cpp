@@ -630,7 +630,8 @@ private slots:
         QFETCH(bool, categories);
         QFETCH(bool, withoutITunesDB);
         QFETCH(QStringList, lists);
-        const QString folder = makeDevice(QStringLiteral("lists-%1").arg(QTest::currentDataTag()), vdevice::Model(model));
+        const QString name = QStringLiteral("lists-%1").arg(QTest::currentDataTag());
+        const QString folder = makeDevice(name, vdevice::Model(model));
         IIPod* iPod = startWith({folder});
         QVERIFY(iPod);
 
@@ -641,8 +642,10 @@ private slots:
             const QList<QPair<QString, int>> kinds {{QStringLiteral("movie.m4v"), 2}, {QStringLiteral("ring.m4r"), 3},
                                                     {QStringLiteral("cast.m4a"), 5}, {QStringLiteral("book.m4b"), 10},
                                                     {QStringLiteral("memo.m4a"), 7}};
-            for (const auto& kind : kinds)
-                QCOMPARE(iPod->importFile(makeMedia(kind.first).toUtf8().constData(), kind.second, nullptr, nullptr), 0);
+            for (const auto& kind : kinds) {
+                const QByteArray path = makeMedia(kind.first).toUtf8();
+                QCOMPARE(iPod->importFile(path.constData(), kind.second, nullptr, nullptr), 0);
+            }
         }
         IPodPlaylist* trip = nullptr;
         QCOMPARE(iPod->createPlaylist(L"Trip", &trip, 3, 0), 0);

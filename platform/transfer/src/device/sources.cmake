@@ -14,6 +14,7 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/provendatabases.cpp
     ${CMAKE_CURRENT_LIST_DIR}/musiccatalogue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpoddevice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicefolderfiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/deviceplaylist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/objectchain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpodmediaitem.cpp
