@@ -10,6 +10,8 @@
 
 #include <gpod/itdb.h>
 
+#include <cstdio>
+
 #include "mediagen.h"
 #include "transfer.h"
 #include "virtualdevice.h"
@@ -265,6 +267,43 @@ private slots:
         QTest::qWait(400);
         QCOMPARE(m_recorder.eventList().size(), 4);
         QVERIFY(QDir(folder).removeRecursively());
+    }
+
+    // A folder can appear before its database is whole (a copy still running); it is opened once the
+    // database is there, or, when none comes, once the folder has kept still a while.
+    void arrivalWaitsForAWholeDatabase_data()
+    {
+        QTest::addColumn<bool>("databaseComes");
+        QTest::newRow("database written after the folder appeared") << true;
+        QTest::newRow("database left truncated") << false;
+    }
+
+    void arrivalWaitsForAWholeDatabase()
+    {
+        QFETCH(bool, databaseComes);
+        const QString name = QLatin1String(databaseComes ? "late" : "truncated");
+        const QString folder = m_dir.filePath(name);
+        startWith({folder}, false);
+
+        const QString made = makeDevice(name + QStringLiteral("-made"), vdevice::Model::IPodNano2G);
+        const QString dbRelative = QStringLiteral("/iPod_Control/iTunes/iTunesDB");
+        const QByteArray whole = readAll(made + dbRelative);
+        QVERIFY(writeAll(made + dbRelative, whole.left(whole.size() / 2)));
+        QVERIFY(QDir().rename(made, folder));
+        // Long enough for the layer to find the folder.
+        QTest::qWait(600);
+        QVERIFY(!m_recorder.eventList().contains(DeviceReady));
+        if (databaseComes) {
+            // Written beside it and renamed over it, as libgpod writes.
+            const QString written = m_dir.filePath(name + QStringLiteral("-iTunesDB"));
+            QVERIFY(writeAll(written, whole));
+            const QByteArray target = QFile::encodeName(folder + dbRelative);
+            QCOMPARE(::rename(QFile::encodeName(written).constData(), target.constData()), 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_recorder.eventList(), arrived, 10000);
+        QCOMPARE(m_recorder.loaded, databaseComes);
+        QCOMPARE(m_recorder.lastStatus.iTunesDB, databaseComes ? 1 : 0);
+        QCOMPARE(m_recorder.lastStatus.fileCatalogue, databaseComes ? 1 : 0);
     }
 
     void folderRemovedWhileLoading()

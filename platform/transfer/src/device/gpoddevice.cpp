@@ -24,6 +24,7 @@
 #include "librarytypes.h"
 #include "mediatypes.h"
 #include "musiccatalogue.h"
+#include "musicdatabase.h"
 #include "parseprobe.h"
 #include "provendatabases.h"
 #include "recordingitem.h"
@@ -251,13 +252,7 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     const QByteArray mount = QFile::encodeName(root());
 
     // libgpod is handed only files whose header and length are consistent.
-    const QString dbPath = DevicePaths::resolveRelative(root(), control + QStringLiteral("/iTunes/iTunesDB"));
-    const QString cdbPath = DevicePaths::resolveRelative(root(), control + QStringLiteral("/iTunes/iTunesCDB"));
-    bool headerSound = false;
-    if (!cdbPath.isEmpty())
-        headerSound = DatabaseCheck::hasSoundHeader(cdbPath, "mhbd", false);
-    else if (!dbPath.isEmpty())
-        headerSound = DatabaseCheck::hasSoundHeader(dbPath, "mhbd", true);
+    const bool headerSound = MusicDatabase::isWhole(root());
     const QString artworkPath = DevicePaths::resolveRelative(root(), control + QStringLiteral("/Artwork/ArtworkDB"));
     // libgpod keeps the photo database at the top of the volume, not in the control folder.
     const QString photoPath = DevicePaths::resolveRelative(root(), QLatin1String(photoDbRelative));
