@@ -47,7 +47,7 @@ constexpr guint8 photoLibraryAlbumType = 0x01;
 constexpr qint64 albumIdBase = qint64(1) << 62;
 constexpr qint64 unnumberedAlbumBase = qint64(1) << 30;
 
-// When a category list is shown besides the categories switch.
+// When a category list is shown, the categories switch aside.
 enum class Shown {
     Always,
     ForRingtones,      // on models with ringtones, or when the device holds some anyway
@@ -113,6 +113,21 @@ LibraryListType categoryOfMediaType(int code)
     case EPubBookMedia: case PdfBookMedia: case AudioBookMedia: return BooksList;
     default: return MusicList;
     }
+}
+
+// The object kept for a key: made when first asked for and owned for good, listed under the key
+// until the lists are cleared.
+template <typename Key, typename Object, typename Make>
+Object* keptFor(QHash<Key, Object*>& listed, std::vector<std::unique_ptr<Object>>& owned,
+                const typename QHash<Key, Object*>::key_type& key, Make make)
+{
+    Object* object = listed.value(key);
+    if (!object) {
+        owned.push_back(make());
+        object = owned.back().get();
+        listed.insert(key, object);
+    }
+    return object;
 }
 
 // Ids of plain files: a hash of their device path, kept positive and below the album ids.
@@ -372,93 +387,62 @@ bool GpodDevice::checkFileCatalogue(const MusicCatalogue& catalogue) const
 
 GpodMediaItem* GpodDevice::itemFor(Itdb_Track* track)
 {
-    GpodMediaItem* item = m_items.value(track);
-    if (!item) {
-        m_ownedItems.push_back(std::make_unique<GpodMediaItem>(&m_context, track));
-        item = m_ownedItems.back().get();
-        m_items.insert(track, item);
-    }
-    return item;
+    return keptFor(m_items, m_ownedItems, track, [&] { return std::make_unique<GpodMediaItem>(&m_context, track); });
 }
 
 GpodPhoto* GpodDevice::photoFor(Itdb_PhotoAlbum* album, Itdb_Artwork* artwork)
 {
-    const auto key = qMakePair(album, artwork);
-    GpodPhoto* photo = m_photos.value(key);
-    if (!photo) {
+    return keptFor(m_photos, m_ownedPhotos, qMakePair(album, artwork), [&] {
         const QString albumName = album && album->name ? QString::fromUtf8(album->name) : QString();
-        m_ownedPhotos.push_back(std::make_unique<GpodPhoto>(&m_context, artwork, albumName,
-                                                            QStringLiteral("Photo %1").arg(artwork->id)));
-        photo = m_ownedPhotos.back().get();
-        m_photos.insert(key, photo);
-    }
-    return photo;
+        return std::make_unique<GpodPhoto>(&m_context, artwork, albumName, QStringLiteral("Photo %1").arg(artwork->id));
+    });
 }
 
 DevicePlaylist* GpodDevice::categoryList(LibraryListType type, const char* name)
 {
-    DevicePlaylist* list = m_categories.value(type);
-    if (!list) {
-        const bool camera = type == CameraShotList || type == CameraRollList;
-        m_ownedLists.push_back(std::make_unique<DevicePlaylist>(
-            &m_context, type, qint64(type), camera ? DevicePlaylist::CameraMembers : DevicePlaylist::MediaMembers));
-        list = m_ownedLists.back().get();
+    return keptFor(m_categories, m_ownedLists, type, [&] {
+        const auto members = type == CameraShotList || type == CameraRollList ? DevicePlaylist::CameraMembers
+                                                                              : DevicePlaylist::MediaMembers;
+        auto list = std::make_unique<DevicePlaylist>(&m_context, type, qint64(type), members);
         list->setName(QString::fromLatin1(name));
-        m_categories.insert(type, list);
-    }
-    return list;
+        return list;
+    });
 }
 
 DevicePlaylist* GpodDevice::userList(Itdb_Playlist* playlist)
 {
-    DevicePlaylist* list = m_userLists.value(playlist);
-    if (!list) {
-        const qint64 id = qint64(playlist->id);
-        m_ownedLists.push_back(
-            std::make_unique<DevicePlaylist>(&m_context, UserPlaylist, id, DevicePlaylist::MediaMembers));
-        list = m_ownedLists.back().get();
+    return keptFor(m_userLists, m_ownedLists, playlist, [&] {
+        auto list = std::make_unique<DevicePlaylist>(&m_context, UserPlaylist, qint64(playlist->id),
+                                                     DevicePlaylist::MediaMembers);
         list->gpodPlaylist = playlist;
-        m_userLists.insert(playlist, list);
-    }
-    return list;
+        return list;
+    });
 }
 
 DevicePlaylist* GpodDevice::albumList(Itdb_PhotoAlbum* album)
 {
-    DevicePlaylist* list = m_albums.value(album);
-    if (!list) {
+    return keptFor(m_albums, m_ownedLists, album, [&] {
         const qint64 id = albumIdBase + (album->album_id ? album->album_id : unnumberedAlbumBase + m_nextAlbumId++);
-        m_ownedLists.push_back(
-            std::make_unique<DevicePlaylist>(&m_context, PhotoAlbumList, id, DevicePlaylist::PhotoMembers));
-        list = m_ownedLists.back().get();
+        auto list = std::make_unique<DevicePlaylist>(&m_context, PhotoAlbumList, id, DevicePlaylist::PhotoMembers);
         list->gpodAlbum = album;
-        m_albums.insert(album, list);
-    }
-    return list;
+        return list;
+    });
 }
 
 CameraItem* GpodDevice::cameraItemFor(const QString& file, bool video)
 {
-    CameraItem* item = m_camera.value(file);
-    if (!item) {
+    return keptFor(m_camera, m_ownedCamera, file, [&] {
         const QString relative = QLatin1Char('/') + QDir(root()).relativeFilePath(file);
-        m_ownedCamera.push_back(std::make_unique<CameraItem>(file, relative, fileItemId(relative), video));
-        item = m_ownedCamera.back().get();
-        m_camera.insert(file, item);
-    }
-    return item;
+        return std::make_unique<CameraItem>(file, relative, fileItemId(relative), video);
+    });
 }
 
 RecordingItem* GpodDevice::recordingFor(const QString& file)
 {
-    RecordingItem* item = m_recordings.value(file);
-    if (!item) {
+    return keptFor(m_recordings, m_ownedRecordings, file, [&] {
         const QString relative = QStringLiteral("/Recordings/") + QFileInfo(file).fileName();
-        m_ownedRecordings.push_back(std::make_unique<RecordingItem>(file, relative, fileItemId(relative)));
-        item = m_ownedRecordings.back().get();
-        m_recordings.insert(file, item);
-    }
-    return item;
+        return std::make_unique<RecordingItem>(file, relative, fileItemId(relative));
+    });
 }
 
 void GpodDevice::rebuildLists()
