@@ -5,6 +5,7 @@
 
 #include "core/abstracttrack.h"
 #include "tracks/model/abstracttrackitem.h"
+#include "browserresets.h"
 #include "datadevice.h"
 #include "dataplaylist.h"
 #include "datatrack.h"
@@ -50,20 +51,6 @@ QStringList sortedTitles(const MediaTrackModel& model)
     QStringList t = titles(model);
     t.sort();
     return t;
-}
-
-// What the content view does when a browser list was refilled: select its "All" row.
-void followBrowserResets(MediaTrackModel& model)
-{
-    QObject::connect(&model, &MediaTrackModel::genreFilterModelUpdated, &model, [&model] {
-        model.onGenreItemSelected(model.genreListModel()->index(0, 0), QModelIndex());
-    });
-    QObject::connect(&model, &MediaTrackModel::artistFilterModelUpdated, &model, [&model] {
-        model.onArtistItemSelected(model.artistListModel()->index(0, 0), QModelIndex());
-    });
-    QObject::connect(&model, &MediaTrackModel::albumFilterModelUpdated, &model, [&model] {
-        model.onAlbumItemSelected(model.albumListModel()->index(0, 0), QModelIndex());
-    });
 }
 
 QModelIndex listRow(const MediaTrackFilterItemModel* list, const QString& text)

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "tracks/model/collationkeycache.h"
+#include "browserresets.h"
 #include "dataplaylist.h"
 #include "datatrack.h"
 #include "tracks/model/mediatrackfilteritem.h"
@@ -91,19 +92,6 @@ QStringList listValues(const MediaTrackFilterItemModel* list)
     for (int row = 1; row < list->rowCount(); ++row)
         values << static_cast<MediaTrackFilterItem*>(list->item(row))->value();
     return values;
-}
-
-void followBrowserResets(MediaTrackModel& model)
-{
-    QObject::connect(&model, &MediaTrackModel::genreFilterModelUpdated, &model, [&model] {
-        model.onGenreItemSelected(model.genreListModel()->index(0, 0), QModelIndex());
-    });
-    QObject::connect(&model, &MediaTrackModel::artistFilterModelUpdated, &model, [&model] {
-        model.onArtistItemSelected(model.artistListModel()->index(0, 0), QModelIndex());
-    });
-    QObject::connect(&model, &MediaTrackModel::albumFilterModelUpdated, &model, [&model] {
-        model.onAlbumItemSelected(model.albumListModel()->index(0, 0), QModelIndex());
-    });
 }
 
 int rowOfTitle(const MediaTrackModel& model, const QString& title)

@@ -1,11 +1,11 @@
 #include "devicehub.h"
 
 #include <QMutexLocker>
+#include <QTimer>
 
 #include "devicelog.h"
 #include "devicepaths.h"
 #include "gpoddevice.h"
-#include "ipodlistener.h"
 #include "tasks/taskdevices.h"
 
 DeviceHub::DeviceHub(QObject* parent) : QObject(parent) {}
@@ -62,13 +62,41 @@ void DeviceHub::onFolderArrived(const QString& folder)
         if (m_devices.contains(folder))
             return;
     }
+    for (const SettlingFolder& settling : std::as_const(m_settling)) {
+        if (settling.root() == folder)
+            return;
+    }
     DeviceLog::write(QStringLiteral("arriving: %1").arg(folder));
     notifyAll(DeviceArriving, nullptr);
-    if (DevicePaths::controlFolder(folder).isEmpty()) {
-        // The folder went away between finding it and opening it.
-        notifyAll(DeviceArrivalFailed, nullptr);
-        return;
+    m_settling.append(SettlingFolder(folder));
+    openSettledFolders();
+}
+
+void DeviceHub::openSettledFolders()
+{
+    // In the order found, as before any had to wait: a folder still settling holds back those after it.
+    while (!m_settling.isEmpty() && !m_stopped) {
+        if (DevicePaths::controlFolder(m_settling.first().root()).isEmpty()) {
+            // The folder went away between finding it and opening it.
+            m_settling.removeFirst();
+            notifyAll(DeviceArrivalFailed, nullptr);
+            continue;
+        }
+        if (!m_settling.first().settled())
+            break;
+        openDevice(m_settling.takeFirst().root());
     }
+    if (m_settling.isEmpty() || m_stopped || m_lookScheduled)
+        return;
+    m_lookScheduled = true;
+    QTimer::singleShot(SettlingFolder::lookInterval, this, [this] {
+        m_lookScheduled = false;
+        openSettledFolders();
+    });
+}
+
+void DeviceHub::openDevice(const QString& folder)
+{
     auto* device = new GpodDevice(folder);
     {
         QMutexLocker locker(&m_mutex);
@@ -81,6 +109,13 @@ void DeviceHub::onFolderArrived(const QString& folder)
 
 void DeviceHub::onFolderLeft(const QString& folder)
 {
+    for (int i = 0; i < m_settling.size(); ++i) {
+        if (m_settling.at(i).root() == folder) {
+            m_settling.removeAt(i);
+            notifyAll(DeviceArrivalFailed, nullptr);
+            return;
+        }
+    }
     GpodDevice* device = nullptr;
     {
         QMutexLocker locker(&m_mutex);

@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "ipodlistener.h"
+#include "settlingfolder.h"
 
 class GpodDevice;
 
@@ -33,11 +34,16 @@ public slots:
     void onFolderLeft(const QString& folder);
 
 private:
+    void openSettledFolders();
+    void openDevice(const QString& folder);
     void notifyAll(DeviceEvent event, void* param);
 
     QMutex m_mutex;
     QList<IPodListener*> m_listeners;
     QMap<QString, GpodDevice*> m_devices;
+    // Folders found but not opened yet, in the order found; only the layer's thread uses them.
+    QList<SettlingFolder> m_settling;
+    bool m_lookScheduled = false;
     bool* m_categoriesFlag = nullptr;
     std::atomic<bool> m_stopped {false};
 };

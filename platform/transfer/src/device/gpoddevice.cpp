@@ -14,14 +14,17 @@
 #include "cameraitem.h"
 #include "databasecheck.h"
 #include "databasedigest.h"
+#include "devicefolderfiles.h"
 #include "devicelog.h"
 #include "devicepaths.h"
 #include "deviceplaylist.h"
 #include "gpodmediaitem.h"
 #include "gpodphoto.h"
 #include "id3info.h"
+#include "librarytypes.h"
 #include "mediatypes.h"
 #include "musiccatalogue.h"
+#include "musicdatabase.h"
 #include "parseprobe.h"
 #include "provendatabases.h"
 #include "recordingitem.h"
@@ -36,31 +39,99 @@ namespace {
 const char* const backupSuffix = ".harborline-backup";
 const char* const photoDbRelative = "Photos/Photo Database";
 
-// Category lists in display order: library type, name.
-struct CategoryRow {
-    int type;
-    const char* name;
-};
-const CategoryRow categoryRows[] = {
-    {1, "Music"}, {2, "Movies"}, {8, "TV Shows"}, {7, "Podcasts"}, {5, "iTunes U"},
-    {6, "Books"}, {4, "Ringtones"}, {11, "Voice Memos"}, {10, "Camera Shot"},
+// libgpod marks the photo library, the album of every photo, with this album type.
+constexpr guint8 photoLibraryAlbumType = 0x01;
+
+// Album ids are kept apart from the playlist ids; albums the database has not numbered yet get
+// ids of their own above this.
+constexpr qint64 albumIdBase = qint64(1) << 62;
+constexpr qint64 unnumberedAlbumBase = qint64(1) << 30;
+
+// When a category list is shown, the categories switch aside.
+enum class Shown {
+    Always,
+    ForRingtones,      // on models with ringtones, or when the device holds some anyway
+    ForBooks,          // the same for books
+    ForVideo,          // the same for movies and TV shows
+    ForRecordings,     // with a Recordings folder, or voice memos in the database
+    WithCameraFolder   // with a DCIM folder only
 };
 
-// Which category a track of a media type code belongs to.
-int categoryOfMediaType(int code)
+// Category lists in display order.
+struct CategoryRow {
+    LibraryListType type;
+    const char* name;
+    Shown shown;
+    bool fromDatabase;   // needs an open iTunesDB
+};
+const CategoryRow categoryRows[] = {
+    {MusicList, "Music", Shown::Always, true},
+    {MoviesList, "Movies", Shown::ForVideo, true},
+    {TVShowsList, "TV Shows", Shown::ForVideo, true},
+    {PodcastsList, "Podcasts", Shown::Always, true},
+    {ITunesUList, "iTunes U", Shown::Always, true},
+    {BooksList, "Books", Shown::ForBooks, true},
+    {RingtonesList, "Ringtones", Shown::ForRingtones, true},
+    {VoiceMemosList, "Voice Memos", Shown::ForRecordings, false},
+    {CameraShotList, "Camera Shot", Shown::WithCameraFolder, false},
+};
+
+// What a category list's showing depends on besides its members.
+struct CategoryContext {
+    const DeviceModelFacts& model;
+    bool database;
+    bool cameraFolder;
+    bool recordingsFolder;
+};
+
+bool categoryShown(const CategoryRow& row, bool filled, const CategoryContext& context)
+{
+    if (row.fromDatabase && !context.database)
+        return false;
+    switch (row.shown) {
+    case Shown::Always: return true;
+    case Shown::ForRingtones: return context.model.ringtones || filled;
+    case Shown::ForBooks: return context.model.books || filled;
+    case Shown::ForVideo: return context.model.video || filled;
+    case Shown::ForRecordings: return context.recordingsFolder || filled;
+    case Shown::WithCameraFolder: return context.cameraFolder;
+    }
+    return false;
+}
+
+// Which category a track of a media type belongs to.
+LibraryListType categoryOfMediaType(int code)
 {
     switch (code) {
-    case 1: case 11: return 1;
-    case 2: return 2;
-    case 3: return 4;
-    case 4: return 5;
-    case 5: return 7;
-    case 6: return 8;
-    case 7: return 11;
-    case 8: case 9: case 10: return 6;
-    default: return 1;
+    case MusicMedia: case MusicVideoMedia: return MusicList;
+    case MovieMedia: return MoviesList;
+    case RingtoneMedia: return RingtonesList;
+    case ITunesUMedia: return ITunesUList;
+    case PodcastMedia: return PodcastsList;
+    case TVShowMedia: return TVShowsList;
+    case VoiceMemoMedia: return VoiceMemosList;
+    case EPubBookMedia: case PdfBookMedia: case AudioBookMedia: return BooksList;
+    default: return MusicList;
     }
 }
+
+// The object kept for a key: made when first asked for and owned for good, listed under the key
+// until the lists are cleared.
+template <typename Key, typename Object, typename Make>
+Object* keptFor(QHash<Key, Object*>& listed, std::vector<std::unique_ptr<Object>>& owned,
+                const typename QHash<Key, Object*>::key_type& key, Make make)
+{
+    Object* object = listed.value(key);
+    if (!object) {
+        owned.push_back(make());
+        object = owned.back().get();
+        listed.insert(key, object);
+    }
+    return object;
+}
+
+// Ids of plain files: a hash of their device path, kept positive and below the album ids.
+qint64 fileItemId(const QString& devicePath) { return qint64(qHash(devicePath)) & 0x7fffffffffffLL; }
 
 QString errorText(GError* error, const char* fallback)
 {
@@ -196,13 +267,7 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     const QByteArray mount = QFile::encodeName(root());
 
     // libgpod is handed only files whose header and length are consistent.
-    const QString dbPath = DevicePaths::resolveRelative(root(), control + QStringLiteral("/iTunes/iTunesDB"));
-    const QString cdbPath = DevicePaths::resolveRelative(root(), control + QStringLiteral("/iTunes/iTunesCDB"));
-    bool headerSound = false;
-    if (!cdbPath.isEmpty())
-        headerSound = DatabaseCheck::hasSoundHeader(cdbPath, "mhbd", false);
-    else if (!dbPath.isEmpty())
-        headerSound = DatabaseCheck::hasSoundHeader(dbPath, "mhbd", true);
+    const bool headerSound = MusicDatabase::isWhole(root());
     const QString artworkPath = DevicePaths::resolveRelative(root(), control + QStringLiteral("/Artwork/ArtworkDB"));
     // libgpod keeps the photo database at the top of the volume, not in the control folder.
     const QString photoPath = DevicePaths::resolveRelative(root(), QLatin1String(photoDbRelative));
@@ -322,212 +387,194 @@ bool GpodDevice::checkFileCatalogue(const MusicCatalogue& catalogue) const
 
 GpodMediaItem* GpodDevice::itemFor(Itdb_Track* track)
 {
-    GpodMediaItem* item = m_items.value(track);
-    if (!item) {
-        m_ownedItems.push_back(std::make_unique<GpodMediaItem>(&m_context, track));
-        item = m_ownedItems.back().get();
-        m_items.insert(track, item);
-    }
-    return item;
+    return keptFor(m_items, m_ownedItems, track, [&] { return std::make_unique<GpodMediaItem>(&m_context, track); });
 }
 
 GpodPhoto* GpodDevice::photoFor(Itdb_PhotoAlbum* album, Itdb_Artwork* artwork)
 {
-    const auto key = qMakePair(album, artwork);
-    GpodPhoto* photo = m_photos.value(key);
-    if (!photo) {
+    return keptFor(m_photos, m_ownedPhotos, qMakePair(album, artwork), [&] {
         const QString albumName = album && album->name ? QString::fromUtf8(album->name) : QString();
-        m_ownedPhotos.push_back(std::make_unique<GpodPhoto>(&m_context, artwork, albumName,
-                                                            QStringLiteral("Photo %1").arg(artwork->id)));
-        photo = m_ownedPhotos.back().get();
-        m_photos.insert(key, photo);
-    }
-    return photo;
+        return std::make_unique<GpodPhoto>(&m_context, artwork, albumName, QStringLiteral("Photo %1").arg(artwork->id));
+    });
 }
 
-DevicePlaylist* GpodDevice::categoryList(int type, const char* name)
+DevicePlaylist* GpodDevice::categoryList(LibraryListType type, const char* name)
 {
-    DevicePlaylist* list = m_categories.value(type);
-    if (!list) {
-        const auto members = (type == 10) ? DevicePlaylist::CameraMembers
-                             : (type == 9) ? DevicePlaylist::CameraMembers
-                                           : DevicePlaylist::MediaMembers;
-        m_ownedLists.push_back(std::make_unique<DevicePlaylist>(&m_context, type, qint64(type), members));
-        list = m_ownedLists.back().get();
+    return keptFor(m_categories, m_ownedLists, type, [&] {
+        const auto members = type == CameraShotList || type == CameraRollList ? DevicePlaylist::CameraMembers
+                                                                              : DevicePlaylist::MediaMembers;
+        auto list = std::make_unique<DevicePlaylist>(&m_context, type, qint64(type), members);
         list->setName(QString::fromLatin1(name));
-        m_categories.insert(type, list);
-    }
-    return list;
+        return list;
+    });
+}
+
+DevicePlaylist* GpodDevice::userList(Itdb_Playlist* playlist)
+{
+    return keptFor(m_userLists, m_ownedLists, playlist, [&] {
+        auto list = std::make_unique<DevicePlaylist>(&m_context, UserPlaylist, qint64(playlist->id),
+                                                     DevicePlaylist::MediaMembers);
+        list->gpodPlaylist = playlist;
+        return list;
+    });
+}
+
+DevicePlaylist* GpodDevice::albumList(Itdb_PhotoAlbum* album)
+{
+    return keptFor(m_albums, m_ownedLists, album, [&] {
+        const qint64 id = albumIdBase + (album->album_id ? album->album_id : unnumberedAlbumBase + m_nextAlbumId++);
+        auto list = std::make_unique<DevicePlaylist>(&m_context, PhotoAlbumList, id, DevicePlaylist::PhotoMembers);
+        list->gpodAlbum = album;
+        return list;
+    });
+}
+
+CameraItem* GpodDevice::cameraItemFor(const QString& file, bool video)
+{
+    return keptFor(m_camera, m_ownedCamera, file, [&] {
+        const QString relative = QLatin1Char('/') + QDir(root()).relativeFilePath(file);
+        return std::make_unique<CameraItem>(file, relative, fileItemId(relative), video);
+    });
+}
+
+RecordingItem* GpodDevice::recordingFor(const QString& file)
+{
+    return keptFor(m_recordings, m_ownedRecordings, file, [&] {
+        const QString relative = QStringLiteral("/Recordings/") + QFileInfo(file).fileName();
+        return std::make_unique<RecordingItem>(file, relative, fileItemId(relative));
+    });
 }
 
 void GpodDevice::rebuildLists()
 {
     m_listOrder.clear();
-    m_allItems.clear();
     m_listedObjects.clear();
-    QHash<int, QVector<void*>> byCategory;
+    CategoryMembers members = listTracks();
+    const CameraFiles camera = listCameraFiles();
+    members[CameraShotList] = camera.videos;
+    const bool recordingsFolder = QFileInfo(DeviceFolderFiles::recordingsFolder(root())).isDir();
+    members[VoiceMemosList] += listRecordings();
+    if (!m_categoriesFlag || *m_categoriesFlag)
+        addCategoryLists(members, camera.folder, recordingsFolder);
+    addUserPlaylists();
+    addPhotoAlbums();
+    if (camera.folder)
+        addList(categoryList(CameraRollList, "Camera Roll"), camera.pictures);
+    indexListedObjects();
+}
 
-    if (m_db) {
-        Itdb_Playlist* master = itdb_playlist_mpl(m_db);
-        // Sized once: a large database otherwise rehashes these tables many times over.
-        const qsizetype tracks = qsizetype(g_list_length(m_db->tracks));
-        m_items.reserve(tracks);
-        m_allItems.reserve(tracks);
-        m_listedObjects.reserve(tracks + 64);
-        for (GList* l = m_db->tracks; l; l = l->next) {
-            auto* track = static_cast<Itdb_Track*>(l->data);
-            GpodMediaItem* item = itemFor(track);
-            m_allItems.append(item);
-            byCategory[categoryOfMediaType(mediaTypeCode(track->mediatype))].append(item);
-        }
-        Q_UNUSED(master);
+GpodDevice::CategoryMembers GpodDevice::listTracks()
+{
+    m_allItems.clear();
+    CategoryMembers members;
+    if (!m_db)
+        return members;
+    // Sized once: a large database otherwise rehashes these tables many times over.
+    const qsizetype tracks = qsizetype(g_list_length(m_db->tracks));
+    m_items.reserve(tracks);
+    m_allItems.reserve(tracks);
+    m_listedObjects.reserve(tracks + 64);
+    for (GList* l = m_db->tracks; l; l = l->next) {
+        auto* track = static_cast<Itdb_Track*>(l->data);
+        GpodMediaItem* item = itemFor(track);
+        m_allItems.append(item);
+        members[categoryOfMediaType(mediaTypeCode(track->mediatype))].append(item);
     }
+    return members;
+}
 
-    // Camera folder: pictures are the camera roll, videos the camera shots.
-    QVector<void*> cameraRoll, cameraShots;
-    const QString dcim = QDir(root()).filePath(QStringLiteral("DCIM"));
-    if (QFileInfo(dcim).isDir()) {
-        QDirIterator it(dcim, QDir::Files, QDirIterator::Subdirectories);
-        QStringList files;
-        while (it.hasNext())
-            files.append(it.next());
-        files.sort();
-        for (const QString& file : files) {
-            if (!DevicePaths::isInside(root(), file))
-                continue;
-            const QString suffix = QFileInfo(file).suffix();
-            const bool video = CameraItem::isVideoFile(suffix);
-            if (!video && !CameraItem::isPictureFile(suffix))
-                continue;
-            CameraItem* item = m_camera.value(file);
-            if (!item) {
-                const QString relative = QLatin1Char('/') + QDir(root()).relativeFilePath(file);
-                m_ownedCamera.push_back(std::make_unique<CameraItem>(file, relative, qint64(qHash(relative)) & 0x7fffffffffffLL, video));
-                item = m_ownedCamera.back().get();
-                m_camera.insert(file, item);
-            }
-            (video ? cameraShots : cameraRoll).append(item);
-        }
-    }
+GpodDevice::CameraFiles GpodDevice::listCameraFiles()
+{
+    // Pictures are the camera roll, videos the camera shots.
+    CameraFiles camera;
+    camera.folder = QFileInfo(DeviceFolderFiles::cameraFolder(root())).isDir();
+    for (const DeviceFolderFiles::CameraFile& file : DeviceFolderFiles::cameraFiles(root()))
+        (file.video ? camera.videos : camera.pictures).append(cameraItemFor(file.path, file.video));
+    return camera;
+}
 
+QVector<void*> GpodDevice::listRecordings()
+{
     // Recordings not named by the database are voice memos of their own.
-    const QString recordings = QDir(root()).filePath(QStringLiteral("Recordings"));
-    if (QFileInfo(recordings).isDir()) {
-        QSet<QString> named;
-        for (void* object : m_allItems) {
-            auto* item = static_cast<GpodMediaItem*>(object);
-            const char* ipodPath = item->track()->ipod_path;
-            // Only a track naming the Recordings folder can be one of its files; resolving is costly.
-            if (ipodPath && QByteArray::fromRawData(ipodPath, int(std::strlen(ipodPath))).toLower().contains("recordings"))
-                named.insert(item->resolvedPath());
-        }
-        QStringList files = QDir(recordings).entryList(QDir::Files, QDir::Name);
-        for (const QString& name : files) {
-            const QString file = QDir(recordings).filePath(name);
-            const QString canonical = QFileInfo(file).canonicalFilePath();
-            if (named.contains(canonical) || !DevicePaths::isInside(root(), file))
-                continue;
-            const QString suffix = QFileInfo(file).suffix().toLower();
-            if (suffix != QLatin1String("m4a") && suffix != QLatin1String("mp3") && suffix != QLatin1String("wav")
-                && suffix != QLatin1String("aac"))
-                continue;
-            RecordingItem* item = m_recordings.value(file);
-            if (!item) {
-                const QString relative = QStringLiteral("/Recordings/") + name;
-                m_ownedRecordings.push_back(std::make_unique<RecordingItem>(file, relative, qint64(qHash(relative)) & 0x7fffffffffffLL));
-                item = m_ownedRecordings.back().get();
-                m_recordings.insert(file, item);
-            }
-            byCategory[11].append(item);
-        }
+    QVector<void*> memos;
+    const QStringList files = DeviceFolderFiles::recordingFiles(root());
+    if (files.isEmpty())
+        return memos;
+    QSet<QString> named;
+    for (void* object : std::as_const(m_allItems)) {
+        auto* item = static_cast<GpodMediaItem*>(object);
+        const char* ipodPath = item->track()->ipod_path;
+        // Only a track naming the Recordings folder can be one of its files; resolving is costly.
+        if (ipodPath && QByteArray::fromRawData(ipodPath, int(std::strlen(ipodPath))).toLower().contains("recordings"))
+            named.insert(item->resolvedPath());
     }
-
-    const bool categories = !m_categoriesFlag || *m_categoriesFlag;
-    if (categories) {
-        for (const CategoryRow& row : categoryRows) {
-            if (row.type == 4 && !m_model.ringtones && byCategory.value(4).isEmpty())
-                continue;
-            if (row.type == 6 && !m_model.books && byCategory.value(6).isEmpty())
-                continue;
-            if ((row.type == 2 || row.type == 8) && !m_model.video && byCategory.value(row.type).isEmpty())
-                continue;
-            if (row.type == 11 && !QFileInfo(recordings).isDir() && byCategory.value(11).isEmpty())
-                continue;
-            if (row.type == 10 && !QFileInfo(dcim).isDir())
-                continue;
-            if (!m_db && row.type != 10 && row.type != 11)
-                continue;
-            DevicePlaylist* list = categoryList(row.type, row.name);
-            list->setMembers(row.type == 10 ? cameraShots : byCategory.value(row.type));
-            m_listOrder.append(list);
-        }
+    for (const QString& file : files) {
+        if (!named.contains(QFileInfo(file).canonicalFilePath()))
+            memos.append(recordingFor(file));
     }
+    return memos;
+}
 
-    if (m_db) {
-        for (GList* l = m_db->playlists; l; l = l->next) {
-            auto* pl = static_cast<Itdb_Playlist*>(l->data);
-            if (itdb_playlist_is_mpl(pl) || itdb_playlist_is_podcasts(pl))
-                continue;
-            DevicePlaylist* list = m_userLists.value(pl);
-            if (!list) {
-                m_ownedLists.push_back(std::make_unique<DevicePlaylist>(&m_context, 16, qint64(pl->id), DevicePlaylist::MediaMembers));
-                list = m_ownedLists.back().get();
-                list->gpodPlaylist = pl;
-                m_userLists.insert(pl, list);
-            }
-            list->setName(QString::fromUtf8(pl->name ? pl->name : ""));
-            list->setSmart(pl->is_spl);
-            list->setDeletable(true);
-            list->setEditable(!pl->is_spl);
-            QVector<void*> members;
-            for (GList* m = pl->members; m; m = m->next)
-                members.append(itemFor(static_cast<Itdb_Track*>(m->data)));
-            list->setMembers(members);
-            m_listOrder.append(list);
-        }
+void GpodDevice::addCategoryLists(const CategoryMembers& members, bool cameraFolder, bool recordingsFolder)
+{
+    const CategoryContext context {m_model, m_db != nullptr, cameraFolder, recordingsFolder};
+    for (const CategoryRow& row : categoryRows) {
+        const QVector<void*> rowMembers = members.value(row.type);
+        if (categoryShown(row, !rowMembers.isEmpty(), context))
+            addList(categoryList(row.type, row.name), rowMembers);
     }
+}
 
-    if (m_photoDb) {
-        bool first = true;
-        for (GList* l = m_photoDb->photoalbums; l; l = l->next) {
-            auto* album = static_cast<Itdb_PhotoAlbum*>(l->data);
-            // The first album is the photo library itself (album type 1).
-            if (first && album->album_type == 1) {
-                first = false;
-                continue;
-            }
-            first = false;
-            DevicePlaylist* list = m_albums.value(album);
-            if (!list) {
-                const qint64 id = (qint64(1) << 62) + (album->album_id ? album->album_id : (1 << 30) + m_nextAlbumId++);
-                m_ownedLists.push_back(std::make_unique<DevicePlaylist>(&m_context, 3, id, DevicePlaylist::PhotoMembers));
-                list = m_ownedLists.back().get();
-                list->gpodAlbum = album;
-                m_albums.insert(album, list);
-            }
-            list->setName(QString::fromUtf8(album->name ? album->name : ""));
-            list->setDeletable(true);
-            list->setEditable(true);
-            QVector<void*> members;
-            for (GList* m = album->members; m; m = m->next)
-                members.append(photoFor(album, static_cast<Itdb_Artwork*>(m->data)));
-            list->setMembers(members);
-            m_listOrder.append(list);
-        }
+void GpodDevice::addUserPlaylists()
+{
+    for (GList* l = m_db ? m_db->playlists : nullptr; l; l = l->next) {
+        auto* playlist = static_cast<Itdb_Playlist*>(l->data);
+        if (itdb_playlist_is_mpl(playlist) || itdb_playlist_is_podcasts(playlist))
+            continue;
+        DevicePlaylist* list = userList(playlist);
+        list->setName(QString::fromUtf8(playlist->name ? playlist->name : ""));
+        list->setSmart(playlist->is_spl);
+        list->setDeletable(true);
+        list->setEditable(!playlist->is_spl);
+        QVector<void*> members;
+        for (GList* m = playlist->members; m; m = m->next)
+            members.append(itemFor(static_cast<Itdb_Track*>(m->data)));
+        addList(list, members);
     }
+}
 
-    if (QFileInfo(dcim).isDir()) {
-        DevicePlaylist* roll = categoryList(9, "Camera Roll");
-        roll->setMembers(cameraRoll);
-        m_listOrder.append(roll);
+void GpodDevice::addPhotoAlbums()
+{
+    for (GList* l = m_photoDb ? m_photoDb->photoalbums : nullptr; l; l = l->next) {
+        auto* album = static_cast<Itdb_PhotoAlbum*>(l->data);
+        // The first album is the photo library itself.
+        if (l == m_photoDb->photoalbums && album->album_type == photoLibraryAlbumType)
+            continue;
+        DevicePlaylist* list = albumList(album);
+        list->setName(QString::fromUtf8(album->name ? album->name : ""));
+        list->setDeletable(true);
+        list->setEditable(true);
+        QVector<void*> members;
+        for (GList* m = album->members; m; m = m->next)
+            members.append(photoFor(album, static_cast<Itdb_Artwork*>(m->data)));
+        addList(list, members);
     }
+}
 
-    for (void* list : m_listOrder) {
+void GpodDevice::addList(DevicePlaylist* list, const QVector<void*>& members)
+{
+    list->setMembers(members);
+    m_listOrder.append(list);
+}
+
+void GpodDevice::indexListedObjects()
+{
+    for (void* list : std::as_const(m_listOrder)) {
         m_listedObjects.insert(list);
         for (void* member : static_cast<DevicePlaylist*>(list)->members())
             m_listedObjects.insert(member);
     }
-    for (void* item : m_allItems)
+    for (void* item : std::as_const(m_allItems))
         m_listedObjects.insert(item);
 }
 
@@ -601,7 +648,7 @@ int GpodDevice::createPlaylist(const wchar_t* name, IPodPlaylist** playlist, int
     const QString text = utf8Of(name);
     if (text.isEmpty())
         return fail(QStringLiteral("a list needs a name"));
-    if (type == 16) {
+    if (type == UserPlaylist) {
         if (!m_db)
             return fail(QStringLiteral("no database is open"));
         const QString refusal = writeRefusal();
@@ -621,7 +668,7 @@ int GpodDevice::createPlaylist(const wchar_t* name, IPodPlaylist** playlist, int
             *playlist = m_userLists.value(pl);
         return 0;
     }
-    if (type == 3) {
+    if (type == PhotoAlbumList) {
         if (!ensurePhotoDb())
             return fail(m_photoDbUnreadable ? QStringLiteral("the device's photo database could not be read; it is left untouched")
                                          : QStringLiteral("the device keeps no photos"));
@@ -650,18 +697,18 @@ int GpodDevice::createPlaylistWithTracks(const wchar_t* name, objlist_st* items,
 {
     QMutexLocker locker(m_context.mutex());
     IPodPlaylist* created = nullptr;
-    const int r = createPlaylist(name, &created, type == 3 ? 3 : 16, 0);
+    const int r = createPlaylist(name, &created, type == PhotoAlbumList ? PhotoAlbumList : UserPlaylist, 0);
     if (playlist)
         *playlist = created;
     if (r != 0 || !created)
         return r ? r : 1;
     objlist_st node {created, nullptr};
-    return type == 3 ? addPhotosToAlbums(items, &node, 0) : addTracksToPlaylists(items, &node, 0);
+    return type == PhotoAlbumList ? addPhotosToAlbums(items, &node, 0) : addTracksToPlaylists(items, &node, 0);
 }
 
 int GpodDevice::createAlbumWithPhotos(const wchar_t* name, objlist_st* photos, IPodPlaylist** album, int)
 {
-    return createPlaylistWithTracks(name, photos, album, 3);
+    return createPlaylistWithTracks(name, photos, album, PhotoAlbumList);
 }
 
 void GpodDevice::unlinkArtwork(Itdb_Artwork* artwork)
@@ -1033,7 +1080,7 @@ int GpodDevice::importFile(const char* utf8Path, int mediaType, IPodPlaylist* pl
         }
         freeID3Info(tags);
     }
-    if (mediaType == 5) {
+    if (mediaType == PodcastMedia) {
         Itdb_Playlist* podcasts = itdb_playlist_podcasts(m_db);
         if (!podcasts) {
             podcasts = itdb_playlist_new("Podcasts", FALSE);
@@ -1378,9 +1425,23 @@ qint64 GpodDevice::sumTrackSizes(const QSet<int>& types) const
     return total;
 }
 
-double GpodDevice::audioSize() { QMutexLocker l(m_context.mutex()); return double(sumTrackSizes({1, 3, 4, 5, 7})) / 1024.0; }
-double GpodDevice::videoSize() { QMutexLocker l(m_context.mutex()); return double(sumTrackSizes({2, 6, 11})) / 1024.0; }
-double GpodDevice::bookSize() { QMutexLocker l(m_context.mutex()); return double(sumTrackSizes({8, 9, 10})) / 1024.0; }
+double GpodDevice::audioSize()
+{
+    QMutexLocker l(m_context.mutex());
+    return double(sumTrackSizes({MusicMedia, RingtoneMedia, ITunesUMedia, PodcastMedia, VoiceMemoMedia})) / 1024.0;
+}
+
+double GpodDevice::videoSize()
+{
+    QMutexLocker l(m_context.mutex());
+    return double(sumTrackSizes({MovieMedia, TVShowMedia, MusicVideoMedia})) / 1024.0;
+}
+
+double GpodDevice::bookSize()
+{
+    QMutexLocker l(m_context.mutex());
+    return double(sumTrackSizes({EPubBookMedia, PdfBookMedia, AudioBookMedia})) / 1024.0;
+}
 
 double GpodDevice::photoSize()
 {

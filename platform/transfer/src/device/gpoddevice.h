@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "devicefacts.h"
 #include "devicemodeltable.h"
 #include "iipod.h"
+#include "librarytypes.h"
 #include "objectchain.h"
 
 #include <gpod/itdb.h>
@@ -108,10 +110,32 @@ private:
     bool checkFileCatalogue(const MusicCatalogue& catalogue) const;
     QList<DatabaseDigest::Input> parseInputs(bool photoDb) const;
     void readFacts();
+
+    // The lists, rebuilt from the databases and the folders after every change.
+    using CategoryMembers = QHash<int, QVector<void*>>;
+    struct CameraFiles {
+        bool folder = false;
+        QVector<void*> pictures;
+        QVector<void*> videos;
+    };
     void rebuildLists();
-    DevicePlaylist* categoryList(int type, const char* name);
+    CategoryMembers listTracks();
+    CameraFiles listCameraFiles();
+    QVector<void*> listRecordings();
+    void addCategoryLists(const CategoryMembers& members, bool cameraFolder, bool recordingsFolder);
+    void addUserPlaylists();
+    void addPhotoAlbums();
+    void addList(DevicePlaylist* list, const QVector<void*>& members);
+    void indexListedObjects();
+
+    // The object kept for each list and item, made when first listed.
+    DevicePlaylist* categoryList(LibraryListType type, const char* name);
+    DevicePlaylist* userList(Itdb_Playlist* playlist);
+    DevicePlaylist* albumList(Itdb_PhotoAlbum* album);
     GpodMediaItem* itemFor(Itdb_Track* track);
     GpodPhoto* photoFor(Itdb_PhotoAlbum* album, Itdb_Artwork* artwork);
+    CameraItem* cameraItemFor(const QString& file, bool video);
+    RecordingItem* recordingFor(const QString& file);
     DevicePlaylist* ownPlaylist(IPodPlaylist* playlist) const;
     GpodMediaItem* ownItem(void* object) const;
     GpodPhoto* ownPhoto(void* object) const;

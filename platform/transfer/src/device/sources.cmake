@@ -3,6 +3,8 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/transferapi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicemedium.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicehub.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settlingfolder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/musicdatabase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicewatcher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicelog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicepaths.cpp
@@ -14,6 +16,7 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/provendatabases.cpp
     ${CMAKE_CURRENT_LIST_DIR}/musiccatalogue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpoddevice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicefolderfiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/deviceplaylist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/objectchain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpodmediaitem.cpp

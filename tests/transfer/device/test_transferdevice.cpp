@@ -10,6 +10,8 @@
 
 #include <gpod/itdb.h>
 
+#include <cstdio>
+
 #include "mediagen.h"
 #include "transfer.h"
 #include "virtualdevice.h"
@@ -24,7 +26,10 @@ QString wide(const std::function<bool(wchar_t*, int)>& getter)
 
 QString listName(IPodPlaylist* list) { return wide([&](wchar_t* b, int c) { return list->name(b, c); }); }
 
-// Records the layer's events; loads the database from event 1 as the application does.
+const QList<int> arrived {DeviceArriving, DeviceReady};
+const QList<int> arrivedAndLeft {DeviceArriving, DeviceReady, DeviceLeaving, DeviceRemoved};
+
+// Records the layer's events; loads the database when a device is ready, as the application does.
 class Recorder : public IPodListener {
 public:
     std::function<void(IIPod*)> beforeLoad;
@@ -32,7 +37,7 @@ public:
     {
         DeviceDBStatus_st status {9, 9, 9};
         bool ok = false;
-        if (event == 1) {
+        if (event == DeviceReady) {
             auto* iPod = static_cast<IIPod*>(param);
             if (beforeLoad)
                 beforeLoad(iPod);
@@ -40,12 +45,12 @@ public:
         }
         QMutexLocker locker(&mutex);
         events.append(event);
-        if (event == 1) {
+        if (event == DeviceReady) {
             device = static_cast<IIPod*>(param);
             lastStatus = status;
             loaded = ok;
         }
-        if (event == 2)
+        if (event == DeviceLeaving)
             device = nullptr;
     }
     QList<int> eventList() { QMutexLocker l(&mutex); return events; }
@@ -69,7 +74,7 @@ public:
             QMutexLocker l(&mutex);
             events.append(event);
         }
-        if (event != 0)
+        if (event != DeviceArriving)
             return;
         pending.release();
         QMetaObject::invokeMethod(m_target, [this] { handedOver.fetchAndAddOrdered(1); }, Qt::BlockingQueuedConnection);
@@ -174,6 +179,37 @@ private:
         return count;
     }
 
+    // A small media file of the kind, made once per run.
+    QString makeMedia(const QString& name)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("media/") + name);
+        if (QFileInfo::exists(path))
+            return path;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        mediagen::Tags tags;
+        tags.title = name;
+        QString error;
+        const QString suffix = QFileInfo(name).suffix();
+        const bool made = suffix == QLatin1String("m4v") || suffix == QLatin1String("mp4")
+            ? mediagen::writeVideo(path, 400, QSize(64, 48), 10, tags, &error)
+            : suffix == QLatin1String("jpg") ? mediagen::writePicture(path, QSize(64, 48), Qt::red, QString(), &error)
+                                             : mediagen::writeTone(path, 400, 440, tags, &error);
+        if (!made)
+            qWarning() << error;
+        return path;
+    }
+
+    // Every list of the device in its order, as "type name size".
+    static QStringList listsOf(IIPod* iPod)
+    {
+        QStringList lists;
+        for (objlist_st* n = iPod->playlists(); n; n = n->next) {
+            auto* list = static_cast<IPodPlaylist*>(n->object);
+            lists << QStringLiteral("%1 %2 %3").arg(list->type()).arg(listName(list)).arg(list->itemCount());
+        }
+        return lists;
+    }
+
     static QString recordPath()
     {
         return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("proven-databases"));
@@ -217,14 +253,14 @@ private slots:
         QVERIFY(m_recorder.eventList().isEmpty());
 
         makeDevice(QStringLiteral("arrives"), vdevice::Model::IPodNano2G);
-        QTRY_COMPARE_WITH_TIMEOUT(m_recorder.eventList(), (QList<int> {0, 1}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_recorder.eventList(), arrived, 5000);
         QVERIFY(m_recorder.loaded);
         QCOMPARE(m_recorder.lastStatus.iTunesDB, 1);
         QCOMPARE(m_recorder.lastStatus.deviceDB, 1);
         QCOMPARE(m_recorder.lastStatus.fileCatalogue, 1);
 
         QVERIFY(QDir(folder).removeRecursively());
-        QTRY_COMPARE_WITH_TIMEOUT(m_recorder.eventList(), (QList<int> {0, 1, 2, 3}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_recorder.eventList(), arrivedAndLeft, 5000);
 
         Uninitialize_IPodBase();
         makeDevice(QStringLiteral("arrives"), vdevice::Model::IPodNano2G);
@@ -233,12 +269,49 @@ private slots:
         QVERIFY(QDir(folder).removeRecursively());
     }
 
+    // A folder can appear before its database is whole (a copy still running); it is opened once the
+    // database is there, or, when none comes, once the folder has kept still a while.
+    void arrivalWaitsForAWholeDatabase_data()
+    {
+        QTest::addColumn<bool>("databaseComes");
+        QTest::newRow("database written after the folder appeared") << true;
+        QTest::newRow("database left truncated") << false;
+    }
+
+    void arrivalWaitsForAWholeDatabase()
+    {
+        QFETCH(bool, databaseComes);
+        const QString name = QLatin1String(databaseComes ? "late" : "truncated");
+        const QString folder = m_dir.filePath(name);
+        startWith({folder}, false);
+
+        const QString made = makeDevice(name + QStringLiteral("-made"), vdevice::Model::IPodNano2G);
+        const QString dbRelative = QStringLiteral("/iPod_Control/iTunes/iTunesDB");
+        const QByteArray whole = readAll(made + dbRelative);
+        QVERIFY(writeAll(made + dbRelative, whole.left(whole.size() / 2)));
+        QVERIFY(QDir().rename(made, folder));
+        // Long enough for the layer to find the folder.
+        QTest::qWait(600);
+        QVERIFY(!m_recorder.eventList().contains(DeviceReady));
+        if (databaseComes) {
+            // Written beside it and renamed over it, as libgpod writes.
+            const QString written = m_dir.filePath(name + QStringLiteral("-iTunesDB"));
+            QVERIFY(writeAll(written, whole));
+            const QByteArray target = QFile::encodeName(folder + dbRelative);
+            QCOMPARE(::rename(QFile::encodeName(written).constData(), target.constData()), 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_recorder.eventList(), arrived, 10000);
+        QCOMPARE(m_recorder.loaded, databaseComes);
+        QCOMPARE(m_recorder.lastStatus.iTunesDB, databaseComes ? 1 : 0);
+        QCOMPARE(m_recorder.lastStatus.fileCatalogue, databaseComes ? 1 : 0);
+    }
+
     void folderRemovedWhileLoading()
     {
         const QString folder = makeDevice(QStringLiteral("vanishing"), vdevice::Model::IPodVideo);
         m_recorder.beforeLoad = [folder](IIPod*) { QDir(folder).removeRecursively(); };
         startWith({folder}, false);
-        QTRY_COMPARE_WITH_TIMEOUT(m_recorder.eventList(), (QList<int> {0, 1, 2, 3}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_recorder.eventList(), arrivedAndLeft, 5000);
         QVERIFY(!m_recorder.loaded);
         QCOMPARE(m_recorder.lastStatus.iTunesDB, 0);
     }
@@ -557,6 +630,84 @@ private slots:
         QCOMPARE(probesOf(folder), 1);
     }
 
+    void listsFollowWhatTheDeviceHolds_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("everyKind");     // besides the song: movie, ringtone, podcast, audio book, memo
+        QTest::addColumn<bool>("cameraFiles");   // a picture and a video in DCIM, a file in Recordings
+        QTest::addColumn<bool>("categories");
+        QTest::addColumn<bool>("withoutITunesDB");
+        QTest::addColumn<QStringList>("lists");
+        const int touch = int(vdevice::Model::IPodTouch);
+        const int nano = int(vdevice::Model::IPodNano2G);
+        QTest::newRow("touch holding everything")
+            << touch << true << true << true << false
+            << QStringList {"1 Music 1", "2 Movies 1", "8 TV Shows 0", "7 Podcasts 1", "5 iTunes U 0", "6 Books 1",
+                            "4 Ringtones 1", "11 Voice Memos 2", "10 Camera Shot 1", "16 Road 1", "3 Trip 1",
+                            "9 Camera Roll 1"};
+        // Kinds the model cannot play are listed only when the device holds some anyway.
+        QTest::newRow("nano holding a song")
+            << nano << false << false << true << false
+            << QStringList {"1 Music 1", "7 Podcasts 0", "5 iTunes U 0", "16 Road 1", "3 Trip 1"};
+        QTest::newRow("nano holding every kind")
+            << nano << true << false << true << false
+            << QStringList {"1 Music 1", "2 Movies 1", "7 Podcasts 1", "5 iTunes U 0", "6 Books 1", "4 Ringtones 1",
+                            "11 Voice Memos 1", "16 Road 1", "3 Trip 1"};
+        QTest::newRow("touch with the categories switched off")
+            << touch << true << true << false << false << QStringList {"16 Road 1", "3 Trip 1", "9 Camera Roll 1"};
+        // Without a music database the folders and the photo database are still listed.
+        QTest::newRow("touch without its iTunesDB")
+            << touch << true << true << true << true
+            << QStringList {"11 Voice Memos 1", "10 Camera Shot 1", "3 Trip 1", "9 Camera Roll 1"};
+    }
+
+    void listsFollowWhatTheDeviceHolds()
+    {
+        QFETCH(int, model);
+        QFETCH(bool, everyKind);
+        QFETCH(bool, cameraFiles);
+        QFETCH(bool, categories);
+        QFETCH(bool, withoutITunesDB);
+        QFETCH(QStringList, lists);
+        const QString name = QStringLiteral("lists-%1").arg(QTest::currentDataTag());
+        const QString folder = makeDevice(name, vdevice::Model(model));
+        IIPod* iPod = startWith({folder});
+        QVERIFY(iPod);
+
+        IPodPlaylist* road = nullptr;
+        QCOMPARE(iPod->createPlaylist(L"Road", &road, 16, 0), 0);
+        QCOMPARE(iPod->importFile(makeMedia(QStringLiteral("song.m4a")).toUtf8().constData(), 1, road, nullptr), 0);
+        if (everyKind) {
+            const QList<QPair<QString, int>> kinds {{QStringLiteral("movie.m4v"), 2}, {QStringLiteral("ring.m4r"), 3},
+                                                    {QStringLiteral("cast.m4a"), 5}, {QStringLiteral("book.m4b"), 10},
+                                                    {QStringLiteral("memo.m4a"), 7}};
+            for (const auto& kind : kinds) {
+                const QByteArray path = makeMedia(kind.first).toUtf8();
+                QCOMPARE(iPod->importFile(path.constData(), kind.second, nullptr, nullptr), 0);
+            }
+        }
+        IPodPlaylist* trip = nullptr;
+        QCOMPARE(iPod->createPlaylist(L"Trip", &trip, 3, 0), 0);
+        QCOMPARE(iPod->addPhotoToAlbum(makeMedia(QStringLiteral("photo.jpg")).toUtf8().constData(), trip, nullptr), 0);
+        QCOMPARE(iPod->commitChanges(), 0);
+        if (cameraFiles) {
+            QCOMPARE(iPod->addCameraFile(makeMedia(QStringLiteral("IMG_0001.jpg")).toUtf8().constData(), nullptr), 0);
+            QCOMPARE(iPod->addCameraFile(makeMedia(QStringLiteral("IMG_0002.mp4")).toUtf8().constData(), nullptr), 0);
+            QCOMPARE(iPod->addRecordingFile(makeMedia(QStringLiteral("Recording 1.m4a")).toUtf8().constData()), 0);
+        }
+        if (withoutITunesDB) {
+            // A touch keeps the compressed form beside the plain one.
+            for (const char* name : {"iTunesDB", "iTunesCDB"})
+                QFile::remove(folder + QStringLiteral("/iPod_Control/iTunes/") + QLatin1String(name));
+        }
+        bool shown = categories;
+        GetIPodMedium()->setCategoriesFlag(&shown);
+
+        DeviceDBStatus_st status {};
+        QCOMPARE(iPod->reloadDatabase(&status), !withoutITunesDB);
+        QCOMPARE(listsOf(iPod), lists);
+    }
+
     void factsAndModelCodes_data()
     {
         QTest::addColumn<int>("model");
@@ -595,4 +746,4 @@ private slots:
 };
 
 QTEST_MAIN(TransferDeviceTest)
-#include "tst_transferdevice.moc"
+#include "test_transferdevice.moc"

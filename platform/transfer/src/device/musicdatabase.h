@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The music database of a device folder as libgpod reads it: the compressed
+// iTunesCDB where there is one, else the iTunesDB.
+class MusicDatabase {
+public:
+    // True when that file is there with a header and length that fit it.
+    static bool isWhole(const QString& root);
+};
