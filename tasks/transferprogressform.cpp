@@ -273,6 +273,7 @@ void TransferProgressForm::startTaskList(tasklist_st* list, bool toItunes)
     m_toItunes = toItunes;
     m_taskStarted = true;
     m_taskEnded = false;
+    m_listedFailures.clear();
     setTaskKind(list && list->item ? list->type : 0);
     int count = 0;
     for (tasklist_st* node = list; node && node->item; node = node->next) {
@@ -383,9 +384,9 @@ void TransferProgressForm::setProgress(percent_st* progress)
     m_succeeded = succeeded;
 
     for (const failedfile_st* node = progress->failed_files; node && node->name; node = node->next) {
-        if (m_listedFailures.contains(node->ordinal))
+        if (m_listedFailures.contains(node->name))
             continue;
-        m_listedFailures.append(node->ordinal);
+        m_listedFailures.insert(node->name);
         emit updateDetails(DetailItemFailed, wideText(node->name));
     }
     freeProgress(progress);
