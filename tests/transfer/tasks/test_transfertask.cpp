@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 
 #include "mediagen.h"
+#include "tasks/pcfilewriter.h"
 #include "taskfixture.h"
 #include "tasklist.h"
 #include "transfer.h"
@@ -180,7 +181,11 @@ private slots:
         qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("cache"))));
     }
 
-    void cleanup() { Uninitialize_IPodBase(); }
+    void cleanup()
+    {
+        PcFileWriter::setBlockHook({});
+        Uninitialize_IPodBase();
+    }
 
     void exportsWholeFiles()
     {
@@ -215,6 +220,8 @@ private slots:
         QTest::newRow("disk full midway") << QStringLiteral("full") << QList<int> {6, 6, 6};
         QTest::newRow("existing target kept") << QStringLiteral("exists") << QList<int> {3, 6, 3};
         QTest::newRow("existing target replaced when asked") << QStringLiteral("replace") << QList<int> {3, 3, 3};
+        QTest::newRow("source cut short midway") << QStringLiteral("shrink") << QList<int> {3, 6, 3};
+        QTest::newRow("source rewritten midway") << QStringLiteral("rewrite") << QList<int> {3, 6, 3};
     }
 
     void failedCopiesLeaveNothing()
@@ -242,6 +249,23 @@ private slots:
             QFile existing(second);
             QVERIFY(existing.open(QIODevice::WriteOnly));
             existing.write(kept);
+        } else if (fault == QLatin1String("shrink") || fault == QLatin1String("rewrite")) {
+            // Larger than one copy block, so the copy goes on after the source changed.
+            const QString file = trackFile(tracks.at(1));
+            QFile source(file);
+            QVERIFY(source.open(QIODevice::WriteOnly));
+            QVERIFY(source.write(QByteArray(12 << 20, 'a')) == 12 << 20);
+            source.close();
+            const bool shrink = fault == QLatin1String("shrink");
+            PcFileWriter::setBlockHook([file, shrink](const QString& copied, const QString&) {
+                QFile changing(copied);
+                if (copied != file || changing.size() != 12 << 20 || !changing.open(QIODevice::ReadWrite))
+                    return;
+                if (shrink)
+                    changing.resize(4 << 20);
+                else
+                    changing.write("rewritten");
+            });
         }
         List list;
         addExports(&list, tracks, out);
@@ -276,12 +300,17 @@ private slots:
             return;
         // Whole files only, no temporary one; an existing file survives unless replacing was asked for.
         QStringList names = QDir(out).entryList(QDir::Files | QDir::Hidden);
-        const int whole = fault == QLatin1String("full") ? 0 : fault == QLatin1String("source") ? 2 : 3;
+        const bool sourceFault = fault == QLatin1String("source") || fault == QLatin1String("shrink")
+                                 || fault == QLatin1String("rewrite");
+        const int whole = fault == QLatin1String("full") ? 0 : sourceFault ? 2 : 3;
         QVERIFY2(names.size() == whole, qPrintable(names.join(QLatin1Char(','))));
         if (fault == QLatin1String("exists"))
             QCOMPARE(readAll(second), kept);
         if (fault == QLatin1String("replace"))
             QCOMPARE(readAll(second), readAll(trackFile(tracks.at(1))));
+        if (fault == QLatin1String("shrink") || fault == QLatin1String("rewrite"))
+            QVERIFY2(task.failureReason(list.at(1)).contains(QLatin1String("changed while it was copied")),
+                     qPrintable(task.failureReason(list.at(1))));
     }
 
     void stopEndsAfterTheCurrentItem()

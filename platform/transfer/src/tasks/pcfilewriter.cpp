@@ -17,9 +17,19 @@ namespace {
 constexpr qint64 kernelBlock = 8 * 1024 * 1024;
 constexpr qint64 bufferBlock = 1024 * 1024;
 
+PcFileWriter::BlockHook& blockHook()
+{
+    static PcFileWriter::BlockHook hook;
+    return hook;
+}
+
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
 }
+
+void PcFileWriter::setBlockHook(BlockHook hook) { blockHook() = std::move(hook); }
 
 PcFileWriter::PcFileWriter(QString target, bool replace) : m_target(std::move(target)), m_replace(replace) {}
 
@@ -73,27 +83,51 @@ bool PcFileWriter::copyFrom(const QString& source, const Progress& progress)
         ::close(in);
         return false;
     }
-    const bool copied = copyBlocks(in, qint64(facts.st_size), progress);
+    qint64 done = 0;
+    const bool copied = copyBlocks(in, source, qint64(facts.st_size), progress, &done)
+                        && sourceUnchanged(in, source, done, facts);
     ::close(in);
     return copied && finish();
 }
 
-bool PcFileWriter::copyBlocks(int in, qint64 total, const Progress& progress)
+bool PcFileWriter::sourceUnchanged(int in, const QString& source, qint64 done, const struct stat& atOpen)
 {
-    qint64 done = 0;
+    // A file cut or rewritten while it was read gives a copy of neither version.
+    struct stat now {};
+    if (::fstat(in, &now) != 0)
+        return fail(QStringLiteral("cannot read %1").arg(source), errno);
+    if (done != qint64(atOpen.st_size) || now.st_size != atOpen.st_size || !sameTime(now.st_mtim, atOpen.st_mtim))
+        return fail(QStringLiteral("the source %1 changed while it was copied (%2 of %3 bytes copied, %4 bytes now)")
+                        .arg(source)
+                        .arg(done)
+                        .arg(qint64(atOpen.st_size))
+                        .arg(qint64(now.st_size)),
+                    0);
+    return true;
+}
+
+void PcFileWriter::blockDone(const QString& source, qint64 done, qint64 total, const Progress& progress)
+{
+    if (progress)
+        progress(done, total);
+    if (const BlockHook& hook = blockHook())
+        hook(source, QFile::decodeName(m_temporary));
+}
+
+bool PcFileWriter::copyBlocks(int in, const QString& source, qint64 total, const Progress& progress, qint64* done)
+{
     // The kernel copies without a trip through this process where it can.
     bool kernelCopy = true;
     while (kernelCopy) {
         const ssize_t n = ::copy_file_range(in, nullptr, m_fd, nullptr, size_t(kernelBlock), 0);
         if (n > 0) {
-            done += n;
-            if (progress)
-                progress(done, total);
+            *done += n;
+            blockDone(source, *done, total, progress);
             continue;
         }
         if (n == 0)
             return true;
-        if (done == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF))
+        if (*done == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF))
             kernelCopy = false;
         else if (errno != EINTR)
             return fail(QStringLiteral("copying to %1 failed").arg(m_target), errno);
@@ -115,9 +149,8 @@ bool PcFileWriter::copyBlocks(int in, qint64 total, const Progress& progress)
                 return fail(QStringLiteral("writing %1 failed").arg(m_target), errno);
             written += w;
         }
-        done += n;
-        if (progress)
-            progress(done, total);
+        *done += n;
+        blockDone(source, *done, total, progress);
     }
 }
 
