@@ -10,8 +10,12 @@
 #include <gpod/itdb.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "mediagen.h"
 #include "tasks/pcfilewriter.h"
@@ -92,6 +96,25 @@ QMap<QString, ParsedTrack> parseTracks(const QString& folder)
     }
     itdb_free(db);
     return tracks;
+}
+
+// Makes a folder refuse new, renamed and removed entries, also for root: by the immutable flag where
+// the file system and the user may set it, else (not as root) by its rights; false when neither works.
+bool setUnchangeable(const QString& folder, bool on)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    if (!done && ::geteuid() != 0)
+        done = ::chmod(QFile::encodeName(folder).constData(), on ? 0555 : 0755) == 0;
+    return done;
 }
 
 }
@@ -311,6 +334,60 @@ private slots:
         if (fault == QLatin1String("shrink") || fault == QLatin1String("rewrite"))
             QVERIFY2(task.failureReason(list.at(1)).contains(QLatin1String("changed while it was copied")),
                      qPrintable(task.failureReason(list.at(1))));
+    }
+
+    // The folder of the export is changed while a file is copied into it: the
+    // partial file is removed, or named in the reason where it cannot be.
+    // Moving the folder away and making the folder unchangeable also work for
+    // root, whom rights do not stop.
+    void folderChangedMidCopy_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("folder moved away and made anew") << true;
+        QTest::newRow("folder made unchangeable") << false;
+    }
+
+    void folderChangedMidCopy()
+    {
+        QFETCH(bool, replaced);
+        if (!replaced) {
+            const QString probe = newFolder(QStringLiteral("probe"));
+            if (!setUnchangeable(probe, true))
+                QSKIP("no folder can be made unchangeable here");
+            QVERIFY(setUnchangeable(probe, false));
+        }
+        ExportRun run;
+        QVERIFY(prepareExports(&run));
+        const QString second = trackFile(run.tracks.at(1));
+        const QString moved = run.out + QStringLiteral("-moved");
+        bool changed = false;
+        PcFileWriter::setBlockHook([&](const QString& source, const QString&) {
+            if (source != second || changed)
+                return;
+            changed = replaced ? QDir().rename(run.out, moved) && QDir().mkpath(run.out) : setUnchangeable(run.out, true);
+        });
+        TransferTask task;
+        Reports reports;
+        const bool ended = runToEnd(&task, &run.list, &reports);
+        const QStringList names = QDir(run.out).entryList(QDir::Files | QDir::Hidden);
+        if (!replaced)
+            setUnchangeable(run.out, false);
+        QVERIFY(ended);
+        QVERIFY(changed);
+        const QString reason = task.failureReason(run.list.at(1));
+        if (replaced) {
+            QCOMPARE(run.list.statuses(), (QList<int> {3, 6, 3}));
+            QVERIFY2(reason.contains(QLatin1String("was moved or removed")), qPrintable(reason));
+            QCOMPARE(QDir(moved).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Song 1.m4a")});
+            QCOMPARE(names, QStringList {QStringLiteral("Song 3.m4a")});
+        } else {
+            QCOMPARE(run.list.statuses(), (QList<int> {3, 6, 6}));
+            QCOMPARE(names.size(), 2);
+            const QString partial = names.filter(QStringLiteral(".Song 2.m4a.part-")).value(0);
+            QVERIFY2(!partial.isEmpty(), qPrintable(names.join(QLatin1Char(','))));
+            QVERIFY2(reason.contains(QDir(run.out).filePath(partial) + QStringLiteral(" could not be removed")),
+                     qPrintable(reason));
+        }
     }
 
     void stopEndsAfterTheCurrentItem()

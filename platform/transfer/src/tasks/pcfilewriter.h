@@ -11,8 +11,9 @@
 // Writes one file on the PC safely: into a temporary name in the target's
 // folder, renamed to the target only when it is whole. A failure (full disk,
 // unwritable folder, unreadable source, a source that changed during the
-// copy) removes the temporary file and says why. An existing target is
-// replaced only when asked to.
+// copy, a folder moved away meanwhile) removes the temporary file and says
+// why; a temporary file that cannot be removed is named in the reason. An
+// existing target is replaced only when asked to.
 class PcFileWriter {
 public:
     // Bytes written so far and the source size; called after every block.
@@ -39,12 +40,15 @@ private:
     void blockDone(const QString& source, qint64 done, qint64 total, const Progress& progress);
     bool sourceUnchanged(int in, const QString& source, qint64 done, const struct stat& atOpen);
     bool finish();
+    bool folderStillInPlace();
     void discard();
     bool fail(const QString& what, int error);
 
     QString m_target;
     bool m_replace;
-    QByteArray m_temporary;
+    QString m_folder;
+    int m_folderFd = -1;
+    QByteArray m_temporaryName;
     int m_fd = -1;
     QString m_reason;
 };
