@@ -456,19 +456,7 @@ private slots:
         QVERIFY(device);
         const QString out = newFolder(QStringLiteral("out"));
         List list;
-        if (type == TaskTrackToPC) {
-            addExports(&list, tracks, out);
-        } else {
-            for (int i = 1; i <= 3; ++i) {
-                const QString name = QStringLiteral("Import %1").arg(i);
-                const QString path = taskfixture::makeTone(out, QStringLiteral("i%1.m4a").arg(i), name);
-                taskitem_st* item = list.append(TaskFileToDevice, name);
-                item->device = device;
-                item->kind = TaskKindMusic;
-                item->media_mask = TaskMaskAudio;
-                item->source = strdup(path.toUtf8().constData());
-            }
-        }
+        taskfixture::addTransfers(&list, type, device, tracks, out);
         TransferProgressForm form;
         View view(&form);
         const int departuresBefore = m_listener.left();

@@ -546,14 +546,7 @@ private slots:
         QVERIFY(device);
         const QString out = newFolder(QStringLiteral("out"));
         List list;
-        if (type == TaskTrackToPC) {
-            addExports(&list, tracks, out);
-        } else {
-            for (int i = 1; i <= 3; ++i) {
-                const QString path = makeTone(out, QStringLiteral("i%1.m4a").arg(i), QStringLiteral("Import %1").arg(i));
-                addImport(&list, device, path, TaskKindMusic, 0);
-            }
-        }
+        taskfixture::addTransfers(&list, type, device, tracks, out);
         const int departuresBefore = m_listener.left();
         TransferTask task;
         Reports reports;
