@@ -52,7 +52,9 @@ ScreenshotRunner::ScreenshotRunner(QWidget* frame, const QString& folder)
     connect(model, &DeviceModel::deviceAdding, this, &ScreenshotRunner::shootConnecting, Qt::QueuedConnection);
     connect(model, &DeviceModel::deviceCheckEnded, this,
             [this](AbstractDevice* device, int) { showMusicList(device); }, Qt::QueuedConnection);
-    QTimer::singleShot(800, this, &ScreenshotRunner::shootStartPage);
+    // Taken now, before the device layer starts: a device that arrives early must not be on it.
+    QCoreApplication::processEvents();
+    shootStartPage();
     QTimer::singleShot(60000, this, &ScreenshotRunner::giveUp);
 }
 

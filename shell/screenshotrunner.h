@@ -13,7 +13,8 @@ class QImage;
 class QWidget;
 
 // Scripted screenshots (scripts/screenshot): with HARBORLINE_SCREENSHOT_DIR
-// set, the application writes the main window on the start page, the
+// set, the application writes the main window on the start page (taken
+// before any device is announced), the
 // "Connecting" notice of the first arriving device and that device's Music
 // list as PNG files there, then quits. The exit code is 0 when every picture
 // was taken and shows more than one colour, 3 when one is blank and 2 when

@@ -64,6 +64,7 @@ void TaskSession::startTaskList(tasklist_st* list, bool toItunes)
     m_toItunes = toItunes;
     m_taskStarted = true;
     m_taskEnded = false;
+    m_listedFailures.clear();
     setTaskKind(list && list->item ? list->type : 0);
     int count = 0;
     for (tasklist_st* node = list; node && node->item; node = node->next) {
@@ -126,9 +127,9 @@ void TaskSession::setProgress(percent_st* progress)
     const QString current = wideText(progress->current);
     QStringList newFailures;
     for (const failedfile_st* node = progress->failed_files; node && node->name; node = node->next) {
-        if (m_listedFailures.contains(node->ordinal))
+        if (m_listedFailures.contains(node->name))
             continue;
-        m_listedFailures.append(node->ordinal);
+        m_listedFailures.insert(node->name);
         newFailures.append(wideText(node->name));
     }
     m_failedItems += newFailures;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -166,7 +167,9 @@ private:
     int m_total = 0;
     int m_succeeded = 0;
     int m_failed = 0;
-    QList<int> m_listedFailures;
+    // The items already listed as failed, by their name text (one per item). Not by their position
+    // among the failed: an item that fails only when the device is written moves the later ones on.
+    QSet<const wchar_t*> m_listedFailures;
     QStringList m_failedItems;
     tasklist_st* m_pendingList = nullptr;
     bool m_taskStarted = false;

@@ -168,6 +168,20 @@ inline bool importThreeSongs(IIPod* device, const QString& staging, QList<IPodMe
 }
 
 // An export list of the tracks into the folder, as "Song n.m4a".
+// An import list into the device of "Import 1" .. "Import 3", tones made in staging as "i1.m4a" ...
+inline void addImports(List* list, IIPod* device, const QString& staging)
+{
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = QStringLiteral("Import %1").arg(i);
+        const QString path = makeTone(staging, QStringLiteral("i%1.m4a").arg(i), name);
+        taskitem_st* item = list->append(TaskFileToDevice, name);
+        item->device = device;
+        item->kind = TaskKindMusic;
+        item->media_mask = TaskMaskAudio;
+        item->source = strdup(path.toUtf8().constData());
+    }
+}
+
 inline void addExports(List* list, const QList<IPodMediaItem*>& tracks, const QString& folder)
 {
     for (int i = 0; i < tracks.size(); ++i) {
@@ -176,6 +190,16 @@ inline void addExports(List* list, const QList<IPodMediaItem*>& tracks, const QS
         item->media_object = tracks.at(i);
         item->target = strdup(QDir(folder).filePath(QStringLiteral("Song %1.m4a").arg(i + 1)).toUtf8().constData());
     }
+}
+
+// The three songs exported into folder, or three new tones made there imported into the device.
+inline void addTransfers(List* list, int type, IIPod* device, const QList<IPodMediaItem*>& tracks,
+                         const QString& folder)
+{
+    if (type == TaskTrackToPC)
+        addExports(list, tracks, folder);
+    else
+        addImports(list, device, folder);
 }
 
 } // namespace taskfixture

@@ -139,10 +139,13 @@ private:
 
     // A started device layer with one device holding three songs, imported
     // and written by the layer itself.
-    IIPod* deviceWithSongs(QList<IPodMediaItem*>* tracks)
+    IIPod* deviceWithSongs(QList<IPodMediaItem*>* tracks, QString* folderOut = nullptr)
     {
         m_layerStarted = true;
-        IIPod* device = taskfixture::startLayerWithDevice(newFolder(QStringLiteral("device")), &m_listener);
+        const QString folder = newFolder(QStringLiteral("device"));
+        if (folderOut)
+            *folderOut = folder;
+        IIPod* device = taskfixture::startLayerWithDevice(folder, &m_listener);
         if (!device || !taskfixture::importThreeSongs(device, newFolder(QStringLiteral("staging")), tracks))
             return nullptr;
         return device;
@@ -427,6 +430,51 @@ private slots:
             else
                 QCOMPARE(readAll(target), readAll(trackFile(run.tracks.at(i))));
         }
+    }
+
+    // The device leaves while the second item waits to start: an import loses
+    // every item (the first when the database cannot be written), an export
+    // only the last two. Each failed item is listed once under its own name.
+    void deviceLeavingListsEachFailureOnce_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("failed");
+        QTest::newRow("import") << int(TaskFileToDevice)
+                                << QStringList { QStringLiteral("Import 1"), QStringLiteral("Import 2"),
+                                                 QStringLiteral("Import 3") };
+        QTest::newRow("export") << int(TaskTrackToPC)
+                                << QStringList { QStringLiteral("Song 2"), QStringLiteral("Song 3") };
+    }
+
+    void deviceLeavingListsEachFailureOnce()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, failed);
+        QList<IPodMediaItem*> tracks;
+        QString folder;
+        IIPod* device = deviceWithSongs(&tracks, &folder);
+        QVERIFY(device);
+        const QString out = newFolder(QStringLiteral("out"));
+        List list;
+        taskfixture::addTransfers(&list, type, device, tracks, out);
+        TransferProgressForm form;
+        View view(&form);
+        const int departuresBefore = m_listener.left();
+        {
+            EngineHold hold(&form, list.at(1));
+            form.startTaskList(list.head(), false);
+            QVERIFY(hold.waitUntilHeld());
+            QDir(folder).removeRecursively();
+            QVERIFY(QTest::qWaitFor([&] { return m_listener.left() > departuresBefore; }, 10000));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isTaskRunning(), 20000);
+        QTRY_COMPARE(view.failed->text(), QStringLiteral("Failed: %1").arg(failed.size()));
+        QStringList listed = view.detailLines().filter(QStringLiteral("Transfer failed:"));
+        listed.sort();
+        QStringList expected;
+        for (const QString& name : failed)
+            expected << QStringLiteral("Transfer failed:") + name;
+        QCOMPARE(listed, expected);
     }
 
     void closesItselfWhenAsked()

@@ -91,6 +91,20 @@ private:
     // by the controller with its Music list current.
     DeviceModel* startWithSongs(int songs, AppleDevice** deviceOut)
     {
+        QList<mediagen::Tags> songTags;
+        for (int i = 1; i <= songs; ++i) {
+            mediagen::Tags tags;
+            tags.title = QStringLiteral("Song %1").arg(i);
+            tags.artist = QStringLiteral("Harbor");
+            songTags << tags;
+        }
+        return startWithTracks(songTags, deviceOut);
+    }
+
+    // A classic iPod holding one tone for each tag set, shown by the
+    // controller with its Music list current.
+    DeviceModel* startWithTracks(const QList<mediagen::Tags>& songTags, AppleDevice** deviceOut)
+    {
         const QString folder = m_dir.filePath(QStringLiteral("dev%1").arg(++m_count));
         vdevice::Options options;
         options.model = vdevice::Model::IPodClassic;
@@ -106,12 +120,9 @@ private:
             return nullptr;
         }
         AppleDevice* device = model->appleDevices().value(0);
-        for (int i = 1; i <= songs; ++i) {
-            const QString file = m_dir.filePath(QStringLiteral("song%1.m4a").arg(i));
-            mediagen::Tags tags;
-            tags.title = QStringLiteral("Song %1").arg(i);
-            tags.artist = QStringLiteral("Harbor");
-            if (!mediagen::writeTone(file, 400, 300 + 40 * i, tags, &error)
+        for (int i = 1; i <= songTags.size(); ++i) {
+            const QString file = m_dir.filePath(QStringLiteral("song%1-%2.m4a").arg(m_count).arg(i));
+            if (!mediagen::writeTone(file, 400, 300 + 40 * i, songTags.at(i - 1), &error)
                 || device->iPod()->importFile(file.toUtf8().constData(), 1, nullptr, nullptr) != 0) {
                 qWarning() << "song" << i << error;
                 return nullptr;
@@ -159,6 +170,9 @@ private slots:
         DeviceModel::release();
         ZuTestSeam::reset();
         currentPreferences.copyRule = 0;
+        currentPreferences.outputRule = 0;
+        for (char& rule : currentPreferences.subFolderRule)
+            rule = 0;
         toolbarOutputFolder.clear();
     }
 
@@ -283,6 +297,71 @@ private slots:
         model->onExportChecked2PC();
         QCOMPARE(filesUnder(folder).size(), 6);
         QVERIFY2(texts.contains(QStringLiteral("Succeeded: 3")), qPrintable(texts));
+    }
+
+    // Titles and tags no file system name should carry, exported with artist
+    // and album sub-folders: every file arrives under a clean name inside the
+    // export folder.
+    void hostileTitlesGetCleanNames()
+    {
+        const QString longTitle = QString(150, QChar(0xe9)) + QString(10, QLatin1Char('x'));
+        struct Hostile {
+            QString title, artist, album, expected;
+        };
+        const QList<Hostile> hostile {
+            {longTitle, QString(140, QChar(0xf1)), QStringLiteral("Tide"),
+             QStringLiteral("/Music/") + QString(127, QChar(0xf1)) + QStringLiteral("/Tide/") + QString(125, QChar(0xe9))
+                 + QStringLiteral(".m4a")},
+            {longTitle, QString(140, QChar(0xf1)), QStringLiteral("Tide"),
+             QStringLiteral("/Music/") + QString(127, QChar(0xf1)) + QStringLiteral("/Tide/") + QString(124, QChar(0xe9))
+                 + QStringLiteral("_0.m4a")},
+            {QStringLiteral("Line\nFeed\rTab\tEsc\x1b Bel\x07"), QStringLiteral("Ctrl\x1b"), QStringLiteral("\u202eevil"),
+             QStringLiteral("/Music/Ctrl/evil/LineFeedTabEsc Bel.m4a")},
+            {QStringLiteral("\u202egnp.exe\u2066"), QStringLiteral(".."), QStringLiteral(".."),
+             QStringLiteral("/Music/__/__/gnp.exe.m4a")},
+            {QStringLiteral("."), QStringLiteral("Harbor"), QStringLiteral("."), QStringLiteral("/Music/Harbor/_/_.m4a")},
+            {QStringLiteral(".."), QStringLiteral("Harbor"), QStringLiteral("Tide"), QStringLiteral("/Music/Harbor/Tide/__.m4a")},
+            {QStringLiteral(" . "), QStringLiteral("Harbor"), QStringLiteral("Tide"), QStringLiteral("/Music/Harbor/Tide/_.m4a")},
+            {QStringLiteral(". 4"), QStringLiteral("Harbor"), QStringLiteral("Tide"), QStringLiteral("/Music/Harbor/Tide/4.m4a")},
+            // Dots only once the bell is gone.
+            {QStringLiteral("\x07."), QStringLiteral("Harbor"), QStringLiteral("Tide"),
+             QStringLiteral("/Music/Harbor/Tide/Unknown.m4a")},
+        };
+        QList<mediagen::Tags> songTags;
+        for (const Hostile& song : hostile) {
+            mediagen::Tags tags;
+            tags.title = song.title;
+            tags.artist = song.artist;
+            tags.album = song.album;
+            songTags << tags;
+        }
+        AppleDevice* device = nullptr;
+        DeviceModel* model = startWithTracks(songTags, &device);
+        QVERIFY(model);
+        const QString parent = newFolder(QStringLiteral("hostile"));
+        const QString folder = parent + QStringLiteral("/out");
+        QVERIFY(QDir().mkpath(folder));
+        toolbarOutputFolder = folder;
+        currentPreferences.outputRule = 1;
+        currentPreferences.subFolderRule[0] = 1;
+        currentPreferences.subFolderRule[1] = 1;
+        QString texts;
+        answerTaskDialog(&texts);
+        QList<AbstractTrack*> tracks = model->currentPlaylist()->tracks(false);
+        QCOMPARE(tracks.size(), hostile.size());
+        model->onExportChecked2PC();
+
+        QStringList expected;
+        for (const Hostile& song : hostile)
+            expected << song.expected;
+        expected.sort();
+        QCOMPARE(filesUnder(folder), expected);
+        QCOMPARE(filesUnder(parent).size(), expected.size());
+        for (const QString& file : expected) {
+            for (const QString& name : file.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+                QVERIFY2(name.toUtf8().size() <= 255, qPrintable(name));
+        }
+        QVERIFY2(texts.contains(QStringLiteral("Failed: 0")), qPrintable(texts));
     }
 
     void unreadableSourceFailsOneItem()

@@ -10,10 +10,15 @@
 #include <gpod/itdb.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "mediagen.h"
+#include "tasks/pcfilewriter.h"
 #include "taskfixture.h"
 #include "tasklist.h"
 #include "transfer.h"
@@ -91,6 +96,25 @@ QMap<QString, ParsedTrack> parseTracks(const QString& folder)
     }
     itdb_free(db);
     return tracks;
+}
+
+// Makes a folder refuse new, renamed and removed entries, also for root: by the immutable flag where
+// the file system and the user may set it, else (not as root) by its rights; false when neither works.
+bool setUnchangeable(const QString& folder, bool on)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    if (!done && ::geteuid() != 0)
+        done = ::chmod(QFile::encodeName(folder).constData(), on ? 0555 : 0755) == 0;
+    return done;
 }
 
 }
@@ -180,7 +204,11 @@ private slots:
         qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("cache"))));
     }
 
-    void cleanup() { Uninitialize_IPodBase(); }
+    void cleanup()
+    {
+        PcFileWriter::setBlockHook({});
+        Uninitialize_IPodBase();
+    }
 
     void exportsWholeFiles()
     {
@@ -215,6 +243,8 @@ private slots:
         QTest::newRow("disk full midway") << QStringLiteral("full") << QList<int> {6, 6, 6};
         QTest::newRow("existing target kept") << QStringLiteral("exists") << QList<int> {3, 6, 3};
         QTest::newRow("existing target replaced when asked") << QStringLiteral("replace") << QList<int> {3, 3, 3};
+        QTest::newRow("source cut short midway") << QStringLiteral("shrink") << QList<int> {3, 6, 3};
+        QTest::newRow("source rewritten midway") << QStringLiteral("rewrite") << QList<int> {3, 6, 3};
     }
 
     void failedCopiesLeaveNothing()
@@ -242,6 +272,23 @@ private slots:
             QFile existing(second);
             QVERIFY(existing.open(QIODevice::WriteOnly));
             existing.write(kept);
+        } else if (fault == QLatin1String("shrink") || fault == QLatin1String("rewrite")) {
+            // Larger than one copy block, so the copy goes on after the source changed.
+            const QString file = trackFile(tracks.at(1));
+            QFile source(file);
+            QVERIFY(source.open(QIODevice::WriteOnly));
+            QVERIFY(source.write(QByteArray(12 << 20, 'a')) == 12 << 20);
+            source.close();
+            const bool shrink = fault == QLatin1String("shrink");
+            PcFileWriter::setBlockHook([file, shrink](const QString& copied, const QString&) {
+                QFile changing(copied);
+                if (copied != file || changing.size() != 12 << 20 || !changing.open(QIODevice::ReadWrite))
+                    return;
+                if (shrink)
+                    changing.resize(4 << 20);
+                else
+                    changing.write("rewritten");
+            });
         }
         List list;
         addExports(&list, tracks, out);
@@ -276,12 +323,71 @@ private slots:
             return;
         // Whole files only, no temporary one; an existing file survives unless replacing was asked for.
         QStringList names = QDir(out).entryList(QDir::Files | QDir::Hidden);
-        const int whole = fault == QLatin1String("full") ? 0 : fault == QLatin1String("source") ? 2 : 3;
+        const bool sourceFault = fault == QLatin1String("source") || fault == QLatin1String("shrink")
+                                 || fault == QLatin1String("rewrite");
+        const int whole = fault == QLatin1String("full") ? 0 : sourceFault ? 2 : 3;
         QVERIFY2(names.size() == whole, qPrintable(names.join(QLatin1Char(','))));
         if (fault == QLatin1String("exists"))
             QCOMPARE(readAll(second), kept);
         if (fault == QLatin1String("replace"))
             QCOMPARE(readAll(second), readAll(trackFile(tracks.at(1))));
+        if (fault == QLatin1String("shrink") || fault == QLatin1String("rewrite"))
+            QVERIFY2(task.failureReason(list.at(1)).contains(QLatin1String("changed while it was copied")),
+                     qPrintable(task.failureReason(list.at(1))));
+    }
+
+    // The folder of the export is changed while a file is copied into it: the
+    // partial file is removed, or named in the reason where it cannot be.
+    // Moving the folder away and making the folder unchangeable also work for
+    // root, whom rights do not stop.
+    void folderChangedMidCopy_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("folder moved away and made anew") << true;
+        QTest::newRow("folder made unchangeable") << false;
+    }
+
+    void folderChangedMidCopy()
+    {
+        QFETCH(bool, replaced);
+        if (!replaced) {
+            const QString probe = newFolder(QStringLiteral("probe"));
+            if (!setUnchangeable(probe, true))
+                QSKIP("no folder can be made unchangeable here");
+            QVERIFY(setUnchangeable(probe, false));
+        }
+        ExportRun run;
+        QVERIFY(prepareExports(&run));
+        const QString second = trackFile(run.tracks.at(1));
+        const QString moved = run.out + QStringLiteral("-moved");
+        bool changed = false;
+        PcFileWriter::setBlockHook([&](const QString& source, const QString&) {
+            if (source != second || changed)
+                return;
+            changed = replaced ? QDir().rename(run.out, moved) && QDir().mkpath(run.out) : setUnchangeable(run.out, true);
+        });
+        TransferTask task;
+        Reports reports;
+        const bool ended = runToEnd(&task, &run.list, &reports);
+        const QStringList names = QDir(run.out).entryList(QDir::Files | QDir::Hidden);
+        if (!replaced)
+            setUnchangeable(run.out, false);
+        QVERIFY(ended);
+        QVERIFY(changed);
+        const QString reason = task.failureReason(run.list.at(1));
+        if (replaced) {
+            QCOMPARE(run.list.statuses(), (QList<int> {3, 6, 3}));
+            QVERIFY2(reason.contains(QLatin1String("was moved or removed")), qPrintable(reason));
+            QCOMPARE(QDir(moved).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Song 1.m4a")});
+            QCOMPARE(names, QStringList {QStringLiteral("Song 3.m4a")});
+        } else {
+            QCOMPARE(run.list.statuses(), (QList<int> {3, 6, 6}));
+            QCOMPARE(names.size(), 2);
+            const QString partial = names.filter(QStringLiteral(".Song 2.m4a.part-")).value(0);
+            QVERIFY2(!partial.isEmpty(), qPrintable(names.join(QLatin1Char(','))));
+            QVERIFY2(reason.contains(QDir(run.out).filePath(partial) + QStringLiteral(" could not be removed")),
+                     qPrintable(reason));
+        }
     }
 
     void stopEndsAfterTheCurrentItem()
@@ -440,14 +546,7 @@ private slots:
         QVERIFY(device);
         const QString out = newFolder(QStringLiteral("out"));
         List list;
-        if (type == TaskTrackToPC) {
-            addExports(&list, tracks, out);
-        } else {
-            for (int i = 1; i <= 3; ++i) {
-                const QString path = makeTone(out, QStringLiteral("i%1.m4a").arg(i), QStringLiteral("Import %1").arg(i));
-                addImport(&list, device, path, TaskKindMusic, 0);
-            }
-        }
+        taskfixture::addTransfers(&list, type, device, tracks, out);
         const int departuresBefore = m_listener.left();
         TransferTask task;
         Reports reports;

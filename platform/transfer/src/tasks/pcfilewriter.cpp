@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -17,13 +16,28 @@ namespace {
 constexpr qint64 kernelBlock = 8 * 1024 * 1024;
 constexpr qint64 bufferBlock = 1024 * 1024;
 
+PcFileWriter::BlockHook& blockHook()
+{
+    static PcFileWriter::BlockHook hook;
+    return hook;
+}
+
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 }
 
+void PcFileWriter::setBlockHook(BlockHook hook) { blockHook() = std::move(hook); }
+
 PcFileWriter::PcFileWriter(QString target, bool replace) : m_target(std::move(target)), m_replace(replace) {}
 
-PcFileWriter::~PcFileWriter() { discard(); }
+PcFileWriter::~PcFileWriter()
+{
+    discard();
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
+}
 
 bool PcFileWriter::fail(const QString& what, int error)
 {
@@ -41,16 +55,22 @@ bool PcFileWriter::openTemporary()
         return fail(QStringLiteral("the target is a folder: %1").arg(m_target), 0);
     if (target.exists() && !m_replace)
         return fail(QStringLiteral("the target file exists: %1").arg(m_target), 0);
-    const QString folder = target.absolutePath();
-    if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("the folder %1 could not be created").arg(folder), 0);
+    m_folder = target.absolutePath();
+    if (!QDir().mkpath(m_folder))
+        return fail(QStringLiteral("the folder %1 could not be created").arg(m_folder), 0);
+    // The temporary file is named, renamed and removed through the folder itself, so a
+    // folder moved away meanwhile still loses its partial file.
+    m_folderFd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderFd < 0)
+        return fail(QStringLiteral("cannot write in %1").arg(m_folder), errno);
     // Hidden and in the same folder, so the final rename stays on one file system; the name is
     // cut so that a target name near the length limit still gets a temporary one.
-    QByteArray pattern = QFile::encodeName(folder) + "/." + QFile::encodeName(target.fileName()).left(200) + ".part-XXXXXX";
+    const QByteArray name = "." + QFile::encodeName(target.fileName()).left(200) + ".part-XXXXXX";
+    QByteArray pattern = QFile::encodeName(m_folder) + "/" + name;
     m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_fd < 0)
-        return fail(QStringLiteral("cannot write in %1").arg(folder), errno);
-    m_temporary = pattern;
+        return fail(QStringLiteral("cannot write in %1").arg(m_folder), errno);
+    m_temporaryName = pattern.right(name.size());
     // mkostemp makes the file private; a finished export gets the usual rights.
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -73,27 +93,51 @@ bool PcFileWriter::copyFrom(const QString& source, const Progress& progress)
         ::close(in);
         return false;
     }
-    const bool copied = copyBlocks(in, qint64(facts.st_size), progress);
+    qint64 done = 0;
+    const bool copied = copyBlocks(in, source, qint64(facts.st_size), progress, &done)
+                        && sourceUnchanged(in, source, done, facts);
     ::close(in);
     return copied && finish();
 }
 
-bool PcFileWriter::copyBlocks(int in, qint64 total, const Progress& progress)
+bool PcFileWriter::sourceUnchanged(int in, const QString& source, qint64 done, const struct stat& atOpen)
 {
-    qint64 done = 0;
+    // A file cut or rewritten while it was read gives a copy of neither version.
+    struct stat now {};
+    if (::fstat(in, &now) != 0)
+        return fail(QStringLiteral("cannot read %1").arg(source), errno);
+    if (done != qint64(atOpen.st_size) || now.st_size != atOpen.st_size || !sameTime(now.st_mtim, atOpen.st_mtim))
+        return fail(QStringLiteral("the source %1 changed while it was copied (%2 of %3 bytes copied, %4 bytes now)")
+                        .arg(source)
+                        .arg(done)
+                        .arg(qint64(atOpen.st_size))
+                        .arg(qint64(now.st_size)),
+                    0);
+    return true;
+}
+
+void PcFileWriter::blockDone(const QString& source, qint64 done, qint64 total, const Progress& progress)
+{
+    if (progress)
+        progress(done, total);
+    if (const BlockHook& hook = blockHook())
+        hook(source, m_folder + QLatin1Char('/') + QFile::decodeName(m_temporaryName));
+}
+
+bool PcFileWriter::copyBlocks(int in, const QString& source, qint64 total, const Progress& progress, qint64* done)
+{
     // The kernel copies without a trip through this process where it can.
     bool kernelCopy = true;
     while (kernelCopy) {
         const ssize_t n = ::copy_file_range(in, nullptr, m_fd, nullptr, size_t(kernelBlock), 0);
         if (n > 0) {
-            done += n;
-            if (progress)
-                progress(done, total);
+            *done += n;
+            blockDone(source, *done, total, progress);
             continue;
         }
         if (n == 0)
             return true;
-        if (done == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF))
+        if (*done == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF))
             kernelCopy = false;
         else if (errno != EINTR)
             return fail(QStringLiteral("copying to %1 failed").arg(m_target), errno);
@@ -115,9 +159,8 @@ bool PcFileWriter::copyBlocks(int in, qint64 total, const Progress& progress)
                 return fail(QStringLiteral("writing %1 failed").arg(m_target), errno);
             written += w;
         }
-        done += n;
-        if (progress)
-            progress(done, total);
+        *done += n;
+        blockDone(source, *done, total, progress);
     }
 }
 
@@ -136,6 +179,13 @@ bool PcFileWriter::write(const QByteArray& data)
     return finish();
 }
 
+bool PcFileWriter::folderStillInPlace()
+{
+    struct stat opened {}, named {};
+    return ::fstat(m_folderFd, &opened) == 0 && ::stat(QFile::encodeName(m_folder).constData(), &named) == 0
+           && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 bool PcFileWriter::finish()
 {
     // A full disk can show itself only when the last blocks are flushed.
@@ -143,17 +193,22 @@ bool PcFileWriter::finish()
     m_fd = -1;
     if (::close(fd) != 0)
         return fail(QStringLiteral("writing %1 failed").arg(m_target), errno);
-    const QByteArray target = QFile::encodeName(m_target);
-    int result = m_replace ? ::rename(m_temporary.constData(), target.constData())
-                           : ::renameat2(AT_FDCWD, m_temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+    // Renamed in the folder that was opened, after making sure it is still the one the target names.
+    if (!folderStillInPlace())
+        return fail(QStringLiteral("the folder %1 was moved or removed while %2 was written").arg(m_folder, m_target), 0);
+    const QByteArray name = QFile::encodeName(QFileInfo(m_target).fileName());
+    const char* temporary = m_temporaryName.constData();
+    int result = m_replace ? ::renameat(m_folderFd, temporary, m_folderFd, name.constData())
+                           : ::renameat2(m_folderFd, temporary, m_folderFd, name.constData(), RENAME_NOREPLACE);
     if (result != 0 && !m_replace && errno == EINVAL) {
         // File systems without the no-replace rename: a hard link fails on an existing name as well;
         // where there are no links either, the name is checked just before the rename.
-        result = ::link(m_temporary.constData(), target.constData());
+        result = ::linkat(m_folderFd, temporary, m_folderFd, name.constData(), 0);
         if (result == 0)
-            ::unlink(m_temporary.constData());
+            ::unlinkat(m_folderFd, temporary, 0);
         else if (errno == EPERM || errno == EOPNOTSUPP)
-            result = QFileInfo::exists(m_target) ? (errno = EEXIST, -1) : ::rename(m_temporary.constData(), target.constData());
+            result = QFileInfo::exists(m_target) ? (errno = EEXIST, -1)
+                                                 : ::renameat(m_folderFd, temporary, m_folderFd, name.constData());
     }
     if (result != 0) {
         const int error = errno;
@@ -161,7 +216,7 @@ bool PcFileWriter::finish()
             return fail(QStringLiteral("the target file exists: %1").arg(m_target), 0);
         return fail(QStringLiteral("cannot name the file %1").arg(m_target), error);
     }
-    m_temporary.clear();
+    m_temporaryName.clear();
     return true;
 }
 
@@ -171,8 +226,13 @@ void PcFileWriter::discard()
         ::close(m_fd);
         m_fd = -1;
     }
-    if (!m_temporary.isEmpty()) {
-        ::unlink(m_temporary.constData());
-        m_temporary.clear();
+    if (m_temporaryName.isEmpty())
+        return;
+    if (::unlinkat(m_folderFd, m_temporaryName.constData(), 0) != 0 && errno != ENOENT) {
+        // Left behind where the user can find it: the reason says where.
+        const int error = errno;
+        const QString partial = m_folder + QLatin1Char('/') + QFile::decodeName(m_temporaryName);
+        m_reason += QStringLiteral("; the partial file %1 could not be removed: %2").arg(partial, systemReason(error));
     }
+    m_temporaryName.clear();
 }
