@@ -10,6 +10,7 @@
 #include "transfer.h"
 #include "zufileutils.h"
 
+#include "core/exporttargets.h"
 #include "core/abstractdevice.h"
 #include "core/abstractplaylist.h"
 #include "core/abstracttrack.h"
@@ -237,7 +238,8 @@ bool ExportCommands::buildExportTaskList(const QList<AbstractTrack*>& tracks, ta
     for (AbstractTrack* track : tracks) {
         if (!track)
             continue;
-        QString target = ZuFileUtils::makeOSLikePath(folder + track->exportName());
+        // Cleaned before anything is made on disk, so a hostile album name never names a folder.
+        QString target = cleanExportTargetPath(ZuFileUtils::makeOSLikePath(folder + track->exportName()));
         if (photos) {
             const QString dir = QFileInfo(target).absolutePath();
             if (!QFileInfo::exists(dir))

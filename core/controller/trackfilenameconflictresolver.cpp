@@ -32,6 +32,8 @@ int TrackFileNameConflictResolver::lastAnswer() const
 int TrackFileNameConflictResolver::resolve(QString& path, AbstractTrack* track, tasklist_st* list)
 {
     using Answer = UserPrompter::ConflictAnswer;
+    // Every answer, replacing and skipping too, acts on the name the export may write.
+    path = cleanExportTargetPath(path);
     switch (Answer(m_lastAnswer)) {
     case Answer::AutoRenameAll:
         path = uniqueExportTargetPath(path, list, false);

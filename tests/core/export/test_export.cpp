@@ -256,6 +256,35 @@ private slots:
         QCOMPARE(asked, 1);
     }
 
+    // An answer for all still writes only clean names, also where nothing is asked.
+    void answerForAllKeepsNamesClean_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("result");
+        QTest::newRow("replace all") << int(UserPrompter::ConflictAnswer::ReplaceAll) << 0;
+        QTest::newRow("skip all") << int(UserPrompter::ConflictAnswer::SkipAll) << 1;
+    }
+
+    void answerForAllKeepsNamesClean()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        const QString folder = newFolder(QStringLiteral("clean all"));
+        touch(folder + QStringLiteral("/A.mp3"));
+        touch(folder + QStringLiteral("/Bell.mp3"));
+        ZuTestSeam::setDialogResponder([answer](QDialog*, QWidget*) { return answer; });
+        TrackFileNameConflictResolver resolver(nullptr, QStringLiteral("Transfer"), QStringLiteral("%1"));
+        QString a = folder + QStringLiteral("/A.mp3");
+        QCOMPARE(resolver.resolve(a, nullptr, nullptr), result);
+        // The bell goes: the name that stays is the one on disk, replaced or skipped like A.
+        QString bell = folder + QStringLiteral("/Bell\x07.mp3");
+        QCOMPARE(resolver.resolve(bell, nullptr, nullptr), result);
+        QCOMPARE(bell, folder + QStringLiteral("/Bell.mp3"));
+        QString fresh = folder + QStringLiteral("/\u202eNew.mp3");
+        QCOMPARE(resolver.resolve(fresh, nullptr, nullptr), 0);
+        QCOMPARE(fresh, folder + QStringLiteral("/New.mp3"));
+    }
+
     void exportCheckedSongsToAFolder()
     {
         AppleDevice* device = nullptr;
