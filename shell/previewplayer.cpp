@@ -609,24 +609,23 @@ void PreviewPlayer::PlayPrior()
 
 void PreviewPlayer::onDelayedPlayNext()
 {
-    if (stepCount <= 0)
-        return;
-    stopPlayback();
-    if (request) {
-        autoPlay = true;
-        stepList(true);
-    }
-    stepCount = 0;
+    carryOutStep(true);
 }
 
 void PreviewPlayer::onDelayedPlayPrior()
 {
+    carryOutStep(false);
+}
+
+void PreviewPlayer::carryOutStep(bool forward)
+{
+    // Clicks within the delay make one step: the first timer takes them all.
     if (stepCount <= 0)
         return;
     stopPlayback();
     if (request) {
         autoPlay = true;
-        stepList(false);
+        stepList(forward);
     }
     stepCount = 0;
 }

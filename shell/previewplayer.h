@@ -100,6 +100,7 @@ private:
     void showDefaultPicture();
     void showRequestPicture();
     void showStill(bool show);
+    void carryOutStep(bool forward);
     void stepList(bool forward);
     int durationSeconds() const;
 
