@@ -1,6 +1,7 @@
 #include "shell/devicetreeform.h"
 
 #include <cwchar>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +40,10 @@
 #include "tracks/trackdisplaycustomstyle.h"
 #include "transfer.h"
 #include "shell/treerootnodecell.h"
+#include "shell/previewplayer.h"
+#include "zuplayseekingbar.h"
 #include "zuproductinfo.h"
+#include "zuvideoviewer.h"
 
 namespace {
 
@@ -132,9 +136,24 @@ DeviceTreeForm::DeviceTreeForm(QWidget* parent)
     connect(m_btnDVD, &QToolButton::clicked, this, &DeviceTreeForm::onBtnDVDClicked);
     connect(m_btnVideo, &QToolButton::clicked, this, &DeviceTreeForm::onBtnVideoClicked);
     connect(m_btnRingtone, &QToolButton::clicked, this, &DeviceTreeForm::onBtnRingtoneClicked);
+    m_previewPlayer = new PreviewPlayer(this);
 }
 
-DeviceTreeForm::~DeviceTreeForm() = default;
+DeviceTreeForm::~DeviceTreeForm()
+{
+    // Before the widgets it works go with the pane.
+    delete m_previewPlayer;
+}
+
+PreviewPlayer* DeviceTreeForm::previewPlayer() const
+{
+    return m_previewPlayer;
+}
+
+void DeviceTreeForm::onPlaySelection()
+{
+    m_previewPlayer->onPlaySelection();
+}
 
 DeviceTreeWidget* DeviceTreeForm::treeView() const
 {
@@ -206,7 +225,7 @@ QToolButton* DeviceTreeForm::makePreviewButton(const QString& name, QWidget* par
     return button;
 }
 
-// The player's widgets; what they do belongs to the player itself.
+// The player's widgets; PreviewPlayer works them.
 void DeviceTreeForm::setupPreviewFrame(QWidget* owner)
 {
     QVBoxLayout* mainLayout = plainVBox(owner);
@@ -233,10 +252,12 @@ void DeviceTreeForm::setupPreviewFrame(QWidget* owner)
     m_zoomComboBox->addItems({QStringLiteral("4:3"), QStringLiteral("16:9")});
     headerLayout->addWidget(m_zoomComboBox);
     previewLayout->addWidget(header);
-    for (const QString& name : {QStringLiteral("frmPreview"), QStringLiteral("frmPreview169")}) {
-        auto* viewer = new QFrame(previewFrame);
+    const std::pair<QString, int> viewers[] = {{QStringLiteral("frmPreview"), 168},
+                                               {QStringLiteral("frmPreview169"), 126}};
+    for (const auto& [name, height] : viewers) {
+        auto* viewer = new ZuVideoViewer(previewFrame);
         viewer->setObjectName(name);
-        viewer->setMinimumWidth(224);
+        viewer->setMinimumSize(224, height);
         previewLayout->addWidget(viewer);
     }
     mainLayout->addWidget(previewFrame);
@@ -247,7 +268,7 @@ void DeviceTreeForm::setupPreviewFrame(QWidget* owner)
     auto* seekFrame = new QFrame(controlFrame);
     seekFrame->setObjectName(QStringLiteral("frmSlidePreviewProcess"));
     QHBoxLayout* seekLayout = plainHBox(seekFrame);
-    auto* seekBar = new QSlider(Qt::Horizontal, seekFrame);
+    auto* seekBar = new ZuPlaySeekingBar(Qt::Horizontal, seekFrame);
     seekBar->setObjectName(QStringLiteral("SlidePreviewProcess"));
     seekLayout->addWidget(seekBar);
     controlLayout->addWidget(seekFrame);
@@ -504,6 +525,7 @@ void DeviceTreeForm::syncFeatureButtons()
 
 void DeviceTreeForm::onDeviceItemChanged(const QModelIndex& current, const QModelIndex&)
 {
+    m_previewPlayer->stopAndClearPreview();
     DeviceModel::instance()->onDeviceItemSelected(current);
 }
 
@@ -515,6 +537,7 @@ void DeviceTreeForm::onDeviceItemClicked(const QModelIndex& index)
         return;
     if (index != m_treeView->selectionModel()->currentIndex())
         return;
+    m_previewPlayer->stopAndClearPreview();
     controller->onDeviceItemSelected(index);
 }
 
@@ -522,6 +545,7 @@ void DeviceTreeForm::featureClicked(int kind)
 {
     DeviceModel* controller = DeviceModel::instance();
     if (controller->currentKind() != kind) {
+        m_previewPlayer->stopAndClearPreview();
         switch (kind) {
         case KindCacheList:
             controller->onCacheListSelected();

@@ -7,6 +7,7 @@
 class AbstractDevice;
 class DeviceItem;
 class DeviceTreeWidget;
+class PreviewPlayer;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -29,6 +30,8 @@ public:
     DeviceTreeWidget* treeView() const;
     // The menu of the last right click; null before the first one.
     QMenu* contextMenu() const;
+    // The embedded player below the tree.
+    PreviewPlayer* previewPlayer() const;
 
 signals:
     void fileDropped2VideoView(QStringList& paths);
@@ -51,6 +54,8 @@ public slots:
     void onBtnDVDClicked();
     void onBtnVideoClicked();
     void onBtnRingtoneClicked();
+    // The lists' "play what is selected": from the start.
+    void onPlaySelection();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -104,4 +109,5 @@ private:
 
     QMenu* m_contextMenu;
     QList<QAction*> m_menuActions;
+    PreviewPlayer* m_previewPlayer = nullptr;
 };

@@ -93,6 +93,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_frmDeviceTree, &DeviceTreeForm::fileDropped2RingtoneView, this,
             &MainWindow::onRingtoneViewFileDropped);
     connect(this, &MainWindow::updateNodeDisplay, m_frmDeviceTree, &DeviceTreeForm::onUpdateNodeDisplay);
+    connect(m_frmTracList, &TrackView::playselection, m_frmDeviceTree, &DeviceTreeForm::onPlaySelection);
     connectToController();
 }
 

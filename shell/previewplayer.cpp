@@ -1,0 +1,693 @@
+#include "shell/previewplayer.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMetaObject>
+#include <QSlider>
+#include <QTime>
+#include <QTimer>
+#include <QToolButton>
+
+#include "qffpreviewwrapper.h"
+#include "zumessagebox.h"
+#include "zuplayseekingbar.h"
+#include "zuresourcemgr.h"
+#include "zusettings.h"
+#include "zuvideoviewer.h"
+
+#include "core/abstractplaylist.h"
+#include "core/controller/devicemodel.h"
+#include "core/productswitches.h"
+#include "tracks/model/abstracttrackmodel.h"
+#include "tracks/model/trackselectmsgdata.h"
+
+namespace {
+
+const QString displayKey = QStringLiteral("Application/PreviewDisplay");
+const QString zoomKey = QStringLiteral("Application/PreviewZoom");
+const QString wideZoom = QStringLiteral("16:9");
+
+constexpr int nextDelayMs = 300;
+constexpr int autoPlayDelayMs = 100;
+constexpr int failedTipDelayMs = 5;
+constexpr int boxWidth = 224;
+constexpr int boxHeight = 168;
+constexpr int plainSize = 100;
+// The probe's flags word: both bits mark a protected file.
+constexpr int protectedFlags = 0x3;
+
+// Books and media type 12 are never previewed.
+bool isPlayableType(int mediaType)
+{
+    return mediaType != 8 && mediaType != 9 && mediaType != 12;
+}
+
+// The engine counts 256 as full volume; the player counts percent.
+int engineVolume(int percent)
+{
+    return percent * 256 / 100;
+}
+
+QString clockText(int seconds)
+{
+    return QTime(0, 0).addSecs(qMax(0, seconds)).toString(QStringLiteral("hh:mm:ss"));
+}
+
+template<class T> T* child(QWidget* pane, const char* name)
+{
+    T* widget = pane->findChild<T*>(QLatin1String(name));
+    Q_ASSERT_X(widget, "PreviewPlayer", name);
+    return widget;
+}
+
+}  // namespace
+
+PreviewPlayer::PreviewPlayer(QWidget* pane)
+    : QObject(pane)
+    , m_pane(pane)
+{
+    findWidgets(pane);
+    ZuSettings* settings = ZuSettings::instance();
+    previewShown = settings->applicationParam(displayKey, true).toBool();
+    m_previewFrame->setVisible(previewShown);
+    m_btnPreviewHide->setVisible(previewShown);
+    m_btnPreviewShow->setVisible(!previewShown);
+    m_btnOutlayPreview->hide();
+    if (isContainPlayer) {
+        m_controlFrame->show();
+    } else {
+        for (QWidget* part : {static_cast<QWidget*>(m_controlFrame), static_cast<QWidget*>(m_previewFrame),
+                              static_cast<QWidget*>(m_btnPreviewHide), static_cast<QWidget*>(m_btnPreviewShow)})
+            part->hide();
+    }
+    zoom = settings->applicationParam(zoomKey, QStringLiteral("4:3")).toString();
+    if (zoom == wideZoom)
+        m_zoomComboBox->setCurrentIndex(1);
+    SetZoom(zoom);
+    m_frmPreview->setAspectRatio(ZuVideoViewer::Aspect4x3);
+    m_frmPreview169->setAspectRatio(ZuVideoViewer::Aspect16x9);
+    showDefaultPicture();
+    m_slideVoice->setValue(100);
+    m_slideVoice->setEnabled(true);
+    m_btnPreviewUnVoice->hide();
+    m_btnPreviewVoice->show();
+    m_slideVoice->setToolTip(QStringLiteral("%1%").arg(m_slideVoice->value()));
+    m_seekBar->setOutterTrimRangeClickable(false);
+    makeEngine();
+    updateControls();
+    connectWidgets();
+}
+
+PreviewPlayer::~PreviewPlayer()
+{
+    ZuSettings* settings = ZuSettings::instance();
+    settings->setApplicationParam(displayKey, previewShown);
+    settings->setApplicationParam(zoomKey, zoom);
+    // The controller must not keep pointing at the request deleted here.
+    if (DeviceModel* controller = DeviceModel::existingInstance()) {
+        disconnect(controller, nullptr, this, nullptr);
+        if (request && controller->trackPlayInfo() == request)
+            controller->setTrackPlayInfo(nullptr);
+    }
+    delete request;
+}
+
+void PreviewPlayer::findWidgets(QWidget* pane)
+{
+    m_previewFrame = child<QFrame>(pane, "Previewframe");
+    m_controlFrame = child<QFrame>(pane, "PreivewCtrlFrame");
+    m_seekFrame = child<QFrame>(pane, "frmSlidePreviewProcess");
+    m_btnPreviewHide = child<QToolButton>(pane, "btnPreviewHide");
+    m_btnPreviewShow = child<QToolButton>(pane, "btnPreviewShow");
+    m_lblPreviewTip = child<QLabel>(pane, "lblPreviewTip");
+    m_zoomComboBox = child<QComboBox>(pane, "zoomComboBox");
+    m_frmPreview = child<ZuVideoViewer>(pane, "frmPreview");
+    m_frmPreview169 = child<ZuVideoViewer>(pane, "frmPreview169");
+    m_seekBar = child<ZuPlaySeekingBar>(pane, "SlidePreviewProcess");
+    m_btnPreviewPrior = child<QToolButton>(pane, "btnPreviewPrior");
+    m_btnPreviewPlay = child<QToolButton>(pane, "btnPreviewPlay");
+    m_btnPreviewPause = child<QToolButton>(pane, "btnPreviewPause");
+    m_btnPreviewStop = child<QToolButton>(pane, "btnPreviewStop");
+    m_btnPreviewNext = child<QToolButton>(pane, "btnPreviewNext");
+    m_btnPreviewVoice = child<QToolButton>(pane, "btnPreviewVoice");
+    m_btnPreviewUnVoice = child<QToolButton>(pane, "btnPreviewUnVoice");
+    m_slideVoice = child<QSlider>(pane, "slideVoice");
+    m_btnOutlayPreview = child<QToolButton>(pane, "btnOutlayPreview");
+}
+
+void PreviewPlayer::connectWidgets()
+{
+    connect(m_btnPreviewShow, &QToolButton::clicked, this, &PreviewPlayer::ShowPreview);
+    connect(m_btnPreviewHide, &QToolButton::clicked, this, &PreviewPlayer::HidePreview);
+    connect(m_btnPreviewPlay, &QToolButton::clicked, this, &PreviewPlayer::togglePlayState);
+    connect(m_btnPreviewPause, &QToolButton::clicked, this, &PreviewPlayer::togglePauseState);
+    connect(m_btnPreviewStop, &QToolButton::clicked, this, &PreviewPlayer::toggleStopState);
+    connect(m_btnPreviewNext, &QToolButton::clicked, this, &PreviewPlayer::PlayNext);
+    connect(m_btnPreviewPrior, &QToolButton::clicked, this, &PreviewPlayer::PlayPrior);
+    connect(m_btnPreviewVoice, &QToolButton::clicked, this, &PreviewPlayer::on_speakerOn);
+    connect(m_btnPreviewUnVoice, &QToolButton::clicked, this, &PreviewPlayer::on_speakerOff);
+    connect(m_slideVoice, &QSlider::valueChanged, this, &PreviewPlayer::on_effectChanged);
+    connect(m_seekBar, &QSlider::actionTriggered, this, &PreviewPlayer::on_playPosPreChanged);
+    connect(m_seekBar, &QSlider::valueChanged, this, &PreviewPlayer::on_playPosChanged);
+    connect(m_zoomComboBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { SetZoom(m_zoomComboBox->itemText(index)); });
+
+    DeviceModel* controller = DeviceModel::instance();
+    connect(controller, &DeviceModel::trackPlayInfoChange, this, &PreviewPlayer::setPlayMediaPath);
+    connect(controller, &DeviceModel::updateCurrentPlayItem, this, &PreviewPlayer::onUpdateCurrentItem);
+    connect(controller, &DeviceModel::updatePlayPrevNextStatus, this, &PreviewPlayer::onUpdatePrevNextStatus);
+    connect(controller, &DeviceModel::stopPlayer, this, &PreviewPlayer::toggleStopState);
+    connect(controller, &DeviceModel::ConvertShowup, this, &PreviewPlayer::onNotifyConvertState);
+    connect(controller, &DeviceModel::deviceDeleting, this, &PreviewPlayer::onDeviceDeleting);
+}
+
+QFFPreviewWrapper* PreviewPlayer::engine() const
+{
+    return previewEngine;
+}
+
+TrackSelectMsgData* PreviewPlayer::currentRequest() const
+{
+    return request;
+}
+
+const CIInput& PreviewPlayer::currentInput() const
+{
+    return input;
+}
+
+QString PreviewPlayer::zoomText() const
+{
+    return zoom;
+}
+
+bool PreviewPlayer::isPreviewShown() const
+{
+    return previewShown;
+}
+
+int PreviewPlayer::effectiveVolume() const
+{
+    return m_slideVoice->isEnabled() ? m_slideVoice->value() * input.volume / 100 : 0;
+}
+
+void PreviewPlayer::makeEngine()
+{
+    previewEngine = new QFFPreviewWrapper(this);
+    connect(previewEngine, &QFFPreviewWrapper::previewStarted, this, &PreviewPlayer::onPreviewStarted);
+    connect(previewEngine, &QFFPreviewWrapper::previewPaused, this, &PreviewPlayer::onPreviewPaused);
+    connect(previewEngine, &QFFPreviewWrapper::previewStopped, this, &PreviewPlayer::onPreviewStopped);
+    connect(previewEngine, &QFFPreviewWrapper::progressChanged, this, &PreviewPlayer::onProgressChanged);
+    connect(previewEngine, &QFFPreviewWrapper::gotOutputRender, this, &PreviewPlayer::onGotOutputRender);
+}
+
+void PreviewPlayer::retireEngine()
+{
+    QFFPreviewWrapper* spent = previewEngine;
+    previewEngine = nullptr;
+    // What the spent run still reports belongs to no request of ours.
+    disconnect(spent, nullptr, this, nullptr);
+    if (spent->ffPreviewState() == QFFPreviewWrapper::Stopped) {
+        spent->deleteLater();
+        return;
+    }
+    connect(spent, &QFFPreviewWrapper::previewStopped, spent, &QObject::deleteLater);
+    spent->Stop();
+}
+
+void PreviewPlayer::stopPlayback()
+{
+    if (previewEngine->ffPreviewState() == QFFPreviewWrapper::Stopped)
+        return;
+    retireEngine();
+    makeEngine();
+    showStopped();
+}
+
+void PreviewPlayer::showStopped()
+{
+    setPositionDisplay(0, durationSeconds());
+    m_seekBar->setValue(int(input.trimStart));
+    m_lblPreviewTip->setText(tr("Preview"));
+    updateControls();
+    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
+        viewer->ClearVideo();
+    showStill(true);
+}
+
+bool PreviewPlayer::isReady() const
+{
+    // Video-list items come with the video pages; until then nothing of theirs plays.
+    return previewEngine && request && !request->fromVideoList && isPlayableType(request->mediaType);
+}
+
+void PreviewPlayer::updateControls()
+{
+    const bool ready = isReady();
+    const int state = previewEngine ? previewEngine->ffPreviewState() : QFFPreviewWrapper::Stopped;
+    const bool playing = ready && state == QFFPreviewWrapper::Playing;
+    const bool paused = ready && state == QFFPreviewWrapper::Paused;
+    const bool stopped = ready && state == QFFPreviewWrapper::Stopped;
+    m_btnPreviewPrior->setEnabled(request && request->hasPrevious != 0);
+    m_btnPreviewNext->setEnabled(request && request->hasNext != 0);
+    m_seekBar->setEnabled(playing || paused);
+    m_btnPreviewStop->setEnabled(playing || paused);
+    if (ProductType != ProductBooks) {
+        m_btnPreviewPause->setVisible(playing);
+        m_btnPreviewPlay->setVisible(!playing);
+    }
+    m_btnPreviewPause->setEnabled(playing);
+    m_btnPreviewPlay->setEnabled(paused || stopped);
+    if (ProductType == ProductBooks) {
+        for (QWidget* part : std::initializer_list<QWidget*>{m_seekFrame, m_slideVoice, m_zoomComboBox,
+                                                             m_btnPreviewPlay, m_btnPreviewPause, m_btnPreviewStop,
+                                                             m_btnPreviewVoice, m_btnPreviewUnVoice,
+                                                             m_btnOutlayPreview})
+            part->hide();
+    }
+}
+
+void PreviewPlayer::setPlayMediaPath(TrackSelectMsgData* next)
+{
+    if (next && next == request) {
+        onUpdateCurrentItem();
+        return;
+    }
+    stopPlayback();
+    delete request;
+    request = next;
+    videoShown = false;
+    prepareRequest();
+    if (autoPlay && request && !request->fromVideoList)
+        QTimer::singleShot(autoPlayDelayMs, this, &PreviewPlayer::togglePlayState);
+    autoPlay = false;
+    updateControls();
+}
+
+void PreviewPlayer::onUpdateCurrentItem()
+{
+    stopPlayback();
+    prepareRequest();
+    updateControls();
+}
+
+void PreviewPlayer::prepareRequest()
+{
+    if (!request) {
+        showRequestPicture();
+        return;
+    }
+    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
+        viewer->ClearVideo();
+    seekPending = false;
+    m_seekBar->setRange(0, 100);
+    m_seekBar->setUsableRange(0, 100);
+    m_seekBar->setValue(0);
+    showRequestPicture();
+}
+
+void PreviewPlayer::onUpdatePrevNextStatus(int next, int previous)
+{
+    if (!request)
+        return;
+    request->hasNext = next;
+    request->hasPrevious = previous;
+    updateControls();
+}
+
+void PreviewPlayer::togglePlayState()
+{
+    const int state = previewEngine->ffPreviewState();
+    if (state == QFFPreviewWrapper::Paused) {
+        previewEngine->Play();
+        return;
+    }
+    if (state == QFFPreviewWrapper::Playing || !request)
+        return;
+    bool prepared = false;
+    if (!request->fromVideoList && probeFile()) {
+        prepareSeekBarFromInput();
+        prepared = startFile();
+        if (!prepared) {
+            // An engine that could not open the file is never played.
+            retireEngine();
+            makeEngine();
+        }
+    }
+    if (prepared) {
+        if ((input.mediaInfo.reserved & protectedFlags) == protectedFlags) {
+            QTimer::singleShot(autoPlayDelayMs, this, &PreviewPlayer::onPlayNotSupportTips);
+            return;
+        }
+        previewEngine->Play();
+        return;
+    }
+    if (!request->fromVideoList && (request->source.isEmpty() || isPlayableType(request->mediaType)))
+        QTimer::singleShot(failedTipDelayMs, this, &PreviewPlayer::onPlayFailedTips);
+}
+
+bool PreviewPlayer::probeFile()
+{
+    videoShown = false;
+    input = CIInput();
+    if (request->fromVideoList || !isPlayableType(request->mediaType) || request->source.isEmpty())
+        return false;
+    const QByteArray name = request->source.toUtf8();
+    // A name cut to fit its field could open another file.
+    if (name.size() >= kCodeclineSourceNameSize)
+        return false;
+    AVFileMediaInfo info;
+    if (!QFFPreviewWrapper::GetFileInfoInternal(request->source, &info))
+        return false;
+    videoShown = info.videoCount > 0;
+    std::memcpy(input.sourceName, name.constData(), size_t(name.size()));
+    input.inputOptions = kCodeclineInputOptions;
+    input.mediaInfo = info;
+    input.trimStart = 0;
+    input.trimLength = info.duration;
+    input.volume = m_slideVoice->value();
+    input.deinterlace = videoShown && info.video[0].interlaced ? 1 : 0;
+    input.zoomMode = ZoomFull;
+    input.selectedVideoId = videoShown ? info.video[0].streamId : -1;
+    input.selectedAudioId = info.audioCount > 0 ? info.audio[0].streamId : -1;
+    input.selectedSubtitleId = -1;
+    return true;
+}
+
+bool PreviewPlayer::startFile()
+{
+    QSize render(plainSize, plainSize);
+    if (videoShown) {
+        const AVVideoInfo& video = input.mediaInfo.video[0];
+        render = renderSize(QSize(video.width, video.height), video.aspectNum, video.aspectDen);
+        if (render.isEmpty())
+            return false;
+        setInputVideo(render);
+    }
+    CIInput call = input;
+    call.volume = engineVolume(effectiveVolume());
+    return previewEngine->Init(false, QSize(0, 0), render, QSize(plainSize, plainSize), false, &call);
+}
+
+void PreviewPlayer::prepareSeekBarFromInput()
+{
+    seekPending = false;
+    const int duration = durationSeconds();
+    const int start = int(input.trimStart);
+    const double length = input.trimLength < 1 ? input.mediaInfo.duration : input.trimLength;
+    m_seekBar->setRange(0, duration);
+    m_seekBar->setUsableRange(start, int(input.trimStart + length));
+    m_seekBar->setValue(start);
+}
+
+int PreviewPlayer::durationSeconds() const
+{
+    return int(input.mediaInfo.duration);
+}
+
+void PreviewPlayer::setPositionDisplay(int position, int total)
+{
+    m_seekBar->setValue(position);
+    m_lblPreviewTip->setText(tr("%1/%2").arg(clockText(position), clockText(total)));
+}
+
+QSize PreviewPlayer::fitRenderSize(QSize source, int aspectWidth, int aspectHeight, double zoomFactor)
+{
+    const double box[2] = {double(int(boxWidth * zoomFactor)), double(int(boxHeight * zoomFactor))};
+    double width = source.width();
+    double height = source.height();
+    if (aspectWidth > 0 && aspectHeight > 0) {
+        double e = width / aspectWidth;
+        if (aspectHeight * e > height)
+            e = height / aspectHeight;
+        width = int(aspectWidth * e);
+        height = int(aspectHeight * e);
+    }
+    if (width <= 0 || height <= 0)
+        return QSize();
+    double f = box[0] / width;
+    if (height * f > box[1])
+        f = box[1] / height;
+    const int fittedWidth = int(width * f) / 4 * 4;
+    const int fittedHeight = int(height * f) / 2 * 2;
+    return QSize(fittedWidth, fittedHeight);
+}
+
+QSize PreviewPlayer::renderSize(QSize source, int aspectWidth, int aspectHeight) const
+{
+    if (source.width() <= 0 || source.height() <= 0)
+        return QSize();
+    if (m_frmPreview->isVisible())
+        return m_frmPreview->calcVideoHint(source, aspectWidth, aspectHeight);
+    if (m_frmPreview169->isVisible())
+        return m_frmPreview169->calcVideoHint(source, aspectWidth, aspectHeight);
+    return fitRenderSize(source, aspectWidth, aspectHeight, ZuResourceMgr::getZoomDPI());
+}
+
+void PreviewPlayer::setInputVideo(QSize size)
+{
+    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
+        viewer->setInputVideo(size);
+}
+
+void PreviewPlayer::showDefaultPicture()
+{
+    const QString path =
+        QStringLiteral("%1/video_padding_black.png").arg(ZuResourceMgr::instance()->productResourceRoot());
+    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169}) {
+        viewer->setShowStaticPicture(true, path);
+        viewer->setPaddingBrush(path);
+    }
+}
+
+void PreviewPlayer::showRequestPicture()
+{
+    if (!request) {
+        showDefaultPicture();
+        return;
+    }
+    if (request->fromVideoList || !request->picture || request->picture->isNull())
+        return;
+    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
+        viewer->setShowStaticPicture(true, *request->picture);
+}
+
+void PreviewPlayer::showStill(bool show)
+{
+    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
+        viewer->setShowStaticPicture(show);
+}
+
+void PreviewPlayer::togglePauseState()
+{
+    previewEngine->Pause();
+}
+
+void PreviewPlayer::toggleStopState()
+{
+    stopPlayback();
+}
+
+void PreviewPlayer::onPreviewStarted()
+{
+    updateControls();
+    if (videoShown) {
+        showDefaultPicture();
+        showStill(false);
+    }
+}
+
+void PreviewPlayer::onPreviewPaused()
+{
+    updateControls();
+}
+
+void PreviewPlayer::onPreviewStopped(bool)
+{
+    // The run is over: this engine has served; the next run gets a fresh one.
+    retireEngine();
+    makeEngine();
+    showStopped();
+}
+
+void PreviewPlayer::onProgressChanged(int seconds)
+{
+    if (!seekPending)
+        setPositionDisplay(seconds, durationSeconds());
+}
+
+void PreviewPlayer::onGotOutputRender()
+{
+    QImage frame;
+    if (!previewEngine->retrieveOutputRender(frame))
+        return;
+    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
+        viewer->onUpdateVideo(frame);
+}
+
+void PreviewPlayer::on_playPosPreChanged(int)
+{
+    seekPending = true;
+}
+
+void PreviewPlayer::on_playPosChanged(int value)
+{
+    if (!seekPending)
+        return;
+    previewEngine->SeekPos(value);
+    seekPending = false;
+}
+
+void PreviewPlayer::on_effectChanged()
+{
+    CIEffect effect;
+    effect.brightness = input.brightness;
+    effect.contrast = input.contrast;
+    effect.hue = input.hue;
+    effect.saturation = input.saturation;
+    effect.volume = engineVolume(effectiveVolume());
+    effect.deinterlace = input.deinterlace;
+    previewEngine->SetEffect(&effect);
+    m_slideVoice->setToolTip(QStringLiteral("%1%").arg(m_slideVoice->value()));
+}
+
+void PreviewPlayer::on_speakerOn()
+{
+    m_btnPreviewVoice->hide();
+    m_btnPreviewUnVoice->show();
+    m_slideVoice->setEnabled(false);
+    on_effectChanged();
+}
+
+void PreviewPlayer::on_speakerOff()
+{
+    m_btnPreviewUnVoice->hide();
+    m_btnPreviewVoice->show();
+    m_slideVoice->setEnabled(true);
+    on_effectChanged();
+}
+
+void PreviewPlayer::SetZoom(const QString& text)
+{
+    const bool wide = text == wideZoom;
+    m_frmPreview->setVisible(!wide);
+    m_frmPreview169->setVisible(wide);
+    zoom = text;
+}
+
+void PreviewPlayer::ShowPreview()
+{
+    m_previewFrame->show();
+    m_btnPreviewHide->show();
+    m_btnPreviewShow->hide();
+    previewShown = true;
+}
+
+void PreviewPlayer::HidePreview()
+{
+    m_previewFrame->hide();
+    m_btnPreviewHide->hide();
+    m_btnPreviewShow->show();
+    previewShown = false;
+}
+
+void PreviewPlayer::PlayNext()
+{
+    ++stepCount;
+    QTimer::singleShot(nextDelayMs, this, &PreviewPlayer::onDelayedPlayNext);
+}
+
+void PreviewPlayer::PlayPrior()
+{
+    ++stepCount;
+    QTimer::singleShot(nextDelayMs, this, &PreviewPlayer::onDelayedPlayPrior);
+}
+
+void PreviewPlayer::onDelayedPlayNext()
+{
+    carryOutStep(true);
+}
+
+void PreviewPlayer::onDelayedPlayPrior()
+{
+    carryOutStep(false);
+}
+
+void PreviewPlayer::carryOutStep(bool forward)
+{
+    // Clicks within the delay make one step: the first timer takes them all.
+    if (stepCount <= 0)
+        return;
+    stopPlayback();
+    if (request) {
+        autoPlay = true;
+        stepList(forward);
+    }
+    stepCount = 0;
+}
+
+void PreviewPlayer::stepList(bool forward)
+{
+    DeviceModel* controller = DeviceModel::instance();
+    const char* command = forward ? "onPlayNext(TrackSelectMsgData*)" : "onPlayPrevious(TrackSelectMsgData*)";
+    if (controller->metaObject()->indexOfSlot(command) >= 0) {
+        QMetaObject::invokeMethod(controller, forward ? "onPlayNext" : "onPlayPrevious",
+                                  Q_ARG(TrackSelectMsgData*, request));
+        return;
+    }
+    // Until the controller routes steps itself, the request came from the current track list.
+    AbstractPlaylist* playlist = controller->currentPlaylist();
+    AbstractTrackModel* model = playlist ? playlist->trackModel() : nullptr;
+    if (!model || request->fromVideoList)
+        return;
+    if (forward)
+        model->playNext();
+    else
+        model->playPrevious();
+}
+
+void PreviewPlayer::onPlaySelection()
+{
+    stopPlayback();
+    togglePlayState();
+}
+
+void PreviewPlayer::onNotifyConvertState(bool)
+{
+    stopPlayback();
+}
+
+void PreviewPlayer::onDeviceDeleting(qulonglong key)
+{
+    // Paused or playing, the file is on its way out with the device.
+    if (previewEngine->ffPreviewState() == QFFPreviewWrapper::Stopped || !request
+        || qulonglong(request->deviceId) != key)
+        return;
+    stopPlayback();
+    showDefaultPicture();
+    updateControls();
+}
+
+void PreviewPlayer::stopAndClearPreview()
+{
+    stopPlayback();
+    if (DeviceModel* controller = DeviceModel::existingInstance())
+        controller->setTrackPlayInfo(nullptr);
+}
+
+void PreviewPlayer::onPlayFailedTips()
+{
+    ZuMessageBox::information(m_pane, tr("Information"), tr("The music/movie could not be played"),
+                              QDialogButtonBox::Ok);
+}
+
+void PreviewPlayer::onPlayNotSupportTips()
+{
+    ZuMessageBox::information(m_pane, tr("Information"),
+                              tr("Protected files. The program does not support playing them."),
+                              QDialogButtonBox::Ok);
+}
