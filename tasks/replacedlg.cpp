@@ -88,24 +88,24 @@ void RePlaceDlg::setMessage(const QString& text)
 
 void RePlaceDlg::yes()
 {
-    int code = Replace;
+    Answer answer = Answer::Replace;
     if (m_renameadioButton->isChecked())
-        code = AutoRename;
+        answer = Answer::AutoRename;
     if (m_skipradioButton->isChecked())
-        code = Skip;
-    if (m_yestoallcheckBox->isChecked())
-        code += 3;
-    done(code);
+        answer = Answer::Skip;
+    // Each "for all" answer stands three after its single one.
+    const int all = m_yestoallcheckBox->isChecked() ? 3 : 0;
+    done(int(answer) + all);
 }
 
 void RePlaceDlg::no()
 {
-    done(No);
+    done(int(Answer::Closed));
 }
 
 void RePlaceDlg::closeEvent(QCloseEvent* event)
 {
-    done(No);
+    done(int(Answer::Closed));
     event->accept();
 }
 

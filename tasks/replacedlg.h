@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "core/userprompter.h"
+
 class QCheckBox;
 class QDialogButtonBox;
 class QGroupBox;
@@ -10,21 +12,14 @@ class QRadioButton;
 
 // Asks what to do with an exported file whose name is already taken. The
 // caller puts its message into "infoTextBrowser"; the dialog ends with one of
-// the Answer codes, closing the window counting as No.
+// the Answer codes, No and closing the window counting as Closed.
 class RePlaceDlg : public QDialog
 {
     Q_OBJECT
 
 public:
-    enum Answer {
-        Replace = 1,
-        AutoRename = 2,
-        Skip = 3,
-        ReplaceAll = 4,
-        AutoRenameAll = 5,
-        SkipAll = 6,
-        No = 7
-    };
+    // The dialog's result is one of the prompter's conflict answers (Replace to Closed).
+    using Answer = UserPrompter::ConflictAnswer;
 
     explicit RePlaceDlg(QWidget* parent = nullptr);
     ~RePlaceDlg() override;
