@@ -127,8 +127,10 @@ void TestSettings::concurrentWritersLoseNothing()
         }
         for (QThread* thread : threads)
             thread->start();
+        // No time limit here: returning early would leave the writers running on a
+        // destroyed object. A stuck writer ends the run at the test's own limit.
         for (QThread* thread : threads) {
-            QVERIFY(thread->wait(30000));
+            thread->wait();
             delete thread;
         }
     }
