@@ -30,6 +30,9 @@ public:
         qint64 playlistId = 0;
         QStringList transferFiles;
         QStringList convertFiles;
+        // Files the user asked for that are left out, counted as not imported.
+        QStringList unreadableFiles;
+        QStringList unsupportedFiles;
         // The title each source file is to bear (device-to-device copies); null otherwise.
         QMap<QString, QString>* fileNameMap = nullptr;
         // Converted outputs go to My Cache and iTunes rather than to a device.

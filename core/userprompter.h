@@ -44,6 +44,9 @@ public:
     {
         QStringList convertFiles;
         QStringList transferFiles;
+        // Left out: missing or damaged files, and kinds the device does not take.
+        QStringList unreadableFiles;
+        QStringList unsupportedFiles;
     };
 
     virtual ~UserPrompter() = default;

@@ -89,7 +89,7 @@ UserPrompter::ImportScan DialogPrompter::scanImportFiles(QWidget* parent, const 
 {
     ImportFilesFilter filter;
     filter.startScan(parent, files, target);
-    return {filter.needConvertFiles(), filter.transferFiles()};
+    return {filter.needConvertFiles(), filter.transferFiles(), filter.unreadableFiles(), filter.unsupportedFiles()};
 }
 
 QList<int> DialogPrompter::chooseDevices(QWidget* parent, const QString& title, const QStringList& names)

@@ -40,6 +40,7 @@ void DialogTaskSessionLauncher::runImport(const ImportSession& session, QWidget*
     form->setImportTargets(&targets, session.album, session.playlistId);
     form->setTransferFiles(session.transferFiles);
     form->setConvertFiles(session.convertFiles);
+    form->setSkippedFiles(session.unreadableFiles, session.unsupportedFiles);
     if (session.fileNameMap)
         form->setFileNameMap(session.fileNameMap);
     frame.setModal(true);
