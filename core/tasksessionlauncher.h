@@ -39,6 +39,9 @@ public:
         bool cacheMode = false;
         // Told the converted outputs as soon as the conversions have ended.
         std::function<void(const QStringList&)> converted;
+        // Told as soon as the transfer has ended and the devices' databases
+        // are written, while the dialog still shows the result.
+        std::function<void()> transferred;
     };
 
     virtual ~TaskSessionLauncher() = default;

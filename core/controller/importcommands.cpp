@@ -196,6 +196,8 @@ void ImportCommands::runImport(DeviceModel::ImportRequest* request, const QList<
                 cache->onFindNewCacheFiles(converted);
         };
     }
+    // The tree's counts follow the databases as soon as they are written, not when the dialog closes.
+    session.transferred = [this] { emit m_model.updateNodeText(); };
     TaskSessionLauncher::instance()->runImport(session, m_model.parentWidget());
 
     if (ProductType == ProductRingtoneMaker && removeConverted) {

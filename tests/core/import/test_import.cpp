@@ -140,6 +140,8 @@ struct FormOutcome
 {
     QString details;
     QStringList notConverted;
+    // The device's Music row as the tree shows it while the result is up.
+    QString musicRow;
     bool ran = false;
 };
 
@@ -206,6 +208,10 @@ private:
             QTest::qWait(50);
             outcome->details = form->findChild<QTextBrowser*>()->toPlainText();
             outcome->notConverted = form->notConvertedFiles();
+            DeviceItemModel* tree = DeviceModel::instance()->treeModel();
+            AppleDevice* device = DeviceModel::instance()->appleDevices().value(0);
+            if (QStandardItem* music = device ? tree->findKindItem(tree->deviceRow(device), 4) : nullptr)
+                outcome->musicRow = music->text();
             return 1;
         });
     }
@@ -335,9 +341,13 @@ private slots:
         answerDialogs(&outcome);
         DeviceModel* model = DeviceModel::instance();
         QSignalSpy capacity(model, &DeviceModel::deviceCapacityChange);
+        const QString musicBefore =
+            model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), 4)->text();
         model->importFilesToCurrentDevice(files, -418);
         QVERIFY(outcome.ran);
         QCOMPARE(capacity.count(), 1);
+        // The tree counted the new songs before the result was dismissed.
+        QVERIFY2(outcome.musicRow.contains(QLatin1String("(5)")), qPrintable(musicBefore + " / " + outcome.musicRow));
         QCOMPARE(outcome.notConverted, QStringList {path(QStringLiteral("clip.avi"))});
         QVERIFY2(outcome.details.contains(QStringLiteral("Not imported, needs conversion:clip.avi")),
                  qPrintable(outcome.details));
