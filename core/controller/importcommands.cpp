@@ -66,7 +66,11 @@ void ImportCommands::prepareImport(QStringList& files, qint32 kind, QList<Abstra
         return;
 
     DeviceModel::ImportRequest request;
-    if (!isPhotoKind(kind) && !convertList.isEmpty()) {
+    QStringList unsupported = pickedUnsupported + scan.unsupportedFiles;
+    // A photo album takes no converted file: what would need one is left out.
+    if (isPhotoKind(kind)) {
+        unsupported += convertList;
+    } else if (!convertList.isEmpty()) {
         confirmConversionList(convertList, fromDevice);
         if (m_selection.kind() == KindCacheList && !confirmFilesNotInUse(convertList))
             return;
@@ -75,7 +79,7 @@ void ImportCommands::prepareImport(QStringList& files, qint32 kind, QList<Abstra
     request.transferFiles = scan.transferFiles;
     request.mode = 1;
     m_skippedUnreadable = scan.unreadableFiles;
-    m_skippedUnsupported = pickedUnsupported + scan.unsupportedFiles;
+    m_skippedUnsupported = unsupported;
     runImport(&request, targets, fromDevice, false, false);
     m_skippedUnreadable.clear();
     m_skippedUnsupported.clear();

@@ -261,7 +261,13 @@ int TaskSession::leftOutCount() const
     int count = int(m_unreadableFiles.size() + m_unsupportedFiles.size() + m_notConverted.size());
     if (m_converter && !m_converting)
         count += m_converter->jobCount() - m_convertDone;
-    return count;
+    // The engine counts a file once for each device it goes to.
+    int targets = 0;
+    for (const IIPod* target : m_importTargets ? *m_importTargets : QList<IIPod*>()) {
+        if (target)
+            ++targets;
+    }
+    return count * qMax(1, targets);
 }
 
 int TaskSession::conversionJobCount() const

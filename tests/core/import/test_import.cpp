@@ -479,6 +479,8 @@ private slots:
         QVERIFY(outcome.ran);
         QVERIFY(outcome.notConverted.isEmpty());
         QCOMPARE(albumMembers(m_deviceFolder, albumName), 1);
+        QVERIFY2(outcome.details.contains(QStringLiteral("Not imported, unsupported kind:al.avi")),
+                 qPrintable(outcome.details));
     }
 
     // Two files that fit one by one but not together: refused before any copy.
@@ -606,6 +608,9 @@ private slots:
             titles << track.title;
         titles.sort();
         QCOMPARE(titles, (QStringList {QStringLiteral("Converted 0"), QStringLiteral("Song 7")}));
+        // The failed conversions are part of the import's result.
+        QVERIFY2(outcome.details.contains(QStringLiteral("Transfer Completed \nSucceeded: 2\nFailed: 2")),
+                 qPrintable(outcome.details));
     }
 
     // From the My Cache list: "Skip" with "Apply to All" drops that file and
