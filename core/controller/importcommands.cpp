@@ -280,7 +280,8 @@ void ImportCommands::importPickedFolder()
     if (!device)
         return;
     const QString folder = UserPrompter::instance()->chooseFolder(
-        m_model.parentWidget(), QCoreApplication::translate("Utils_Text", "Select Folder"), PickerHistory::lastFolder());
+        m_model.parentWidget(), QCoreApplication::translate("Utils_Text", "Select Folder"),
+        PickerHistory::lastFolder());
     if (folder.isEmpty())
         return;
     PickerHistory::setLastFolder(folder);
