@@ -30,12 +30,18 @@ public:
         qint64 playlistId = 0;
         QStringList transferFiles;
         QStringList convertFiles;
+        // Files the user asked for that are left out, counted as not imported.
+        QStringList unreadableFiles;
+        QStringList unsupportedFiles;
         // The title each source file is to bear (device-to-device copies); null otherwise.
         QMap<QString, QString>* fileNameMap = nullptr;
         // Converted outputs go to My Cache and iTunes rather than to a device.
         bool cacheMode = false;
         // Told the converted outputs as soon as the conversions have ended.
         std::function<void(const QStringList&)> converted;
+        // Told as soon as the transfer has ended and the devices' databases
+        // are written, while the dialog still shows the result.
+        std::function<void()> transferred;
     };
 
     virtual ~TaskSessionLauncher() = default;

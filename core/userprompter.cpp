@@ -24,6 +24,10 @@ bool UserPrompter::confirmConversions(QWidget*, const QString&, QStringList*, co
     return false;
 }
 
+void UserPrompter::showFolderResult(QWidget*, const QString&, const QString&, const QString&)
+{
+}
+
 UserPrompter::ImportScan UserPrompter::scanImportFiles(QWidget*, const QStringList&, AbstractDevice*)
 {
     return {};

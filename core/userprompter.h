@@ -44,6 +44,9 @@ public:
     {
         QStringList convertFiles;
         QStringList transferFiles;
+        // Left out: missing or damaged files, and kinds the device does not take.
+        QStringList unreadableFiles;
+        QStringList unsupportedFiles;
     };
 
     virtual ~UserPrompter() = default;
@@ -65,6 +68,8 @@ public:
                                     const QMap<QString, QString>* titles);
     // Scans the files for the target under a modal progress.
     virtual ImportScan scanImportFiles(QWidget* parent, const QStringList& files, AbstractDevice* target);
+    // Tells the result of a copy into a PC folder and offers to open the folder.
+    virtual void showFolderResult(QWidget* parent, const QString& title, const QString& text, const QString& folder);
     // The rows of the chosen device names; empty when cancelled.
     virtual QList<int> chooseDevices(QWidget* parent, const QString& title, const QStringList& names);
 

@@ -8,6 +8,7 @@
 
 #include "shell/pmessagedlg.h"
 #include "tasks/addvideofilelistdlg.h"
+#include "tasks/iphonetransferresultdlg.h"
 #include "tasks/importfilesfilter.h"
 #include "tasks/replacedlg.h"
 #include "tasks/selectdevicedialog.h"
@@ -89,7 +90,18 @@ UserPrompter::ImportScan DialogPrompter::scanImportFiles(QWidget* parent, const 
 {
     ImportFilesFilter filter;
     filter.startScan(parent, files, target);
-    return {filter.needConvertFiles(), filter.transferFiles()};
+    return {filter.needConvertFiles(), filter.transferFiles(), filter.unreadableFiles(), filter.unsupportedFiles()};
+}
+
+void DialogPrompter::showFolderResult(QWidget* parent, const QString& title, const QString& text,
+                                      const QString& folder)
+{
+    ZuDialogContainer<IPhoneTransferResultDlg> frame(parent, true);
+    frame.contentWidget()->setResult(title, text, false);
+    frame.contentWidget()->setFolder(folder);
+    frame.setModal(true);
+    frame.show();
+    frame.exec();
 }
 
 QList<int> DialogPrompter::chooseDevices(QWidget* parent, const QString& title, const QStringList& names)

@@ -20,6 +20,7 @@ public:
     bool confirmConversions(QWidget* parent, const QString& title, QStringList* files,
                             const QMap<QString, QString>* titles) override;
     ImportScan scanImportFiles(QWidget* parent, const QStringList& files, AbstractDevice* target) override;
+    void showFolderResult(QWidget* parent, const QString& title, const QString& text, const QString& folder) override;
     QList<int> chooseDevices(QWidget* parent, const QString& title, const QStringList& names) override;
 
     QString chooseFolder(QWidget* parent, const QString& title, const QString& start) override;

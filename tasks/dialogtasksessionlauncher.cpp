@@ -40,6 +40,7 @@ void DialogTaskSessionLauncher::runImport(const ImportSession& session, QWidget*
     form->setImportTargets(&targets, session.album, session.playlistId);
     form->setTransferFiles(session.transferFiles);
     form->setConvertFiles(session.convertFiles);
+    form->setSkippedFiles(session.unreadableFiles, session.unsupportedFiles);
     if (session.fileNameMap)
         form->setFileNameMap(session.fileNameMap);
     frame.setModal(true);
@@ -50,6 +51,10 @@ void DialogTaskSessionLauncher::runImport(const ImportSession& session, QWidget*
     });
     if (session.cacheMode)
         form->setCacheMode();
+    if (session.transferred) {
+        QObject::connect(form->session(), &TaskSession::taskFinished, form, session.transferred);
+        QObject::connect(form->session(), &TaskSession::taskFailed, form, session.transferred);
+    }
     if (session.converted)
         QObject::connect(form, &TransferProgressForm::Add2CacheSignal, form, session.converted);
     form->convertNextItem();

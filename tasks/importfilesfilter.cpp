@@ -131,6 +131,7 @@ QString ImportFilesFilter::resultText(int code)
     case 3:
     case -1:
         return tr("Not Supported");
+    case ScanFilesThread::Unreadable: return tr("Unreadable");
     default:
         return QString();
     }
@@ -151,6 +152,10 @@ void ImportFilesFilter::onGetSingleFileInfo(QString path, int code)
         transferList.append(path);
     else if (code == 1 || code == -1)
         needConvertList.append(path);
+    else if (code == 2 || code == ScanFilesThread::Unreadable)
+        unreadableList.append(path);
+    else if (code == 3)
+        unsupportedList.append(path);
     if (dialog)
         dialog->setResultText(resultText(code));
     advanceProgress();
@@ -198,6 +203,16 @@ QStringList ImportFilesFilter::needConvertFiles() const
 QStringList ImportFilesFilter::transferFiles() const
 {
     return transferList;
+}
+
+QStringList ImportFilesFilter::unreadableFiles() const
+{
+    return unreadableList;
+}
+
+QStringList ImportFilesFilter::unsupportedFiles() const
+{
+    return unsupportedList;
 }
 
 QStringList ImportFilesFilter::unsupportedProfileFiles() const

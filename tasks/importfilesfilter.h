@@ -32,6 +32,10 @@ public:
 
     QStringList needConvertFiles() const;
     QStringList transferFiles() const;
+    // Files left out of the import: missing or damaged, and of a kind the
+    // device does not take.
+    QStringList unreadableFiles() const;
+    QStringList unsupportedFiles() const;
     QStringList unsupportedProfileFiles() const;
     QList<QModelIndex> supportedProfileIndexes() const;
     // True when the last scan stopped early because the device was gone.
@@ -62,6 +66,8 @@ private:
     int processedCount;
     QStringList needConvertList;
     QStringList transferList;
+    QStringList unreadableList;
+    QStringList unsupportedList;
     QStringList profileFailedNames;
     QList<QModelIndex> profilePassedIndexes;
     const ScanProfileSource* m_profileSource;

@@ -63,6 +63,9 @@ RePlaceDlg::RePlaceDlg(QWidget* parent)
     auto* horizontalLayout = new QHBoxLayout(buttonFrame);
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
     horizontalLayout->setContentsMargins(0, 0, 0, 0);
+    // The dialog's own layout has no margins: the frame's keep "Apply to All"
+    // and the buttons off the dialog's edge, in line with the frame above.
+    buttonFrame->setContentsMargins(9, 0, 9, 9);
     m_yestoallcheckBox = new QCheckBox(buttonFrame);
     m_yestoallcheckBox->setObjectName(QStringLiteral("yestoallcheckBox"));
     horizontalLayout->addWidget(m_yestoallcheckBox);

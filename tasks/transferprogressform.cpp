@@ -108,6 +108,8 @@ void TransferProgressForm::connectSession()
     connect(m_session, &TaskSession::nothingToImport, this, &TransferProgressForm::accept);
 
     connect(m_session, &TaskSession::fileNotConverted, this, addsDetail(DetailNotConverted));
+    connect(m_session, &TaskSession::fileUnreadable, this, addsDetail(DetailUnreadable));
+    connect(m_session, &TaskSession::fileUnsupported, this, addsDetail(DetailUnsupported));
     connect(m_session, &TaskSession::conversionStarted, this,
             [this] { m_stackedWidget->setCurrentWidget(m_pgConvert); });
     connect(m_session, &TaskSession::convertingFile, this, &TransferProgressForm::showConvertingFile);
@@ -300,7 +302,8 @@ void TransferProgressForm::showTaskListStarted(int count)
 {
     showTransferPage();
     showAnimation();
-    showCounts(count, -1, -1, QString());
+    // The import's files left out before the transfer are part of its total.
+    showCounts(count + m_session->leftOutCount(), -1, -1, QString());
     updateButtons();
 }
 
@@ -364,7 +367,11 @@ void TransferProgressForm::showTaskFinished()
     updateButtons();
     m_failedFileLabel->setText(tr("Failed: %1").arg(unfinished));
     emit updateDetails(DetailSummary, QString());
-    m_lblScanInfo->setText(tr("Completed!"));
+    // An import says "Completed!" only when every file it was given arrived.
+    if (m_session->isImport() && unfinished > 0)
+        m_lblScanInfo->setText(tr("%1 of %2 file(s) imported.").arg(succeeded).arg(total));
+    else
+        m_lblScanInfo->setText(tr("Completed!"));
     if (closesWhenDone())
         accept();
 }
@@ -530,6 +537,12 @@ void TransferProgressForm::onUpdateDetails(qint32 code, const QString& text)
     case DetailNotConverted:
         line = tr("Not imported, needs conversion:") + text;
         break;
+    case DetailUnreadable:
+        line = tr("Not imported, unreadable:") + text;
+        break;
+    case DetailUnsupported:
+        line = tr("Not imported, unsupported kind:") + text;
+        break;
     default:
         return;
     }
@@ -672,6 +685,11 @@ void TransferProgressForm::setTransferFiles(const QStringList& files)
 void TransferProgressForm::setConvertFiles(const QStringList& files)
 {
     m_session->setConvertFiles(files);
+}
+
+void TransferProgressForm::setSkippedFiles(const QStringList& unreadable, const QStringList& unsupported)
+{
+    m_session->setSkippedFiles(unreadable, unsupported);
 }
 
 void TransferProgressForm::setCacheMode()

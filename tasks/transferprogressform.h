@@ -40,7 +40,9 @@ public:
         DetailSummary = 3,
         DetailServerUnreachable = 4,
         DetailUnknownError = 5,
-        DetailNotConverted = 6
+        DetailNotConverted = 6,
+        DetailUnreadable = 7,
+        DetailUnsupported = 8
     };
     // Task kind while files are converted before an import.
     static constexpr int ConvertingKind = TaskSession::ConvertingKind;
@@ -72,6 +74,7 @@ public:
     void setImportTargets(QList<IIPod*>* targets, const QString& album, qint64 playlistId);
     void setTransferFiles(const QStringList& files);
     void setConvertFiles(const QStringList& files);
+    void setSkippedFiles(const QStringList& unreadable, const QStringList& unsupported);
     void setCacheMode();
     void setFileNameMap(QMap<QString, QString>* map);
     void connectCacheTrackLoad();

@@ -220,11 +220,28 @@ bool ExportCommands::runExportTaskList(const QList<AbstractTrack*>& tracks, cons
     if (tracks.isEmpty())
         return false;
     tasklist_st* list = nullptr;
-    if (buildExportTaskList(tracks, &list, folder, toiTunes) && list)
-        DeviceModel::runTaskListDialog(list, toiTunes, m_model.parentWidget());
+    if (buildExportTaskList(tracks, &list, folder, toiTunes) && list
+        && DeviceModel::runTaskListDialog(list, toiTunes, m_model.parentWidget()) && toiTunes)
+        showITunesResult(list, folder);
     // A list left by a refused build is freed without having run.
     freeTaskList(list);
     return true;
+}
+
+void ExportCommands::showITunesResult(const tasklist_st* list, const QString& folder)
+{
+    // The music-library folder is not one the user picked: the result says where the files went.
+    int total = 0;
+    int copied = 0;
+    for (const tasklist_st* node = list; node && node->item; node = node->next) {
+        ++total;
+        if (node->item->status == TaskItemSucceeded)
+            ++copied;
+    }
+    UserPrompter::instance()->showFolderResult(
+        m_model.parentWidget(), DeviceModel::tr("Transfer Results"),
+        DeviceModel::tr("%1 of %2 file(s) copied to the music-library folder %3").arg(copied).arg(total).arg(folder),
+        folder);
 }
 
 bool ExportCommands::buildExportTaskList(const QList<AbstractTrack*>& tracks, tasklist_st** head,

@@ -39,6 +39,7 @@ private:
     bool exportTrackIndexes(AbstractPlaylist* playlist, const QModelIndexList& indexes, bool toiTunes);
     bool exportTracks(AbstractPlaylist* playlist, const QList<AbstractTrack*>& tracks, bool toiTunes);
     bool runExportTaskList(const QList<AbstractTrack*>& tracks, const QString& folder, bool toiTunes);
+    void showITunesResult(const tasklist_st* list, const QString& folder);
     bool buildExportTaskList(const QList<AbstractTrack*>& tracks, tasklist_st** head, const QString& folder,
                              bool toiTunes);
     void appendCacheTracksToiTunes(const QList<AbstractTrack*>& tracks, tasklist_st** head);

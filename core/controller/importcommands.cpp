@@ -1,11 +1,15 @@
 #include "core/controller/importcommands.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 
 #include "iipod.h"
+
+#include <utility>
 
 #include "core/abstractdevice.h"
 #include "core/abstractplaylist.h"
@@ -15,6 +19,7 @@
 #include "core/controller/currentselection.h"
 #include "core/controller/listkinds.h"
 #include "core/deviceitemkind.h"
+#include "core/pickerhistory.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
 #include "core/producttype.h"
@@ -37,6 +42,7 @@ ImportCommands::ImportCommands(DeviceModel& model, const CurrentSelection& selec
 
 void ImportCommands::prepareImport(QStringList& files, qint32 kind, QList<AbstractDevice*>& targets, bool fromDevice)
 {
+    const QStringList pickedUnsupported = std::exchange(m_pickedUnsupported, {});
     if (kind != KindPhotoAlbum) {
         m_model.waitForVersionCheck();
         for (AbstractDevice* target : std::as_const(targets)) {
@@ -47,7 +53,7 @@ void ImportCommands::prepareImport(QStringList& files, qint32 kind, QList<Abstra
             }
         }
     }
-    if (targets.isEmpty() || files.isEmpty())
+    if (targets.isEmpty() || (files.isEmpty() && pickedUnsupported.isEmpty()))
         return;
 
     const UserPrompter::ImportScan scan =
@@ -60,7 +66,11 @@ void ImportCommands::prepareImport(QStringList& files, qint32 kind, QList<Abstra
         return;
 
     DeviceModel::ImportRequest request;
-    if (!isPhotoKind(kind) && !convertList.isEmpty()) {
+    QStringList unsupported = pickedUnsupported + scan.unsupportedFiles;
+    // A photo album takes no converted file: what would need one is left out.
+    if (isPhotoKind(kind)) {
+        unsupported += convertList;
+    } else if (!convertList.isEmpty()) {
         confirmConversionList(convertList, fromDevice);
         if (m_selection.kind() == KindCacheList && !confirmFilesNotInUse(convertList))
             return;
@@ -68,9 +78,11 @@ void ImportCommands::prepareImport(QStringList& files, qint32 kind, QList<Abstra
     }
     request.transferFiles = scan.transferFiles;
     request.mode = 1;
-    if (request.convertFiles.isEmpty() && request.transferFiles.isEmpty())
-        return;
+    m_skippedUnreadable = scan.unreadableFiles;
+    m_skippedUnsupported = unsupported;
     runImport(&request, targets, fromDevice, false, false);
+    m_skippedUnreadable.clear();
+    m_skippedUnsupported.clear();
 }
 
 bool ImportCommands::hasRoomForImport(const QStringList& files, const QList<AbstractDevice*>& targets,
@@ -147,9 +159,13 @@ bool ImportCommands::confirmFilesNotInUse(QStringList& files)
 void ImportCommands::runImport(DeviceModel::ImportRequest* request, const QList<AbstractDevice*>& targets,
                                bool fromDevice, bool toiTunes, bool removeConverted)
 {
+    const QStringList unreadable = std::exchange(m_skippedUnreadable, {});
+    const QStringList unsupported = std::exchange(m_skippedUnsupported, {});
     if (!request || request->mode != 1)
         return;
-    if (request->convertFiles.isEmpty() && request->transferFiles.isEmpty())
+    // Files left out still get their result shown, also when nothing else is imported.
+    if (request->convertFiles.isEmpty() && request->transferFiles.isEmpty() && unreadable.isEmpty()
+        && unsupported.isEmpty())
         return;
     AbstractPlaylist* current = m_selection.playlist();
     if (current)
@@ -169,6 +185,8 @@ void ImportCommands::runImport(DeviceModel::ImportRequest* request, const QList<
     }
     session.transferFiles = request->transferFiles;
     session.convertFiles = request->convertFiles;
+    session.unreadableFiles = unreadable;
+    session.unsupportedFiles = unsupported;
     if (fromDevice)
         session.fileNameMap = &m_model.fileNameMap();
     if (ProductType == ProductRingtoneMaker) {
@@ -182,6 +200,8 @@ void ImportCommands::runImport(DeviceModel::ImportRequest* request, const QList<
                 cache->onFindNewCacheFiles(converted);
         };
     }
+    // The tree's counts follow the databases as soon as they are written, not when the dialog closes.
+    session.transferred = [this] { emit m_model.updateNodeText(); };
     TaskSessionLauncher::instance()->runImport(session, m_model.parentWidget());
 
     if (ProductType == ProductRingtoneMaker && removeConverted) {
@@ -255,7 +275,30 @@ void ImportCommands::importPickedFiles()
 
 void ImportCommands::importPickedFolder()
 {
-    importPicked(&selectFolderFilesForImport, false);
+    m_model.waitForVersionCheck();
+    AppleDevice* device = importTarget();
+    if (!device)
+        return;
+    const QString folder = UserPrompter::instance()->chooseFolder(
+        m_model.parentWidget(), QCoreApplication::translate("Utils_Text", "Select Folder"),
+        PickerHistory::lastFolder());
+    if (folder.isEmpty())
+        return;
+    PickerHistory::setLastFolder(folder);
+    const int kind = currentListKind();
+    QStringList chosen = importFilesOfFolder(folder, kind, device->iPod()->modelCode());
+    if (kind != KindContacts2) {
+        // What the device does not take is said to be left out, never dropped unseen.
+        QStringList all;
+        scanFolderFiles(folder, all);
+        const QSet<QString> accepted(chosen.cbegin(), chosen.cend());
+        for (const QString& file : std::as_const(all)) {
+            if (!accepted.contains(file))
+                m_pickedUnsupported.append(file);
+        }
+    }
+    QList<AbstractDevice*> targets {m_selection.device()};
+    prepareImport(chosen, kind, targets, false);
 }
 
 void ImportCommands::importPickedAllFormats()

@@ -49,4 +49,10 @@ private:
     DeviceModel& m_model;
     const CurrentSelection& m_selection;
     QStringList m_convertedFilesToRemove;
+    // Files of the folder being imported that the device does not take; the
+    // next prepareImport reports them.
+    QStringList m_pickedUnsupported;
+    // What the scan left out, handed from prepareImport to the run.
+    QStringList m_skippedUnreadable;
+    QStringList m_skippedUnsupported;
 };

@@ -4,6 +4,7 @@
 
 #include "convertcheck.h"
 #include "iipod.h"
+#include "mediafacts.h"
 
 #include "core/abstractdevice.h"
 #include "core/appledevice.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr int kResultNeedConvert = 1;
 constexpr int kResultMissing = 2;
 constexpr int kResultNotSupported = 3;
+constexpr int kResultRefused = -1;
 
 bool endsWithAny(const QString& path, const QStringList& suffixes)
 {
@@ -37,6 +39,17 @@ bool refusesBooks(AbstractDevice* device)
         return false;
     const int modelCode = iPod->modelCode();
     return modelCode == 11 || modelCode == 22;
+}
+
+// A sound or video file the device refuses may only be damaged: such a file
+// is reported as unreadable, not as one to convert.
+bool isUnreadableMedia(const QString& path)
+{
+    static const QStringList mediaSuffixes = ScanFilesThread::scanSuffixes().mid(0, 8);
+    if (!endsWithAny(path, mediaSuffixes))
+        return false;
+    MediaFacts facts;
+    return !readMediaFacts(path.toUtf8().constData(), &facts);
 }
 
 } // namespace
@@ -174,6 +187,8 @@ void ScanFilesThread::scanFiles()
             // The device left: nothing more to ask it.
             m_targetLeft = true;
             return;
+        } else if (result == kResultRefused && isUnreadableMedia(path)) {
+            result = Unreadable;
         }
         emit ScanFileResult(path, result);
         if (cancelRequested)

@@ -25,6 +25,8 @@ class ScanFilesThread : public QThread
 
 public:
     enum Mode { FileMode = 0, ProfileMode = 1 };
+    // The file result of a sound or video file whose streams cannot be read.
+    static constexpr int Unreadable = 4;
 
     explicit ScanFilesThread(QObject* parent = nullptr);
     // Owner thread: ends the run at its next question and joins it.

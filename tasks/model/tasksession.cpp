@@ -120,9 +120,10 @@ void TaskSession::setProgress(percent_st* progress)
         freePercentRecord(progress);
         return;
     }
-    m_total = progress->count;
+    const int leftOut = leftOutCount();
+    m_total = progress->count + leftOut;
     m_succeeded = progress->succeeded;
-    m_failed = progress->failed;
+    m_failed = progress->failed + leftOut;
     const int percent = progress->percent;
     const QString current = wideText(progress->current);
     QStringList newFailures;
@@ -247,6 +248,28 @@ void TaskSession::setConvertFiles(const QStringList& files)
     m_convertFiles = files;
 }
 
+void TaskSession::setSkippedFiles(const QStringList& unreadable, const QStringList& unsupported)
+{
+    m_unreadableFiles = unreadable;
+    m_unsupportedFiles = unsupported;
+}
+
+int TaskSession::leftOutCount() const
+{
+    if (!m_isImport)
+        return 0;
+    int count = int(m_unreadableFiles.size() + m_unsupportedFiles.size() + m_notConverted.size());
+    if (m_converter && !m_converting)
+        count += m_converter->jobCount() - m_convertDone;
+    // The engine counts a file once for each device it goes to.
+    int targets = 0;
+    for (const IIPod* target : m_importTargets ? *m_importTargets : QList<IIPod*>()) {
+        if (target)
+            ++targets;
+    }
+    return count * qMax(1, targets);
+}
+
 int TaskSession::conversionJobCount() const
 {
     return m_converter ? m_converter->jobCount() : 0;
@@ -259,14 +282,19 @@ void TaskSession::convertNextItem()
     m_notConverted.clear();
     m_convertDone = 0;
     m_conversionCancelled = false;
+    delete m_converter;
+    m_converter = nullptr;
+    for (const QString& file : std::as_const(m_unreadableFiles))
+        emit fileUnreadable(QFileInfo(file).fileName());
+    for (const QString& file : std::as_const(m_unsupportedFiles))
+        emit fileUnsupported(QFileInfo(file).fileName());
     if (m_convertFiles.isEmpty()) {
-        if (!m_transferFiles.isEmpty())
+        if (!m_transferFiles.isEmpty() || leftOutCount() > 0)
             buildImportTaskList(m_transferFiles, m_importTargets, m_targetPlaylistId);
         else
             emit nothingToImport();
         return;
     }
-    delete m_converter;
     m_converter = ImportConverter::create(m_convertFiles, m_importTargets ? m_importTargets->value(0) : nullptr, this);
     if (!m_converter || m_converter->jobCount() == 0) {
         // Nothing here can convert them: they are reported, the rest goes on.
@@ -398,7 +426,7 @@ void TaskSession::buildImportTaskList(const QStringList& files, QList<IIPod*>* t
     }
     // Nothing could be transferred: the result says what was left out.
     m_taskStarted = true;
-    m_total = int(m_notConverted.size());
+    m_total = leftOutCount();
     m_succeeded = 0;
     m_failed = m_total;
     emit nothingTransferred(m_total);

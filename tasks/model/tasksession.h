@@ -90,6 +90,13 @@ public:
     void setImportTargets(QList<IIPod*>* targets, const QString& album, qint64 playlistId);
     void setTransferFiles(const QStringList& files);
     void setConvertFiles(const QStringList& files);
+    // Files of the import left out before it began; they count as not imported.
+    void setSkippedFiles(const QStringList& unreadable, const QStringList& unsupported);
+    bool isImport() const { return m_isImport; }
+    // The import's files that cannot reach the device: skipped, not
+    // convertible, or whose conversion failed or was cancelled. They are part
+    // of the total and of the failed count.
+    int leftOutCount() const;
     void setCacheMode() { m_cacheMode = true; }
     void setFileNameMap(QMap<QString, QString>* map) { m_fileNameMap = map; }
     QMap<QString, QString>* fileNameMap() const { return m_fileNameMap; }
@@ -139,6 +146,8 @@ signals:
     // The import set up had nothing to convert and nothing to transfer.
     void nothingToImport();
     void fileNotConverted(const QString& name);
+    void fileUnreadable(const QString& name);
+    void fileUnsupported(const QString& name);
     void conversionStarted();
     // The next job is about to write this file.
     void convertingFile(const QString& output);
@@ -187,6 +196,8 @@ private:
     QMap<QString, QString>* m_fileNameMap = nullptr;
     QStringList m_transferFiles;
     QStringList m_convertFiles;
+    QStringList m_unreadableFiles;
+    QStringList m_unsupportedFiles;
     QStringList m_notConverted;
     QStringList m_convertedFiles;
     QStringList m_failedConversions;

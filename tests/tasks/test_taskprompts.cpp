@@ -47,6 +47,23 @@ private slots:
         QCOMPARE(label->textFormat(), Qt::PlainText);
     }
 
+    // "Apply to All" and the buttons stand inside the dialog, clear of its edges.
+    void replaceButtonsKeepClearOfTheEdge()
+    {
+        RePlaceDlg dialog;
+        dialog.setMessage(QStringLiteral("\"Song 1\" already exists."));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QRect inner = dialog.rect().adjusted(6, 0, -6, -6);
+        for (const char* name : {"yestoallcheckBox", "buttonBox"}) {
+            auto* widget = dialog.findChild<QWidget*>(QString::fromLatin1(name));
+            const QRect shown(widget->mapTo(&dialog, QPoint(0, 0)), widget->size());
+            QVERIFY2(inner.contains(shown), name);
+        }
+        auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QCOMPARE(box->standardButtons(), QDialogButtonBox::Yes | QDialogButtonBox::No);
+    }
+
     void replaceAnswers_data()
     {
         QTest::addColumn<QString>("rule");

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QDirIterator>
@@ -20,6 +21,7 @@
 #include "mediagen.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
+#include "tasks/iphonetransferresultdlg.h"
 #include "tasks/replacedlg.h"
 #include "core/sharedhelpers.h"
 #include "tasklist.h"
@@ -326,6 +328,44 @@ private slots:
         model->onExportChecked2PC();
         QCOMPARE(filesUnder(folder).size(), 6);
         QVERIFY2(texts.contains(QStringLiteral("Succeeded: 3")), qPrintable(texts));
+    }
+
+    // The music-library export names the folder it copied into and offers to open it.
+    void exportToTheMusicLibrarySaysWhere()
+    {
+        // The device layer learns the music-library folder when the devices start.
+        const QString library = newFolder(QStringLiteral("library"));
+        const auto restore = qScopeGuard([before = currentPreferences.iTunesDirectory] {
+            currentPreferences.iTunesDirectory = before;
+        });
+        currentPreferences.iTunesDirectory = library;
+        AppleDevice* device = nullptr;
+        DeviceModel* model = startWithSongs(2, &device);
+        QVERIFY(model);
+        QString result;
+        QString resultFolder;
+        bool openFolderOffered = false;
+        ZuTestSeam::setDialogResponder([&](QDialog*, QWidget* content) {
+            if (auto* form = qobject_cast<TransferProgressForm*>(content)) {
+                (void)QTest::qWaitFor([form] { return form->isTaskStarted() && !form->isTaskRunning(); }, 30000);
+                return 1;
+            }
+            if (auto* shown = qobject_cast<IPhoneTransferResultDlg*>(content)) {
+                result = shown->findChild<QLabel*>(QStringLiteral("labelResult"))->text();
+                resultFolder = shown->folder();
+                auto* open = shown->findChild<QPushButton*>(QStringLiteral("btnOpenFolder"));
+                openFolderOffered = !open->isHidden() && open->isEnabled();
+            }
+            return 1;
+        });
+        ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
+
+        model->onExportAllType2iTunes();
+        QCOMPARE(filesUnder(library).size(), 2);
+        QCOMPARE(QDir(resultFolder).canonicalPath(), QDir(library).canonicalPath());
+        QVERIFY(openFolderOffered);
+        QVERIFY2(result.contains(QStringLiteral("2 of 2")), qPrintable(result));
+        QVERIFY2(result.contains(QDir::toNativeSeparators(resultFolder)), qPrintable(result));
     }
 
     // Titles and tags no file system name should carry, exported with artist

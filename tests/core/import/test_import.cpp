@@ -14,6 +14,7 @@
 #include "core/abstractplaylist.h"
 #include "tracks/model/abstracttrackmodel.h"
 #include "tasks/addfileprocessingdlg.h"
+#include "tasks/addvideofilelistdlg.h"
 #include "core/appledevice.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemmodel.h"
@@ -125,10 +126,22 @@ QStringList musicFilesOnDevice(const QString& folder)
     return files;
 }
 
+// The folder picker is the desktop's own dialog, out of the test seam's
+// reach: this one picks the given folder; everything else asks as the
+// application does.
+class FolderPrompter : public DialogPrompter
+{
+public:
+    QString folder;
+    QString chooseFolder(QWidget*, const QString&, const QString&) override { return folder; }
+};
+
 struct FormOutcome
 {
     QString details;
     QStringList notConverted;
+    // The device's Music row as the tree shows it while the result is up.
+    QString musicRow;
     bool ran = false;
 };
 
@@ -195,6 +208,10 @@ private:
             QTest::qWait(50);
             outcome->details = form->findChild<QTextBrowser*>()->toPlainText();
             outcome->notConverted = form->notConvertedFiles();
+            DeviceItemModel* tree = DeviceModel::instance()->treeModel();
+            AppleDevice* device = DeviceModel::instance()->appleDevices().value(0);
+            if (QStandardItem* music = device ? tree->findKindItem(tree->deviceRow(device), 4) : nullptr)
+                outcome->musicRow = music->text();
             return 1;
         });
     }
@@ -324,9 +341,13 @@ private slots:
         answerDialogs(&outcome);
         DeviceModel* model = DeviceModel::instance();
         QSignalSpy capacity(model, &DeviceModel::deviceCapacityChange);
+        const QString musicBefore =
+            model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), 4)->text();
         model->importFilesToCurrentDevice(files, -418);
         QVERIFY(outcome.ran);
         QCOMPARE(capacity.count(), 1);
+        // The tree counted the new songs before the result was dismissed.
+        QVERIFY2(outcome.musicRow.contains(QLatin1String("(5)")), qPrintable(musicBefore + " / " + outcome.musicRow));
         QCOMPARE(outcome.notConverted, QStringList {path(QStringLiteral("clip.avi"))});
         QVERIFY2(outcome.details.contains(QStringLiteral("Not imported, needs conversion:clip.avi")),
                  qPrintable(outcome.details));
@@ -349,6 +370,70 @@ private slots:
         QCOMPARE(parsePhotoCount(m_deviceFolder), 2);
         // The Music list shows the songs (the clip is a movie).
         QCOMPARE(model->currentPlaylist()->trackModel()->rowCount(), 5);
+    }
+
+    // Every file of a picked folder ends as imported or left out with its
+    // reason: a damaged song is unreadable (not one to convert), a text file
+    // is of a kind the device does not take, and the result says 2 of 4.
+    void folderImportAccountsForEveryFile()
+    {
+        AppleDevice* device = startDevice();
+        QVERIFY(device);
+        const QString folder = path(QStringLiteral("picked"));
+        QVERIFY(QDir().mkpath(folder));
+        const bool mp3 = mediagen::hasMp3Encoder();
+        const QString first = mp3 ? QStringLiteral("picked/one.mp3") : QStringLiteral("picked/one.m4a");
+        song(first, 600, 1);
+        song(QStringLiteral("picked/two.m4a"), 600, 2);
+        for (const char* name : {"picked/broken.mp3", "picked/notes.txt"}) {
+            QFile file(path(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("ID3\x03 not a song at all ").repeated(40));
+        }
+
+        FolderPrompter prompter;
+        prompter.folder = folder;
+        UserPrompter::install(&prompter);
+        const char askedBefore = currentPreferences.promptInfo[1];
+        currentPreferences.promptInfo[1] = 1;
+        bool conversionListShown = false;
+        QMap<QString, QString> shown;
+        QString details;
+        ZuTestSeam::setDialogResponder([&](QDialog* frame, QWidget* content) {
+            if (qobject_cast<AddFileProcessingDlg*>(content)) {
+                QSignalSpy ended(frame, &QDialog::finished);
+                return ended.wait(20000) ? int(QDialog::Accepted) : -1;
+            }
+            if (qobject_cast<AddVideoFileListDlg*>(content)) {
+                conversionListShown = true;
+                return int(QDialog::Accepted);
+            }
+            auto* form = qobject_cast<TransferProgressForm*>(content);
+            if (!form)
+                return 0;
+            (void)QTest::qWaitFor([form] { return form->isTaskStarted() && !form->isTaskRunning(); }, 30000);
+            QTest::qWait(50);
+            for (const char* name : {"totalFileLabel", "sucessFileLabel", "failedFileLabel", "lblScanInfo"})
+                shown[QString::fromLatin1(name)] = form->findChild<QLabel*>(QString::fromLatin1(name))->text();
+            shown[QStringLiteral("picture")] = form->findChild<QLabel*>(QStringLiteral("lbl4GIF"))->styleSheet();
+            details = form->findChild<QTextBrowser*>()->toPlainText();
+            return 1;
+        });
+        DeviceModel::instance()->onImportFiles2DevByFloder();
+        currentPreferences.promptInfo[1] = askedBefore;
+        dialogprompts::install();
+
+        QVERIFY(!conversionListShown);
+        QCOMPARE(shown.value(QStringLiteral("totalFileLabel")), QStringLiteral("Total Files: 4"));
+        QCOMPARE(shown.value(QStringLiteral("sucessFileLabel")), QStringLiteral("Succeeded: 2"));
+        QCOMPARE(shown.value(QStringLiteral("failedFileLabel")), QStringLiteral("Failed: 2"));
+        QCOMPARE(shown.value(QStringLiteral("lblScanInfo")), QStringLiteral("2 of 4 file(s) imported."));
+        QVERIFY2(shown.value(QStringLiteral("picture")).contains(QLatin1String("warning.png")),
+                 qPrintable(shown.value(QStringLiteral("picture"))));
+        QVERIFY2(details.contains(QStringLiteral("Not imported, unreadable:broken.mp3")), qPrintable(details));
+        QVERIFY2(details.contains(QStringLiteral("Not imported, unsupported kind:notes.txt")), qPrintable(details));
+        QVERIFY2(details.contains(QStringLiteral("Succeeded: 2\nFailed: 2")), qPrintable(details));
+        QCOMPARE(parseTracks(m_deviceFolder).size(), 2);
     }
 
     // With a custom playlist current the songs land in it; with a photo album
@@ -394,6 +479,8 @@ private slots:
         QVERIFY(outcome.ran);
         QVERIFY(outcome.notConverted.isEmpty());
         QCOMPARE(albumMembers(m_deviceFolder, albumName), 1);
+        QVERIFY2(outcome.details.contains(QStringLiteral("Not imported, unsupported kind:al.avi")),
+                 qPrintable(outcome.details));
     }
 
     // Two files that fit one by one but not together: refused before any copy.
@@ -521,6 +608,9 @@ private slots:
             titles << track.title;
         titles.sort();
         QCOMPARE(titles, (QStringList {QStringLiteral("Converted 0"), QStringLiteral("Song 7")}));
+        // The failed conversions are part of the import's result.
+        QVERIFY2(outcome.details.contains(QStringLiteral("Transfer Completed \nSucceeded: 2\nFailed: 2")),
+                 qPrintable(outcome.details));
     }
 
     // From the My Cache list: "Skip" with "Apply to All" drops that file and
