@@ -316,19 +316,36 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     }
     result.iTunesDB = m_db ? 1 : 0;
 
-    bool deviceDbSound = artworkPath.isEmpty() || DatabaseCheck::hasSoundHeader(artworkPath, "mhfd", true);
+    QStringList damage;
+    if (!m_db)
+        damage << QString::fromUtf8(m_lastError);
+    const bool artworkSound = artworkPath.isEmpty() || DatabaseCheck::hasSoundHeader(artworkPath, "mhfd", true);
+    if (!artworkSound)
+        damage << QStringLiteral("the artwork database is damaged");
     m_photoDbUnreadable = false;
     if (!photoPath.isEmpty()) {
+        QString photoDamage = QStringLiteral("the photo database does not parse");
         if (photoHeaderSound && safeToParse(photoProven, photoProbe.get(), photoDigest)) {
             GError* error = nullptr;
             m_photoDb = itdb_photodb_parse(mount.constData(), &error);
             if (error)
                 g_error_free(error);
         }
-        deviceDbSound = deviceDbSound && m_photoDb;
+        if (m_photoDb) {
+            photoDamage = DatabaseCheck::photoDatabaseDamage(m_photoDb);
+            if (!photoDamage.isEmpty()) {
+                // Kept aside unread: nothing handed out points into it.
+                m_oldPhotoDbs.append(m_photoDb);
+                m_photoDb = nullptr;
+            }
+        }
         m_photoDbUnreadable = !m_photoDb;
+        if (m_photoDbUnreadable)
+            damage << QStringLiteral("the photo database is damaged (%1); no photos are shown").arg(photoDamage);
     }
-    result.deviceDB = deviceDbSound ? 1 : 0;
+    result.deviceDB = artworkSound && !m_photoDbUnreadable ? 1 : 0;
+    if (!damage.isEmpty())
+        m_lastError = damage.join(QStringLiteral("; ")).toUtf8();
     if (m_db)
         m_context.setGpodDevice(m_db->device);
     else if (m_photoDb)
@@ -356,6 +373,8 @@ bool GpodDevice::checkFileCatalogue(const MusicCatalogue& catalogue) const
     QSet<QString> namedOther;
     for (GList* l = m_db->tracks; l; l = l->next) {
         auto* track = static_cast<Itdb_Track*>(l->data);
+        if (!track)
+            continue;
         const QString ipodPath = QString::fromUtf8(track->ipod_path ? track->ipod_path : "");
         const QString key = MusicCatalogue::keyOf(ipodPath);
         const int index = key.isEmpty() ? -1 : catalogue.fileIndex(key);
@@ -476,6 +495,8 @@ GpodDevice::CategoryMembers GpodDevice::listTracks()
     m_listedObjects.reserve(tracks + 64);
     for (GList* l = m_db->tracks; l; l = l->next) {
         auto* track = static_cast<Itdb_Track*>(l->data);
+        if (!track)
+            continue;
         GpodMediaItem* item = itemFor(track);
         m_allItems.append(item);
         members[categoryOfMediaType(mediaTypeCode(track->mediatype))].append(item);
@@ -529,7 +550,7 @@ void GpodDevice::addUserPlaylists()
 {
     for (GList* l = m_db ? m_db->playlists : nullptr; l; l = l->next) {
         auto* playlist = static_cast<Itdb_Playlist*>(l->data);
-        if (itdb_playlist_is_mpl(playlist) || itdb_playlist_is_podcasts(playlist))
+        if (!playlist || itdb_playlist_is_mpl(playlist) || itdb_playlist_is_podcasts(playlist))
             continue;
         DevicePlaylist* list = userList(playlist);
         list->setName(QString::fromUtf8(playlist->name ? playlist->name : ""));
@@ -537,8 +558,10 @@ void GpodDevice::addUserPlaylists()
         list->setDeletable(true);
         list->setEditable(!playlist->is_spl);
         QVector<void*> members;
-        for (GList* m = playlist->members; m; m = m->next)
-            members.append(itemFor(static_cast<Itdb_Track*>(m->data)));
+        for (GList* m = playlist->members; m; m = m->next) {
+            if (m->data)
+                members.append(itemFor(static_cast<Itdb_Track*>(m->data)));
+        }
         addList(list, members);
     }
 }
@@ -547,6 +570,8 @@ void GpodDevice::addPhotoAlbums()
 {
     for (GList* l = m_photoDb ? m_photoDb->photoalbums : nullptr; l; l = l->next) {
         auto* album = static_cast<Itdb_PhotoAlbum*>(l->data);
+        if (!album)
+            continue;
         // The first album is the photo library itself.
         if (l == m_photoDb->photoalbums && album->album_type == photoLibraryAlbumType)
             continue;
@@ -555,8 +580,10 @@ void GpodDevice::addPhotoAlbums()
         list->setDeletable(true);
         list->setEditable(true);
         QVector<void*> members;
-        for (GList* m = album->members; m; m = m->next)
-            members.append(photoFor(album, static_cast<Itdb_Artwork*>(m->data)));
+        for (GList* m = album->members; m; m = m->next) {
+            if (m->data)
+                members.append(photoFor(album, static_cast<Itdb_Artwork*>(m->data)));
+        }
         addList(list, members);
     }
 }
@@ -1419,7 +1446,7 @@ qint64 GpodDevice::sumTrackSizes(const QSet<int>& types) const
     qint64 total = 0;
     for (GList* l = m_db ? m_db->tracks : nullptr; l; l = l->next) {
         auto* track = static_cast<Itdb_Track*>(l->data);
-        if (types.contains(mediaTypeCode(track->mediatype)))
+        if (track && types.contains(mediaTypeCode(track->mediatype)))
             total += track->size;
     }
     return total;
