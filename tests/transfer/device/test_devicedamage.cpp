@@ -69,7 +69,7 @@ public:
 };
 
 // Damages of the photo or artwork database alone, each made on the bytes libgpod wrote.
-enum class Damage { PhotoMemberMissing, ArtworkTruncated, ArtworkZeroed, ArtworkRecordOverruns };
+enum class Damage { PhotoMemberMissing, ArtworkTruncated, ArtworkRecordOverruns };
 
 void damage(const QString& folder, Damage kind)
 {
@@ -88,9 +88,6 @@ void damage(const QString& folder, Damage kind)
     }
     case Damage::ArtworkTruncated:
         QVERIFY(writeAll(artworkPath, bytes.left(bytes.size() / 3)));
-        return;
-    case Damage::ArtworkZeroed:
-        QVERIFY(writeAll(artworkPath, QByteArray(bytes.size(), '\0')));
         return;
     case Damage::ArtworkRecordOverruns: {
         // The file's own header stays sound; its first section claims a header longer than itself.
@@ -186,13 +183,15 @@ private slots:
 
     void cleanup() { Uninitialize_IPodBase(); }
 
-    // A damaged photo database costs the photos, never the music; the status and the reason say what is
-    // damaged, and the music can still be written.
+    // A damaged photo or artwork database costs photos or artwork, never the music; the status and the
+    // reason say what is damaged, and the music can still be written.
     void damageBesideTheMusicKeepsTheMusic_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("album member without a picture") << int(Damage::PhotoMemberMissing) << "photo database";
+        QTest::newRow("artwork database truncated") << int(Damage::ArtworkTruncated) << "artwork database";
+        QTest::newRow("artwork record overruns its file") << int(Damage::ArtworkRecordOverruns) << "artwork database";
     }
 
     void damageBesideTheMusicKeepsTheMusic()

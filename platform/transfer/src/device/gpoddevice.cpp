@@ -269,6 +269,8 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     // libgpod is handed only files whose header and length are consistent.
     const bool headerSound = MusicDatabase::isWhole(root());
     const QString artworkPath = DevicePaths::resolveRelative(root(), control + QStringLiteral("/Artwork/ArtworkDB"));
+    // libgpod reads the artwork database with the music one; a damaged one is left out of that parse.
+    bool artworkSound = artworkPath.isEmpty() || DatabaseCheck::hasSoundHeader(artworkPath, "mhfd", true);
     // libgpod keeps the photo database at the top of the volume, not in the control folder.
     const QString photoPath = DevicePaths::resolveRelative(root(), QLatin1String(photoDbRelative));
     const bool photoHeaderSound = !photoPath.isEmpty() && DatabaseCheck::hasSoundHeader(photoPath, "mhfd", true);
@@ -282,12 +284,12 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     // first parsed in child processes.
     const DatabaseDigest dbDigest = headerSound ? DatabaseDigest::compute(parseInputs(false)) : DatabaseDigest();
     const DatabaseDigest photoDigest = photoHeaderSound ? DatabaseDigest::compute(parseInputs(true)) : DatabaseDigest();
-    const bool dbProven = dbDigest.isValid() && ProvenDatabases::contains(dbDigest.value());
+    const bool dbProven = artworkSound && dbDigest.isValid() && ProvenDatabases::contains(dbDigest.value());
     const bool photoProven = photoDigest.isValid() && ProvenDatabases::contains(photoDigest.value());
     std::unique_ptr<ParseProbe> dbProbe, photoProbe;
     if (headerSound && !dbProven) {
         DeviceLog::write(QStringLiteral("probe %1: iTunesDB").arg(root()));
-        dbProbe = std::make_unique<ParseProbe>(mount, ParseProbe::ITunesDB);
+        dbProbe = artworkSound ? std::make_unique<ParseProbe>(mount, ParseProbe::ITunesDB) : musicOnlyProbe();
     }
     if (photoHeaderSound && !photoProven) {
         DeviceLog::write(QStringLiteral("probe %1: Photo Database").arg(root()));
@@ -304,9 +306,21 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
         return true;
     };
 
-    if (headerSound && safeToParse(dbProven, dbProbe.get(), dbDigest)) {
+    bool musicSafe = false;
+    if (headerSound && artworkSound) {
+        musicSafe = safeToParse(dbProven, dbProbe.get(), dbDigest);
+        if (!musicSafe && !artworkPath.isEmpty()) {
+            // The music may be sound and the artwork read with it the damage: tried again without it.
+            dbProbe = musicOnlyProbe();
+            musicSafe = dbProbe->parsedSafely();
+            artworkSound = !musicSafe;
+        }
+    } else if (headerSound) {
+        musicSafe = dbProbe->parsedSafely();
+    }
+    if (musicSafe) {
         GError* error = nullptr;
-        m_db = itdb_parse(mount.constData(), &error);
+        m_db = artworkSound ? itdb_parse(mount.constData(), &error) : parseMusicOnly(&error);
         if (!m_db)
             m_lastError = errorText(error, "the iTunesDB does not parse").toUtf8();
         else if (error)
@@ -319,9 +333,8 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     QStringList damage;
     if (!m_db)
         damage << QString::fromUtf8(m_lastError);
-    const bool artworkSound = artworkPath.isEmpty() || DatabaseCheck::hasSoundHeader(artworkPath, "mhfd", true);
     if (!artworkSound)
-        damage << QStringLiteral("the artwork database is damaged");
+        damage << QStringLiteral("the artwork database is damaged; tracks show without artwork");
     m_photoDbUnreadable = false;
     if (!photoPath.isEmpty()) {
         QString photoDamage = QStringLiteral("the photo database does not parse");
@@ -364,6 +377,21 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     DeviceLog::write(QStringLiteral("open %1: iTunesDB %2, device DB %3, files %4")
                          .arg(root()).arg(result.iTunesDB).arg(result.deviceDB).arg(result.fileCatalogue));
     return m_loaded;
+}
+
+std::unique_ptr<ParseProbe> GpodDevice::musicOnlyProbe() const
+{
+    DeviceLog::write(QStringLiteral("probe %1: iTunesDB without artwork").arg(root()));
+    return std::make_unique<ParseProbe>(QFile::encodeName(MusicDatabase::path(root())), ParseProbe::ITunesDBFile);
+}
+
+Itdb_iTunesDB* GpodDevice::parseMusicOnly(GError** error) const
+{
+    // The file alone: libgpod reads no artwork for it. The mount point is set after, for writes.
+    Itdb_iTunesDB* db = itdb_parse_file(QFile::encodeName(MusicDatabase::path(root())).constData(), error);
+    if (db)
+        itdb_set_mountpoint(db, QFile::encodeName(root()).constData());
+    return db;
 }
 
 bool GpodDevice::checkFileCatalogue(const MusicCatalogue& catalogue) const

@@ -27,6 +27,7 @@ class DevicePlaylist;
 class GpodMediaItem;
 class GpodPhoto;
 class MusicCatalogue;
+class ParseProbe;
 class RecordingItem;
 
 // A device folder on libgpod. Objects handed out stay allocated until the
@@ -107,6 +108,9 @@ public:
 private:
     bool openDatabases(DeviceDBStatus_st* status);
     void closeDatabases();
+    // The music database parsed, or first probed, without the artwork libgpod reads with it.
+    std::unique_ptr<ParseProbe> musicOnlyProbe() const;
+    Itdb_iTunesDB* parseMusicOnly(GError** error) const;
     bool checkFileCatalogue(const MusicCatalogue& catalogue) const;
     QList<DatabaseDigest::Input> parseInputs(bool photoDb) const;
     void readFacts();
