@@ -210,7 +210,7 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Makes a virtual device folder and fills it."));
     parser.addHelpOption();
     const QCommandLineOption modelOption(QStringLiteral("model"),
-                                         QStringLiteral("video, nano2g, classic, touch or unknown."),
+                                         QStringLiteral("video, nano2g, classic, touch, shuffle1g, shuffle2g or unknown."),
                                          QStringLiteral("MODEL"), QStringLiteral("classic"));
     const QCommandLineOption nameOption(QStringLiteral("name"), QStringLiteral("Device name."), QStringLiteral("N"),
                                         QStringLiteral("Harborline Demo"));

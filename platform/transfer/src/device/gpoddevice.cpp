@@ -1313,7 +1313,7 @@ void GpodDevice::keepBackups()
     if (m_backupDone)
         return;
     const QString control = DevicePaths::controlFolder(root());
-    for (const char* file : {"/iTunes/iTunesDB", "/iTunes/iTunesCDB", "/Artwork/ArtworkDB"})
+    for (const char* file : {"/iTunes/iTunesDB", "/iTunes/iTunesCDB", "/iTunes/iTunesSD", "/Artwork/ArtworkDB"})
         keepBackup(DevicePaths::resolveRelative(root(), control + QString::fromLatin1(file)));
     keepBackup(DevicePaths::resolveRelative(root(), QLatin1String(photoDbRelative)));
     m_backupDone = true;
@@ -1333,6 +1333,12 @@ int GpodDevice::commitStep1()
     GError* error = nullptr;
     if (!itdb_write(m_db, &error))
         return fail(QStringLiteral("writing the iTunesDB failed: %1").arg(errorText(error, "unknown error")));
+    if (error)
+        g_error_free(error);
+    error = nullptr;
+    // Early shuffles play only what their iTunesSD names.
+    if (m_model.shuffleDatabase && !itdb_shuffle_write(m_db, &error))
+        return fail(QStringLiteral("writing the iTunesSD failed: %1").arg(errorText(error, "unknown error")));
     if (error)
         g_error_free(error);
     // What libgpod wrote from a database it parsed safely needs no probe when read back.

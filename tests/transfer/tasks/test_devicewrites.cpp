@@ -1,0 +1,164 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gpod/itdb.h>
+
+#include "taskfixture.h"
+#include "tasklist.h"
+#include "transfer.h"
+#include "transfertask.h"
+#include "virtualdevice.h"
+
+namespace {
+
+using taskfixture::addImports;
+using taskfixture::List;
+using taskfixture::Listener;
+
+int noReports(callback_st*) { return 0; }
+
+quint32 readBe24(const QByteArray& bytes, int at)
+{
+    return (quint32(quint8(bytes.at(at))) << 16) | (quint32(quint8(bytes.at(at + 1))) << 8)
+        | quint32(quint8(bytes.at(at + 2)));
+}
+
+// The files an iTunesSD names, in its order, read from its fixed layout: a header whose first
+// three bytes count the entries and whose bytes 6..8 give its size, then entries of 558 bytes,
+// each with its entry size first and the file's device path at byte 33 (UTF-16LE, 261 units).
+QStringList shuffleFiles(const QString& path)
+{
+    QStringList files;
+    const QByteArray bytes = taskfixture::readAll(path);
+    if (bytes.size() < 18)
+        return files;
+    const int count = int(readBe24(bytes, 0));
+    const int headerSize = int(readBe24(bytes, 6));
+    for (int i = 0; i < count; ++i) {
+        const int entry = headerSize + i * 558;
+        if (entry + 558 > bytes.size() || readBe24(bytes, entry) != 558)
+            return QStringList {QStringLiteral("damaged entry %1").arg(i)};
+        const auto* name = reinterpret_cast<const char16_t*>(bytes.constData() + entry + 33);
+        QString file;
+        for (int c = 0; c < 261 && name[c]; ++c)
+            file += QChar(name[c]);
+        files.append(file);
+    }
+    return files;
+}
+
+// Device paths ("/iPod_Control/Music/F00/ABCD.m4a") of the tracks a fresh parse of the database names.
+QStringList databaseFiles(const QString& folder)
+{
+    QStringList files;
+    GError* error = nullptr;
+    Itdb_iTunesDB* db = itdb_parse(QFile::encodeName(folder).constData(), &error);
+    if (!db) {
+        g_clear_error(&error);
+        return files;
+    }
+    for (GList* l = db->tracks; l; l = l->next)
+        files.append(QString::fromUtf8(static_cast<Itdb_Track*>(l->data)->ipod_path).replace(QLatin1Char(':'),
+                                                                                             QLatin1Char('/')));
+    itdb_free(db);
+    return files;
+}
+
+}
+
+class DeviceWritesTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    Listener m_listener;
+    int m_serial = 0;
+
+    QString newFolder(const QString& name)
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("%1-%2").arg(name).arg(++m_serial));
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+    // Starts the layer on a new device of the model in *folder.
+    IIPod* openDevice(vdevice::Model model, QString* folder)
+    {
+        *folder = m_dir.filePath(QStringLiteral("device-%1").arg(++m_serial));
+        vdevice::Options options;
+        options.model = model;
+        QString error;
+        if (!vdevice::createSkeleton(*folder, options, &error)) {
+            qWarning() << error;
+            return nullptr;
+        }
+        return reopen(*folder);
+    }
+
+    IIPod* reopen(const QString& folder)
+    {
+        Uninitialize_IPodBase();
+        {
+            QMutexLocker locker(&m_listener.mutex);
+            m_listener.device = nullptr;
+        }
+        qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(folder));
+        Initialize_IPodBase(nullptr);
+        GetIPodMedium()->addListener(&m_listener);
+        if (!QTest::qWaitFor([this] { return m_listener.current() != nullptr; }, 10000))
+            return nullptr;
+        return m_listener.current();
+    }
+
+    static bool runToEnd(TransferTask* task, List* list)
+    {
+        if (task->StartTask(list->head(), &noReports, nullptr) != 0)
+            return false;
+        return QTest::qWaitFor([task] { return !task->isRunning(); }, 30000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("cache"))));
+        qputenv("LOG_PATH_TRANSFER", QFile::encodeName(m_dir.filePath(QStringLiteral("log"))));
+    }
+
+    void cleanup() { Uninitialize_IPodBase(); }
+
+    // Early shuffles play from the iTunesSD: each import's write names the new songs there too.
+    void shuffleDatabaseFollowsImports_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::newRow("first generation") << int(vdevice::Model::IPodShuffle1G);
+        QTest::newRow("second generation") << int(vdevice::Model::IPodShuffle2G);
+    }
+
+    void shuffleDatabaseFollowsImports()
+    {
+        QFETCH(int, model);
+        QString folder;
+        IIPod* device = openDevice(vdevice::Model(model), &folder);
+        QVERIFY(device);
+        const QString sd = folder + QStringLiteral("/iPod_Control/iTunes/iTunesSD");
+        TransferTask task;
+        for (int run = 1; run <= 2; ++run) {
+            List imports;
+            addImports(&imports, device, newFolder(QStringLiteral("staging")));
+            QVERIFY(runToEnd(&task, &imports));
+            QCOMPARE(imports.statuses(), (QList<int> {3, 3, 3}));
+            const QStringList named = databaseFiles(folder);
+            QCOMPARE(named.size(), 3 * run);
+            QCOMPARE(shuffleFiles(sd), named);
+            for (const QString& file : named)
+                QVERIFY2(QFileInfo::exists(folder + file), qPrintable(file));
+        }
+    }
+};
+
+QTEST_MAIN(DeviceWritesTest)
+#include "test_devicewrites.moc"
