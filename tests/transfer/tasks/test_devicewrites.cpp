@@ -1,11 +1,13 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gpod/itdb.h>
 
+#include "tasks/pcfilewriter.h"
 #include "taskfixture.h"
 #include "tasklist.h"
 #include "transfer.h"
@@ -65,6 +67,23 @@ QStringList databaseFiles(const QString& folder)
                                                                                              QLatin1Char('/')));
     itdb_free(db);
     return files;
+}
+
+// Every file under the device's music folders, hidden ones too, as device paths.
+QStringList musicFiles(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder + QStringLiteral("/iPod_Control/Music"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next().mid(folder.size()));
+    files.sort();
+    return files;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
 }
 
 }
@@ -128,7 +147,48 @@ private slots:
         qputenv("LOG_PATH_TRANSFER", QFile::encodeName(m_dir.filePath(QStringLiteral("log"))));
     }
 
-    void cleanup() { Uninitialize_IPodBase(); }
+    void cleanup()
+    {
+        PcFileWriter::setBlockHook({});
+        Uninitialize_IPodBase();
+    }
+
+    // A source that changes while it is copied onto the device fails its item, with the reason, and
+    // leaves no file there; the others are imported whole.
+    void importOfAChangingSourceFails_data()
+    {
+        QTest::addColumn<bool>("shrink");
+        QTest::newRow("source cut to a third") << true;
+        QTest::newRow("source rewritten in place") << false;
+    }
+
+    void importOfAChangingSourceFails()
+    {
+        QFETCH(bool, shrink);
+        QString folder;
+        IIPod* device = openDevice(vdevice::Model::IPodVideo, &folder);
+        QVERIFY(device);
+        List imports;
+        addImports(&imports, device, newFolder(QStringLiteral("staging")));
+        const QString changing = QString::fromUtf8(imports.at(1)->source);
+        PcFileWriter::setBlockHook([changing, shrink](const QString& source, const QString&) {
+            QFile file(source);
+            if (source != changing || !file.open(QIODevice::ReadWrite))
+                return;
+            if (shrink)
+                file.resize(file.size() / 3);
+            else
+                file.write("rewritten");
+        });
+        TransferTask task;
+        QVERIFY(runToEnd(&task, &imports));
+        QCOMPARE(imports.statuses(), (QList<int> {TaskItemSucceeded, TaskItemFailed, TaskItemSucceeded}));
+        QVERIFY2(task.failureReason(imports.at(1)).contains(QStringLiteral("changed while it was copied")),
+                 qPrintable(task.failureReason(imports.at(1))));
+        const QStringList named = databaseFiles(folder);
+        QCOMPARE(named.size(), 2);
+        QCOMPARE(musicFiles(folder), sorted(named));
+    }
 
     // Early shuffles play from the iTunesSD: each import's write names the new songs there too.
     void shuffleDatabaseFollowsImports_data()

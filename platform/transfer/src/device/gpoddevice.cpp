@@ -29,6 +29,7 @@
 #include "provendatabases.h"
 #include "recordingitem.h"
 #include "supportlist.h"
+#include "tasks/pcfilewriter.h"
 #include "widetext.h"
 
 #include <cstring>
@@ -1041,16 +1042,45 @@ IPodPlaylist* GpodDevice::photoAlbumByName(const QString& name)
     return nullptr;
 }
 
-QString GpodDevice::copyIntoFolder(const QString& source, const QString& folder)
+QString GpodDevice::copyIntoFolder(const QString& source, const QString& folder, QString* reason)
 {
     QDir().mkpath(folder);
     const QFileInfo info(source);
     QString target = QDir(folder).filePath(info.fileName());
     for (int n = 1; QFileInfo::exists(target); ++n)
         target = QDir(folder).filePath(QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
-    if (!QFile::copy(source, target))
+    PcFileWriter writer(target, false);
+    if (!writer.copyFrom(source, {})) {
+        *reason = writer.reason();
         return QString();
+    }
     return target;
+}
+
+bool GpodDevice::copyTrackFile(Itdb_Track* track, const QString& source, QString* reason)
+{
+    GError* error = nullptr;
+    gchar* dest = itdb_cp_get_dest_filename(track, nullptr, QFile::encodeName(source).constData(), &error);
+    if (!dest) {
+        *reason = errorText(error, "the device has no free file name in its music folders");
+        return false;
+    }
+    // Whole copies only: written beside the target and renamed into place once the bytes match the source
+    // as it was at open; a source that changed meanwhile fails the copy and leaves nothing behind.
+    const QString target = QFile::decodeName(dest);
+    PcFileWriter writer(target, false);
+    bool copied = writer.copyFrom(source, {});
+    if (!copied) {
+        *reason = writer.reason();
+    } else if (!itdb_cp_finalize(track, nullptr, dest, &error)) {
+        *reason = errorText(error, "the copied file could not be entered in the database");
+        QFile::remove(target);
+        copied = false;
+    } else if (error) {
+        g_error_free(error);
+    }
+    g_free(dest);
+    return copied;
 }
 
 int GpodDevice::importFile(const char* utf8Path, int mediaType, IPodPlaylist* playlist, IPodMediaItem** item)
@@ -1114,9 +1144,8 @@ int GpodDevice::importFile(const char* utf8Path, int mediaType, IPodPlaylist* pl
 
     itdb_track_add(m_db, track, -1);
     itdb_playlist_add_track(itdb_playlist_mpl(m_db), track, -1);
-    GError* error = nullptr;
-    if (!itdb_cp_track_to_ipod(track, QFile::encodeName(path).constData(), &error)) {
-        const QString reason = errorText(error, "the file could not be copied to the device");
+    QString reason;
+    if (!copyTrackFile(track, path, &reason)) {
         itdb_playlist_remove_track(itdb_playlist_mpl(m_db), track);
         itdb_track_remove(track);
         if (tags)
@@ -1190,9 +1219,10 @@ int GpodDevice::addCameraFile(const char* utf8Path, IPodCameraItem** item)
     const QString suffix = QFileInfo(path).suffix();
     if (!QFileInfo(path).isFile() || (!CameraItem::isPictureFile(suffix) && !CameraItem::isVideoFile(suffix)))
         return fail(QStringLiteral("not a camera picture or video: %1").arg(path));
-    const QString copied = copyIntoFolder(path, QDir(root()).filePath(QStringLiteral("DCIM/100APPLE")));
+    QString reason;
+    const QString copied = copyIntoFolder(path, QDir(root()).filePath(QStringLiteral("DCIM/100APPLE")), &reason);
     if (copied.isEmpty())
-        return fail(QStringLiteral("the file could not be copied to the device"));
+        return fail(QStringLiteral("the file could not be copied to the device: %1").arg(reason));
     rebuildLists();
     if (item)
         *item = m_camera.value(QFileInfo(copied).canonicalFilePath(), m_camera.value(copied));
@@ -1205,8 +1235,9 @@ int GpodDevice::addRecordingFile(const char* utf8Path)
     const QString path = QString::fromUtf8(utf8Path ? utf8Path : "");
     if (!QFileInfo(path).isFile())
         return fail(QStringLiteral("no such file: %1").arg(path));
-    if (copyIntoFolder(path, QDir(root()).filePath(QStringLiteral("Recordings"))).isEmpty())
-        return fail(QStringLiteral("the file could not be copied to the device"));
+    QString reason;
+    if (copyIntoFolder(path, QDir(root()).filePath(QStringLiteral("Recordings")), &reason).isEmpty())
+        return fail(QStringLiteral("the file could not be copied to the device: %1").arg(reason));
     rebuildLists();
     return 0;
 }

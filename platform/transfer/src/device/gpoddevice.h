@@ -151,7 +151,9 @@ private:
     int writeNow();
     qint64 sumTrackSizes(const QSet<int>& types) const;
     void unlinkArtwork(Itdb_Artwork* artwork);
-    QString copyIntoFolder(const QString& source, const QString& folder);
+    QString copyIntoFolder(const QString& source, const QString& folder, QString* reason);
+    // Copies an import to the file name libgpod gives it and enters that name in the track.
+    bool copyTrackFile(Itdb_Track* track, const QString& source, QString* reason);
 
     DeviceContext m_context;
     const bool* m_categoriesFlag = nullptr;
