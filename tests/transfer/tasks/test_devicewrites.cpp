@@ -190,6 +190,47 @@ private slots:
         QCOMPARE(musicFiles(folder), sorted(named));
     }
 
+    // libgpod can report a failed write after it renamed the new database into place (here: an
+    // OTGPlaylistInfo it cannot remove) or before (the database's name taken by a folder). What the
+    // device holds decides: the songs the database in place names keep their files and succeed, others
+    // fail and their copies go; no entry is left without its file.
+    void failedWriteDecidedByTheDevice_data()
+    {
+        QTest::addColumn<bool>("afterRename");
+        QTest::newRow("failure after the rename") << true;
+        QTest::newRow("failure before the rename") << false;
+    }
+
+    void failedWriteDecidedByTheDevice()
+    {
+        QFETCH(bool, afterRename);
+        QString folder;
+        IIPod* device = openDevice(vdevice::Model::IPodVideo, &folder);
+        QVERIFY(device);
+        const QString iTunes = folder + QStringLiteral("/iPod_Control/iTunes/");
+        const QByteArray before = taskfixture::readAll(iTunes + QStringLiteral("iTunesDB"));
+        if (afterRename) {
+            QVERIFY(QDir().mkpath(iTunes + QStringLiteral("OTGPlaylistInfo/kept")));
+        } else {
+            QVERIFY(QFile::remove(iTunes + QStringLiteral("iTunesDB")));
+            QVERIFY(QDir().mkpath(iTunes + QStringLiteral("iTunesDB/kept")));
+        }
+        List imports;
+        addImports(&imports, device, newFolder(QStringLiteral("staging")));
+        TransferTask task;
+        QVERIFY(runToEnd(&task, &imports));
+        const int outcome = afterRename ? TaskItemSucceeded : TaskItemFailed;
+        QCOMPARE(imports.statuses(), (QList<int> {outcome, outcome, outcome}));
+        if (!afterRename) {
+            QVERIFY(QDir(iTunes + QStringLiteral("iTunesDB")).removeRecursively());
+            QFile db(iTunes + QStringLiteral("iTunesDB"));
+            QVERIFY(db.open(QIODevice::WriteOnly) && db.write(before) == before.size());
+        }
+        const QStringList named = databaseFiles(folder);
+        QCOMPARE(named.size(), afterRename ? 3 : 0);
+        QCOMPARE(musicFiles(folder), sorted(named));
+    }
+
     // Early shuffles play from the iTunesSD: each import's write names the new songs there too.
     void shuffleDatabaseFollowsImports_data()
     {

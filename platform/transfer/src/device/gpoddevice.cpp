@@ -31,6 +31,7 @@
 #include "supportlist.h"
 #include "tasks/pcfilewriter.h"
 #include "widetext.h"
+#include "writtendatabase.h"
 
 #include <cstring>
 #include <thread>
@@ -1361,17 +1362,29 @@ int GpodDevice::commitStep1()
     if (!refusal.isEmpty())
         return fail(refusal);
     keepBackups();
+    const WrittenDatabase written(root());
+    QStringList warnings;
     GError* error = nullptr;
-    if (!itdb_write(m_db, &error))
-        return fail(QStringLiteral("writing the iTunesDB failed: %1").arg(errorText(error, "unknown error")));
-    if (error)
+    if (!itdb_write(m_db, &error)) {
+        const QString reason = errorText(error, "unknown error");
+        // The database in place decides: one naming the new tracks keeps their files, else none of it happened.
+        if (!written.holds(m_db))
+            return fail(QStringLiteral("writing the iTunesDB failed: %1").arg(reason));
+        warnings << QStringLiteral("the iTunesDB was written, but libgpod reported: %1").arg(reason);
+    } else if (error) {
         g_error_free(error);
+    }
     error = nullptr;
-    // Early shuffles play only what their iTunesSD names.
+    // Early shuffles play only what their iTunesSD names. The iTunesDB names the new tracks already, so their
+    // files stay whatever happens here.
     if (m_model.shuffleDatabase && !itdb_shuffle_write(m_db, &error))
-        return fail(QStringLiteral("writing the iTunesSD failed: %1").arg(errorText(error, "unknown error")));
-    if (error)
+        warnings << QStringLiteral("the iTunesSD could not be written: %1").arg(errorText(error, "unknown error"));
+    else if (error)
         g_error_free(error);
+    if (!warnings.isEmpty()) {
+        m_lastError = warnings.join(QStringLiteral("; ")).toUtf8();
+        DeviceLog::write(QStringLiteral("%1: %2").arg(root(), QString::fromUtf8(m_lastError)));
+    }
     // What libgpod wrote from a database it parsed safely needs no probe when read back.
     ProvenDatabases::record(DatabaseDigest::compute(parseInputs(false)).value());
     m_context.clearTracksChanged();
