@@ -136,6 +136,12 @@ private:
         return path;
     }
 
+    static QString filePath(IPodMediaItem* item)
+    {
+        wchar_t buffer[1024] = {};
+        return item && item->filePath(buffer, 1024) ? QString::fromWCharArray(buffer) : QString();
+    }
+
     static int trackCount(IIPod* iPod)
     {
         int count = 0;
@@ -244,6 +250,47 @@ private slots:
         QCOMPARE(status.fileCatalogue, 1);
         if (photoDamage)
             QCOMPARE(readAll(folder + QStringLiteral("/Photos/Photo Database")), damagedPhotos);
+    }
+
+    // Copies of an import that ended before its database write are removed at the next open; files no
+    // import of the layer listed (another program's) stay, and so do the songs the database names.
+    void interruptedImportLeavesNoCopies()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("interrupted"));
+        vdevice::Options options;
+        options.model = vdevice::Model::IPodVideo;
+        QString error;
+        QVERIFY2(vdevice::createSkeleton(folder, options, &error), qPrintable(error));
+        IIPod* iPod = open(folder);
+        QVERIFY(iPod);
+        IPodMediaItem* kept = nullptr;
+        QCOMPARE(iPod->importFile(makeSong(QStringLiteral("kept.m4a")).toUtf8().constData(), 1, nullptr, &kept), 0);
+        QCOMPARE(iPod->commitChanges(), 0);
+        const QString keptFile = filePath(kept);
+        QVERIFY(QFileInfo::exists(keptFile));
+
+        // Two more copied, the second as if cut off mid-copy; then the run ends without a write.
+        IPodMediaItem* orphan = nullptr;
+        IPodMediaItem* cut = nullptr;
+        QCOMPARE(iPod->importFile(makeSong(QStringLiteral("orphan.m4a")).toUtf8().constData(), 1, nullptr, &orphan), 0);
+        QCOMPARE(iPod->importFile(makeSong(QStringLiteral("cut.m4a")).toUtf8().constData(), 1, nullptr, &cut), 0);
+        const QString orphanFile = filePath(orphan);
+        const QFileInfo cutFile(filePath(cut));
+        const QString partial = cutFile.absoluteDir().filePath(QLatin1Char('.') + cutFile.fileName()
+                                                               + QStringLiteral(".part-Ab3dEf"));
+        QVERIFY(QFile::rename(cutFile.absoluteFilePath(), partial));
+        const QString foreign = QFileInfo(orphanFile).absoluteDir().filePath(QStringLiteral("FOREIGN.mp3"));
+        QVERIFY(writeAll(foreign, "another program's file"));
+        Uninitialize_IPodBase();
+        QVERIFY(QFileInfo::exists(orphanFile));
+
+        iPod = open(folder);
+        QVERIFY(iPod);
+        QCOMPARE(trackCount(iPod), 1);
+        QVERIFY(!QFileInfo::exists(orphanFile));
+        QVERIFY(!QFileInfo::exists(partial));
+        QVERIFY(QFileInfo::exists(foreign));
+        QVERIFY(QFileInfo::exists(keptFile));
     }
 };
 

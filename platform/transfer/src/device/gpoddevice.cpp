@@ -147,7 +147,7 @@ QString utf8Of(const wchar_t* text) { return fromWide(text); }
 
 }
 
-GpodDevice::GpodDevice(const QString& root) : m_context(root)
+GpodDevice::GpodDevice(const QString& root) : m_context(root), m_journal(root)
 {
     readFacts();
 }
@@ -368,6 +368,8 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
 
     m_loaded = m_db != nullptr;
     walker.join();
+    if (removeInterruptedCopies())
+        catalogue.scan(root(), control);
     // Both only read the parsed database: the files are matched while the lists are built.
     bool filesSound = false;
     std::thread checker([&] { filesSound = m_db && checkFileCatalogue(catalogue); });
@@ -394,6 +396,24 @@ Itdb_iTunesDB* GpodDevice::parseMusicOnly(GError** error) const
     if (db)
         itdb_set_mountpoint(db, QFile::encodeName(root()).constData());
     return db;
+}
+
+bool GpodDevice::removeInterruptedCopies()
+{
+    // Only a database that was read can tell which listed copies it names.
+    if (!m_db || !m_journal.exists())
+        return false;
+    QSet<QString> named;
+    for (GList* l = m_db->tracks; l; l = l->next) {
+        auto* track = static_cast<Itdb_Track*>(l->data);
+        if (track && track->ipod_path)
+            named.insert(MusicCatalogue::keyOf(QString::fromUtf8(track->ipod_path)));
+    }
+    const QStringList removed = m_journal.removeUnnamed(named);
+    for (const QString& file : removed)
+        DeviceLog::write(QStringLiteral("%1: removed %2, copied by an import that ended before its database write")
+                             .arg(root(), file));
+    return !removed.isEmpty();
 }
 
 bool GpodDevice::checkFileCatalogue(const MusicCatalogue& catalogue) const
@@ -1069,6 +1089,7 @@ bool GpodDevice::copyTrackFile(Itdb_Track* track, const QString& source, QString
     // Whole copies only: written beside the target and renamed into place once the bytes match the source
     // as it was at open; a source that changed meanwhile fails the copy and leaves nothing behind.
     const QString target = QFile::decodeName(dest);
+    m_journal.add(target);
     PcFileWriter writer(target, false);
     bool copied = writer.copyFrom(source, {});
     if (!copied) {
@@ -1388,6 +1409,7 @@ int GpodDevice::commitStep1()
     // What libgpod wrote from a database it parsed safely needs no probe when read back.
     ProvenDatabases::record(DatabaseDigest::compute(parseInputs(false)).value());
     m_context.clearTracksChanged();
+    m_journal.clear();
     m_committedRemovals += m_pendingRemovals;
     m_pendingRemovals.clear();
     return 0;

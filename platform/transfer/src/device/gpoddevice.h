@@ -17,6 +17,7 @@
 #include "devicefacts.h"
 #include "devicemodeltable.h"
 #include "iipod.h"
+#include "importjournal.h"
 #include "librarytypes.h"
 #include "objectchain.h"
 
@@ -112,6 +113,7 @@ private:
     std::unique_ptr<ParseProbe> musicOnlyProbe() const;
     Itdb_iTunesDB* parseMusicOnly(GError** error) const;
     bool checkFileCatalogue(const MusicCatalogue& catalogue) const;
+    bool removeInterruptedCopies();
     QList<DatabaseDigest::Input> parseInputs(bool photoDb) const;
     void readFacts();
 
@@ -156,6 +158,7 @@ private:
     bool copyTrackFile(Itdb_Track* track, const QString& source, QString* reason);
 
     DeviceContext m_context;
+    ImportJournal m_journal;
     const bool* m_categoriesFlag = nullptr;
     Itdb_iTunesDB* m_db = nullptr;
     Itdb_PhotoDB* m_photoDb = nullptr;

@@ -14,6 +14,7 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/parseprobe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/databasedigest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/writtendatabase.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/importjournal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/provendatabases.cpp
     ${CMAKE_CURRENT_LIST_DIR}/musiccatalogue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpoddevice.cpp
