@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "mediagen.h"
+#include "taskfixture.h"
 #include "transfer.h"
-#include "virtualdevice.h"
 
 namespace {
 
@@ -108,6 +108,7 @@ class DeviceDamageTest : public QObject {
 private:
     QTemporaryDir m_dir;
     Opener m_opener;
+    taskfixture::Listener m_starter;
 
     IIPod* open(const QString& folder)
     {
@@ -206,12 +207,7 @@ private slots:
         QFETCH(QString, reason);
         const Damage damageKind = Damage(kind);
         const QString folder = m_dir.filePath(QStringLiteral("device-%1").arg(kind));
-        vdevice::Options options;
-        options.model = vdevice::Model::IPodVideo;
-        QString error;
-        QVERIFY2(vdevice::createSkeleton(folder, options, &error), qPrintable(error));
-
-        IIPod* iPod = open(folder);
+        IIPod* iPod = taskfixture::startLayerWithDevice(folder, &m_starter);
         QVERIFY(iPod);
         for (int i = 1; i <= 2; ++i)
             QCOMPARE(iPod->importFile(makeSong(QStringLiteral("song%1-%2.m4a").arg(kind).arg(i)).toUtf8().constData(),
@@ -219,7 +215,7 @@ private slots:
         IPodPlaylist* album = nullptr;
         QCOMPARE(iPod->createPlaylist(L"Trip", &album, photoAlbumType, 0), 0);
         const QString picture = m_dir.filePath(QStringLiteral("p%1.jpg").arg(kind));
-        QVERIFY(mediagen::writePicture(picture, QSize(64, 48), Qt::red, QString(), &error));
+        QVERIFY(mediagen::writePicture(picture, QSize(64, 48), Qt::red, QString(), nullptr));
         QCOMPARE(iPod->addPhotoToAlbum(picture.toUtf8().constData(), album, nullptr), 0);
         QCOMPARE(iPod->commitChanges(), 0);
         QCOMPARE(withArtwork(iPod), 2);
@@ -257,11 +253,7 @@ private slots:
     void interruptedImportLeavesNoCopies()
     {
         const QString folder = m_dir.filePath(QStringLiteral("interrupted"));
-        vdevice::Options options;
-        options.model = vdevice::Model::IPodVideo;
-        QString error;
-        QVERIFY2(vdevice::createSkeleton(folder, options, &error), qPrintable(error));
-        IIPod* iPod = open(folder);
+        IIPod* iPod = taskfixture::startLayerWithDevice(folder, &m_starter);
         QVERIFY(iPod);
         IPodMediaItem* kept = nullptr;
         QCOMPARE(iPod->importFile(makeSong(QStringLiteral("kept.m4a")).toUtf8().constData(), 1, nullptr, &kept), 0);

@@ -94,19 +94,21 @@ class DeviceWritesTest : public QObject {
 private:
     QTemporaryDir m_dir;
     Listener m_listener;
-    int m_serial = 0;
+    int m_devices = 0;
+    int m_stagings = 0;
 
-    QString newFolder(const QString& name)
+    // A new folder for the songs of one import into the device in folder.
+    QString stagingFor(const QString& folder)
     {
-        const QString folder = m_dir.filePath(QStringLiteral("%1-%2").arg(name).arg(++m_serial));
-        QDir().mkpath(folder);
-        return folder;
+        const QString staging = folder + QStringLiteral("-staging-%1").arg(++m_stagings);
+        QDir().mkpath(staging);
+        return staging;
     }
 
     // Starts the layer on a new device of the model in *folder.
     IIPod* openDevice(vdevice::Model model, QString* folder)
     {
-        *folder = m_dir.filePath(QStringLiteral("device-%1").arg(++m_serial));
+        *folder = m_dir.filePath(QStringLiteral("device-%1").arg(++m_devices));
         vdevice::Options options;
         options.model = model;
         QString error;
@@ -114,17 +116,11 @@ private:
             qWarning() << error;
             return nullptr;
         }
-        return reopen(*folder);
-    }
-
-    IIPod* reopen(const QString& folder)
-    {
-        Uninitialize_IPodBase();
         {
             QMutexLocker locker(&m_listener.mutex);
             m_listener.device = nullptr;
         }
-        qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(folder));
+        qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(*folder));
         Initialize_IPodBase(nullptr);
         GetIPodMedium()->addListener(&m_listener);
         if (!QTest::qWaitFor([this] { return m_listener.current() != nullptr; }, 10000))
@@ -132,11 +128,14 @@ private:
         return m_listener.current();
     }
 
-    static bool runToEnd(TransferTask* task, List* list)
+    // Runs imports into the device in folder to their end: of three new songs, unless the list holds
+    // some already. False when the engine refuses the list or does not end.
+    bool runImports(TransferTask* task, List* imports, IIPod* device, const QString& folder)
     {
-        if (task->StartTask(list->head(), &noReports, nullptr) != 0)
-            return false;
-        return QTest::qWaitFor([task] { return !task->isRunning(); }, 30000);
+        if (imports->head() == nullptr)
+            addImports(imports, device, stagingFor(folder));
+        return task->StartTask(imports->head(), &noReports, nullptr) == 0
+            && QTest::qWaitFor([task] { return !task->isRunning(); }, 30000);
     }
 
 private slots:
@@ -169,7 +168,7 @@ private slots:
         IIPod* device = openDevice(vdevice::Model::IPodVideo, &folder);
         QVERIFY(device);
         List imports;
-        addImports(&imports, device, newFolder(QStringLiteral("staging")));
+        addImports(&imports, device, stagingFor(folder));
         const QString changing = QString::fromUtf8(imports.at(1)->source);
         PcFileWriter::setBlockHook([changing, shrink](const QString& source, const QString&) {
             QFile file(source);
@@ -181,7 +180,7 @@ private slots:
                 file.write("rewritten");
         });
         TransferTask task;
-        QVERIFY(runToEnd(&task, &imports));
+        QVERIFY(runImports(&task, &imports, device, folder));
         QCOMPARE(imports.statuses(), (QList<int> {TaskItemSucceeded, TaskItemFailed, TaskItemSucceeded}));
         QVERIFY2(task.failureReason(imports.at(1)).contains(QStringLiteral("changed while it was copied")),
                  qPrintable(task.failureReason(imports.at(1))));
@@ -216,9 +215,8 @@ private slots:
             QVERIFY(QDir().mkpath(iTunes + QStringLiteral("iTunesDB/kept")));
         }
         List imports;
-        addImports(&imports, device, newFolder(QStringLiteral("staging")));
         TransferTask task;
-        QVERIFY(runToEnd(&task, &imports));
+        QVERIFY(runImports(&task, &imports, device, folder));
         const int outcome = afterRename ? TaskItemSucceeded : TaskItemFailed;
         QCOMPARE(imports.statuses(), (QList<int> {outcome, outcome, outcome}));
         if (!afterRename) {
@@ -249,8 +247,7 @@ private slots:
         TransferTask task;
         for (int run = 1; run <= 2; ++run) {
             List imports;
-            addImports(&imports, device, newFolder(QStringLiteral("staging")));
-            QVERIFY(runToEnd(&task, &imports));
+            QVERIFY(runImports(&task, &imports, device, folder));
             QCOMPARE(imports.statuses(), (QList<int> {3, 3, 3}));
             const QStringList named = databaseFiles(folder);
             QCOMPARE(named.size(), 3 * run);

@@ -3,8 +3,6 @@
 #include <QFile>
 #include <QSet>
 
-#include <sys/stat.h>
-
 #include "musicdatabase.h"
 #include "parseprobe.h"
 
@@ -23,32 +21,14 @@ QSet<QByteArray> trackFiles(const Itdb_iTunesDB* db)
 
 }
 
-bool WrittenDatabase::Stamp::operator==(const Stamp& o) const
-{
-    return exists == o.exists && device == o.device && inode == o.inode && mtimeNsec == o.mtimeNsec;
-}
-
-WrittenDatabase::Stamp WrittenDatabase::stampOf(const QString& path)
-{
-    Stamp stamp;
-    struct stat facts {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &facts) != 0)
-        return stamp;
-    stamp.exists = true;
-    stamp.device = facts.st_dev;
-    stamp.inode = facts.st_ino;
-    stamp.mtimeNsec = qint64(facts.st_mtim.tv_sec) * 1000000000 + facts.st_mtim.tv_nsec;
-    return stamp;
-}
-
-WrittenDatabase::WrittenDatabase(const QString& root) : m_root(root), m_before(stampOf(MusicDatabase::path(root)))
+WrittenDatabase::WrittenDatabase(const QString& root) : m_root(root), m_before(FileStamp::of(MusicDatabase::path(root)))
 {
 }
 
 bool WrittenDatabase::holds(const Itdb_iTunesDB* db) const
 {
     const QString path = MusicDatabase::path(m_root);
-    if (stampOf(path) == m_before || !MusicDatabase::isWhole(m_root))
+    if (FileStamp::of(path) == m_before || !MusicDatabase::isWhole(m_root))
         return false;
     // Whatever the failed write left is read in a child first, as any database of unknown state.
     const QByteArray file = QFile::encodeName(path);

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include <sys/types.h>
-
 #include <gpod/itdb.h>
+
+#include "filestamp.h"
 
 // What a music database write left on the device. libgpod writes the new
 // database beside the old one and renames it into place, and can report a
@@ -20,15 +20,6 @@ public:
     bool holds(const Itdb_iTunesDB* db) const;
 
 private:
-    struct Stamp {
-        bool exists = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        qint64 mtimeNsec = 0;
-        bool operator==(const Stamp& o) const;
-    };
-    static Stamp stampOf(const QString& path);
-
     QString m_root;
-    Stamp m_before;
+    FileStamp m_before;
 };
