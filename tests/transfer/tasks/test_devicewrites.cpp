@@ -73,7 +73,8 @@ QStringList databaseFiles(const QString& folder)
 QStringList musicFiles(const QString& folder)
 {
     QStringList files;
-    QDirIterator it(folder + QStringLiteral("/iPod_Control/Music"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(folder + QStringLiteral("/iPod_Control/Music"), QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         files.append(it.next().mid(folder.size()));
     files.sort();

@@ -41,16 +41,16 @@ QString DatabaseCheck::photoDatabaseDamage(const Itdb_PhotoDB* db)
     QSet<const void*> photos;
     for (const GList* l = db->photos; l; l = l->next) {
         if (!l->data)
-            return QStringLiteral("the photo database lists a picture it does not hold");
+            return QStringLiteral("it lists a picture it does not hold");
         photos.insert(l->data);
     }
     for (const GList* l = db->photoalbums; l; l = l->next) {
         const auto* album = static_cast<const Itdb_PhotoAlbum*>(l->data);
         if (!album)
-            return QStringLiteral("the photo database lists an album it does not hold");
+            return QStringLiteral("it lists an album it does not hold");
         for (const GList* m = album->members; m; m = m->next) {
             if (!m->data || !photos.contains(m->data))
-                return QStringLiteral("an album of the photo database names a picture the database does not hold");
+                return QStringLiteral("an album names a picture the database does not hold");
         }
     }
     return QString();

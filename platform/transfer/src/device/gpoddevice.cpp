@@ -289,9 +289,11 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     const bool dbProven = artworkSound && dbDigest.isValid() && ProvenDatabases::contains(dbDigest.value());
     const bool photoProven = photoDigest.isValid() && ProvenDatabases::contains(photoDigest.value());
     std::unique_ptr<ParseProbe> dbProbe, photoProbe;
-    if (headerSound && !dbProven) {
+    if (headerSound && !dbProven && artworkSound) {
         DeviceLog::write(QStringLiteral("probe %1: iTunesDB").arg(root()));
-        dbProbe = artworkSound ? std::make_unique<ParseProbe>(mount, ParseProbe::ITunesDB) : musicOnlyProbe();
+        dbProbe = std::make_unique<ParseProbe>(mount, ParseProbe::ITunesDB);
+    } else if (headerSound && !artworkSound) {
+        dbProbe = musicOnlyProbe();
     }
     if (photoHeaderSound && !photoProven) {
         DeviceLog::write(QStringLiteral("probe %1: Photo Database").arg(root()));
@@ -339,7 +341,7 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
         damage << QStringLiteral("the artwork database is damaged; tracks show without artwork");
     m_photoDbUnreadable = false;
     if (!photoPath.isEmpty()) {
-        QString photoDamage = QStringLiteral("the photo database does not parse");
+        QString photoDamage = QStringLiteral("it does not parse");
         if (photoHeaderSound && safeToParse(photoProven, photoProbe.get(), photoDigest)) {
             GError* error = nullptr;
             m_photoDb = itdb_photodb_parse(mount.constData(), &error);
