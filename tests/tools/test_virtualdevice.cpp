@@ -82,6 +82,8 @@ void TestVirtualDevice::models_data()
     QTest::newRow("nano 2G") << vdevice::Model::IPodNano2G << int(ITDB_IPOD_GENERATION_NANO_2) << 16 << false;
     QTest::newRow("classic") << vdevice::Model::IPodClassic << int(ITDB_IPOD_GENERATION_CLASSIC_1) << 16 << false;
     QTest::newRow("touch") << vdevice::Model::IPodTouch << int(ITDB_IPOD_GENERATION_TOUCH_2) << 40 << true;
+    QTest::newRow("shuffle 1G") << vdevice::Model::IPodShuffle1G << int(ITDB_IPOD_GENERATION_SHUFFLE_1) << 16 << false;
+    QTest::newRow("shuffle 2G") << vdevice::Model::IPodShuffle2G << int(ITDB_IPOD_GENERATION_SHUFFLE_2) << 16 << false;
     QTest::newRow("unknown") << vdevice::Model::IPodUnknown << int(ITDB_IPOD_GENERATION_UNKNOWN) << 0 << false;
 }
 

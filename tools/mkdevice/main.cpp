@@ -209,9 +209,9 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Makes a virtual device folder and fills it."));
     parser.addHelpOption();
-    const QCommandLineOption modelOption(QStringLiteral("model"),
-                                         QStringLiteral("video, nano2g, classic, touch or unknown."),
-                                         QStringLiteral("MODEL"), QStringLiteral("classic"));
+    const QCommandLineOption modelOption(
+        QStringLiteral("model"), QStringLiteral("video, nano2g, classic, touch, shuffle1g, shuffle2g or unknown."),
+        QStringLiteral("MODEL"), QStringLiteral("classic"));
     const QCommandLineOption nameOption(QStringLiteral("name"), QStringLiteral("Device name."), QStringLiteral("N"),
                                         QStringLiteral("Harborline Demo"));
     const QCommandLineOption serialOption(QStringLiteral("serial"), QStringLiteral("Serial number."),

@@ -23,12 +23,15 @@ struct ModelFacts {
 };
 
 // Video: 80 GB black 5.5th generation; nano: 4 GB silver 2nd generation;
-// classic: 80 GB silver 1st; touch: 8 GB 2nd generation (hash72, as iPhones).
+// classic: 80 GB silver 1st; touch: 8 GB 2nd generation (hash72, as iPhones);
+// shuffles: 512 MB 1st and 1 GB silver 2nd generation.
 const ModelFacts kModels[] = {
     {Model::IPodVideo, "video", "xA450", ITDB_IPOD_GENERATION_VIDEO_2, "0x01308000 (1.3)", false},
     {Model::IPodNano2G, "nano2g", "xA426", ITDB_IPOD_GENERATION_NANO_2, "0x01138000 (1.1.3)", false},
     {Model::IPodClassic, "classic", "xB029", ITDB_IPOD_GENERATION_CLASSIC_1, "0x01128000 (1.1.2)", true},
     {Model::IPodTouch, "touch", "xB528", ITDB_IPOD_GENERATION_TOUCH_2, "0x03138000 (3.1.3)", true},
+    {Model::IPodShuffle1G, "shuffle1g", "M9724", ITDB_IPOD_GENERATION_SHUFFLE_1, "0x01318000 (1.1.5)", false},
+    {Model::IPodShuffle2G, "shuffle2g", "xA546", ITDB_IPOD_GENERATION_SHUFFLE_2, "0x01408000 (1.0.4)", false},
     {Model::IPodUnknown, "unknown", "", ITDB_IPOD_GENERATION_UNKNOWN, "", false},
 };
 

@@ -7,7 +7,7 @@
 
 namespace vdevice {
 
-enum class Model { IPodVideo, IPodNano2G, IPodClassic, IPodTouch, IPodUnknown };
+enum class Model { IPodVideo, IPodNano2G, IPodClassic, IPodTouch, IPodShuffle1G, IPodShuffle2G, IPodUnknown };
 
 struct Options {
     Model model = Model::IPodClassic;
@@ -27,7 +27,8 @@ bool createSkeleton(const QString& folder, const Options& options, QString* erro
 // The SysInfo ModelNumStr written for a model ("xA450" …); empty for IPodUnknown.
 QString modelNumber(Model model);
 
-// "video", "nano2g", "classic", "touch", "unknown" (as the tool takes them); false if unknown.
+// "video", "nano2g", "classic", "touch", "shuffle1g", "shuffle2g", "unknown" (as the tool
+// takes them); false if unknown.
 bool modelFromName(const QString& name, Model* model);
 
 } // namespace vdevice

@@ -4,7 +4,6 @@
 #include <QFile>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,38 +57,6 @@ void appendNumber(QCryptographicHash& hash, qint64 value)
 
 }
 
-bool DatabaseDigest::Stamp::operator==(const Stamp& o) const
-{
-    return exists == o.exists && size == o.size && mtimeSec == o.mtimeSec && mtimeNsec == o.mtimeNsec
-        && inode == o.inode;
-}
-
-DatabaseDigest::Stamp DatabaseDigest::stampOf(int fd)
-{
-    Stamp stamp;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) {
-        stamp.exists = true;
-        stamp.size = st.st_size;
-        stamp.mtimeSec = st.st_mtim.tv_sec;
-        stamp.mtimeNsec = st.st_mtim.tv_nsec;
-        stamp.inode = st.st_ino;
-    }
-    return stamp;
-}
-
-DatabaseDigest::Stamp DatabaseDigest::stampOf(const QString& path)
-{
-    if (path.isEmpty())
-        return Stamp();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Stamp();
-    const Stamp stamp = stampOf(fd);
-    ::close(fd);
-    return stamp;
-}
-
 DatabaseDigest DatabaseDigest::compute(const QList<Input>& inputs)
 {
     DatabaseDigest digest;
@@ -99,12 +66,12 @@ DatabaseDigest DatabaseDigest::compute(const QList<Input>& inputs)
     bool readable = true;
     for (int i = 0; i < inputs.size(); ++i) {
         const QString& path = inputs.at(i).path;
-        Stamp stamp;
+        FileStamp stamp;
         if (!path.isEmpty()) {
             const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
             if (fd >= 0) {
                 fds[size_t(i)] = fd;
-                stamp = stampOf(fd);
+                stamp = FileStamp::of(fd);
             } else if (errno != ENOENT && errno != ENOTDIR) {
                 readable = false;   // there but unreadable: nothing can be said of it
             }
@@ -137,7 +104,7 @@ DatabaseDigest DatabaseDigest::compute(const QList<Input>& inputs)
         const QByteArray role = inputs.at(i).role.toUtf8();
         appendNumber(total, role.size());
         total.addData(role);
-        const Stamp& stamp = digest.m_stamps.at(i);
+        const FileStamp& stamp = digest.m_stamps.at(i);
         appendNumber(total, stamp.exists ? stamp.size : -1);
         for (; k < blocks.size() && blocks[k].file == i; ++k) {
             if (blocks[k].digest.isEmpty())
@@ -145,7 +112,7 @@ DatabaseDigest DatabaseDigest::compute(const QList<Input>& inputs)
             total.addData(blocks[k].digest);
         }
         // A file written while it was read may not hold what was hashed.
-        if (fds[size_t(i)] >= 0 && !(stampOf(fds[size_t(i)]) == stamp))
+        if (fds[size_t(i)] >= 0 && FileStamp::of(fds[size_t(i)]) != stamp)
             readable = false;
     }
     for (int fd : fds) {
@@ -160,7 +127,7 @@ DatabaseDigest DatabaseDigest::compute(const QList<Input>& inputs)
 bool DatabaseDigest::filesUnchanged() const
 {
     for (int i = 0; i < m_inputs.size(); ++i) {
-        if (!(stampOf(m_inputs.at(i).path) == m_stamps.at(i)))
+        if (FileStamp::of(m_inputs.at(i).path) != m_stamps.at(i))
             return false;
     }
     return true;

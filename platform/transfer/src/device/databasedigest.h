@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include "filestamp.h"
+
 // A digest of every file one libgpod parse reads, over their bytes. Files
 // are named by their role on the device ("iTunes/iTunesDB"), not by their
 // path, so the same databases give the same digest on any mount point.
@@ -25,18 +27,7 @@ public:
     bool filesUnchanged() const;
 
 private:
-    struct Stamp {
-        bool exists = false;
-        qint64 size = 0;
-        qint64 mtimeSec = 0;
-        qint64 mtimeNsec = 0;
-        quint64 inode = 0;
-        bool operator==(const Stamp& o) const;
-    };
-    static Stamp stampOf(int fd);
-    static Stamp stampOf(const QString& path);
-
     QList<Input> m_inputs;
-    QVector<Stamp> m_stamps;
+    QVector<FileStamp> m_stamps;
     QByteArray m_value;
 };

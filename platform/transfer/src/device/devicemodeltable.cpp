@@ -139,6 +139,8 @@ DeviceModelFacts DeviceModelTable::lookup(const Itdb_IpodInfo* info, const QStri
             facts.contacts = row.contacts;
             facts.iosDevice = row.ios;
             facts.colorCode = colorFor(info->ipod_model);
+            facts.shuffleDatabase = info->ipod_generation == ITDB_IPOD_GENERATION_SHUFFLE_1
+                || info->ipod_generation == ITDB_IPOD_GENERATION_SHUFFLE_2;
             break;
         }
     }

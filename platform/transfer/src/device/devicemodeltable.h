@@ -19,6 +19,7 @@ struct DeviceModelFacts {
     bool books = false;
     bool contacts = false;    // phones and iOS devices carry phone data
     bool iosDevice = false;
+    bool shuffleDatabase = false;   // plays from the iTunesSD, not the iTunesDB (early shuffles)
 };
 
 // The one table mapping libgpod's model information (and, for iOS devices

@@ -29,7 +29,9 @@
 #include "provendatabases.h"
 #include "recordingitem.h"
 #include "supportlist.h"
+#include "tasks/pcfilewriter.h"
 #include "widetext.h"
+#include "writtendatabase.h"
 
 #include <cstring>
 #include <thread>
@@ -145,7 +147,7 @@ QString utf8Of(const wchar_t* text) { return fromWide(text); }
 
 }
 
-GpodDevice::GpodDevice(const QString& root) : m_context(root)
+GpodDevice::GpodDevice(const QString& root) : m_context(root), m_journal(root)
 {
     readFacts();
 }
@@ -269,6 +271,8 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     // libgpod is handed only files whose header and length are consistent.
     const bool headerSound = MusicDatabase::isWhole(root());
     const QString artworkPath = DevicePaths::resolveRelative(root(), control + QStringLiteral("/Artwork/ArtworkDB"));
+    // libgpod reads the artwork database with the music one; a damaged one is left out of that parse.
+    bool artworkSound = artworkPath.isEmpty() || DatabaseCheck::hasSoundHeader(artworkPath, "mhfd", true);
     // libgpod keeps the photo database at the top of the volume, not in the control folder.
     const QString photoPath = DevicePaths::resolveRelative(root(), QLatin1String(photoDbRelative));
     const bool photoHeaderSound = !photoPath.isEmpty() && DatabaseCheck::hasSoundHeader(photoPath, "mhfd", true);
@@ -282,12 +286,14 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     // first parsed in child processes.
     const DatabaseDigest dbDigest = headerSound ? DatabaseDigest::compute(parseInputs(false)) : DatabaseDigest();
     const DatabaseDigest photoDigest = photoHeaderSound ? DatabaseDigest::compute(parseInputs(true)) : DatabaseDigest();
-    const bool dbProven = dbDigest.isValid() && ProvenDatabases::contains(dbDigest.value());
+    const bool dbProven = artworkSound && dbDigest.isValid() && ProvenDatabases::contains(dbDigest.value());
     const bool photoProven = photoDigest.isValid() && ProvenDatabases::contains(photoDigest.value());
     std::unique_ptr<ParseProbe> dbProbe, photoProbe;
-    if (headerSound && !dbProven) {
+    if (headerSound && !dbProven && artworkSound) {
         DeviceLog::write(QStringLiteral("probe %1: iTunesDB").arg(root()));
         dbProbe = std::make_unique<ParseProbe>(mount, ParseProbe::ITunesDB);
+    } else if (headerSound && !artworkSound) {
+        dbProbe = musicOnlyProbe();
     }
     if (photoHeaderSound && !photoProven) {
         DeviceLog::write(QStringLiteral("probe %1: Photo Database").arg(root()));
@@ -304,9 +310,21 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
         return true;
     };
 
-    if (headerSound && safeToParse(dbProven, dbProbe.get(), dbDigest)) {
+    bool musicSafe = false;
+    if (headerSound && artworkSound) {
+        musicSafe = safeToParse(dbProven, dbProbe.get(), dbDigest);
+        if (!musicSafe && !artworkPath.isEmpty()) {
+            // The music may be sound and the artwork read with it the damage: tried again without it.
+            dbProbe = musicOnlyProbe();
+            musicSafe = dbProbe->parsedSafely();
+            artworkSound = !musicSafe;
+        }
+    } else if (headerSound) {
+        musicSafe = dbProbe->parsedSafely();
+    }
+    if (musicSafe) {
         GError* error = nullptr;
-        m_db = itdb_parse(mount.constData(), &error);
+        m_db = artworkSound ? itdb_parse(mount.constData(), &error) : parseMusicOnly(&error);
         if (!m_db)
             m_lastError = errorText(error, "the iTunesDB does not parse").toUtf8();
         else if (error)
@@ -316,19 +334,35 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     }
     result.iTunesDB = m_db ? 1 : 0;
 
-    bool deviceDbSound = artworkPath.isEmpty() || DatabaseCheck::hasSoundHeader(artworkPath, "mhfd", true);
+    QStringList damage;
+    if (!m_db)
+        damage << QString::fromUtf8(m_lastError);
+    if (!artworkSound)
+        damage << QStringLiteral("the artwork database is damaged; tracks show without artwork");
     m_photoDbUnreadable = false;
     if (!photoPath.isEmpty()) {
+        QString photoDamage = QStringLiteral("it does not parse");
         if (photoHeaderSound && safeToParse(photoProven, photoProbe.get(), photoDigest)) {
             GError* error = nullptr;
             m_photoDb = itdb_photodb_parse(mount.constData(), &error);
             if (error)
                 g_error_free(error);
         }
-        deviceDbSound = deviceDbSound && m_photoDb;
+        if (m_photoDb) {
+            photoDamage = DatabaseCheck::photoDatabaseDamage(m_photoDb);
+            if (!photoDamage.isEmpty()) {
+                // Kept aside unread: nothing handed out points into it.
+                m_oldPhotoDbs.append(m_photoDb);
+                m_photoDb = nullptr;
+            }
+        }
         m_photoDbUnreadable = !m_photoDb;
+        if (m_photoDbUnreadable)
+            damage << QStringLiteral("the photo database is damaged (%1); no photos are shown").arg(photoDamage);
     }
-    result.deviceDB = deviceDbSound ? 1 : 0;
+    result.deviceDB = artworkSound && !m_photoDbUnreadable ? 1 : 0;
+    if (!damage.isEmpty())
+        m_lastError = damage.join(QStringLiteral("; ")).toUtf8();
     if (m_db)
         m_context.setGpodDevice(m_db->device);
     else if (m_photoDb)
@@ -336,6 +370,8 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
 
     m_loaded = m_db != nullptr;
     walker.join();
+    if (removeInterruptedCopies())
+        catalogue.scan(root(), control);
     // Both only read the parsed database: the files are matched while the lists are built.
     bool filesSound = false;
     std::thread checker([&] { filesSound = m_db && checkFileCatalogue(catalogue); });
@@ -349,6 +385,39 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     return m_loaded;
 }
 
+std::unique_ptr<ParseProbe> GpodDevice::musicOnlyProbe() const
+{
+    DeviceLog::write(QStringLiteral("probe %1: iTunesDB without artwork").arg(root()));
+    return std::make_unique<ParseProbe>(QFile::encodeName(MusicDatabase::path(root())), ParseProbe::ITunesDBFile);
+}
+
+Itdb_iTunesDB* GpodDevice::parseMusicOnly(GError** error) const
+{
+    // The file alone: libgpod reads no artwork for it. The mount point is set after, for writes.
+    Itdb_iTunesDB* db = itdb_parse_file(QFile::encodeName(MusicDatabase::path(root())).constData(), error);
+    if (db)
+        itdb_set_mountpoint(db, QFile::encodeName(root()).constData());
+    return db;
+}
+
+bool GpodDevice::removeInterruptedCopies()
+{
+    // Only a database that was read can tell which listed copies it names.
+    if (!m_db || !m_journal.exists())
+        return false;
+    QSet<QString> named;
+    for (GList* l = m_db->tracks; l; l = l->next) {
+        auto* track = static_cast<Itdb_Track*>(l->data);
+        if (track && track->ipod_path)
+            named.insert(MusicCatalogue::keyOf(QString::fromUtf8(track->ipod_path)));
+    }
+    const QStringList removed = m_journal.removeUnnamed(named);
+    for (const QString& file : removed)
+        DeviceLog::write(QStringLiteral("%1: removed %2, copied by an import that ended before its database write")
+                             .arg(root(), file));
+    return !removed.isEmpty();
+}
+
 bool GpodDevice::checkFileCatalogue(const MusicCatalogue& catalogue) const
 {
     // Every track's file is there, and every file there (but hidden ones) is some track's.
@@ -356,6 +425,8 @@ bool GpodDevice::checkFileCatalogue(const MusicCatalogue& catalogue) const
     QSet<QString> namedOther;
     for (GList* l = m_db->tracks; l; l = l->next) {
         auto* track = static_cast<Itdb_Track*>(l->data);
+        if (!track)
+            continue;
         const QString ipodPath = QString::fromUtf8(track->ipod_path ? track->ipod_path : "");
         const QString key = MusicCatalogue::keyOf(ipodPath);
         const int index = key.isEmpty() ? -1 : catalogue.fileIndex(key);
@@ -476,6 +547,8 @@ GpodDevice::CategoryMembers GpodDevice::listTracks()
     m_listedObjects.reserve(tracks + 64);
     for (GList* l = m_db->tracks; l; l = l->next) {
         auto* track = static_cast<Itdb_Track*>(l->data);
+        if (!track)
+            continue;
         GpodMediaItem* item = itemFor(track);
         m_allItems.append(item);
         members[categoryOfMediaType(mediaTypeCode(track->mediatype))].append(item);
@@ -529,7 +602,7 @@ void GpodDevice::addUserPlaylists()
 {
     for (GList* l = m_db ? m_db->playlists : nullptr; l; l = l->next) {
         auto* playlist = static_cast<Itdb_Playlist*>(l->data);
-        if (itdb_playlist_is_mpl(playlist) || itdb_playlist_is_podcasts(playlist))
+        if (!playlist || itdb_playlist_is_mpl(playlist) || itdb_playlist_is_podcasts(playlist))
             continue;
         DevicePlaylist* list = userList(playlist);
         list->setName(QString::fromUtf8(playlist->name ? playlist->name : ""));
@@ -537,8 +610,10 @@ void GpodDevice::addUserPlaylists()
         list->setDeletable(true);
         list->setEditable(!playlist->is_spl);
         QVector<void*> members;
-        for (GList* m = playlist->members; m; m = m->next)
-            members.append(itemFor(static_cast<Itdb_Track*>(m->data)));
+        for (GList* m = playlist->members; m; m = m->next) {
+            if (m->data)
+                members.append(itemFor(static_cast<Itdb_Track*>(m->data)));
+        }
         addList(list, members);
     }
 }
@@ -547,6 +622,8 @@ void GpodDevice::addPhotoAlbums()
 {
     for (GList* l = m_photoDb ? m_photoDb->photoalbums : nullptr; l; l = l->next) {
         auto* album = static_cast<Itdb_PhotoAlbum*>(l->data);
+        if (!album)
+            continue;
         // The first album is the photo library itself.
         if (l == m_photoDb->photoalbums && album->album_type == photoLibraryAlbumType)
             continue;
@@ -555,8 +632,10 @@ void GpodDevice::addPhotoAlbums()
         list->setDeletable(true);
         list->setEditable(true);
         QVector<void*> members;
-        for (GList* m = album->members; m; m = m->next)
-            members.append(photoFor(album, static_cast<Itdb_Artwork*>(m->data)));
+        for (GList* m = album->members; m; m = m->next) {
+            if (m->data)
+                members.append(photoFor(album, static_cast<Itdb_Artwork*>(m->data)));
+        }
         addList(list, members);
     }
 }
@@ -986,16 +1065,46 @@ IPodPlaylist* GpodDevice::photoAlbumByName(const QString& name)
     return nullptr;
 }
 
-QString GpodDevice::copyIntoFolder(const QString& source, const QString& folder)
+QString GpodDevice::copyIntoFolder(const QString& source, const QString& folder, QString* reason)
 {
     QDir().mkpath(folder);
     const QFileInfo info(source);
     QString target = QDir(folder).filePath(info.fileName());
     for (int n = 1; QFileInfo::exists(target); ++n)
         target = QDir(folder).filePath(QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
-    if (!QFile::copy(source, target))
+    PcFileWriter writer(target, false);
+    if (!writer.copyFrom(source, {})) {
+        *reason = writer.reason();
         return QString();
+    }
     return target;
+}
+
+bool GpodDevice::copyTrackFile(Itdb_Track* track, const QString& source, QString* reason)
+{
+    GError* error = nullptr;
+    gchar* dest = itdb_cp_get_dest_filename(track, nullptr, QFile::encodeName(source).constData(), &error);
+    if (!dest) {
+        *reason = errorText(error, "the device has no free file name in its music folders");
+        return false;
+    }
+    // Whole copies only: written beside the target and renamed into place once the bytes match the source
+    // as it was at open; a source that changed meanwhile fails the copy and leaves nothing behind.
+    const QString target = QFile::decodeName(dest);
+    m_journal.add(target);
+    PcFileWriter writer(target, false);
+    bool copied = writer.copyFrom(source, {});
+    if (!copied) {
+        *reason = writer.reason();
+    } else if (!itdb_cp_finalize(track, nullptr, dest, &error)) {
+        *reason = errorText(error, "the copied file could not be entered in the database");
+        QFile::remove(target);
+        copied = false;
+    } else if (error) {
+        g_error_free(error);
+    }
+    g_free(dest);
+    return copied;
 }
 
 int GpodDevice::importFile(const char* utf8Path, int mediaType, IPodPlaylist* playlist, IPodMediaItem** item)
@@ -1059,9 +1168,8 @@ int GpodDevice::importFile(const char* utf8Path, int mediaType, IPodPlaylist* pl
 
     itdb_track_add(m_db, track, -1);
     itdb_playlist_add_track(itdb_playlist_mpl(m_db), track, -1);
-    GError* error = nullptr;
-    if (!itdb_cp_track_to_ipod(track, QFile::encodeName(path).constData(), &error)) {
-        const QString reason = errorText(error, "the file could not be copied to the device");
+    QString reason;
+    if (!copyTrackFile(track, path, &reason)) {
         itdb_playlist_remove_track(itdb_playlist_mpl(m_db), track);
         itdb_track_remove(track);
         if (tags)
@@ -1135,9 +1243,10 @@ int GpodDevice::addCameraFile(const char* utf8Path, IPodCameraItem** item)
     const QString suffix = QFileInfo(path).suffix();
     if (!QFileInfo(path).isFile() || (!CameraItem::isPictureFile(suffix) && !CameraItem::isVideoFile(suffix)))
         return fail(QStringLiteral("not a camera picture or video: %1").arg(path));
-    const QString copied = copyIntoFolder(path, QDir(root()).filePath(QStringLiteral("DCIM/100APPLE")));
+    QString reason;
+    const QString copied = copyIntoFolder(path, QDir(root()).filePath(QStringLiteral("DCIM/100APPLE")), &reason);
     if (copied.isEmpty())
-        return fail(QStringLiteral("the file could not be copied to the device"));
+        return fail(QStringLiteral("the file could not be copied to the device: %1").arg(reason));
     rebuildLists();
     if (item)
         *item = m_camera.value(QFileInfo(copied).canonicalFilePath(), m_camera.value(copied));
@@ -1150,8 +1259,9 @@ int GpodDevice::addRecordingFile(const char* utf8Path)
     const QString path = QString::fromUtf8(utf8Path ? utf8Path : "");
     if (!QFileInfo(path).isFile())
         return fail(QStringLiteral("no such file: %1").arg(path));
-    if (copyIntoFolder(path, QDir(root()).filePath(QStringLiteral("Recordings"))).isEmpty())
-        return fail(QStringLiteral("the file could not be copied to the device"));
+    QString reason;
+    if (copyIntoFolder(path, QDir(root()).filePath(QStringLiteral("Recordings")), &reason).isEmpty())
+        return fail(QStringLiteral("the file could not be copied to the device: %1").arg(reason));
     rebuildLists();
     return 0;
 }
@@ -1258,7 +1368,7 @@ void GpodDevice::keepBackups()
     if (m_backupDone)
         return;
     const QString control = DevicePaths::controlFolder(root());
-    for (const char* file : {"/iTunes/iTunesDB", "/iTunes/iTunesCDB", "/Artwork/ArtworkDB"})
+    for (const char* file : {"/iTunes/iTunesDB", "/iTunes/iTunesCDB", "/iTunes/iTunesSD", "/Artwork/ArtworkDB"})
         keepBackup(DevicePaths::resolveRelative(root(), control + QString::fromLatin1(file)));
     keepBackup(DevicePaths::resolveRelative(root(), QLatin1String(photoDbRelative)));
     m_backupDone = true;
@@ -1275,14 +1385,33 @@ int GpodDevice::commitStep1()
     if (!refusal.isEmpty())
         return fail(refusal);
     keepBackups();
+    const WrittenDatabase written(root());
+    QStringList warnings;
     GError* error = nullptr;
-    if (!itdb_write(m_db, &error))
-        return fail(QStringLiteral("writing the iTunesDB failed: %1").arg(errorText(error, "unknown error")));
-    if (error)
+    if (!itdb_write(m_db, &error)) {
+        const QString reason = errorText(error, "unknown error");
+        // The database in place decides: one naming the new tracks keeps their files, else none of it happened.
+        if (!written.holds(m_db))
+            return fail(QStringLiteral("writing the iTunesDB failed: %1").arg(reason));
+        warnings << QStringLiteral("the iTunesDB was written, but libgpod reported: %1").arg(reason);
+    } else if (error) {
         g_error_free(error);
+    }
+    error = nullptr;
+    // Early shuffles play only what their iTunesSD names. The iTunesDB names the new tracks already, so their
+    // files stay whatever happens here.
+    if (m_model.shuffleDatabase && !itdb_shuffle_write(m_db, &error))
+        warnings << QStringLiteral("the iTunesSD could not be written: %1").arg(errorText(error, "unknown error"));
+    else if (error)
+        g_error_free(error);
+    if (!warnings.isEmpty()) {
+        m_lastError = warnings.join(QStringLiteral("; ")).toUtf8();
+        DeviceLog::write(QStringLiteral("%1: %2").arg(root(), QString::fromUtf8(m_lastError)));
+    }
     // What libgpod wrote from a database it parsed safely needs no probe when read back.
     ProvenDatabases::record(DatabaseDigest::compute(parseInputs(false)).value());
     m_context.clearTracksChanged();
+    m_journal.clear();
     m_committedRemovals += m_pendingRemovals;
     m_pendingRemovals.clear();
     return 0;
@@ -1419,7 +1548,7 @@ qint64 GpodDevice::sumTrackSizes(const QSet<int>& types) const
     qint64 total = 0;
     for (GList* l = m_db ? m_db->tracks : nullptr; l; l = l->next) {
         auto* track = static_cast<Itdb_Track*>(l->data);
-        if (types.contains(mediaTypeCode(track->mediatype)))
+        if (track && types.contains(mediaTypeCode(track->mediatype)))
             total += track->size;
     }
     return total;

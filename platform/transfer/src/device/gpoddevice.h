@@ -17,6 +17,7 @@
 #include "devicefacts.h"
 #include "devicemodeltable.h"
 #include "iipod.h"
+#include "importjournal.h"
 #include "librarytypes.h"
 #include "objectchain.h"
 
@@ -27,6 +28,7 @@ class DevicePlaylist;
 class GpodMediaItem;
 class GpodPhoto;
 class MusicCatalogue;
+class ParseProbe;
 class RecordingItem;
 
 // A device folder on libgpod. Objects handed out stay allocated until the
@@ -107,7 +109,11 @@ public:
 private:
     bool openDatabases(DeviceDBStatus_st* status);
     void closeDatabases();
+    // The music database parsed, or first probed, without the artwork libgpod reads with it.
+    std::unique_ptr<ParseProbe> musicOnlyProbe() const;
+    Itdb_iTunesDB* parseMusicOnly(GError** error) const;
     bool checkFileCatalogue(const MusicCatalogue& catalogue) const;
+    bool removeInterruptedCopies();
     QList<DatabaseDigest::Input> parseInputs(bool photoDb) const;
     void readFacts();
 
@@ -147,9 +153,12 @@ private:
     int writeNow();
     qint64 sumTrackSizes(const QSet<int>& types) const;
     void unlinkArtwork(Itdb_Artwork* artwork);
-    QString copyIntoFolder(const QString& source, const QString& folder);
+    QString copyIntoFolder(const QString& source, const QString& folder, QString* reason);
+    // Copies an import to the file name libgpod gives it and enters that name in the track.
+    bool copyTrackFile(Itdb_Track* track, const QString& source, QString* reason);
 
     DeviceContext m_context;
+    ImportJournal m_journal;
     const bool* m_categoriesFlag = nullptr;
     Itdb_iTunesDB* m_db = nullptr;
     Itdb_PhotoDB* m_photoDb = nullptr;

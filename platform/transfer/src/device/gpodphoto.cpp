@@ -50,7 +50,7 @@ void* GpodPhoto::getThumbnail(PhotoThumbnailInfo* info)
     if (!info)
         return nullptr;
     QMutexLocker l(m_context->mutex());
-    if (!m_context->gpodDevice())
+    if (!m_context->gpodDevice() || !m_artwork->thumbnail)
         return nullptr;
     const int boxW = info->requestedWidth > 0 ? info->requestedWidth : 96;
     const int boxH = info->requestedHeight > 0 ? info->requestedHeight : 64;
@@ -102,7 +102,7 @@ void* GpodPhoto::getImageData(PhotoImageInfo* info)
         if (file.open(QIODevice::ReadOnly))
             bytes = file.readAll();
     }
-    if (bytes.isEmpty() && m_context->gpodDevice()) {
+    if (bytes.isEmpty() && m_context->gpodDevice() && m_artwork->thumbnail) {
         auto* pixbuf = static_cast<GdkPixbuf*>(itdb_artwork_get_pixbuf(m_context->gpodDevice(), m_artwork, -1, -1));
         if (pixbuf) {
             const QImage image(gdk_pixbuf_read_pixels(pixbuf), gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf),

@@ -3,12 +3,28 @@
 #include "databasecheck.h"
 #include "devicepaths.h"
 
+namespace {
+
+QString compressedPath(const QString& root)
+{
+    return DevicePaths::resolveRelative(root, DevicePaths::controlFolder(root) + QStringLiteral("/iTunes/iTunesCDB"));
+}
+
+}
+
+QString MusicDatabase::path(const QString& root)
+{
+    const QString cdbPath = compressedPath(root);
+    if (!cdbPath.isEmpty())
+        return cdbPath;
+    return DevicePaths::resolveRelative(root, DevicePaths::controlFolder(root) + QStringLiteral("/iTunes/iTunesDB"));
+}
+
 bool MusicDatabase::isWhole(const QString& root)
 {
-    const QString control = DevicePaths::controlFolder(root);
-    const QString cdbPath = DevicePaths::resolveRelative(root, control + QStringLiteral("/iTunes/iTunesCDB"));
+    const QString cdbPath = compressedPath(root);
     if (!cdbPath.isEmpty())
         return DatabaseCheck::hasSoundHeader(cdbPath, "mhbd", false);
-    const QString dbPath = DevicePaths::resolveRelative(root, control + QStringLiteral("/iTunes/iTunesDB"));
+    const QString dbPath = path(root);
     return !dbPath.isEmpty() && DatabaseCheck::hasSoundHeader(dbPath, "mhbd", true);
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-[[noreturn]] void runChild(const QByteArray& mountPoint, ParseProbe::Which which)
+[[noreturn]] void runChild(const QByteArray& target, ParseProbe::Which which)
 {
     // Crash handlers the host installed (a test runner's, a crash reporter's) must not run here:
     // a fault has to end the child at once, so the parent sees the signal.
@@ -38,13 +38,15 @@ namespace {
     g_log_set_fatal_mask("GLib", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR));
     GError* error = nullptr;
     bool ok = false;
-    if (which == ParseProbe::ITunesDB) {
-        if (Itdb_iTunesDB* db = itdb_parse(mountPoint.constData(), &error)) {
+    if (which == ParseProbe::ITunesDB || which == ParseProbe::ITunesDBFile) {
+        Itdb_iTunesDB* db = which == ParseProbe::ITunesDB ? itdb_parse(target.constData(), &error)
+                                                          : itdb_parse_file(target.constData(), &error);
+        if (db) {
             // Freeing walks every block libgpod made; glibc aborts on the damage it finds.
             itdb_free(db);
             ok = true;
         }
-    } else if (Itdb_PhotoDB* db = itdb_photodb_parse(mountPoint.constData(), &error)) {
+    } else if (Itdb_PhotoDB* db = itdb_photodb_parse(target.constData(), &error)) {
         itdb_photodb_free(db);
         ok = true;
     }
@@ -63,11 +65,11 @@ int openPidFd(pid_t pid)
 
 }
 
-ParseProbe::ParseProbe(const QByteArray& mountPoint, Which which)
+ParseProbe::ParseProbe(const QByteArray& target, Which which)
 {
     const pid_t pid = fork();
     if (pid == 0)
-        runChild(mountPoint, which);
+        runChild(target, which);
     if (pid < 0) {
         m_done = true;
         return;

@@ -10,9 +10,12 @@
 // work; parsedSafely() collects its verdict.
 class ParseProbe {
 public:
-    enum Which { ITunesDB, PhotoDB };
+    // ITunesDB and PhotoDB parse the databases of a mount point as libgpod
+    // opens them (the music with its artwork); ITunesDBFile one music
+    // database file on its own.
+    enum Which { ITunesDB, PhotoDB, ITunesDBFile };
 
-    ParseProbe(const QByteArray& mountPoint, Which which);
+    ParseProbe(const QByteArray& target, Which which);
     ~ParseProbe();
     ParseProbe(const ParseProbe&) = delete;
     ParseProbe& operator=(const ParseProbe&) = delete;

@@ -12,7 +12,10 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/devicemodeltable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/databasecheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/parseprobe.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/filestamp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/databasedigest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/writtendatabase.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/importjournal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/provendatabases.cpp
     ${CMAKE_CURRENT_LIST_DIR}/musiccatalogue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpoddevice.cpp

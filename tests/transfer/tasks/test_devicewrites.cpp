@@ -1,0 +1,263 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gpod/itdb.h>
+
+#include "tasks/pcfilewriter.h"
+#include "taskfixture.h"
+#include "tasklist.h"
+#include "transfer.h"
+#include "transfertask.h"
+#include "virtualdevice.h"
+
+namespace {
+
+using taskfixture::addImports;
+using taskfixture::List;
+using taskfixture::Listener;
+
+int noReports(callback_st*) { return 0; }
+
+quint32 readBe24(const QByteArray& bytes, int at)
+{
+    return (quint32(quint8(bytes.at(at))) << 16) | (quint32(quint8(bytes.at(at + 1))) << 8)
+        | quint32(quint8(bytes.at(at + 2)));
+}
+
+// The files an iTunesSD names, in its order, read from its fixed layout: a header whose first
+// three bytes count the entries and whose bytes 6..8 give its size, then entries of 558 bytes,
+// each with its entry size first and the file's device path at byte 33 (UTF-16LE, 261 units).
+QStringList shuffleFiles(const QString& path)
+{
+    QStringList files;
+    const QByteArray bytes = taskfixture::readAll(path);
+    if (bytes.size() < 18)
+        return files;
+    const int count = int(readBe24(bytes, 0));
+    const int headerSize = int(readBe24(bytes, 6));
+    for (int i = 0; i < count; ++i) {
+        const int entry = headerSize + i * 558;
+        if (entry + 558 > bytes.size() || readBe24(bytes, entry) != 558)
+            return QStringList {QStringLiteral("damaged entry %1").arg(i)};
+        const auto* name = reinterpret_cast<const char16_t*>(bytes.constData() + entry + 33);
+        QString file;
+        for (int c = 0; c < 261 && name[c]; ++c)
+            file += QChar(name[c]);
+        files.append(file);
+    }
+    return files;
+}
+
+// Device paths ("/iPod_Control/Music/F00/ABCD.m4a") of the tracks a fresh parse of the database names.
+QStringList databaseFiles(const QString& folder)
+{
+    QStringList files;
+    GError* error = nullptr;
+    Itdb_iTunesDB* db = itdb_parse(QFile::encodeName(folder).constData(), &error);
+    if (!db) {
+        g_clear_error(&error);
+        return files;
+    }
+    for (GList* l = db->tracks; l; l = l->next)
+        files.append(QString::fromUtf8(static_cast<Itdb_Track*>(l->data)->ipod_path).replace(QLatin1Char(':'),
+                                                                                             QLatin1Char('/')));
+    itdb_free(db);
+    return files;
+}
+
+// Every file under the device's music folders, hidden ones too, as device paths.
+QStringList musicFiles(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder + QStringLiteral("/iPod_Control/Music"), QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next().mid(folder.size()));
+    files.sort();
+    return files;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+}
+
+class DeviceWritesTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    Listener m_listener;
+    int m_devices = 0;
+    int m_stagings = 0;
+
+    // A new folder for the songs of one import into the device in folder.
+    QString stagingFor(const QString& folder)
+    {
+        const QString staging = folder + QStringLiteral("-staging-%1").arg(++m_stagings);
+        QDir().mkpath(staging);
+        return staging;
+    }
+
+    // Starts the layer on a new device of the model in *folder.
+    IIPod* openDevice(vdevice::Model model, QString* folder)
+    {
+        *folder = m_dir.filePath(QStringLiteral("device-%1").arg(++m_devices));
+        vdevice::Options options;
+        options.model = model;
+        QString error;
+        if (!vdevice::createSkeleton(*folder, options, &error)) {
+            qWarning() << error;
+            return nullptr;
+        }
+        {
+            QMutexLocker locker(&m_listener.mutex);
+            m_listener.device = nullptr;
+        }
+        qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(*folder));
+        Initialize_IPodBase(nullptr);
+        GetIPodMedium()->addListener(&m_listener);
+        if (!QTest::qWaitFor([this] { return m_listener.current() != nullptr; }, 10000))
+            return nullptr;
+        return m_listener.current();
+    }
+
+    // Runs imports into the device in folder to their end: of three new songs, unless the list holds
+    // some already. False when the engine refuses the list or does not end.
+    bool runImports(TransferTask* task, List* imports, IIPod* device, const QString& folder)
+    {
+        if (imports->head() == nullptr)
+            addImports(imports, device, stagingFor(folder));
+        return task->StartTask(imports->head(), &noReports, nullptr) == 0
+            && QTest::qWaitFor([task] { return !task->isRunning(); }, 30000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("cache"))));
+        qputenv("LOG_PATH_TRANSFER", QFile::encodeName(m_dir.filePath(QStringLiteral("log"))));
+    }
+
+    void cleanup()
+    {
+        PcFileWriter::setBlockHook({});
+        Uninitialize_IPodBase();
+    }
+
+    // A source that changes while it is copied onto the device fails its item, with the reason, and
+    // leaves no file there; the others are imported whole.
+    void importOfAChangingSourceFails_data()
+    {
+        QTest::addColumn<bool>("shrink");
+        QTest::newRow("source cut to a third") << true;
+        QTest::newRow("source rewritten in place") << false;
+    }
+
+    void importOfAChangingSourceFails()
+    {
+        QFETCH(bool, shrink);
+        QString folder;
+        IIPod* device = openDevice(vdevice::Model::IPodVideo, &folder);
+        QVERIFY(device);
+        List imports;
+        addImports(&imports, device, stagingFor(folder));
+        const QString changing = QString::fromUtf8(imports.at(1)->source);
+        PcFileWriter::setBlockHook([changing, shrink](const QString& source, const QString&) {
+            QFile file(source);
+            if (source != changing || !file.open(QIODevice::ReadWrite))
+                return;
+            if (shrink)
+                file.resize(file.size() / 3);
+            else
+                file.write("rewritten");
+        });
+        TransferTask task;
+        QVERIFY(runImports(&task, &imports, device, folder));
+        QCOMPARE(imports.statuses(), (QList<int> {TaskItemSucceeded, TaskItemFailed, TaskItemSucceeded}));
+        QVERIFY2(task.failureReason(imports.at(1)).contains(QStringLiteral("changed while it was copied")),
+                 qPrintable(task.failureReason(imports.at(1))));
+        const QStringList named = databaseFiles(folder);
+        QCOMPARE(named.size(), 2);
+        QCOMPARE(musicFiles(folder), sorted(named));
+    }
+
+    // libgpod can report a failed write after it renamed the new database into place (here: an
+    // OTGPlaylistInfo it cannot remove) or before (the database's name taken by a folder). What the
+    // device holds decides: the songs the database in place names keep their files and succeed, others
+    // fail and their copies go; no entry is left without its file.
+    void failedWriteDecidedByTheDevice_data()
+    {
+        QTest::addColumn<bool>("afterRename");
+        QTest::newRow("failure after the rename") << true;
+        QTest::newRow("failure before the rename") << false;
+    }
+
+    void failedWriteDecidedByTheDevice()
+    {
+        QFETCH(bool, afterRename);
+        QString folder;
+        IIPod* device = openDevice(vdevice::Model::IPodVideo, &folder);
+        QVERIFY(device);
+        const QString iTunes = folder + QStringLiteral("/iPod_Control/iTunes/");
+        const QByteArray before = taskfixture::readAll(iTunes + QStringLiteral("iTunesDB"));
+        if (afterRename) {
+            QVERIFY(QDir().mkpath(iTunes + QStringLiteral("OTGPlaylistInfo/kept")));
+        } else {
+            QVERIFY(QFile::remove(iTunes + QStringLiteral("iTunesDB")));
+            QVERIFY(QDir().mkpath(iTunes + QStringLiteral("iTunesDB/kept")));
+        }
+        List imports;
+        TransferTask task;
+        QVERIFY(runImports(&task, &imports, device, folder));
+        const int outcome = afterRename ? TaskItemSucceeded : TaskItemFailed;
+        QCOMPARE(imports.statuses(), (QList<int> {outcome, outcome, outcome}));
+        if (!afterRename) {
+            QVERIFY(QDir(iTunes + QStringLiteral("iTunesDB")).removeRecursively());
+            QFile db(iTunes + QStringLiteral("iTunesDB"));
+            QVERIFY(db.open(QIODevice::WriteOnly) && db.write(before) == before.size());
+        }
+        const QStringList named = databaseFiles(folder);
+        QCOMPARE(named.size(), afterRename ? 3 : 0);
+        QCOMPARE(musicFiles(folder), sorted(named));
+    }
+
+    // Early shuffles play from the iTunesSD: each import's write names the new songs there too.
+    void shuffleDatabaseFollowsImports_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::newRow("first generation") << int(vdevice::Model::IPodShuffle1G);
+        QTest::newRow("second generation") << int(vdevice::Model::IPodShuffle2G);
+    }
+
+    void shuffleDatabaseFollowsImports()
+    {
+        QFETCH(int, model);
+        QString folder;
+        IIPod* device = openDevice(vdevice::Model(model), &folder);
+        QVERIFY(device);
+        const QString sd = folder + QStringLiteral("/iPod_Control/iTunes/iTunesSD");
+        TransferTask task;
+        for (int run = 1; run <= 2; ++run) {
+            List imports;
+            QVERIFY(runImports(&task, &imports, device, folder));
+            QCOMPARE(imports.statuses(), (QList<int> {3, 3, 3}));
+            const QStringList named = databaseFiles(folder);
+            QCOMPARE(named.size(), 3 * run);
+            QCOMPARE(shuffleFiles(sd), named);
+            for (const QString& file : named)
+                QVERIFY2(QFileInfo::exists(folder + file), qPrintable(file));
+        }
+    }
+};
+
+QTEST_MAIN(DeviceWritesTest)
+#include "test_devicewrites.moc"
