@@ -5,6 +5,7 @@
 
 #include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
+#include "core/userprompter.h"
 #include "core/drversioncheckerthread.h"
 #include "core/productswitches.h"
 #include "core/producttype.h"
@@ -81,6 +82,14 @@ void DeviceSupportCheck::onCheckEnded()
                 emit m_model.deviceAddNetWorkError();
             else if (result == 5)
                 emit m_model.deviceAddHaveNewVersion();
+        }
+        // The music opened, but the pictures could not: say so rather than show a device without them.
+        if (apply && job.ok && job.status.iTunesDB != 0 && job.status.deviceDB == 0 && isAlive()) {
+            UserPrompter::instance()->warning(
+                m_model.parentWidget(), DeviceModel::tr("Warning"),
+                DeviceModel::tr("The artwork or photo database of \"%1\" is damaged. Its music is shown without "
+                                "artwork, and its photos are not shown until the device is repaired.")
+                    .arg(job.device->name()));
         }
         if (isAlive())
             emit m_model.deviceCheckEnded(job.device, result);

@@ -98,7 +98,8 @@ private:
 
     QString makeDevice(vdevice::Model model = vdevice::Model::IPodClassic, const QString& name = QString())
     {
-        const QString folder = m_dir.filePath(QStringLiteral("dev%1").arg(++m_folderCount));
+        // Padded, so that folders found by name come in the order they were made.
+        const QString folder = m_dir.filePath(QStringLiteral("dev%1").arg(++m_folderCount, 3, 10, QLatin1Char('0')));
         vdevice::Options options;
         options.model = model;
         if (!name.isEmpty())
@@ -224,6 +225,27 @@ private slots:
         QCOMPARE(model->arrivalCount(), 1);
         QCOMPARE(model->indexOfDevice(device).row(), 0);
         QVERIFY(!model->indexOfDevice(model->tipDevice()).isValid());
+    }
+
+    // Damaged pictures cost the pictures, not the device: it arrives and the user is told once.
+    void damagedArtworkIsNamedAndTheDeviceStays()
+    {
+        const QString folder = makeDevice(vdevice::Model::IPodClassic, QStringLiteral("Worn"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/iPod_Control/Artwork")));
+        QFile artwork(folder + QStringLiteral("/iPod_Control/Artwork/ArtworkDB"));
+        QVERIFY(artwork.open(QIODevice::WriteOnly));
+        artwork.write(QByteArray(96, 'x'));
+        artwork.close();
+        ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
+        DeviceModel* model = start({folder});
+        QVERIFY(model);
+        QSignalSpy ended(model, &DeviceModel::deviceCheckEnded);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(model->deviceCount(), 1);
+        const QList<ZuMessageRequest> messages = ZuTestSeam::messages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.at(0).kind, ZuMessageKind::Warning);
+        QVERIFY2(messages.at(0).text.contains(QStringLiteral("\"Worn\" is damaged")), qPrintable(messages.at(0).text));
     }
 
     void failedArrivalEndsLoading()
