@@ -3,9 +3,7 @@
 #include <memory>
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QIcon>
-#include <QScreen>
 
 #include "framework.h"
 #include "zucontainers.h"
@@ -39,14 +37,6 @@ void showSplashMessage(ZuSplashScreen& splash, const char* text)
     splash.showMessage(QStringLiteral("<font color = %1>%2</font>")
                            .arg(splash.MessageColor(), 0, QLatin1Char(' '))
                            .arg(splashText(text), 0, QLatin1Char(' ')));
-}
-
-QRect workAreaFor(const QWidget& window)
-{
-    QScreen* screen = window.screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
 }
 
 } // namespace
@@ -113,9 +103,7 @@ int main_entry(int argc, char** argv)
         frame->setLargeIcon(ZuResourceMgr::instance()->applicationLargeIconPath());
         frame->setUserMenuWidget(new FilterMenuToolBar(frame));
 
-        frame->loadDefaultWindowPos(defaultMainWindowWidth(ProductType), kDefaultMainWindowHeight);
-        const QRect geometry(frame->pos(), frame->size());
-        frame->move(placeInsideWorkArea(geometry, workAreaFor(*frame)));
+        placeMainWindow(*frame, defaultMainWindowWidth(ProductType), kDefaultMainWindowHeight);
         frame->show();
 
         guard->setTopLevelWidget(frame);
