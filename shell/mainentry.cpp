@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <QApplication>
-#include <QIcon>
 
 #include "framework.h"
 #include "zucontainers.h"
@@ -57,8 +56,7 @@ int main_entry(int argc, char** argv)
     if (aboutIconHiddenByProduct(ZuProductInfo::instance()->extendParam(QStringLiteral("isAboutIconShow"))))
         Framework::setAboutIcnShow(false);
 
-    const QIcon windowIcon(ZuResourceMgr::instance()->applicationIconPath());
-    QApplication::setWindowIcon(windowIcon);
+    QApplication::setWindowIcon(productIcon());
 
     const QString language = ZuSettings::instance()->currentLanguage(ZuProductInfo::instance()->defaultLanguage());
     ZuResourceMgr::instance()->setCurrentLanguage(language);
@@ -102,6 +100,8 @@ int main_entry(int argc, char** argv)
         auto* frame = new ZuMainWndContainer<MainWindow>(nullptr, true);
         frame->setLargeIcon(ZuResourceMgr::instance()->applicationLargeIconPath());
         frame->setUserMenuWidget(new FilterMenuToolBar(frame));
+
+        showProductIdentity(*frame);
 
         placeMainWindow(*frame, defaultMainWindowWidth(ProductType), kDefaultMainWindowHeight);
         frame->show();

@@ -4,6 +4,8 @@
 #include <QScreen>
 
 #include "zumainwindow.h"
+#include "zuproductinfo.h"
+#include "zuresourcemgr.h"
 
 #include "core/producttype.h"
 
@@ -51,6 +53,21 @@ void placeMainWindow(ZuMainWindow& frame, int width, int height)
     const QPoint place = placeInsideWorkArea(geometry, workAreaFor(frame));
     if (place != geometry.topLeft())
         frame.setGeometry(QRect(place, geometry.size()));
+}
+
+QIcon productIcon()
+{
+    const ZuResourceMgr* resources = ZuResourceMgr::instance();
+    QIcon icon;
+    icon.addFile(resources->applicationIconPath());
+    icon.addFile(resources->applicationLargeIconPath());
+    return icon;
+}
+
+void showProductIdentity(ZuMainWindow& frame)
+{
+    frame.setWindowTitle(ZuProductInfo::instance()->productName());
+    frame.setWindowIcon(productIcon());
 }
 
 bool aboutIconHiddenByProduct(const QString& parameter)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -20,6 +21,12 @@ QPoint placeInsideWorkArea(const QRect& window, const QRect& workArea);
 // the kind saveGeometry()/restoreGeometry() store, so that a window manager's
 // frame does not shift the window on every start.
 void placeMainWindow(ZuMainWindow& frame, int width, int height);
+
+// The product's icon in every size the skin draws it.
+QIcon productIcon();
+
+// The frame carries the product's name and icon; its content keeps its own title.
+void showProductIdentity(ZuMainWindow& frame);
 
 // The About icon is hidden when the product parameter is a non-empty text
 // that reads as the integer 0 (any non-number reads as 0).

@@ -1,7 +1,10 @@
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "zucontainers.h"
 #include "zumainwindow.h"
+#include "zuproductinfo.h"
 #include "zusettings.h"
 
 #include "shell/windowplacement.h"
@@ -37,6 +40,7 @@ private slots:
     void aboutIcon();
     void framedWindowStaysInPlaceOverRestarts_data();
     void framedWindowStaysInPlaceOverRestarts();
+    void frameShowsTheProductsNameAndIcon();
 
 private:
     QTemporaryDir m_dir;
@@ -132,6 +136,19 @@ void TestWindowPlacement::framedWindowStaysInPlaceOverRestarts()
     QVERIFY(first.at(0) != first.at(1));
     for (int restart = 1; restart <= 3; ++restart)
         QCOMPARE(startAndQuit(), first);
+}
+
+void TestWindowPlacement::frameShowsTheProductsNameAndIcon()
+{
+    ZuMainWndContainer<QMainWindow> frame(nullptr, true);
+    frame.contentWidget()->setWindowTitle(QStringLiteral("MainWindow"));
+    showProductIdentity(frame);
+    QCOMPARE(frame.windowTitle(), ZuProductInfo::instance()->productName());
+    QVERIFY(!frame.windowTitle().isEmpty());
+    const QList<QSize> sizes = frame.windowIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(32, 32)));
+    QVERIFY(sizes.contains(QSize(256, 256)));
+    QCOMPARE(frame.windowIcon().pixmap(32).toImage().pixelColor(16, 16).alpha(), 255);
 }
 
 QTEST_MAIN(TestWindowPlacement)
