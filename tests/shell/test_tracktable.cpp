@@ -23,8 +23,9 @@
 #include "tracks/trackmetatableview.h"
 #include "tracks/trackview.h"
 
-// The Music list of the demo device in the main window at its default size
-// and larger: every column is in view, the text columns take the room.
+// The lists of the demo device in the main window: at its default size and
+// larger every column of the track table is in view and the text columns
+// take the room; every kind of track and list has its icon.
 class TestTrackTable : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ private slots:
     void everyColumnInViewAtEverySize_data();
     void everyColumnInViewAtEverySize();
     void narrowColumnsSurviveAReload();
+    void booksAndTheSmartPlaylistHaveIcons();
 
 private:
     trackmetatableview* table() const;
@@ -133,6 +135,29 @@ void TestTrackTable::narrowColumnsSurviveAReload()
         after << table()->columnWidth(column);
     QCOMPARE(after, before);
     QTRY_VERIFY(allColumnsInView());
+    QTRY_VERIFY_WITH_TIMEOUT(!previews.isEmpty(), 10000);
+}
+
+void TestTrackTable::booksAndTheSmartPlaylistHaveIcons()
+{
+    DeviceModel* model = DeviceModel::instance();
+    DeviceItemModel* tree = model->treeModel();
+    QStandardItem* device = tree->deviceRow(model->appleDevices().value(0));
+    QStandardItem* smart = tree->findKindItem(device, KindSmartPlaylist);
+    QVERIFY(smart);
+    QVERIFY(!smart->icon().isNull());
+
+    QStandardItem* books = tree->findKindItem(device, KindBooks);
+    QVERIFY(books);
+    QSignalSpy previews(model, &DeviceModel::trackPlayInfoChange);
+    emit model->selectDeviceItem(books);
+    QTRY_COMPARE(model->currentKind(), int(KindBooks));
+    QAbstractItemModel* rows = table()->model();
+    QTRY_VERIFY(rows->rowCount() > 0);
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const QIcon type = rows->index(row, MediaTrackModel::TypeColumn).data(Qt::DecorationRole).value<QIcon>();
+        QVERIFY2(!type.isNull(), qPrintable(rows->index(row, MediaTrackModel::TitleColumn).data().toString()));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!previews.isEmpty(), 10000);
 }
 
