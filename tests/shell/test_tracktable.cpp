@@ -1,6 +1,9 @@
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,7 +19,10 @@
 #include "core/abstractplaylist.h"
 #include "core/globalsettings.h"
 #include "devicefixture.h"
+#include "shell/devicetreeform.h"
+#include "shell/devicetreewidget.h"
 #include "shell/mainwindow.h"
+#include "shell/treerootnodecell.h"
 #include "shell/windowplacement.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/trackmetaform.h"
@@ -25,7 +31,8 @@
 
 // The lists of the demo device in the main window: at its default size and
 // larger every column of the track table is in view and the text columns
-// take the room; every kind of track and list has its icon.
+// take the room; every kind of track and list has its icon; ejecting a
+// second device leaves the demo's page up.
 class TestTrackTable : public QObject
 {
     Q_OBJECT
@@ -37,8 +44,10 @@ private slots:
     void everyColumnInViewAtEverySize();
     void narrowColumnsSurviveAReload();
     void booksAndTheSmartPlaylistHaveIcons();
+    void ejectShowsThePageOfTheNewCurrentRow();
 
 private:
+    AppleDevice* demo() const;
     trackmetatableview* table() const;
     bool allColumnsInView() const;
 
@@ -53,7 +62,10 @@ void TestTrackTable::initTestCase()
     ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
     const QString folder = m_dir.filePath(QStringLiteral("demo"));
     QVERIFY(devicefixture::makeDevice(folder, {QStringLiteral("--model"), QStringLiteral("classic")}));
-    qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(folder));
+    // A second device, to be ejected from the tree.
+    const QString second = m_dir.filePath(QStringLiteral("second"));
+    QVERIFY(devicefixture::makeDevice(second, {QStringLiteral("--model"), QStringLiteral("classic")}));
+    qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(folder + QLatin1Char(':') + second));
     initGlobalSettings();
     DeviceModel* model = DeviceModel::instance();
 
@@ -62,11 +74,10 @@ void TestTrackTable::initTestCase()
     m_frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
     QVERIFY(model->init());
-    QTRY_VERIFY_WITH_TIMEOUT(!model->appleDevices().isEmpty(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 2, 20000);
     DeviceItemModel* tree = model->treeModel();
     QStandardItem* music = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (music = tree->findKindItem(tree->deviceRow(model->appleDevices().value(0)), KindMusic)) != nullptr, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((music = tree->findKindItem(tree->deviceRow(demo()), KindMusic)) != nullptr, 20000);
     QSignalSpy previews(model, &DeviceModel::trackPlayInfoChange);
     emit model->selectDeviceItem(music);
     QTRY_COMPARE(model->currentKind(), int(KindMusic));
@@ -80,6 +91,15 @@ void TestTrackTable::cleanupTestCase()
     m_frame.reset();
     DeviceModel::release();
     ZuTestSeam::reset();
+}
+
+AppleDevice* TestTrackTable::demo() const
+{
+    for (AppleDevice* device : DeviceModel::instance()->appleDevices()) {
+        if (QDir(devicefixture::devicePath(device->iPod())) == QDir(m_dir.filePath(QStringLiteral("demo"))))
+            return device;
+    }
+    return nullptr;
 }
 
 trackmetatableview* TestTrackTable::table() const
@@ -142,7 +162,7 @@ void TestTrackTable::booksAndTheSmartPlaylistHaveIcons()
 {
     DeviceModel* model = DeviceModel::instance();
     DeviceItemModel* tree = model->treeModel();
-    QStandardItem* device = tree->deviceRow(model->appleDevices().value(0));
+    QStandardItem* device = tree->deviceRow(demo());
     QStandardItem* smart = tree->findKindItem(device, KindSmartPlaylist);
     QVERIFY(smart);
     QVERIFY(!smart->icon().isNull());
@@ -159,6 +179,40 @@ void TestTrackTable::booksAndTheSmartPlaylistHaveIcons()
         QVERIFY2(!type.isNull(), qPrintable(rows->index(row, MediaTrackModel::TitleColumn).data().toString()));
     }
     QTRY_VERIFY_WITH_TIMEOUT(!previews.isEmpty(), 10000);
+}
+
+// The other device's list is current when that device is ejected.
+void TestTrackTable::ejectShowsThePageOfTheNewCurrentRow()
+{
+    DeviceModel* model = DeviceModel::instance();
+    DeviceItemModel* tree = model->treeModel();
+    AppleDevice* ejected = nullptr;
+    for (AppleDevice* device : model->appleDevices())
+        ejected = device != demo() ? device : ejected;
+    QVERIFY(ejected);
+    QStandardItem* music = tree->findKindItem(tree->deviceRow(ejected), KindMusic);
+    QVERIFY(music);
+    auto* view = m_frame->contentWidget()->findChild<DeviceTreeForm*>()->treeView();
+    QSignalSpy previews(model, &DeviceModel::trackPlayInfoChange);
+    view->scrollTo(music->index());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(music->index()).center());
+    QTRY_COMPARE(model->currentDevice(), static_cast<AbstractDevice*>(ejected));
+    QTRY_VERIFY_WITH_TIMEOUT(!previews.isEmpty(), 10000);
+    auto* cell = qobject_cast<TreeRootNodeCell*>(view->indexWidget(model->indexOfDevice(ejected)));
+    QVERIFY(cell);
+    cell->findChild<QToolButton*>(QStringLiteral("ejectButton"))->click();
+
+    QCOMPARE(model->deviceCount(), 1);
+    QTRY_COMPARE(model->currentDevice(), static_cast<AbstractDevice*>(demo()));
+    const QModelIndex current = view->currentIndex();
+    QCOMPARE(current, model->indexOfDevice(demo()));
+    QCOMPARE(model->currentKind(), deviceItemKind(tree->itemFromIndex(current)));
+    QCOMPARE(m_frame->contentWidget()->stackedWidget()->currentWidget()->objectName(), QStringLiteral("pgDeviceKinds"));
+    QCOMPARE(m_frame->contentWidget()->findChild<QLabel*>(QStringLiteral("lblDeviceName"))->text(),
+             QStringLiteral("demo"));
+    const QModelIndexList highlighted = view->selectionModel()->selectedRows();
+    QCOMPARE(highlighted.size(), 1);
+    QCOMPARE(highlighted.first(), current);
 }
 
 QTEST_MAIN(TestTrackTable)
