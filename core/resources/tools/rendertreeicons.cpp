@@ -233,8 +233,18 @@ void smartLines(QPainter& p)
     p.drawLine(c + QPointF(-3, 3), c + QPointF(3, -3));
 }
 
-// A page with a folded corner and a mark drawn on it.
-void page(QPainter& p, const std::function<void(QPainter&)>& mark)
+void epub(QPainter& p)
+{
+    book(p);
+    p.setPen(inkPen(1.6));
+    p.drawLine(QPointF(9, 13), QPointF(13, 13.5));
+    p.drawLine(QPointF(9, 17), QPointF(13, 17.5));
+    p.drawLine(QPointF(19, 13.5), QPointF(23, 13));
+    p.drawLine(QPointF(19, 17.5), QPointF(23, 17));
+}
+
+// A page with a folded corner and lines of text.
+void pdf(QPainter& p)
 {
     p.setPen(inkPen(2));
     p.setBrush(Qt::NoBrush);
@@ -248,27 +258,10 @@ void page(QPainter& p, const std::function<void(QPainter&)>& mark)
     p.drawPath(sheet);
     p.drawLine(QPointF(19, 5), QPointF(19, 10));
     p.drawLine(QPointF(19, 10), QPointF(24, 10));
-    mark(p);
-}
-
-void epub(QPainter& p)
-{
-    book(p);
     p.setPen(inkPen(1.6));
-    p.drawLine(QPointF(9, 13), QPointF(13, 13.5));
-    p.drawLine(QPointF(9, 17), QPointF(13, 17.5));
-    p.drawLine(QPointF(19, 13.5), QPointF(23, 13));
-    p.drawLine(QPointF(19, 17.5), QPointF(23, 17));
-}
-
-void pdf(QPainter& p)
-{
-    page(p, [](QPainter& q) {
-        q.setPen(inkPen(1.6));
-        q.drawLine(QPointF(12, 15), QPointF(21, 15));
-        q.drawLine(QPointF(12, 19), QPointF(21, 19));
-        q.drawLine(QPointF(12, 23), QPointF(18, 23));
-    });
+    p.drawLine(QPointF(12, 15), QPointF(21, 15));
+    p.drawLine(QPointF(12, 19), QPointF(21, 19));
+    p.drawLine(QPointF(12, 23), QPointF(18, 23));
 }
 
 void audiobook(QPainter& p)
