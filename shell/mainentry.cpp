@@ -3,9 +3,6 @@
 #include <memory>
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QScreen>
 
 #include "framework.h"
 #include "zucontainers.h"
@@ -41,14 +38,6 @@ void showSplashMessage(ZuSplashScreen& splash, const char* text)
                            .arg(splashText(text), 0, QLatin1Char(' ')));
 }
 
-QRect workAreaFor(const QWidget& window)
-{
-    QScreen* screen = window.screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
-
 } // namespace
 
 int main_entry(int argc, char** argv)
@@ -67,8 +56,7 @@ int main_entry(int argc, char** argv)
     if (aboutIconHiddenByProduct(ZuProductInfo::instance()->extendParam(QStringLiteral("isAboutIconShow"))))
         Framework::setAboutIcnShow(false);
 
-    const QIcon windowIcon(ZuResourceMgr::instance()->applicationIconPath());
-    QApplication::setWindowIcon(windowIcon);
+    QApplication::setWindowIcon(productIcon());
 
     const QString language = ZuSettings::instance()->currentLanguage(ZuProductInfo::instance()->defaultLanguage());
     ZuResourceMgr::instance()->setCurrentLanguage(language);
@@ -113,9 +101,9 @@ int main_entry(int argc, char** argv)
         frame->setLargeIcon(ZuResourceMgr::instance()->applicationLargeIconPath());
         frame->setUserMenuWidget(new FilterMenuToolBar(frame));
 
-        frame->loadDefaultWindowPos(defaultMainWindowWidth(ProductType), kDefaultMainWindowHeight);
-        const QRect geometry(frame->pos(), frame->size());
-        frame->move(placeInsideWorkArea(geometry, workAreaFor(*frame)));
+        showProductIdentity(*frame);
+
+        placeMainWindow(*frame, defaultMainWindowWidth(ProductType), kDefaultMainWindowHeight);
         frame->show();
 
         guard->setTopLevelWidget(frame);

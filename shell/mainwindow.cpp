@@ -70,10 +70,12 @@ bool keepsPage(int kind)
 
 } // namespace
 
-// The pictures live in the application's objects, which tests link statically.
+// The pictures live in the application's objects, which tests link statically;
+// the controller's hold the type icons of books and the smart playlist's icon.
 static void initSkinPictures()
 {
     Q_INIT_RESOURCE(mainwindow);
+    Q_INIT_RESOURCE(controller);
 }
 
 MainWindow::MainWindow(QWidget* parent)

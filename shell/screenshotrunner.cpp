@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QLayout>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,6 +20,9 @@
 #include "core/deviceitemmodel.h"
 #include "core/controller/devicemodel.h"
 #include "shell/mainwindow.h"
+#include "tracks/trackmetaform.h"
+#include "tracks/trackmetatableview.h"
+#include "tracks/trackview.h"
 
 namespace {
 
@@ -127,9 +133,29 @@ void ScreenshotRunner::showMusicList(AbstractDevice* device)
     QTimer::singleShot(800, this, &ScreenshotRunner::shootMusicList);
 }
 
+bool ScreenshotRunner::allColumnsInView(const QTableView* table)
+{
+    const QHeaderView* header = table->horizontalHeader();
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        const int left = header->sectionViewportPosition(logical);
+        if (left < 0 || left + header->sectionSize(logical) > header->viewport()->width())
+            return false;
+    }
+    return table->horizontalScrollBar()->maximum() == 0;
+}
+
 void ScreenshotRunner::shootMusicList()
 {
     save(m_frame, kMusicList);
+    const TrackView* list = m_window ? m_window->findChild<TrackView*>() : nullptr;
+    const QTableView* table = list ? list->trackMetaform()->tableView() : nullptr;
+    if (!table || !allColumnsInView(table)) {
+        std::fprintf(stderr, "screenshot: a column header of the track table is out of view\n");
+        QCoreApplication::exit(4);
+        return;
+    }
     QCoreApplication::exit(m_blank ? 3 : 0);
 }
 

@@ -10,15 +10,17 @@
 class AbstractDevice;
 class MainWindow;
 class QImage;
+class QTableView;
 class QWidget;
 
 // Scripted screenshots (scripts/screenshot): with HARBORLINE_SCREENSHOT_DIR
 // set, the application writes the main window on the start page (taken
 // before any device is announced), the
 // "Connecting" notice of the first arriving device and that device's Music
-// list as PNG files there, then quits. The exit code is 0 when every picture
-// was taken and shows more than one colour, 3 when one is blank and 2 when
-// one was not reached within a minute.
+// list (the track table at the window's size) as PNG files there, then quits.
+// The exit code is 0 when every picture was taken and shows more than one
+// colour, 3 when one is blank, 4 when a column header of the track table is
+// out of view and 2 when a picture was not reached within a minute.
 class ScreenshotRunner : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
 
     // True when the picture has at least two colours.
     static bool showsSomething(const QImage& image);
+    // True when every visible column of the table lies inside its viewport.
+    static bool allColumnsInView(const QTableView* table);
 
 private:
     void shootStartPage();

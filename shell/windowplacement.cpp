@@ -1,6 +1,25 @@
 #include "shell/windowplacement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "zumainwindow.h"
+#include "zuproductinfo.h"
+#include "zuresourcemgr.h"
+
 #include "core/producttype.h"
+
+namespace {
+
+QRect workAreaFor(const QWidget& window)
+{
+    QScreen* screen = window.screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
 
 int defaultMainWindowWidth(int productType)
 {
@@ -23,6 +42,32 @@ QPoint placeInsideWorkArea(const QRect& window, const QRect& workArea)
     if (y + window.height() > bottom)
         y = bottom - window.height();
     return QPoint(x, y);
+}
+
+void placeMainWindow(ZuMainWindow& frame, int width, int height)
+{
+    frame.loadDefaultWindowPos(width, height);
+    // pos() and move() mean the outer frame once the window manager has
+    // framed the window, geometry() and setGeometry() always the client area.
+    const QRect geometry = frame.geometry();
+    const QPoint place = placeInsideWorkArea(geometry, workAreaFor(frame));
+    if (place != geometry.topLeft())
+        frame.setGeometry(QRect(place, geometry.size()));
+}
+
+QIcon productIcon()
+{
+    const ZuResourceMgr* resources = ZuResourceMgr::instance();
+    QIcon icon;
+    icon.addFile(resources->applicationIconPath());
+    icon.addFile(resources->applicationLargeIconPath());
+    return icon;
+}
+
+void showProductIdentity(ZuMainWindow& frame)
+{
+    frame.setWindowTitle(ZuProductInfo::instance()->productName());
+    frame.setWindowIcon(productIcon());
 }
 
 bool aboutIconHiddenByProduct(const QString& parameter)

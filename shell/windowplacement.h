@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QIcon>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+
+class ZuMainWindow;
 
 // Default main-window size when no position was stored.
 int defaultMainWindowWidth(int productType);
@@ -12,6 +15,18 @@ constexpr int kDefaultMainWindowHeight = 700;
 // work area: a negative x or y snaps to the area's left or top edge, and a
 // window reaching past the right or bottom edge is moved back onto it.
 QPoint placeInsideWorkArea(const QRect& window, const QRect& workArea);
+
+// Restores the frame's stored geometry (or the default size, centred) and
+// keeps it inside its screen's work area. Works on the client geometry only,
+// the kind saveGeometry()/restoreGeometry() store, so that a window manager's
+// frame does not shift the window on every start.
+void placeMainWindow(ZuMainWindow& frame, int width, int height);
+
+// The product's icon in every size the skin draws it.
+QIcon productIcon();
+
+// The frame carries the product's name and icon; its content keeps its own title.
+void showProductIdentity(ZuMainWindow& frame);
 
 // The About icon is hidden when the product parameter is a non-empty text
 // that reads as the integer 0 (any non-number reads as 0).

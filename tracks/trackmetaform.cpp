@@ -127,8 +127,12 @@ void TrackMetaform::setupTable()
     if (!s_columnSizesApplied) {
         s_columnSizesApplied = true;
         m_ownsColumnSizes = true;
-        m_columnSizes = {158, 86, 86, 86, 70, 88};
+        QHeaderView* sections = m_table->horizontalHeader();
+        m_columnSizes = {sections->sectionSize(0), sections->sectionSize(1), 158, 86, 86, 86, 70, 88};
         restoreColumnSizes();
+        // Title, Artist, Album and Genre share the room the window gives.
+        if (m_productType != ProductRingtoneMaker)
+            m_table->setStretchColumns({2, 3, 4, 5}, m_columnSizes.mid(2, 4));
     }
 }
 
@@ -137,8 +141,10 @@ void TrackMetaform::keepColumnSizes()
     QHeaderView* header = m_table->horizontalHeader();
     if (!m_ownsColumnSizes || header->count() <= 7)
         return;
-    for (int column = 2; column <= 7; ++column)
-        m_columnSizes[column - 2] = header->sectionSize(column);
+    // A reload drops every section; the check-box and type columns would
+    // come back at the header's default width.
+    for (int column = 0; column <= 7; ++column)
+        m_columnSizes[column] = header->sectionSize(column);
 }
 
 void TrackMetaform::restoreColumnSizes()
@@ -148,8 +154,9 @@ void TrackMetaform::restoreColumnSizes()
         return;
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     header->setSectionResizeMode(1, QHeaderView::Fixed);
-    for (int column = 2; column <= 7; ++column)
-        m_table->setColumnWidth(column, m_columnSizes.at(column - 2));
+    for (int column = 0; column <= 7; ++column)
+        m_table->setColumnWidth(column, m_columnSizes.at(column));
+    m_table->fitStretchColumns();
 }
 
 trackmetatableview* TrackMetaform::tableView() const { return m_table; }
@@ -400,6 +407,7 @@ void TrackMetaform::onDeviceOrPlaylistChanged()
         selectWholeRow(m_table, m_table->model()->index(0, 0));
     else
         m_table->setColumnWidth(0, static_cast<int>(ZuResourceMgr::getZoomDPI() * 19));
+    m_table->fitStretchColumns();
 }
 
 void TrackMetaform::onModelSourceChanged()

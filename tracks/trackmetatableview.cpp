@@ -1,6 +1,7 @@
 #include "tracks/trackmetatableview.h"
 
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QHeaderView>
 #include <QSignalBlocker>
 
@@ -55,8 +56,82 @@ void trackmetatableview::sortByColumn(int column)
     QTableView::sortByColumn(column, m_sortOrder);
 }
 
+void trackmetatableview::setStretchColumns(const QList<int>& columns, const QList<int>& baseWidths)
+{
+    m_stretchColumns = columns;
+    m_stretchBases = baseWidths;
+    fitStretchColumns();
+}
+
+QList<int> trackmetatableview::stretchedWidths(const QList<int>& baseWidths, int room)
+{
+    int total = 0;
+    for (int base : baseWidths)
+        total += base;
+    if (room <= total || total <= 0)
+        return baseWidths;
+    const int spare = room - total;
+    QList<int> widths;
+    int given = 0;
+    for (int base : baseWidths) {
+        const int share = static_cast<int>(static_cast<qint64>(spare) * base / total);
+        widths.append(base + share);
+        given += share;
+    }
+    // What the rounding left goes to the first columns, one pixel each.
+    for (int i = 0; given < spare; i = (i + 1) % widths.size(), ++given)
+        ++widths[i];
+    return widths;
+}
+
+void trackmetatableview::fitStretchColumns()
+{
+    QHeaderView* header = horizontalHeader();
+    if (m_fitting || m_stretchColumns.isEmpty() || !header || header->count() == 0)
+        return;
+    int lastVisible = -1;
+    for (int visual = header->count() - 1; visual >= 0 && lastVisible < 0; --visual) {
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            lastVisible = header->logicalIndex(visual);
+    }
+    QList<int> columns;
+    QList<int> bases;
+    int others = 0;
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        const int stretch = m_stretchColumns.indexOf(logical);
+        if (stretch >= 0 && logical != lastVisible) {
+            columns.append(logical);
+            bases.append(m_stretchBases.value(stretch));
+        } else if (logical == lastVisible && header->stretchLastSection()) {
+            others += header->minimumSectionSize();
+        } else {
+            others += header->sectionSize(logical);
+        }
+    }
+    if (columns.isEmpty())
+        return;
+    const QList<int> widths = stretchedWidths(bases, viewport()->width() - others);
+    m_fitting = true;
+    // The stretched last section never gets narrower than the size it was
+    // given, which is the header's default after a reload.
+    if (lastVisible >= 0 && header->stretchLastSection())
+        header->resizeSection(lastVisible, header->minimumSectionSize());
+    for (int i = 0; i < columns.size(); ++i) {
+        if (header->sectionSize(columns.at(i)) != widths.at(i))
+            header->resizeSection(columns.at(i), widths.at(i));
+    }
+    m_fitting = false;
+}
+
 bool trackmetatableview::viewportEvent(QEvent* event)
 {
+    if (event->type() == QEvent::Resize) {
+        const bool handled = QTableView::viewportEvent(event);
+        fitStretchColumns();
+        return handled;
+    }
     if (event->type() == QEvent::ContextMenu) {
         const QModelIndex index = contextMenuIndex(this, static_cast<QContextMenuEvent*>(event));
         if (index.isValid() && !isIndexRowSelected(this, index))

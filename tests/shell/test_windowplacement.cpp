@@ -1,18 +1,56 @@
+#include <QMainWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "zucontainers.h"
+#include "zumainwindow.h"
+#include "zuproductinfo.h"
+#include "zusettings.h"
+
 #include "shell/windowplacement.h"
+
+namespace {
+
+// One start and orderly end of the application's frame: placed, shown,
+// saved. Answers where the outer frame and the client area were on screen.
+QList<QRect> startAndQuit()
+{
+    ZuMainWindow frame;
+    placeMainWindow(frame, 600, 400);
+    frame.show();
+    if (!QTest::qWaitForWindowExposed(&frame))
+        return {};
+    const QList<QRect> shown{frame.frameGeometry(), frame.geometry()};
+    frame.saveWindowPos();
+    return shown;
+}
+
+} // namespace
 
 class TestWindowPlacement : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void placement_data();
     void placement();
     void defaultSizes();
     void aboutIcon_data();
     void aboutIcon();
+    void framedWindowStaysInPlaceOverRestarts_data();
+    void framedWindowStaysInPlaceOverRestarts();
+    void frameShowsTheProductsNameAndIcon();
+
+private:
+    QTemporaryDir m_dir;
 };
+
+void TestWindowPlacement::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    ZuSettings::setSettingsFileForTesting(m_dir.filePath(QStringLiteral("settings.ini")));
+}
 
 void TestWindowPlacement::placement_data()
 {
@@ -67,5 +105,51 @@ void TestWindowPlacement::aboutIcon()
     QCOMPARE(aboutIconHiddenByProduct(parameter), hidden);
 }
 
-QTEST_APPLESS_MAIN(TestWindowPlacement)
+// The offscreen platform frames top-level windows with margins, as a window
+// manager does: a restore that mixes frame and client positions moves the
+// window by the frame's top margin on every start.
+void TestWindowPlacement::framedWindowStaysInPlaceOverRestarts_data()
+{
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QRect>("expected");
+    // The offscreen screen is 800 x 800; an invalid expectation means centred.
+    QTest::newRow("first start, centred") << QRect() << QRect(100, 200, 600, 400);
+    QTest::newRow("stored inside comes back") << QRect(40, 60, 600, 400) << QRect(40, 60, 600, 400);
+    QTest::newRow("stored past the bottom right") << QRect(500, 450, 600, 400) << QRect(200, 400, 600, 400);
+}
+
+void TestWindowPlacement::framedWindowStaysInPlaceOverRestarts()
+{
+    QFETCH(QRect, stored);
+    QFETCH(QRect, expected);
+    ZuSettings::instance()->removeApplicationParam(ZuMainWindow::geometrySettingsKey());
+    if (stored.isValid()) {
+        QWidget earlier;
+        earlier.setGeometry(stored);
+        ZuSettings::instance()->setApplicationParam(ZuMainWindow::geometrySettingsKey(), earlier.saveGeometry());
+    }
+
+    const QList<QRect> first = startAndQuit();
+    QCOMPARE(first.size(), 2);
+    QCOMPARE(first.at(1), expected);
+    QVERIFY(first.at(0).contains(first.at(1)));
+    QVERIFY(first.at(0) != first.at(1));
+    for (int restart = 1; restart <= 3; ++restart)
+        QCOMPARE(startAndQuit(), first);
+}
+
+void TestWindowPlacement::frameShowsTheProductsNameAndIcon()
+{
+    ZuMainWndContainer<QMainWindow> frame(nullptr, true);
+    frame.contentWidget()->setWindowTitle(QStringLiteral("MainWindow"));
+    showProductIdentity(frame);
+    QCOMPARE(frame.windowTitle(), ZuProductInfo::instance()->productName());
+    QVERIFY(!frame.windowTitle().isEmpty());
+    const QList<QSize> sizes = frame.windowIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(32, 32)));
+    QVERIFY(sizes.contains(QSize(256, 256)));
+    QCOMPARE(frame.windowIcon().pixmap(32).toImage().pixelColor(16, 16).alpha(), 255);
+}
+
+QTEST_MAIN(TestWindowPlacement)
 #include "test_windowplacement.moc"

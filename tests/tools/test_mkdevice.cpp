@@ -101,6 +101,8 @@ private slots:
     void demo();
     void demoScriptKeepsForeignFolder();
     void files();
+    void nameFollowsTheFolder_data();
+    void nameFollowsTheFolder();
     void refusals_data();
     void refusals();
 };
@@ -122,7 +124,8 @@ void TestMkdevice::demo()
     QFETCH(int, ringtones);
     QTemporaryDir dir;
     const QString folder = dir.filePath("Harborline/demo-device");
-    const Run run = viaScript ? runDemoScript(dir.path()) : runTool({"--model", model, folder, "--demo"});
+    const Run run = viaScript ? runDemoScript(dir.path())
+                              : runTool({"--model", model, "--name", "Harborline Demo", folder, "--demo"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     if (viaScript)
         QCOMPARE(run.output.trimmed(), folder);
@@ -225,6 +228,31 @@ void TestMkdevice::files()
     QCOMPARE(QString::fromUtf8(static_cast<Itdb_Track*>(parsed.db->tracks->data)->title), tags.title);
     QVERIFY(parsed.photos);
     QCOMPARE(g_list_length(parsed.photos->photos), 1u);
+}
+
+void TestMkdevice::nameFollowsTheFolder_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no name: the folder's") << QStringList{} << "pod-one" << "pod-one";
+    QTest::newRow("a second folder differs") << QStringList{} << "pod-two" << "pod-two";
+    QTest::newRow("spaces kept") << QStringList{"--model", "touch"} << "Kitchen iPod" << "Kitchen iPod";
+    QTest::newRow("given name wins") << QStringList{"--name", "Given Pod"} << "pod-three" << "Given Pod";
+}
+
+void TestMkdevice::nameFollowsTheFolder()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, folderName);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(folderName);
+    const Run run = runTool(options + QStringList{folder});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    const Database parsed(folder);
+    QVERIFY(parsed.db);
+    QCOMPARE(QString::fromUtf8(itdb_playlist_mpl(parsed.db)->name), expected);
 }
 
 void TestMkdevice::refusals_data()

@@ -103,7 +103,8 @@ private:
         if (!start(folder))
             return false;
         m_view = new TrackView;
-        m_view->resize(900, 600);
+        // Narrower than the columns' given widths, so they keep them.
+        m_view->resize(600, 600);
         m_view->show();
         AppleDevice* device = m_controller->appleDevices().value(0);
         DeviceItemModel* tree = m_controller->treeModel();
@@ -205,6 +206,27 @@ private slots:
         QTest::mouseClick(header()->viewport(), Qt::LeftButton, {}, typeSection);
         QCOMPARE(columnTexts(rows(), MediaTrackModel::TitleColumn),
                  (QStringList {"Blue Road", "Night Train", "Red Sky", "Slow Walk"}));
+    }
+
+    void stretchedWidths_data()
+    {
+        QTest::addColumn<QList<int>>("bases");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QList<int>>("expected");
+        const QList<int> text{158, 86, 86, 86};
+        QTest::newRow("no room keeps the bases") << text << 300 << text;
+        QTest::newRow("exact room keeps the bases") << text << 416 << text;
+        QTest::newRow("double room doubles") << text << 832 << QList<int>{316, 172, 172, 172};
+        QTest::newRow("rounding fills the room") << QList<int>{10, 10, 10} << 31 << QList<int>{11, 10, 10};
+        QTest::newRow("one column takes all") << QList<int>{50} << 75 << QList<int>{75};
+    }
+
+    void stretchedWidths()
+    {
+        QFETCH(QList<int>, bases);
+        QFETCH(int, room);
+        QFETCH(QList<int>, expected);
+        QCOMPARE(trackmetatableview::stretchedWidths(bases, room), expected);
     }
 
     void browserNarrowsTheTable()

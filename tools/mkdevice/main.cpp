@@ -212,8 +212,9 @@ int main(int argc, char** argv)
     const QCommandLineOption modelOption(
         QStringLiteral("model"), QStringLiteral("video, nano2g, classic, touch, shuffle1g, shuffle2g or unknown."),
         QStringLiteral("MODEL"), QStringLiteral("classic"));
-    const QCommandLineOption nameOption(QStringLiteral("name"), QStringLiteral("Device name."), QStringLiteral("N"),
-                                        QStringLiteral("Harborline Demo"));
+    const QCommandLineOption nameOption(QStringLiteral("name"),
+                                        QStringLiteral("Device name (default: the folder's name)."),
+                                        QStringLiteral("N"));
     const QCommandLineOption serialOption(QStringLiteral("serial"), QStringLiteral("Serial number."),
                                           QStringLiteral("S"));
     const QCommandLineOption noGuidOption(QStringLiteral("no-guid"),
@@ -242,7 +243,11 @@ int main(int argc, char** argv)
     vdevice::Options options;
     if (!vdevice::modelFromName(parser.value(modelOption), &options.model))
         return failWith(QStringLiteral("unknown model \"%1\"").arg(parser.value(modelOption)));
-    options.name = parser.value(nameOption);
+    // Two devices made without a name must still be told apart in the tree.
+    if (parser.isSet(nameOption))
+        options.name = parser.value(nameOption);
+    else if (!QFileInfo(folder).fileName().isEmpty())
+        options.name = QFileInfo(folder).fileName();
     options.serial = parser.value(serialOption);
     options.firewireGuid = !parser.isSet(noGuidOption);
 

@@ -1,12 +1,16 @@
-// Renders the small icons of the device tree: one per device family and one
-// per list kind. Run once after changing the drawing and keep the PNGs:
-//   QT_QPA_PLATFORM=offscreen ./rendertreeicons <resources/skin/default/device_ico>
+// Renders the small icons of the device tree and the track table's type
+// column: one per device family, list kind and media kind. Run once after
+// changing the drawing and keep the PNGs; given file names, only those:
+//   QT_QPA_PLATFORM=offscreen ./rendertreeicons <resources/skin/default/device_ico> [FILE...]
+// The framework's skin holds the older icons; the book, audiobook, music-video
+// and smart-playlist ones live in core/resources/skin/default/device_ico.
 // Build: g++ -fPIC rendertreeicons.cpp $(pkg-config --cflags --libs Qt6Gui)
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 #include <QTextStream>
 
 #include <functional>
@@ -215,6 +219,72 @@ void lines(QPainter& p)
     }
 }
 
+// Lines with a spark: a list that fills itself by its rules.
+void smartLines(QPainter& p)
+{
+    p.setPen(inkPen(2.2));
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(7, 10 + i * 6), QPointF(i == 0 ? 16 : 19, 10 + i * 6));
+    p.setPen(inkPen(1.8));
+    const QPointF c(22.5, 10.5);
+    p.drawLine(c + QPointF(0, -4.5), c + QPointF(0, 4.5));
+    p.drawLine(c + QPointF(-4.5, 0), c + QPointF(4.5, 0));
+    p.drawLine(c + QPointF(-3, -3), c + QPointF(3, 3));
+    p.drawLine(c + QPointF(-3, 3), c + QPointF(3, -3));
+}
+
+void epub(QPainter& p)
+{
+    book(p);
+    p.setPen(inkPen(1.6));
+    p.drawLine(QPointF(9, 13), QPointF(13, 13.5));
+    p.drawLine(QPointF(9, 17), QPointF(13, 17.5));
+    p.drawLine(QPointF(19, 13.5), QPointF(23, 13));
+    p.drawLine(QPointF(19, 17.5), QPointF(23, 17));
+}
+
+// A page with a folded corner and lines of text.
+void pdf(QPainter& p)
+{
+    p.setPen(inkPen(2));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath sheet;
+    sheet.moveTo(9, 5);
+    sheet.lineTo(19, 5);
+    sheet.lineTo(24, 10);
+    sheet.lineTo(24, 27);
+    sheet.lineTo(9, 27);
+    sheet.closeSubpath();
+    p.drawPath(sheet);
+    p.drawLine(QPointF(19, 5), QPointF(19, 10));
+    p.drawLine(QPointF(19, 10), QPointF(24, 10));
+    p.setPen(inkPen(1.6));
+    p.drawLine(QPointF(12, 15), QPointF(21, 15));
+    p.drawLine(QPointF(12, 19), QPointF(21, 19));
+    p.drawLine(QPointF(12, 23), QPointF(18, 23));
+}
+
+void audiobook(QPainter& p)
+{
+    book(p);
+    p.setPen(inkPen(1.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(9, 12, 14, 14), 0, 180 * 16);
+    p.setBrush(kInk);
+    p.drawRoundedRect(QRectF(8, 18, 3.5, 6), 1.2, 1.2);
+    p.drawRoundedRect(QRectF(20.5, 18, 3.5, 6), 1.2, 1.2);
+}
+
+void musicVideo(QPainter& p)
+{
+    film(p);
+    p.setPen(inkPen(1.6));
+    p.setBrush(kInk);
+    p.drawLine(QPointF(17, 20), QPointF(17, 12));
+    p.drawLine(QPointF(17, 12), QPointF(19.5, 13));
+    p.drawEllipse(QPointF(15.3, 20), 1.9, 1.5);
+}
+
 void stack(QPainter& p)
 {
     p.setPen(inkPen(2));
@@ -276,6 +346,10 @@ int main(int argc, char** argv)
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
+    QStringList only;
+    for (int i = 2; i < argc; ++i)
+        only << QString::fromLocal8Bit(argv[i]);
+    const auto wanted = [&only](const char* file) { return only.isEmpty() || only.contains(QLatin1String(file)); };
 
     struct ListIcon {
         const char* file;
@@ -298,17 +372,39 @@ int main(int argc, char** argv)
         { "Contacts_ico.png", QColor(0x8a, 0x6d, 0x4b), person },
         { "call_list_ico.png", QColor(0x2e, 0x86, 0xc1), handset },
         { "other_ico.png", QColor(0x55, 0x6b, 0x82), lines },
+        { "other ico.png", QColor(0x6c, 0x5c, 0xb0), smartLines },
+        { "epub_ico.png", QColor(0xe6, 0x7e, 0x22), epub },
+        { "pdf_ico.png", QColor(0xc0, 0x39, 0x2b), pdf },
+        { "audio_book_ico.png", QColor(0xd3, 0x54, 0x00), audiobook },
+        { "music_video_ico.png", QColor(0xc2, 0x3b, 0x6e), musicVideo },
     };
     bool ok = true;
     for (const ListIcon& icon : lists) {
+        if (!wanted(icon.file))
+            continue;
         ok = save(folder, QString::fromLatin1(icon.file), [&icon](QPainter& p) {
             badge(p, icon.colour);
             icon.glyph(p);
         }) && ok;
     }
-    ok = save(folder, "ipod_ico.png", [](QPainter& p) { device(p, QRectF(8.5, 2.5, 15, 27), 3.5, true, false); }) && ok;
-    ok = save(folder, "iphone_ico.png", [](QPainter& p) { device(p, QRectF(9.5, 1.5, 13, 29), 3, false, false); }) && ok;
-    ok = save(folder, "itouch_ico.png", [](QPainter& p) { device(p, QRectF(10, 1.5, 12, 29), 2.5, false, false); }) && ok;
-    ok = save(folder, "ipad_ico.png", [](QPainter& p) { device(p, QRectF(4.5, 3, 23, 27), 3, false, true); }) && ok;
+    struct DeviceIcon {
+        const char* file;
+        QRectF body;
+        qreal radius;
+        bool wheel;
+        bool tablet;
+    } devices[] = {
+        { "ipod_ico.png", QRectF(8.5, 2.5, 15, 27), 3.5, true, false },
+        { "iphone_ico.png", QRectF(9.5, 1.5, 13, 29), 3, false, false },
+        { "itouch_ico.png", QRectF(10, 1.5, 12, 29), 2.5, false, false },
+        { "ipad_ico.png", QRectF(4.5, 3, 23, 27), 3, false, true },
+    };
+    for (const DeviceIcon& icon : devices) {
+        if (!wanted(icon.file))
+            continue;
+        ok = save(folder, QString::fromLatin1(icon.file), [&icon](QPainter& p) {
+            device(p, icon.body, icon.radius, icon.wheel, icon.tablet);
+        }) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -232,6 +232,55 @@ private slots:
         QTRY_VERIFY(m_form->findChildren<TreeRootNodeCell*>().isEmpty());
     }
 
+    // The ejected device's list was current: the row that becomes current
+    // is the one the controller shows, and the only one highlighted.
+    void ejectLeavesOneCurrentRowThatTheControllerShows_data()
+    {
+        QTest::addColumn<int>("ejectedRow");
+        QTest::addColumn<int>("currentRow");
+        QTest::addColumn<int>("currentKind");
+        QTest::newRow("second, its list current") << 1 << 1 << 4;
+        QTest::newRow("first, its list current") << 0 << 0 << 4;
+        QTest::newRow("second, its row current") << 1 << 1 << 0;
+        QTest::newRow("first, its row current") << 0 << 0 << 0;
+        QTest::newRow("second, the other's list current") << 1 << 0 << 4;
+        QTest::newRow("first, the other's list current") << 0 << 1 << 4;
+    }
+
+    void ejectLeavesOneCurrentRowThatTheControllerShows()
+    {
+        QFETCH(int, ejectedRow);
+        QFETCH(int, currentRow);
+        QFETCH(int, currentKind);
+        QVERIFY(start({makeDevice(QStringLiteral("Deck")), makeDevice(QStringLiteral("Dock"))}));
+        DeviceModel* model = DeviceModel::instance();
+        QCOMPARE(model->deviceCount(), 2);
+        AppleDevice* ejected = model->appleDevices().value(ejectedRow);
+        AppleDevice* kept = model->appleDevices().value(1 - ejectedRow);
+        DeviceItemModel* tree = model->treeModel();
+        QStandardItem* deviceRow = tree->deviceRow(model->appleDevices().value(currentRow));
+        QStandardItem* chosen = currentKind == 0 ? deviceRow : tree->findKindItem(deviceRow, currentKind);
+        QVERIFY(chosen);
+        // Clicked, as the user does.
+        DeviceTreeWidget* view = m_form->treeView();
+        view->scrollTo(chosen->index());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(chosen->index()).center());
+        QTRY_COMPARE(model->currentDevice(), static_cast<AbstractDevice*>(model->appleDevices().value(currentRow)));
+
+        cellOf(ejected)->findChild<QToolButton*>(QStringLiteral("ejectButton"))->click();
+        QCOMPARE(model->deviceCount(), 1);
+        QTRY_VERIFY(view->currentIndex().isValid());
+        const QModelIndex current = view->currentIndex();
+        auto* item = static_cast<DeviceItem*>(tree->itemFromIndex(current));
+        QVERIFY(item);
+        QCOMPARE(model->currentKind(), deviceItemKind(item));
+        QCOMPARE(model->currentDevice(), static_cast<AbstractDevice*>(kept));
+        QCOMPARE(static_cast<QStandardItem*>(item), tree->itemFromIndex(view->currentIndex()));
+        const QModelIndexList highlighted = view->selectionModel()->selectedRows();
+        QCOMPARE(highlighted.size(), 1);
+        QCOMPARE(highlighted.first(), current.siblingAtColumn(0));
+    }
+
     void renameInPlaceWritesThroughDevice()
     {
         const QString folder = makeDevice(QStringLiteral("Deck"));
