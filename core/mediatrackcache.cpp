@@ -37,7 +37,7 @@ TrackSelectMsgData* MediaTrackCache::previewData()
     loadArtwork();
     auto* request = new TrackSelectMsgData;
     request->mediaType = m_mediaType;
-    request->picture = m_artwork;
+    request->keepPicture(m_artwork);
     request->pictureWidth = m_artworkWidth;
     request->pictureHeight = m_artworkHeight;
     request->source = QStringLiteral("ufile:") + m_filePath;

@@ -62,7 +62,7 @@ TrackSelectMsgData* MediaTrackCamera::previewData()
         m_artwork = artworkImage(2, nullptr, 0, 0);
     auto* request = new TrackSelectMsgData;
     request->mediaType = 2;
-    request->picture = m_artwork;
+    request->keepPicture(m_artwork);
     request->source = path;
     request->deviceId = qint64(reinterpret_cast<intptr_t>(playlistIPod()));
     return request;

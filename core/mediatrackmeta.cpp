@@ -63,7 +63,7 @@ TrackSelectMsgData* MediaTrackMeta::previewData()
     loadArtwork();
     auto* request = new TrackSelectMsgData;
     request->mediaType = m_mediaType;
-    request->picture = m_artwork;
+    request->keepPicture(m_artwork);
     request->pictureWidth = m_artworkWidth;
     request->pictureHeight = m_artworkHeight;
     request->source = path;

@@ -132,6 +132,21 @@ private slots:
         DeviceModel::release();
     }
 
+    // A request is read after its list may have been reloaded: its picture must not be the track's.
+    void aRequestKeepsItsPictureAfterTheTrackIsGone()
+    {
+        auto* artwork = new QImage(4, 3, QImage::Format_RGB32);
+        artwork->fill(QColor(10, 20, 30));
+        TrackSelectMsgData request;
+        request.keepPicture(artwork);
+        delete artwork;
+        QVERIFY(request.picture);
+        QCOMPARE(request.picture->size(), QSize(4, 3));
+        QCOMPARE(request.picture->pixelColor(3, 2), QColor(10, 20, 30));
+        request.keepPicture(nullptr);
+        QVERIFY(!request.picture);
+    }
+
     void onlyTheNewestRequestIsDelivered()
     {
         m_helper->requestPreview(m_model, cell(0));

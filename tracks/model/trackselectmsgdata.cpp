@@ -15,3 +15,9 @@ TrackSelectMsgData::TrackSelectMsgData()
 }
 
 TrackSelectMsgData::~TrackSelectMsgData() = default;
+
+void TrackSelectMsgData::keepPicture(const QImage* image)
+{
+    m_picture = image ? *image : QImage();
+    picture = m_picture.isNull() ? nullptr : &m_picture;
+}
