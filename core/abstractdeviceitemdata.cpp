@@ -78,15 +78,32 @@ QString headerTitle(int kind)
 {
     const char* title = nullptr;
     switch (kind) {
-    case KindCategoriesGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "CATEGORIES"); break;
-    case KindPlaylistsGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "PLAYLISTS"); break;
-    case KindPhotosGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "PHOTOS"); break;
-    case KindRecordingsGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "RECORDINGS"); break;
-    case KindPhoneDataGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "IPHONES"); break;
-    case KindSMSBackupsGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "SMS"); break;
-    case KindContactsBackupsGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "Contacts"); break;
-    case KindCallListBackupsGroup: title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "Call List"); break;
-    default: return QString();
+    case KindCategoriesGroup:
+        title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "CATEGORIES");
+        break;
+    case KindPlaylistsGroup:
+        title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "PLAYLISTS");
+        break;
+    case KindPhotosGroup:
+        title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "PHOTOS");
+        break;
+    case KindRecordingsGroup:
+        title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "RECORDINGS");
+        break;
+    case KindPhoneDataGroup:
+        title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "IPHONES");
+        break;
+    case KindSMSBackupsGroup:
+        title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "SMS");
+        break;
+    case KindContactsBackupsGroup:
+        title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "Contacts");
+        break;
+    case KindCallListBackupsGroup:
+        title = QT_TRANSLATE_NOOP("AbstractDeviceItemData", "Call List");
+        break;
+    default:
+        return QString();
     }
     return QCoreApplication::translate("AbstractDeviceItemData", title);
 }

@@ -5,14 +5,14 @@
 #include "core/abstractdevice.h"
 #include "core/abstracttrack.h"
 #include "core/deviceitemkind.h"
-#include "tracks/model/abstracttrackmodel.h"
-#include "iipod.h"
 #include "core/mediaplaylist.h"
 #include "core/mediatrackmeta.h"
 #include "core/photoplaylist.h"
-#include "records.h"
 #include "core/sharedhelpers.h"
+#include "iipod.h"
+#include "records.h"
 #include "tasklist.h"
+#include "tracks/model/abstracttrackmodel.h"
 #include "zuresourcemgr.h"
 
 AbstractPlaylist::AbstractPlaylist(AbstractDevice* device, AbstractTrackModel* trackModel)
@@ -30,29 +30,52 @@ AbstractPlaylist::~AbstractPlaylist()
 QString playlistIconName(int kind)
 {
     switch (kind) {
-    case KindAllMedia: return QStringLiteral("/all_ico.png");
-    case KindMusic: return QStringLiteral("/music_ico.png");
-    case KindMovies: return QStringLiteral("/movie_ico.png");
-    case KindTVShows: return QStringLiteral("/tv_shows_ico.png");
-    case KindPodcasts: return QStringLiteral("/podcasts_ico.png");
-    case KindITunesU: return QStringLiteral("/itunes_ico.png");
-    case KindRingtones: return QStringLiteral("/ringtone_ico.png");
-    case KindBooks: return QStringLiteral("/ibook_ico.png");
-    case KindVoiceMemos: return QStringLiteral("/record_ico.png");
-    case KindCameraShot: return QStringLiteral("/camera_shot_ico.png");
-    case KindPhotoAlbum: return QStringLiteral("/picture_ico.png");
-    case KindCameraRoll: return QStringLiteral("/camera_roll_ico.png");
-    case KindCameraRoll2: return QStringLiteral("/camera_roll_ico.png");
-    case KindSMS: return QStringLiteral("/SMS_ico.png");
-    case KindContacts: return QStringLiteral("/Contacts_ico.png");
-    case KindContacts2: return QStringLiteral("/Contacts_ico.png");
-    case KindCallList: return QStringLiteral("/call_list_ico.png");
-    case KindCustomPlaylist: return QStringLiteral("/other_ico.png");
-    case KindSmartPlaylist: return QStringLiteral("/other ico.png");
-    case KindSMSBackup: return QStringLiteral("/SMS_ico.png");
-    case KindContactsBackup: return QStringLiteral("/Contacts_ico.png");
-    case KindCallListBackup: return QStringLiteral("/call_list_ico.png");
-    default: return QString();
+    case KindAllMedia:
+        return QStringLiteral("/all_ico.png");
+    case KindMusic:
+        return QStringLiteral("/music_ico.png");
+    case KindMovies:
+        return QStringLiteral("/movie_ico.png");
+    case KindTVShows:
+        return QStringLiteral("/tv_shows_ico.png");
+    case KindPodcasts:
+        return QStringLiteral("/podcasts_ico.png");
+    case KindITunesU:
+        return QStringLiteral("/itunes_ico.png");
+    case KindRingtones:
+        return QStringLiteral("/ringtone_ico.png");
+    case KindBooks:
+        return QStringLiteral("/ibook_ico.png");
+    case KindVoiceMemos:
+        return QStringLiteral("/record_ico.png");
+    case KindCameraShot:
+        return QStringLiteral("/camera_shot_ico.png");
+    case KindPhotoAlbum:
+        return QStringLiteral("/picture_ico.png");
+    case KindCameraRoll:
+        return QStringLiteral("/camera_roll_ico.png");
+    case KindCameraRoll2:
+        return QStringLiteral("/camera_roll_ico.png");
+    case KindSMS:
+        return QStringLiteral("/SMS_ico.png");
+    case KindContacts:
+        return QStringLiteral("/Contacts_ico.png");
+    case KindContacts2:
+        return QStringLiteral("/Contacts_ico.png");
+    case KindCallList:
+        return QStringLiteral("/call_list_ico.png");
+    case KindCustomPlaylist:
+        return QStringLiteral("/other_ico.png");
+    case KindSmartPlaylist:
+        return QStringLiteral("/other ico.png");
+    case KindSMSBackup:
+        return QStringLiteral("/SMS_ico.png");
+    case KindContactsBackup:
+        return QStringLiteral("/Contacts_ico.png");
+    case KindCallListBackup:
+        return QStringLiteral("/call_list_ico.png");
+    default:
+        return QString();
     }
 }
 

@@ -34,10 +34,8 @@ public:
     // track objects are deleted, so no caller keeps them across a reload).
     virtual QList<AbstractTrack*>& tracks(bool reload);
     virtual void clearTracks();
-    virtual bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
-                                      const QList<AbstractPlaylist*>& targets) = 0;
-    virtual bool moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
-                                       const QList<AbstractPlaylist*>& targets);
+    virtual bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets) = 0;
+    virtual bool moveTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets);
     // Deletes the tracks from the device through one task list. True only
     // when the task ran and every deletion succeeded; false without a
     // connected device or a task runner (the tracks then stay).

@@ -35,9 +35,9 @@ public:
     // First key under which the device remembers the check state:
     // 1 device media item, 2 camera shot or camera-roll picture, 3 album picture, 4 My Cache file.
     virtual int trackKind() const = 0;
-    virtual qint64 size() const = 0;       // bytes
-    virtual qint64 duration() const = 0;   // milliseconds
-    virtual int mediaType() const;         // 0 here
+    virtual qint64 size() const = 0;      // bytes
+    virtual qint64 duration() const = 0;  // milliseconds
+    virtual int mediaType() const;        // 0 here
 
     // A new play request the caller owns, or null (the base has none).
     virtual TrackSelectMsgData* previewData();
@@ -57,12 +57,12 @@ public:
     // True for tracks the media list shows (songs, videos, books, ringtones,
     // recordings, cached files); photos answer false and are left out there.
     virtual bool isMediaTrack() const;
-    virtual const QString& artist() const;   // untrimmed tag text; empty here
+    virtual const QString& artist() const;  // untrimmed tag text; empty here
     virtual const QString& album() const;
     virtual const QString& genre() const;
-    virtual QString sizeText() const;        // formatSize(size())
-    virtual QString durationText() const;    // formatDuration(duration())
-    virtual QString typeIcon() const;        // icon file of the media type; empty here
+    virtual QString sizeText() const;      // formatSize(size())
+    virtual QString durationText() const;  // formatDuration(duration())
+    virtual QString typeIcon() const;      // icon file of the media type; empty here
     // Renames the track; false when refused (the base refuses).
     virtual bool setTitle(const QString& title);
     // Re-reads title, artist, album and genre from the track's source.

@@ -2,10 +2,10 @@
 
 #include "core/appledevice.h"
 #include "core/deviceitemkind.h"
-#include "iipod.h"
 #include "core/mediatrackmeta.h"
-#include "records.h"
 #include "core/sharedhelpers.h"
+#include "iipod.h"
+#include "records.h"
 #include "tasklist.h"
 
 AllTrackPlaylist::AllTrackPlaylist(AppleDevice* device, AbstractTrackModel* trackModel)

@@ -16,8 +16,7 @@ public:
     int type() const override;
     qint64 id() const override;
     QString displayName() const override;
-    bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
-                              const QList<AbstractPlaylist*>& targets) override;
+    bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets) override;
     void fillTaskInfo(tasklist_st* node) override;
 
 protected:

@@ -2,20 +2,20 @@
 
 #include <cstdlib>
 
+#include "convertcheck.h"
 #include "core/abstracttrack.h"
 #include "core/alltrackplaylist.h"
 #include "core/deviceitemkind.h"
-#include "phonedata/model/attachment.h"
-#include "convertcheck.h"
+#include "core/mediaplaylist.h"
+#include "core/photoplaylist.h"
+#include "core/productswitches.h"
+#include "core/sharedhelpers.h"
 #include "iipod.h"
 #include "ipodplaylist.h"
-#include "core/mediaplaylist.h"
-#include "tracks/model/mediatrackmodel.h"
-#include "core/photoplaylist.h"
-#include "tracks/model/phototrackmodel.h"
-#include "core/productswitches.h"
+#include "phonedata/model/attachment.h"
 #include "records.h"
-#include "core/sharedhelpers.h"
+#include "tracks/model/mediatrackmodel.h"
+#include "tracks/model/phototrackmodel.h"
 
 namespace {
 
@@ -64,11 +64,26 @@ int AppleDevice::type() const
 QString AppleDevice::iconName() const
 {
     switch (m_iPod ? m_iPod->modelCode() : 0) {
-    case 20: case 23: case 30: case 32: case 36: case 41:
+    case 20:
+    case 23:
+    case 30:
+    case 32:
+    case 36:
+    case 41:
         return QStringLiteral("/itouch_ico.png");
-    case 21: case 24: case 25: case 26: case 27: case 35: case 40:
+    case 21:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 35:
+    case 40:
         return QStringLiteral("/iphone_ico.png");
-    case 31: case 34: case 37: case 38: case 39:
+    case 31:
+    case 34:
+    case 37:
+    case 38:
+    case 39:
         return QStringLiteral("/ipad_ico.png");
     default:
         return QStringLiteral("/ipod_ico.png");
@@ -257,10 +272,14 @@ int AppleDevice::needConvert(const char* utf8Path)
     if (!utf8Path)
         return 1;
     switch (isneedconvert(utf8Path, m_iPod)) {
-    case 0: return 0;
-    case 1: return -1;
-    case 19: return 2;
-    default: return 1;
+    case 0:
+        return 0;
+    case 1:
+        return -1;
+    case 19:
+        return 2;
+    default:
+        return 1;
     }
 }
 

@@ -20,10 +20,8 @@ public:
     int type() const override;
     qint64 id() const override;
     QString displayName() const override;
-    bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
-                              const QList<AbstractPlaylist*>& targets) override;
-    bool moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
-                               const QList<AbstractPlaylist*>& targets) override;
+    bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets) override;
+    bool moveTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets) override;
 
     QString path() const;
     BackupDevice* backupDevice() const;

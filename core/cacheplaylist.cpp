@@ -8,9 +8,9 @@
 #include "core/cacheloadingthread.h"
 #include "core/deviceitemkind.h"
 #include "core/mediatrackcache.h"
-#include "tracks/model/mediatrackmodel.h"
 #include "core/preferencevalues.h"
 #include "core/userprompter.h"
+#include "tracks/model/mediatrackmodel.h"
 
 namespace {
 
@@ -53,12 +53,12 @@ QList<AbstractTrack*>& CachePlaylist::tracks(bool)
 bool CachePlaylist::isAcceptedSuffix(const QString& suffix)
 {
     static const QSet<QString> accepted {
-        QStringLiteral("mp3"), QStringLiteral("wav"), QStringLiteral("aiff"), QStringLiteral("m4a"),
-        QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("mov"), QStringLiteral("m4r"),
-        QStringLiteral("epub"), QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("png"),
-        QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"), QStringLiteral("tiff"),
-        QStringLiteral("artwork"), QStringLiteral("ico"), QStringLiteral("pcx"), QStringLiteral("ras"),
-        QStringLiteral("tga"), QStringLiteral("wbmp"), QStringLiteral("xbm"), QStringLiteral("xpm")};
+        QStringLiteral("mp3"),     QStringLiteral("wav"),  QStringLiteral("aiff"), QStringLiteral("m4a"),
+        QStringLiteral("mp4"),     QStringLiteral("m4v"),  QStringLiteral("mov"),  QStringLiteral("m4r"),
+        QStringLiteral("epub"),    QStringLiteral("pdf"),  QStringLiteral("jpg"),  QStringLiteral("png"),
+        QStringLiteral("bmp"),     QStringLiteral("gif"),  QStringLiteral("jpeg"), QStringLiteral("tiff"),
+        QStringLiteral("artwork"), QStringLiteral("ico"),  QStringLiteral("pcx"),  QStringLiteral("ras"),
+        QStringLiteral("tga"),     QStringLiteral("wbmp"), QStringLiteral("xbm"),  QStringLiteral("xpm")};
     return accepted.contains(suffix);
 }
 
@@ -96,8 +96,8 @@ bool CachePlaylist::removeTracks(const QList<AbstractTrack*>& tracks, QWidget* p
     }
     if (failed.isEmpty())
         return true;
-    UserPrompter::instance()->warning(
-        parent, tr("My Cache"), tr("These files could not be deleted:\n%1").arg(failed.join(QLatin1Char('\n'))));
+    UserPrompter::instance()->warning(parent, tr("My Cache"),
+                                      tr("These files could not be deleted:\n%1").arg(failed.join(QLatin1Char('\n'))));
     return false;
 }
 
@@ -142,8 +142,8 @@ void CachePlaylist::loadTracks()
     clearTracks();
     QList<MediaTrackCache*> found;
     if (!m_folder.isEmpty()) {
-        const QFileInfoList entries = QDir(m_folder).entryInfoList(
-            QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Size | QDir::Reversed);
+        const QFileInfoList entries =
+            QDir(m_folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Size | QDir::Reversed);
         for (const QFileInfo& entry : entries) {
             if (entry.size() > 0 && isAcceptedSuffix(entry.suffix()))
                 found.append(new MediaTrackCache(this, m_nextId++, entry.filePath(), this));

@@ -29,10 +29,8 @@ public:
     // that could not be deleted stays listed and is reported; false when the
     // user declined or any file stayed.
     bool removeTracks(const QList<AbstractTrack*>& tracks, QWidget* parent) override;
-    bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
-                              const QList<AbstractPlaylist*>& targets) override;
-    bool moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
-                               const QList<AbstractPlaylist*>& targets) override;
+    bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets) override;
+    bool moveTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets) override;
 
     // The folder last taken from the preferences.
     QString folder() const;

@@ -10,7 +10,10 @@ class AbstractPlaylist;
 class DeviceItem : public QStandardItem
 {
 public:
-    enum Role { KindRole = 37, NameRole = 38 };
+    enum Role {
+        KindRole = 37,
+        NameRole = 38
+    };
 
     explicit DeviceItem(AbstractDeviceItemData* object);
     // A group row of parentDevice.

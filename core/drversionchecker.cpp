@@ -137,8 +137,7 @@ bool DRVersionChecker::isSupportList(const QByteArray& data)
     return evaluateSupportList(data.constData(), int(data.size()), "", "", ignored);
 }
 
-QByteArray DRVersionChecker::formBody(const QString& dllVersion, const QString& generation,
-                                      const QString& osVersion)
+QByteArray DRVersionChecker::formBody(const QString& dllVersion, const QString& generation, const QString& osVersion)
 {
     // toPercentEncoding leaves exactly letters, digits and "-._~" as they are.
     const QByteArrayList fields = {
@@ -185,7 +184,7 @@ bool DRVersionChecker::networkUsable() const
     const QUrl base(m_serviceBase);
     const QString scheme = base.scheme().toLower();
     return !m_serviceBase.isEmpty() && base.isValid()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 QNetworkAccessManager* DRVersionChecker::manager()

@@ -66,7 +66,11 @@ private slots:
     void onReplyFinished();
 
 private:
-    enum class Evaluation { Done, Failed, DeviceGone };
+    enum class Evaluation {
+        Done,
+        Failed,
+        DeviceGone
+    };
 
     Evaluation evaluate(IIPod* iPod, const QByteArray& list, int permissions[2]);
     bool readFacts(IIPod* iPod, QString* generation, QString* osVersion);

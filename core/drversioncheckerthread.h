@@ -16,7 +16,7 @@ struct VersionCheckJob
 {
     qulonglong key = 0;
     IIPod* iPod = nullptr;
-    AppleDevice* device = nullptr;   // read back only on the GUI thread
+    AppleDevice* device = nullptr;  // read back only on the GUI thread
     DeviceDBStatus_st status {};
     bool ok = false;
 };
@@ -66,7 +66,7 @@ private:
     VersionCheckJob m_job;
     QAtomicInt m_cancel;
     int m_timeout;
-    int m_runTimeout;   // the limit of the running check, copied at its start
+    int m_runTimeout;  // the limit of the running check, copied at its start
     int m_result;
     int m_permissions[2];
 };

@@ -70,7 +70,10 @@ QString visible(const QString& name)
     return rest.isEmpty() ? fallbackName : rest;
 }
 
-QString cleanFolderName(const QString& name) { return cutToBytes(visible(withoutUnsafe(name)), nameLimit); }
+QString cleanFolderName(const QString& name)
+{
+    return cutToBytes(visible(withoutUnsafe(name)), nameLimit);
+}
 
 QString cleanFileName(const QString& name)
 {
@@ -82,12 +85,11 @@ QString cleanFileName(const QString& name)
     return fitName(visible(safe.left(dot)), safe.mid(dot));
 }
 
-}
+}  // namespace
 
 QString exportNodeTargetPath(tasklist_st* node)
 {
-    if (!node || node->type < TaskTrackToPC || node->type > TaskCameraRollToPC || !node->item
-        || !node->item->target)
+    if (!node || node->type < TaskTrackToPC || node->type > TaskCameraRollToPC || !node->item || !node->item->target)
         return QString();
     return QString::fromUtf8(node->item->target);
 }

@@ -109,7 +109,8 @@ int cachedSupportData(void** data, int* size)
 {
     if (!data || !size)
         return 0;
-    const QByteArray stored = ZuSettings::instance()->applicationParam(QString::fromLatin1(testLoadDataKey)).toByteArray();
+    const QByteArray stored =
+        ZuSettings::instance()->applicationParam(QString::fromLatin1(testLoadDataKey)).toByteArray();
     if (stored.isEmpty())
         return 0;
     void* buffer = heapCopy(stored);
@@ -126,8 +127,7 @@ int fetchSupportData(void** data, int* size)
         return 0;
     GetHashThread thread;
     thread.start(QThread::InheritPriority);
-    while (!thread.wait(10)) {
-    }
+    while (!thread.wait(10)) { }
     if (!thread.data())
         return 0;
     *data = thread.data();

@@ -235,7 +235,7 @@ void loadPreferences(ZuSettings& settings)
     loadRule(settings, QStringLiteral("Preferences/CovertReplaceRule"), c.covertReplaceRule);
 }
 
-} // namespace
+}  // namespace
 
 bool productSwitchValue(const QString& text)
 {

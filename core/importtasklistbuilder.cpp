@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "mediafacts.h"
 #include "core/sharedhelpers.h"
+#include "mediafacts.h"
 #include "tasklist.h"
 #include "zufileutils.h"
 
@@ -26,8 +26,8 @@ const QList<SuffixClass>& suffixClasses()
         {{".m4r"}, {TaskFileToDevice, TaskKindRingtone, TaskMaskRingtone}},
         {{".epub"}, {TaskFileToDevice, TaskKindBook, TaskMaskEpubBook}},
         {{".pdf"}, {TaskFileToDevice, TaskKindBook, TaskMaskPdfBook}},
-        {{".jpg", ".png", ".bmp", ".gif", ".jpeg", ".tiff", ".ico", ".pcx", ".ras", ".tga", ".wbmp", ".xbm",
-          ".xpm", ".artwork"},
+        {{".jpg", ".png", ".bmp", ".gif", ".jpeg", ".tiff", ".ico", ".pcx", ".ras", ".tga", ".wbmp", ".xbm", ".xpm",
+          ".artwork"},
          {TaskPictureToAlbum, TaskKindAlbumPicture, 0}},
     };
     return classes;
@@ -51,8 +51,8 @@ ImportTaskListBuilder::FileClass ImportTaskListBuilder::classify(const QString& 
     return {TaskFileToDevice, 0, TaskMaskOther};
 }
 
-tasklist_st* ImportTaskListBuilder::build(const QStringList& files, const QList<IIPod*>& targets,
-                                          qint64 playlistId, const QString& album, bool cacheMode)
+tasklist_st* ImportTaskListBuilder::build(const QStringList& files, const QList<IIPod*>& targets, qint64 playlistId,
+                                          const QString& album, bool cacheMode)
 {
     tasklist_st* head = nullptr;
     for (IIPod* target : targets) {

@@ -3,8 +3,7 @@
 // A service the layers above provide to the ones below: one instance is
 // installed for the whole process (not owned); while none is, a default-made
 // Service stands in, which answers as if nothing were shown.
-template<class Service>
-class InstalledService
+template <class Service> class InstalledService
 {
 public:
     static Service* instance()

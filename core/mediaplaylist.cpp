@@ -4,19 +4,18 @@
 
 #include "core/appledevice.h"
 #include "core/deviceitemkind.h"
+#include "core/mediatrackcamera.h"
+#include "core/mediatrackmeta.h"
+#include "core/productswitches.h"
+#include "core/sharedhelpers.h"
 #include "iipod.h"
 #include "ipodcameraitem.h"
 #include "ipodmediaitem.h"
 #include "ipodplaylist.h"
-#include "core/mediatrackcamera.h"
-#include "core/mediatrackmeta.h"
-#include "core/productswitches.h"
 #include "records.h"
-#include "core/sharedhelpers.h"
 #include "tasklist.h"
 
-MediaPlaylist::MediaPlaylist(AppleDevice* device, AbstractTrackModel* trackModel, IPodPlaylist* playlist,
-                             int variant)
+MediaPlaylist::MediaPlaylist(AppleDevice* device, AbstractTrackModel* trackModel, IPodPlaylist* playlist, int variant)
     : AbstractPlaylist(device, trackModel)
     , m_ipodPlaylist(playlist)
     , m_appleDevice(device)
@@ -38,25 +37,44 @@ MediaPlaylist::~MediaPlaylist() = default;
 int MediaPlaylist::kindOfLibraryType(int libraryType, bool smart)
 {
     switch (libraryType) {
-    case 1: return KindMusic;
-    case 2: return KindMovies;
-    case 8: return KindTVShows;
-    case 7: return KindPodcasts;
-    case 5: return KindITunesU;
-    case 4: return KindRingtones;
-    case 6: return KindBooks;
-    case 12: return KindBooks;
-    case 11: return KindVoiceMemos;
-    case 10: return KindCameraShot;
-    case 3: return KindPhotoAlbum;
-    case 9: return KindCameraRoll;
-    case 17: return KindCameraRoll2;
-    case 13: return KindSMS;
-    case 14: return KindContacts;
-    case 18: return KindContacts2;
-    case 15: return KindCallList;
-    case 16: return smart ? KindSmartPlaylist : KindCustomPlaylist;
-    default: return KindNone;
+    case 1:
+        return KindMusic;
+    case 2:
+        return KindMovies;
+    case 8:
+        return KindTVShows;
+    case 7:
+        return KindPodcasts;
+    case 5:
+        return KindITunesU;
+    case 4:
+        return KindRingtones;
+    case 6:
+        return KindBooks;
+    case 12:
+        return KindBooks;
+    case 11:
+        return KindVoiceMemos;
+    case 10:
+        return KindCameraShot;
+    case 3:
+        return KindPhotoAlbum;
+    case 9:
+        return KindCameraRoll;
+    case 17:
+        return KindCameraRoll2;
+    case 13:
+        return KindSMS;
+    case 14:
+        return KindContacts;
+    case 18:
+        return KindContacts2;
+    case 15:
+        return KindCallList;
+    case 16:
+        return smart ? KindSmartPlaylist : KindCustomPlaylist;
+    default:
+        return KindNone;
     }
 }
 
@@ -92,8 +110,8 @@ QString MediaPlaylist::displayName() const
         text = QCoreApplication::translate("deviceitem_name", text.toUtf8().constData());
     if (kind == KindSMS || kind == KindContacts || kind == KindCallList || kind == KindContacts2)
         return text;
-    const int count = (m_variant == 1 || m_variant == 2) ? bookCount()
-                                                         : (m_ipodPlaylist ? m_ipodPlaylist->itemCount() : 0);
+    const int count =
+        (m_variant == 1 || m_variant == 2) ? bookCount() : (m_ipodPlaylist ? m_ipodPlaylist->itemCount() : 0);
     return text + QStringLiteral(" (%1)").arg(count);
 }
 
@@ -160,20 +178,17 @@ void MediaPlaylist::loadTracks()
         if (!node->object)
             continue;
         auto* item = static_cast<IPodMediaItem*>(node->object);
-        if (m_variant == 0 || (m_variant == 1 && item->mediaType() == 8)
-            || (m_variant == 2 && item->mediaType() == 9))
+        if (m_variant == 0 || (m_variant == 1 && item->mediaType() == 8) || (m_variant == 2 && item->mediaType() == 9))
             m_tracks.append(new MediaTrackMeta(this, item));
     }
 }
 
-bool MediaPlaylist::addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
-                                         const QList<AbstractPlaylist*>& targets)
+bool MediaPlaylist::addTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets)
 {
     return addTracksOnDevice(m_appleDevice ? m_appleDevice->iPod() : nullptr, tracks, targets);
 }
 
-bool MediaPlaylist::moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
-                                          const QList<AbstractPlaylist*>& targets)
+bool MediaPlaylist::moveTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets)
 {
     IIPod* iPod = m_appleDevice ? m_appleDevice->iPod() : nullptr;
     if (!iPod)

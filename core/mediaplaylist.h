@@ -13,8 +13,7 @@ class MediaPlaylist : public AbstractPlaylist
 
 public:
     // variant 0 an ordinary list, 1 the ePub books, 2 the PDF books of a book list.
-    MediaPlaylist(AppleDevice* device, AbstractTrackModel* trackModel, IPodPlaylist* playlist,
-                  int variant);
+    MediaPlaylist(AppleDevice* device, AbstractTrackModel* trackModel, IPodPlaylist* playlist, int variant);
     ~MediaPlaylist() override;
 
     int type() const override;
@@ -24,11 +23,9 @@ public:
     bool isDeletable() const override;
     bool isSmartPlaylist() const override;
     qint64 id() const override;
-    bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
-                              const QList<AbstractPlaylist*>& targets) override;
+    bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets) override;
     void fillTaskInfo(tasklist_st* node) override;
-    bool moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
-                               const QList<AbstractPlaylist*>& targets) override;
+    bool moveTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets) override;
 
     IPodPlaylist* ipodPlaylist() const;
     AppleDevice* appleDevice() const;

@@ -18,35 +18,93 @@ MediaTrack::MediaTrack(AbstractPlaylist* playlist, QObject* parent)
 
 MediaTrack::~MediaTrack() = default;
 
-qint64 MediaTrack::id() const { return m_id; }
-const QString& MediaTrack::title() const { return m_title; }
-qint64 MediaTrack::size() const { return m_size; }
-qint64 MediaTrack::duration() const { return m_duration; }
-int MediaTrack::mediaType() const { return m_mediaType; }
-bool MediaTrack::isMediaTrack() const { return true; }
-const QString& MediaTrack::artist() const { return m_artist; }
-const QString& MediaTrack::album() const { return m_album; }
-const QString& MediaTrack::genre() const { return m_genre; }
-QString MediaTrack::sizeText() const { return m_sizeText; }
-QString MediaTrack::durationText() const { return m_durationText; }
+qint64 MediaTrack::id() const
+{
+    return m_id;
+}
+const QString& MediaTrack::title() const
+{
+    return m_title;
+}
+qint64 MediaTrack::size() const
+{
+    return m_size;
+}
+qint64 MediaTrack::duration() const
+{
+    return m_duration;
+}
+int MediaTrack::mediaType() const
+{
+    return m_mediaType;
+}
+bool MediaTrack::isMediaTrack() const
+{
+    return true;
+}
+const QString& MediaTrack::artist() const
+{
+    return m_artist;
+}
+const QString& MediaTrack::album() const
+{
+    return m_album;
+}
+const QString& MediaTrack::genre() const
+{
+    return m_genre;
+}
+QString MediaTrack::sizeText() const
+{
+    return m_sizeText;
+}
+QString MediaTrack::durationText() const
+{
+    return m_durationText;
+}
 
 QString MediaTrack::typeIcon() const
 {
     const char* file = nullptr;
     switch (m_mediaType) {
-    case 1: file = "/device_ico/music_ico.png"; break;
-    case 11: file = "/device_ico/music_video_ico.png"; break;
-    case 2: file = "/device_ico/movie_ico.png"; break;
-    case 8: file = "/device_ico/epub_ico.png"; break;
-    case 9: file = "/device_ico/pdf_ico.png"; break;
-    case 10: file = "/device_ico/audio_book_ico.png"; break;
-    case 3: file = "/device_ico/ringtone_ico.png"; break;
-    case 4: file = "/device_ico/itunes_ico.png"; break;
-    case 5: file = "/device_ico/podcasts_ico.png"; break;
-    case 6: file = "/device_ico/tv_shows_ico.png"; break;
-    case 7: file = "/device_ico/record_ico.png"; break;
-    case 12: file = "/device_ico/picture_ico.png"; break;
-    default: return QString();
+    case 1:
+        file = "/device_ico/music_ico.png";
+        break;
+    case 11:
+        file = "/device_ico/music_video_ico.png";
+        break;
+    case 2:
+        file = "/device_ico/movie_ico.png";
+        break;
+    case 8:
+        file = "/device_ico/epub_ico.png";
+        break;
+    case 9:
+        file = "/device_ico/pdf_ico.png";
+        break;
+    case 10:
+        file = "/device_ico/audio_book_ico.png";
+        break;
+    case 3:
+        file = "/device_ico/ringtone_ico.png";
+        break;
+    case 4:
+        file = "/device_ico/itunes_ico.png";
+        break;
+    case 5:
+        file = "/device_ico/podcasts_ico.png";
+        break;
+    case 6:
+        file = "/device_ico/tv_shows_ico.png";
+        break;
+    case 7:
+        file = "/device_ico/record_ico.png";
+        break;
+    case 12:
+        file = "/device_ico/picture_ico.png";
+        break;
+    default:
+        return QString();
     }
     return productResourceRoot() + QLatin1String(file);
 }

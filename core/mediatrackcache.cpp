@@ -4,9 +4,9 @@
 #include <QImage>
 
 #include "core/cacheplaylist.h"
+#include "core/sharedhelpers.h"
 #include "id3info.h"
 #include "mediafacts.h"
-#include "core/sharedhelpers.h"
 #include "tasklist.h"
 #include "tracks/model/trackselectmsgdata.h"
 
@@ -71,7 +71,8 @@ tasklist_st* MediaTrackCache::buildExportTask(tasklist_st** place, const QString
     item->cache_title = dupWideString(m_title);
     item->cache_duration_ms = int32_t(quint32(m_duration));
     item->cache_name = dupWideString(m_title);
-    item->cache_media_class = m_mediaType == 2 ? TaskCacheVideo : (m_mediaType == 3 ? TaskCacheRingtone : TaskCacheOther);
+    item->cache_media_class =
+        m_mediaType == 2 ? TaskCacheVideo : (m_mediaType == 3 ? TaskCacheRingtone : TaskCacheOther);
     item->cache_file_size = m_size;
     return node;
 }

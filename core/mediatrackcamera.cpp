@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ipodcameraitem.h"
 #include "core/sharedhelpers.h"
+#include "ipodcameraitem.h"
 #include "tasklist.h"
 #include "tracks/model/trackselectmsgdata.h"
 

@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "iipod.h"
-#include "ipodmediaitem.h"
 #include "core/preferencevalues.h"
 #include "core/sharedhelpers.h"
-#include "tasklist.h"
-#include "tracks/model/trackselectmsgdata.h"
 #include "core/updateid3thread.h"
 #include "core/updatetitle.h"
 #include "core/userprompter.h"
+#include "iipod.h"
+#include "ipodmediaitem.h"
+#include "tasklist.h"
+#include "tracks/model/trackselectmsgdata.h"
 
 namespace {
 
@@ -75,15 +75,35 @@ QString MediaTrackMeta::exportName() const
 {
     QString path;
     switch (m_mediaType) {
-    case 1: case 11: path = QStringLiteral("/Music"); break;
-    case 2: path = QStringLiteral("/Movies"); break;
-    case 3: path = QStringLiteral("/Ringtones"); break;
-    case 4: path = QStringLiteral("/iTunes U"); break;
-    case 5: path = QStringLiteral("/Podcasts"); break;
-    case 6: path = QStringLiteral("/TV Shows"); break;
-    case 7: path = QStringLiteral("/Voice Memos"); break;
-    case 8: case 9: case 10: path = QStringLiteral("/Books"); break;
-    default: break;
+    case 1:
+    case 11:
+        path = QStringLiteral("/Music");
+        break;
+    case 2:
+        path = QStringLiteral("/Movies");
+        break;
+    case 3:
+        path = QStringLiteral("/Ringtones");
+        break;
+    case 4:
+        path = QStringLiteral("/iTunes U");
+        break;
+    case 5:
+        path = QStringLiteral("/Podcasts");
+        break;
+    case 6:
+        path = QStringLiteral("/TV Shows");
+        break;
+    case 7:
+        path = QStringLiteral("/Voice Memos");
+        break;
+    case 8:
+    case 9:
+    case 10:
+        path = QStringLiteral("/Books");
+        break;
+    default:
+        break;
     }
     if (m_mediaType != 7)
         path = subFolders(path);
@@ -109,16 +129,28 @@ QString MediaTrackMeta::subFolders(const QString& path) const
 int MediaTrackMeta::exportTaskKind() const
 {
     switch (m_mediaType) {
-    case 1: return 1;
-    case 2: return 2;
-    case 5: return 3;
-    case 6: return 4;
-    case 8: case 9: case 10: return 5;
-    case 4: return 6;
-    case 3: return 7;
-    case 7: return 8;
-    case 11: return 1;
-    default: return 0;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 5:
+        return 3;
+    case 6:
+        return 4;
+    case 8:
+    case 9:
+    case 10:
+        return 5;
+    case 4:
+        return 6;
+    case 3:
+        return 7;
+    case 7:
+        return 8;
+    case 11:
+        return 1;
+    default:
+        return 0;
     }
 }
 

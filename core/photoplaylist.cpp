@@ -7,15 +7,15 @@
 
 #include "core/appledevice.h"
 #include "core/deviceitemkind.h"
+#include "core/phototrack.h"
+#include "core/productswitches.h"
+#include "core/sharedhelpers.h"
 #include "iipod.h"
 #include "ipodcameraitem.h"
 #include "ipodplaylist.h"
-#include "core/phototrack.h"
-#include "tracks/model/phototrackmodel.h"
-#include "core/productswitches.h"
 #include "records.h"
-#include "core/sharedhelpers.h"
 #include "tasklist.h"
+#include "tracks/model/phototrackmodel.h"
 
 PhotoPlaylist::PhotoPlaylist(AppleDevice* device, PhotoTrackModel* photoModel, IPodPlaylist* playlist)
     : AbstractPlaylist(device, photoModel)
@@ -35,10 +35,14 @@ PhotoPlaylist::~PhotoPlaylist() = default;
 int PhotoPlaylist::kindOfLibraryType(int libraryType)
 {
     switch (libraryType) {
-    case 3: return KindPhotoAlbum;
-    case 17: return KindCameraRoll2;
-    case 9: return KindCameraRoll;
-    default: return KindNone;
+    case 3:
+        return KindPhotoAlbum;
+    case 17:
+        return KindCameraRoll2;
+    case 9:
+        return KindCameraRoll;
+    default:
+        return KindNone;
     }
 }
 
@@ -125,8 +129,7 @@ objlist_st* PhotoPlaylist::photoNodes(const QList<AbstractTrack*>& tracks)
     return chain;
 }
 
-bool PhotoPlaylist::addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
-                                         const QList<AbstractPlaylist*>& targets)
+bool PhotoPlaylist::addTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets)
 {
     if (type() != KindPhotoAlbum)
         return false;
@@ -138,8 +141,7 @@ bool PhotoPlaylist::addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
     });
 }
 
-bool PhotoPlaylist::moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
-                                          const QList<AbstractPlaylist*>& targets)
+bool PhotoPlaylist::moveTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets)
 {
     if (type() != KindPhotoAlbum)
         return false;

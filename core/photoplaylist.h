@@ -25,10 +25,8 @@ public:
     qint64 id() const override;
     void fillTaskInfo(tasklist_st* node) override;
     // Only user albums take pictures; the library answers for the whole request.
-    bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks,
-                              const QList<AbstractPlaylist*>& targets) override;
-    bool moveTracksToPlaylists(const QList<AbstractTrack*>& tracks,
-                               const QList<AbstractPlaylist*>& targets) override;
+    bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets) override;
+    bool moveTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets) override;
 
     IPodPlaylist* ipodPlaylist() const;
     AppleDevice* appleDevice() const;

@@ -7,15 +7,14 @@
 
 #include "core/appledevice.h"
 #include "core/deviceitemkind.h"
-#include "ipodcameraitem.h"
 #include "core/photoplaylist.h"
 #include "core/sharedhelpers.h"
+#include "ipodcameraitem.h"
 #include "tasklist.h"
 
 namespace {
 
-template <typename Object>
-QString readText(Object* object, bool (Object::*getter)(wchar_t*, int), int capacity)
+template <typename Object> QString readText(Object* object, bool (Object::*getter)(wchar_t*, int), int capacity)
 {
     QVarLengthArray<wchar_t, 512> buffer(capacity + 1);
     std::fill(buffer.begin(), buffer.end(), L'\0');
@@ -65,13 +64,34 @@ void PhotoTrack::readInfo()
     m_mediaType = 12;
 }
 
-qint64 PhotoTrack::id() const { return m_id; }
-const QString& PhotoTrack::title() const { return m_title; }
-qint64 PhotoTrack::size() const { return m_size; }
-qint64 PhotoTrack::duration() const { return -1; }
-IPodPhoto* PhotoTrack::photo() const { return m_photo; }
-IPodCameraItem* PhotoTrack::cameraItem() const { return m_cameraItem; }
-const QString& PhotoTrack::albumName() const { return m_albumName; }
+qint64 PhotoTrack::id() const
+{
+    return m_id;
+}
+const QString& PhotoTrack::title() const
+{
+    return m_title;
+}
+qint64 PhotoTrack::size() const
+{
+    return m_size;
+}
+qint64 PhotoTrack::duration() const
+{
+    return -1;
+}
+IPodPhoto* PhotoTrack::photo() const
+{
+    return m_photo;
+}
+IPodCameraItem* PhotoTrack::cameraItem() const
+{
+    return m_cameraItem;
+}
+const QString& PhotoTrack::albumName() const
+{
+    return m_albumName;
+}
 
 void PhotoTrack::setAlbumName(const QString& name)
 {

@@ -25,10 +25,10 @@ struct PreferenceValues
     // Only meaningful in defaultPreferences: the default output profile.
     QModelIndex defaultProfileIndex;
     PresetryModel* profileModel = nullptr;
-    int outputRule = 0;             // 0 one folder, 1 sub folders by subFolderRule
-    char subFolderRule[SubFolderRuleSize] = {}; // Artist, Album, Genre
-    int copyRule = 0;               // 0 ask, 1 replace, 2 automatic rename, 3 skip
-    int covertReplaceRule = 0;      // the same codes, for converted output
+    int outputRule = 0;                          // 0 one folder, 1 sub folders by subFolderRule
+    char subFolderRule[SubFolderRuleSize] = {};  // Artist, Album, Genre
+    int copyRule = 0;                            // 0 ask, 1 replace, 2 automatic rename, 3 skip
+    int covertReplaceRule = 0;                   // the same codes, for converted output
 };
 
 extern PreferenceValues defaultPreferences;

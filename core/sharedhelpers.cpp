@@ -31,7 +31,7 @@ QString toolbarOutputFolder;
 
 namespace {
 
-constexpr qint64 kSpaceReserve = 52428800; // 50 MiB
+constexpr qint64 kSpaceReserve = 52428800;  // 50 MiB
 constexpr double kKilobytesPerGB = 1048576.0;
 
 QMutex rootMutex;
@@ -50,18 +50,30 @@ QString defaultArtworkFile(int mediaType)
 {
     switch (mediaType) {
     case 1:
-    case 11: return QStringLiteral("/device_ico/audio_back.png");
-    case 2: return QStringLiteral("/device_ico/movie_back.png");
-    case 3: return QStringLiteral("/device_ico/ringtone_back.png");
-    case 4: return QStringLiteral("/device_ico/itunsu_back.png");
-    case 5: return QStringLiteral("/device_ico/podcasts_back.png");
-    case 6: return QStringLiteral("/device_ico/tvshow_back.png");
-    case 7: return QStringLiteral("/device_ico/record_back.png");
-    case 8: return QStringLiteral("/device_ico/epub_book_back.png");
-    case 9: return QStringLiteral("/device_ico/pdf_book_back.png");
-    case 10: return QStringLiteral("/device_ico/audio_book_back.png");
-    case 12: return QStringLiteral("/device_ico/picture_back.png");
-    default: return QString();
+    case 11:
+        return QStringLiteral("/device_ico/audio_back.png");
+    case 2:
+        return QStringLiteral("/device_ico/movie_back.png");
+    case 3:
+        return QStringLiteral("/device_ico/ringtone_back.png");
+    case 4:
+        return QStringLiteral("/device_ico/itunsu_back.png");
+    case 5:
+        return QStringLiteral("/device_ico/podcasts_back.png");
+    case 6:
+        return QStringLiteral("/device_ico/tvshow_back.png");
+    case 7:
+        return QStringLiteral("/device_ico/record_back.png");
+    case 8:
+        return QStringLiteral("/device_ico/epub_book_back.png");
+    case 9:
+        return QStringLiteral("/device_ico/pdf_book_back.png");
+    case 10:
+        return QStringLiteral("/device_ico/audio_book_back.png");
+    case 12:
+        return QStringLiteral("/device_ico/picture_back.png");
+    default:
+        return QString();
     }
 }
 
@@ -83,8 +95,8 @@ void scanInto(const QString& folder, QStringList& files, QSet<QString>& visited)
         return;
     visited.insert(canonical);
 
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsLast);
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsLast);
     for (const QFileInfo& entry : entries) {
         if (entry.isDir())
             scanInto(entry.filePath(), files, visited);
@@ -93,7 +105,7 @@ void scanInto(const QString& folder, QStringList& files, QSet<QString>& visited)
     }
 }
 
-} // namespace
+}  // namespace
 
 QString productResourceRoot()
 {
@@ -335,8 +347,8 @@ QStringList selectFilesForImport(QWidget* parent, int kind, int modelCode)
         filter = inputFilter.filterStringForDevice(modelCode, kind == KindCustomPlaylist);
         preselected = inputFilter.singleFilterString(kind);
     }
-    const QStringList files = UserPrompter::instance()->chooseFiles(
-        parent, utilsText("Select File(s)"), lastFileFolder(), filter, &preselected);
+    const QStringList files = UserPrompter::instance()->chooseFiles(parent, utilsText("Select File(s)"),
+                                                                    lastFileFolder(), filter, &preselected);
     if (!files.isEmpty())
         PickerHistory::setLastFilePath(files.first());
     return files;
@@ -346,13 +358,13 @@ QStringList selectFiles(QWidget* parent, const QString& filter, bool single)
 {
     QStringList files;
     if (single) {
-        const QString file = UserPrompter::instance()->chooseFile(
-            parent, utilsText("Select File(s)"), lastFileFolder(), filter);
+        const QString file =
+            UserPrompter::instance()->chooseFile(parent, utilsText("Select File(s)"), lastFileFolder(), filter);
         if (!file.isEmpty())
             files.append(file);
     } else {
-        files = UserPrompter::instance()->chooseFiles(
-            parent, utilsText("Select File(s)"), lastFileFolder(), filter, nullptr);
+        files = UserPrompter::instance()->chooseFiles(parent, utilsText("Select File(s)"), lastFileFolder(), filter,
+                                                      nullptr);
     }
     if (!files.isEmpty())
         PickerHistory::setLastFilePath(files.first());
@@ -361,8 +373,8 @@ QStringList selectFiles(QWidget* parent, const QString& filter, bool single)
 
 QStringList selectFolderFilesForImport(QWidget* parent, int kind, int modelCode)
 {
-    const QString folder = UserPrompter::instance()->chooseFolder(
-        parent, utilsText("Select Folder"), PickerHistory::lastFolder());
+    const QString folder =
+        UserPrompter::instance()->chooseFolder(parent, utilsText("Select Folder"), PickerHistory::lastFolder());
     if (folder.isEmpty())
         return {};
     PickerHistory::setLastFolder(folder);
@@ -400,8 +412,9 @@ void removeRecursively(const QFileInfo& entry)
         return;
     }
     if (info.isDir()) {
-        const QFileInfoList entries = QDir(info.absoluteFilePath()).entryInfoList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QFileInfoList entries =
+            QDir(info.absoluteFilePath())
+                .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo& child : entries)
             removeRecursively(child);
         // rmdir, not rmpath: rmpath would also take away parents left empty.

@@ -72,8 +72,7 @@ void UserPrompter::runWorkerWait(QWidget*, QThread* worker)
         worker->start(QThread::InheritPriority);
 }
 
-QDialogButtonBox::StandardButton UserPrompter::information(QWidget* parent, const QString& title,
-                                                           const QString& text,
+QDialogButtonBox::StandardButton UserPrompter::information(QWidget* parent, const QString& title, const QString& text,
                                                            QDialogButtonBox::StandardButtons buttons)
 {
     return ask(MessageKind::Information, parent, title, text, buttons);

@@ -20,11 +20,21 @@ class QWidget;
 class UserPrompter : public InstalledService<UserPrompter>
 {
 public:
-    enum class MessageKind { Information, Question, Warning, Critical };
+    enum class MessageKind {
+        Information,
+        Question,
+        Warning,
+        Critical
+    };
 
     // "This item is in use": skip it, skip it and every later one, or cancel
     // the whole operation. NoAnswer keeps the item.
-    enum class InUseAnswer { Cancel = 0, Skip = 1, SkipAll = 2, NoAnswer = 3 };
+    enum class InUseAnswer {
+        Cancel = 0,
+        Skip = 1,
+        SkipAll = 2,
+        NoAnswer = 3
+    };
 
     // What an export does with a file name already taken; the "All" answers
     // last for the rest of the export.
@@ -53,11 +63,10 @@ public:
 
     // A message box; the button pressed. A box closed without a button gives
     // Cancel when Cancel is offered and NoButton otherwise.
-    virtual QDialogButtonBox::StandardButton ask(MessageKind kind, QWidget* parent, const QString& title,
-                                                 const QString& text,
-                                                 QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
-                                                 QDialogButtonBox::StandardButton defaultButton =
-                                                     QDialogButtonBox::NoButton);
+    virtual QDialogButtonBox::StandardButton
+    ask(MessageKind kind, QWidget* parent, const QString& title, const QString& text,
+        QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
+        QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
 
     virtual InUseAnswer askInUse(QWidget* parent, const QString& title, const QString& text);
     virtual ConflictAnswer askNameConflict(QWidget* parent, const QString& title, const QString& message);
@@ -76,8 +85,8 @@ public:
     // Pickers; empty when cancelled.
     virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& start);
     virtual QString chooseFile(QWidget* parent, const QString& title, const QString& start, const QString& filter);
-    virtual QStringList chooseFiles(QWidget* parent, const QString& title, const QString& start,
-                                    const QString& filter, QString* selectedFilter);
+    virtual QStringList chooseFiles(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                                    QString* selectedFilter);
 
     // The controller's modal wait: runWait() returns once endWait() has
     // closed it (or it was closed otherwise); endWait() without a wait shown
@@ -91,10 +100,9 @@ public:
 
     QDialogButtonBox::StandardButton information(QWidget* parent, const QString& title, const QString& text,
                                                  QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok);
-    QDialogButtonBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
-                                              QDialogButtonBox::StandardButtons buttons,
-                                              QDialogButtonBox::StandardButton defaultButton =
-                                                  QDialogButtonBox::NoButton);
+    QDialogButtonBox::StandardButton
+    question(QWidget* parent, const QString& title, const QString& text, QDialogButtonBox::StandardButtons buttons,
+             QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
     QDialogButtonBox::StandardButton warning(QWidget* parent, const QString& title, const QString& text,
                                              QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok);
 };

@@ -28,19 +28,19 @@
 #include "core/abstractdevice.h"
 #include "core/abstractplaylist.h"
 #include "core/appledevice.h"
-#include "shell/devicetreewidget.h"
+#include "core/controller/devicemodel.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemkind.h"
 #include "core/deviceitemmodel.h"
-#include "core/controller/devicemodel.h"
-#include "tasks/dragimporttask.h"
+#include "core/productswitches.h"
 #include "iipod.h"
 #include "ipodmedium.h"
-#include "core/productswitches.h"
+#include "shell/devicetreewidget.h"
+#include "shell/previewplayer.h"
+#include "shell/treerootnodecell.h"
+#include "tasks/dragimporttask.h"
 #include "tracks/trackdisplaycustomstyle.h"
 #include "transfer.h"
-#include "shell/treerootnodecell.h"
-#include "shell/previewplayer.h"
 #include "zuplayseekingbar.h"
 #include "zuproductinfo.h"
 #include "zuvideoviewer.h"
@@ -281,8 +281,8 @@ void DeviceTreeForm::setupPreviewFrame(QWidget* owner)
     m_btnPreviewPause = makePreviewButton(QStringLiteral("btnPreviewPause"), buttonRow);
     m_btnPreviewStop = makePreviewButton(QStringLiteral("btnPreviewStop"), buttonRow);
     m_btnPreviewNext = makePreviewButton(QStringLiteral("btnPreviewNext"), buttonRow);
-    for (QToolButton* button : {m_btnPreviewPrior, m_btnPreviewPlay, m_btnPreviewPause, m_btnPreviewStop,
-                                m_btnPreviewNext})
+    for (QToolButton* button :
+         {m_btnPreviewPrior, m_btnPreviewPlay, m_btnPreviewPause, m_btnPreviewStop, m_btnPreviewNext})
         rowLayout->addWidget(button);
     rowLayout->addItem(new QSpacerItem(10, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_btnPreviewVoice = makePreviewButton(QStringLiteral("btnPreviewVoice"), buttonRow);
@@ -487,16 +487,16 @@ void DeviceTreeForm::onContextMenuAboutToShow()
         return;
     const DeviceModel* controller = DeviceModel::instance();
     const bool enabled[9] = {
-        controller->isAppleDeviceSelected(),  controller->canRenameCurrentPlaylist(),
+        controller->isAppleDeviceSelected(),    controller->canRenameCurrentPlaylist(),
         controller->canDeleteCurrentPlaylist(), controller->canDeleteCurrentPlaylist(),
-        controller->canCreateAlbum(),         controller->canRenameCurrentAlbum(),
-        controller->canDeleteCurrentAlbum(),  controller->canDeleteCurrentAlbum(),
+        controller->canCreateAlbum(),           controller->canRenameCurrentAlbum(),
+        controller->canDeleteCurrentAlbum(),    controller->canDeleteCurrentAlbum(),
         controller->isBackupPlaylistSelected(),
     };
     const bool playlistsShown = ProductType != ProductTransfer && ProductType != ProductPhoneTransfer
-                                && ProductType != ProductManagerNoITunes && ProductType != ProductContactsTransfer;
-    const bool albumsShown = ProductType != ProductTransfer && ProductType != ProductPhoneTransfer
-                             && ProductType != ProductContactsTransfer;
+        && ProductType != ProductManagerNoITunes && ProductType != ProductContactsTransfer;
+    const bool albumsShown =
+        ProductType != ProductTransfer && ProductType != ProductPhoneTransfer && ProductType != ProductContactsTransfer;
     const bool backupShown = ProductType != ProductManager && ProductType != ProductManagerNoITunes;
     for (int i = 0; i < 9; ++i) {
         QAction* action = m_menuActions.at(i);
@@ -661,5 +661,5 @@ void DeviceTreeForm::dropOnTree(const QPoint& position, const QStringList& paths
     // The import puts the files into the current list: make the row dropped on
     // the current one, or they would land in whatever list was shown before.
     m_treeView->setCurrentIndex(index);
-    startDragImport(controller, paths, KindAllFormats, QList<AbstractDevice*>{apple}, false);
+    startDragImport(controller, paths, KindAllFormats, QList<AbstractDevice*> {apple}, false);
 }

@@ -64,7 +64,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    enum class DropTarget { None, VideoButton, RingtoneButton, Tree };
+    enum class DropTarget {
+        None,
+        VideoButton,
+        RingtoneButton,
+        Tree
+    };
 
     void setupUi();
     void setupPreviewFrame(QWidget* parent);

@@ -8,8 +8,8 @@
 
 #include "shell/pmessagedlg.h"
 #include "tasks/addvideofilelistdlg.h"
-#include "tasks/iphonetransferresultdlg.h"
 #include "tasks/importfilesfilter.h"
+#include "tasks/iphonetransferresultdlg.h"
 #include "tasks/replacedlg.h"
 #include "tasks/selectdevicedialog.h"
 #include "tracks/id3saveprocessdialog.h"
@@ -93,8 +93,7 @@ UserPrompter::ImportScan DialogPrompter::scanImportFiles(QWidget* parent, const 
     return {filter.needConvertFiles(), filter.transferFiles(), filter.unreadableFiles(), filter.unsupportedFiles()};
 }
 
-void DialogPrompter::showFolderResult(QWidget* parent, const QString& title, const QString& text,
-                                      const QString& folder)
+void DialogPrompter::showFolderResult(QWidget* parent, const QString& title, const QString& text, const QString& folder)
 {
     ZuDialogContainer<IPhoneTransferResultDlg> frame(parent, true);
     frame.contentWidget()->setResult(title, text, false);
@@ -121,8 +120,7 @@ QString DialogPrompter::chooseFolder(QWidget* parent, const QString& title, cons
     return QFileDialog::getExistingDirectory(parent, title, start, folderOptions);
 }
 
-QString DialogPrompter::chooseFile(QWidget* parent, const QString& title, const QString& start,
-                                   const QString& filter)
+QString DialogPrompter::chooseFile(QWidget* parent, const QString& title, const QString& start, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, title, start, filter);
 }

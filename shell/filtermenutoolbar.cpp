@@ -15,7 +15,7 @@ QToolButton* toolButton(QWidget* parent, const char* name)
     return button;
 }
 
-} // namespace
+}  // namespace
 
 FilterMenuToolBar::FilterMenuToolBar(QWidget* parent)
     : QFrame(parent)

@@ -86,7 +86,8 @@ void GettingStartForm::retranslateUi()
     m_lblAddTip->setText(tr("2. Click ") + tr("Add") + tr(" to import file(s) to iPod, iPhone or iPad."));
     m_lblToDevTip->setText(tr("3. Click ") + tr("To Dev")
                            + tr(" to export file(s) from iPod, iPhone or iPad to other devices."));
-    m_lblToPCTip->setText(tr("4. Click ") + tr("To Pc") + tr(" to export file(s) from iPod, iPhone or iPad to computer."));
+    m_lblToPCTip->setText(tr("4. Click ") + tr("To Pc")
+                          + tr(" to export file(s) from iPod, iPhone or iPad to computer."));
     m_lblToiTunesTip->setText(tr("5. Click ") + tr("To iTunes")
                               + tr(" to export file(s) from iPod, iPhone or iPad to iTunes library."));
     m_lblID3Tip->setText(tr("6. Click ") + tr("ID3") + tr(" to edit the information of ID3."));

@@ -56,9 +56,13 @@ void LoadingDeviceDlg::retranslateUi()
 }
 
 // The notice stays until the main window removes it.
-void LoadingDeviceDlg::accept() {}
+void LoadingDeviceDlg::accept()
+{
+}
 
-void LoadingDeviceDlg::reject() {}
+void LoadingDeviceDlg::reject()
+{
+}
 
 void LoadingDeviceDlg::changeEvent(QEvent* event)
 {

@@ -23,7 +23,7 @@ QLabel* addLabel(QWidget* parent, QVBoxLayout* layout, const char* name)
     return label;
 }
 
-} // namespace
+}  // namespace
 
 loadmobilefaileddlg::loadmobilefaileddlg(QWidget* parent)
     : QDialog(parent, Qt::WindowFlags())

@@ -13,12 +13,12 @@
 #include "zusplashscreen.h"
 
 #include "core/controller/devicemodel.h"
+#include "core/globalsettings.h"
+#include "core/productswitches.h"
 #include "shell/dialogprompter.h"
 #include "shell/filtermenutoolbar.h"
-#include "core/globalsettings.h"
 #include "shell/loadmobilefaileddlg.h"
 #include "shell/mainwindow.h"
-#include "core/productswitches.h"
 #include "shell/quitonsignal.h"
 #include "shell/screenshotrunner.h"
 #include "shell/windowplacement.h"
@@ -38,7 +38,7 @@ void showSplashMessage(ZuSplashScreen& splash, const char* text)
                            .arg(splashText(text), 0, QLatin1Char(' ')));
 }
 
-} // namespace
+}  // namespace
 
 int main_entry(int argc, char** argv)
 {
@@ -116,13 +116,13 @@ int main_entry(int argc, char** argv)
         std::unique_ptr<ScreenshotRunner> screenshots = ScreenshotRunner::fromEnvironment(frame);
 
         const bool ok = DeviceModel::instance()->init();
-        const bool offerNotice = ZuSettings::instance()
-                                     ->applicationParam(loadmobilefaileddlg::settingsKey(), QVariant(true))
-                                     .toBool();
+        const bool offerNotice =
+            ZuSettings::instance()->applicationParam(loadmobilefaileddlg::settingsKey(), QVariant(true)).toBool();
         if (!ok && offerNotice) {
             ZuDialogContainer<loadmobilefaileddlg> notice(frame, true);
             if (notice.contentWidget())
-                notice.contentWidget()->setWindowTitle(QCoreApplication::translate("VideoConverter_Main", "Information"));
+                notice.contentWidget()->setWindowTitle(
+                    QCoreApplication::translate("VideoConverter_Main", "Information"));
             notice.setModal(true);
             notice.show();
             notice.exec();

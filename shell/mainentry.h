@@ -1,9 +1,9 @@
 #pragma once
 
 #if defined(HARBORLINE_BUILD)
-#  define HARBORLINE_ENTRY __attribute__((visibility("default")))
+#define HARBORLINE_ENTRY __attribute__((visibility("default")))
 #else
-#  define HARBORLINE_ENTRY
+#define HARBORLINE_ENTRY
 #endif
 
 extern "C" {

@@ -7,9 +7,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/productswitches.h"
 #include "shell/filtermenutoolbar.h"
 #include "shell/maintitleinfoframe.h"
-#include "core/productswitches.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ bool ownsItem(QLayout* layout, QLayoutItem* item)
     return layout->indexOf(item) >= 0;
 }
 
-} // namespace
+}  // namespace
 
 MainTitleFrame::MainTitleFrame(QWidget* parent)
     : QFrame(parent)

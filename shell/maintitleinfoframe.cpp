@@ -13,7 +13,7 @@ QSpacerItem* expanding()
     return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
-} // namespace
+}  // namespace
 
 MainTitleInfoFrame::MainTitleInfoFrame(QWidget* parent)
     : QFrame(parent)

@@ -18,19 +18,19 @@
 #include "zuresourcemgr.h"
 
 #include "core/appledevice.h"
-#include "shell/devicecapacityform.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
+#include "core/productswitches.h"
+#include "shell/devicecapacityform.h"
 #include "shell/devicetreeform.h"
-#include "videopages/ffvideoform.h"
 #include "shell/gettingstartform.h"
 #include "shell/loadingdevicedlg.h"
 #include "shell/maintitleframe.h"
 #include "shell/mycacheform.h"
-#include "core/productswitches.h"
-#include "videopages/ringtonemakerform.h"
 #include "shell/statusinfotext.h"
 #include "tracks/trackview.h"
+#include "videopages/ffvideoform.h"
+#include "videopages/ringtonemakerform.h"
 
 namespace {
 
@@ -40,8 +40,7 @@ QString linkText(const QString& target, const QString& shown)
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(target, shown);
 }
 
-template<class Layout>
-Layout* tightLayout(QWidget* owner, const char* name)
+template <class Layout> Layout* tightLayout(QWidget* owner, const char* name)
 {
     auto* layout = new Layout(owner);
     layout->setObjectName(QLatin1String(name));
@@ -68,7 +67,7 @@ bool keepsPage(int kind)
     }
 }
 
-} // namespace
+}  // namespace
 
 // The pictures live in the application's objects, which tests link statically;
 // the controller's hold the type icons of books and the smart playlist's icon.
@@ -92,8 +91,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     connect(this, &MainWindow::curDisplayPage, m_frmDeviceTree, &DeviceTreeForm::onChangeButtonState);
     connect(m_frmDeviceTree, &DeviceTreeForm::fileDropped2VideoView, this, &MainWindow::onVideoViewFileDropped);
-    connect(m_frmDeviceTree, &DeviceTreeForm::fileDropped2RingtoneView, this,
-            &MainWindow::onRingtoneViewFileDropped);
+    connect(m_frmDeviceTree, &DeviceTreeForm::fileDropped2RingtoneView, this, &MainWindow::onRingtoneViewFileDropped);
     connect(this, &MainWindow::updateNodeDisplay, m_frmDeviceTree, &DeviceTreeForm::onUpdateNodeDisplay);
     connect(m_frmTracList, &TrackView::playselection, m_frmDeviceTree, &DeviceTreeForm::onPlaySelection);
     connectToController();
@@ -213,8 +211,8 @@ void MainWindow::retranslateUi()
 
 void MainWindow::init()
 {
-    m_frmDevicecapacity->pictureFolder
-        = QDir::cleanPath(QStringLiteral("%1/device_ico").arg(ZuResourceMgr::instance()->productResourceRoot()));
+    m_frmDevicecapacity->pictureFolder =
+        QDir::cleanPath(QStringLiteral("%1/device_ico").arg(ZuResourceMgr::instance()->productResourceRoot()));
 
     emit MenuInputEditEnable(0);
     emit curDisplayPage(GettingStartPage);
@@ -446,8 +444,7 @@ void MainWindow::onHaveNewVersion()
     showInformation(tr("There is an update version of current program. Please free download it from %1 official "
                        "website to have more disabled functions due to iOS version limitation become enabled.")
                         .arg(ZuProductInfo::instance()->companyTitle(), 0, QLatin1Char(' '))
-                    + QStringLiteral(" ")
-                    + linkText(url, url) + QStringLiteral("."));
+                    + QStringLiteral(" ") + linkText(url, url) + QStringLiteral("."));
 }
 
 void MainWindow::onAddNewViesionAutoUpdata()

@@ -22,7 +22,7 @@ class QLabel;
 class QStackedWidget;
 class RingtoneMakerForm;
 class TrackView;
-template<class T> class ZuDialogContainer;
+template <class T> class ZuDialogContainer;
 
 // Content of the application's main-window frame: the device tree pane, the
 // view zone with its stacked pages, the status zone and the menu bar. Shows

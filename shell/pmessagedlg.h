@@ -16,7 +16,11 @@ class PMessageDlg : public QDialog
     Q_OBJECT
 
 public:
-    enum Answer { Cancel = 0, Skip = 1, SkipAll = 2 };
+    enum Answer {
+        Cancel = 0,
+        Skip = 1,
+        SkipAll = 2
+    };
 
     explicit PMessageDlg(QWidget* parent = nullptr);
     ~PMessageDlg() override;

@@ -57,7 +57,7 @@ QString clockText(int seconds)
     return QTime(0, 0).addSecs(qMax(0, seconds)).toString(QStringLiteral("hh:mm:ss"));
 }
 
-template<class T> T* child(QWidget* pane, const char* name)
+template <class T> T* child(QWidget* pane, const char* name)
 {
     T* widget = pane->findChild<T*>(QLatin1String(name));
     Q_ASSERT_X(widget, "PreviewPlayer", name);
@@ -263,10 +263,9 @@ void PreviewPlayer::updateControls()
     m_btnPreviewPause->setEnabled(playing);
     m_btnPreviewPlay->setEnabled(paused || stopped);
     if (ProductType == ProductBooks) {
-        for (QWidget* part : std::initializer_list<QWidget*>{m_seekFrame, m_slideVoice, m_zoomComboBox,
-                                                             m_btnPreviewPlay, m_btnPreviewPause, m_btnPreviewStop,
-                                                             m_btnPreviewVoice, m_btnPreviewUnVoice,
-                                                             m_btnOutlayPreview})
+        for (QWidget* part : std::initializer_list<QWidget*> {
+                 m_seekFrame, m_slideVoice, m_zoomComboBox, m_btnPreviewPlay, m_btnPreviewPause, m_btnPreviewStop,
+                 m_btnPreviewVoice, m_btnPreviewUnVoice, m_btnOutlayPreview})
             part->hide();
     }
 }
@@ -688,6 +687,5 @@ void PreviewPlayer::onPlayFailedTips()
 void PreviewPlayer::onPlayNotSupportTips()
 {
     ZuMessageBox::information(m_pane, tr("Information"),
-                              tr("Protected files. The program does not support playing them."),
-                              QDialogButtonBox::Ok);
+                              tr("Protected files. The program does not support playing them."), QDialogButtonBox::Ok);
 }

@@ -14,8 +14,8 @@ int g_signalFds[2] = {-1, -1};
 extern "C" void writeSignalByte(int)
 {
     const char byte = 1;
-    if (g_signalFds[0] >= 0)
-        [[maybe_unused]] ssize_t written = ::write(g_signalFds[0], &byte, 1);
+    if (g_signalFds[0] >= 0) [[maybe_unused]]
+        ssize_t written = ::write(g_signalFds[0], &byte, 1);
 }
 
 void setHandler(int signalNumber, void (*handler)(int))
@@ -29,7 +29,7 @@ void setHandler(int signalNumber, void (*handler)(int))
 
 const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-} // namespace
+}  // namespace
 
 QuitOnSignal::QuitOnSignal(QObject* parent)
     : QObject(parent)

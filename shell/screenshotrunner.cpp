@@ -15,10 +15,10 @@
 
 #include "core/abstractdevice.h"
 #include "core/appledevice.h"
+#include "core/controller/devicemodel.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemkind.h"
 #include "core/deviceitemmodel.h"
-#include "core/controller/devicemodel.h"
 #include "shell/mainwindow.h"
 #include "tracks/trackmetaform.h"
 #include "tracks/trackmetatableview.h"
@@ -37,7 +37,7 @@ void prepare(QWidget* widget)
         layout->activate();
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<ScreenshotRunner> ScreenshotRunner::fromEnvironment(QWidget* frame)
 {
@@ -56,8 +56,9 @@ ScreenshotRunner::ScreenshotRunner(QWidget* frame, const QString& folder)
     DeviceModel* model = DeviceModel::instance();
     // Queued behind the window's own handling, so the notice is up by then.
     connect(model, &DeviceModel::deviceAdding, this, &ScreenshotRunner::shootConnecting, Qt::QueuedConnection);
-    connect(model, &DeviceModel::deviceCheckEnded, this,
-            [this](AbstractDevice* device, int) { showMusicList(device); }, Qt::QueuedConnection);
+    connect(
+        model, &DeviceModel::deviceCheckEnded, this, [this](AbstractDevice* device, int) { showMusicList(device); },
+        Qt::QueuedConnection);
     // Taken now, before the device layer starts: a device that arrives early must not be on it.
     QCoreApplication::processEvents();
     shootStartPage();

@@ -21,7 +21,7 @@ QString hours(qint64 milliseconds)
     return tr(", %1 hour(s)").arg(double(milliseconds) / 3600000.0, 0, 'f', 2, QLatin1Char(' '));
 }
 
-} // namespace
+}  // namespace
 
 bool StatusInfoText::showsTotals(int productType)
 {

@@ -19,7 +19,7 @@ QRect workAreaFor(const QWidget& window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-} // namespace
+}  // namespace
 
 int defaultMainWindowWidth(int productType)
 {

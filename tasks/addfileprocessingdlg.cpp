@@ -21,7 +21,7 @@ namespace {
 constexpr int kFormWidth = 424;
 constexpr int kFormHeight = 155;
 
-} // namespace
+}  // namespace
 
 AddFileProcessingDlg::AddFileProcessingDlg(QWidget* parent)
     : QDialog(parent)
@@ -30,8 +30,8 @@ AddFileProcessingDlg::AddFileProcessingDlg(QWidget* parent)
     retranslateUi();
     const double zoom = ZuResourceMgr::getZoomDPI();
     setMinimumSize(int(std::lround(kFormWidth * zoom)), int(std::lround(kFormHeight * zoom)));
-    setWindowFlags(windowFlags() & ~(Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                                     | Qt::WindowMaximizeButtonHint));
+    setWindowFlags(windowFlags()
+                   & ~(Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     connect(btnCancel, &QPushButton::clicked, this, &AddFileProcessingDlg::onBtnCancelClicked);
 }
 

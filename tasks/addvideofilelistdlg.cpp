@@ -9,9 +9,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "tracks/checkboxheader.h"
 #include "core/dialogframes.h"
 #include "tasks/singlecheckrows.h"
+#include "tracks/checkboxheader.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ QStandardItem* pathItem(const QString& path, const QString& text)
     return item;
 }
 
-} // namespace
+}  // namespace
 
 AddVideoFileListDlg::AddVideoFileListDlg(QWidget* parent)
     : QDialog(parent)
@@ -121,7 +121,7 @@ void AddVideoFileListDlg::fillPaths(QStringList* paths, const QMap<QString, QStr
     tableAddFiles->setTextElideMode(Qt::ElideMiddle);
     model->clear();
     model->setColumnCount(3);
-    model->setHorizontalHeaderLabels({ QString(), tr("File Name"), tr("Reason") });
+    model->setHorizontalHeaderLabels({QString(), tr("File Name"), tr("Reason")});
 
     const QStringList input = paths ? *paths : QStringList();
     for (const QString& path : input) {
@@ -129,7 +129,7 @@ void AddVideoFileListDlg::fillPaths(QStringList* paths, const QMap<QString, QStr
         box->setCheckable(true);
         box->setCheckState(Qt::Checked);
         const QString text = names ? names->value(path) : path;
-        model->insertRow(0, { box, pathItem(path, text), new QStandardItem() });
+        model->insertRow(0, {box, pathItem(path, text), new QStandardItem()});
     }
 
     tableAddFiles->resizeColumnToContents(0);
@@ -171,7 +171,7 @@ void AddVideoFileListDlg::showFileList(const QStringList& paths)
     tableAddFiles->setShowGrid(false);
     model->clear();
     model->setColumnCount(1);
-    model->setHorizontalHeaderLabels({ tr("File Name") });
+    model->setHorizontalHeaderLabels({tr("File Name")});
     for (const QString& path : paths)
         model->insertRow(0, pathItem(path, path));
 }

@@ -46,9 +46,8 @@ void DialogTaskSessionLauncher::runImport(const ImportSession& session, QWidget*
     frame.setModal(true);
     frame.show();
     // The lists the import builds are handed back here once they have run.
-    QObject::connect(form, &TransferProgressForm::sendTransferedData, form, [](tasklist_st* list) {
-        freeTaskList(list);
-    });
+    QObject::connect(form, &TransferProgressForm::sendTransferedData, form,
+                     [](tasklist_st* list) { freeTaskList(list); });
     if (session.cacheMode)
         form->setCacheMode();
     if (session.transferred) {

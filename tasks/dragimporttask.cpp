@@ -7,10 +7,10 @@
 #include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
-#include "iipod.h"
-#include "tasks/model/mhfileinputfilter.h"
 #include "core/productswitches.h"
 #include "core/sharedhelpers.h"
+#include "iipod.h"
+#include "tasks/model/mhfileinputfilter.h"
 
 namespace {
 
@@ -41,9 +41,18 @@ DragImportTask::DragImportTask(DeviceModel* owner, const QStringList& paths, qin
         m_targets.append(target);
 }
 
-const QStringList& DragImportTask::paths() const { return m_paths; }
-qint32 DragImportTask::mediaCode() const { return m_mediaCode; }
-bool DragImportTask::flag() const { return m_flag; }
+const QStringList& DragImportTask::paths() const
+{
+    return m_paths;
+}
+qint32 DragImportTask::mediaCode() const
+{
+    return m_mediaCode;
+}
+bool DragImportTask::flag() const
+{
+    return m_flag;
+}
 
 QList<AbstractDevice*> DragImportTask::targets() const
 {
@@ -90,8 +99,8 @@ void DragImportTask::onDo()
     deleteLater();
 }
 
-void startDragImport(QObject* owner, const QStringList& paths, qint32 mediaCode,
-                     const QList<AbstractDevice*>& targets, bool flag)
+void startDragImport(QObject* owner, const QStringList& paths, qint32 mediaCode, const QList<AbstractDevice*>& targets,
+                     bool flag)
 {
     if (!variantImportsByDrag())
         return;

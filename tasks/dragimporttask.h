@@ -49,5 +49,5 @@ private:
 // Starts the deferred import of a drop; nothing in the variants that do not
 // import by drag. The owner must be the device controller; it becomes the
 // task's parent, so a controller that goes away first takes the task with it.
-void startDragImport(QObject* owner, const QStringList& paths, qint32 mediaCode,
-                     const QList<AbstractDevice*>& targets, bool flag);
+void startDragImport(QObject* owner, const QStringList& paths, qint32 mediaCode, const QList<AbstractDevice*>& targets,
+                     bool flag);

@@ -39,8 +39,7 @@ void ImportFilesFilter::startScan(QWidget* parent, const QStringList& files, Abs
     runScan(parent, ScanFilesThread::FileMode, files, {}, target);
 }
 
-void ImportFilesFilter::startProfileScan(QWidget* parent, const QList<QModelIndex>& indexes,
-                                         AbstractDevice* target)
+void ImportFilesFilter::startProfileScan(QWidget* parent, const QList<QModelIndex>& indexes, AbstractDevice* target)
 {
     runScan(parent, ScanFilesThread::ProfileMode, {}, indexes, target);
 }
@@ -55,8 +54,8 @@ ScanFilesThread* ImportFilesFilter::createScanThread()
     return new ScanFilesThread(nullptr);
 }
 
-void ImportFilesFilter::runScan(QWidget* parent, int mode, const QStringList& files,
-                                const QList<QModelIndex>& indexes, AbstractDevice* target)
+void ImportFilesFilter::runScan(QWidget* parent, int mode, const QStringList& files, const QList<QModelIndex>& indexes,
+                                AbstractDevice* target)
 {
     // One scan at a time.
     if (thread)
@@ -85,8 +84,7 @@ void ImportFilesFilter::runScan(QWidget* parent, int mode, const QStringList& fi
     connect(thread, &QThread::finished, this, &ImportFilesFilter::onScanFileThreadFinished);
     connect(thread, &ScanFilesThread::startScanSingleFile, this, &ImportFilesFilter::onScanSingleFileStarted);
     if (mode == ScanFilesThread::ProfileMode)
-        connect(thread, &ScanFilesThread::ScanFileProfileResult, this,
-                &ImportFilesFilter::onGetSingleFileProfileInfo);
+        connect(thread, &ScanFilesThread::ScanFileProfileResult, this, &ImportFilesFilter::onGetSingleFileProfileInfo);
     else
         connect(thread, &ScanFilesThread::ScanFileResult, this, &ImportFilesFilter::onGetSingleFileInfo);
 
@@ -125,13 +123,17 @@ void ImportFilesFilter::onScanSingleFileStarted(QString path)
 QString ImportFilesFilter::resultText(int code)
 {
     switch (code) {
-    case 0: return tr("Just Transfer");
-    case 1: return tr("Need Convert");
-    case 2: return tr("File Not Exist");
+    case 0:
+        return tr("Just Transfer");
+    case 1:
+        return tr("Need Convert");
+    case 2:
+        return tr("File Not Exist");
     case 3:
     case -1:
         return tr("Not Supported");
-    case ScanFilesThread::Unreadable: return tr("Unreadable");
+    case ScanFilesThread::Unreadable:
+        return tr("Unreadable");
     default:
         return QString();
     }
@@ -140,9 +142,12 @@ QString ImportFilesFilter::resultText(int code)
 QString ImportFilesFilter::profileResultText(int code)
 {
     switch (code) {
-    case 0: return tr("Failed");
-    case 1: return tr("Succeeded");
-    default: return QString();
+    case 0:
+        return tr("Failed");
+    case 1:
+        return tr("Succeeded");
+    default:
+        return QString();
     }
 }
 

@@ -51,7 +51,7 @@ RePlaceDlg::RePlaceDlg(QWidget* parent)
     m_renameadioButton->setObjectName(QStringLiteral("renameadioButton"));
     m_skipradioButton = new QRadioButton(m_replacerulegroupBox);
     m_skipradioButton->setObjectName(QStringLiteral("skipradioButton"));
-    for (QRadioButton* button : { m_replaceradioButton, m_renameadioButton, m_skipradioButton }) {
+    for (QRadioButton* button : {m_replaceradioButton, m_renameadioButton, m_skipradioButton}) {
         button->setFocusPolicy(Qt::NoFocus);
         horizontalLayout2->addWidget(button);
     }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kKeyRole = Qt::UserRole + 1;
 
-} // namespace
+}  // namespace
 
 void prepareCheckListTable(QTableView* table)
 {
@@ -32,14 +32,14 @@ void fillKeyedCheckRows(QTableView* table, QStandardItemModel* model, const QMap
 {
     model->clear();
     model->setColumnCount(2);
-    model->setHorizontalHeaderLabels({ QString(), nameHeader });
+    model->setHorizontalHeaderLabels({QString(), nameHeader});
     for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
         auto* box = new QStandardItem();
         box->setCheckable(true);
         box->setCheckState(Qt::Unchecked);
         auto* name = new QStandardItem(entry.value());
         name->setData(entry.key(), kKeyRole);
-        model->appendRow({ box, name });
+        model->appendRow({box, name});
     }
     table->resizeColumnToContents(0);
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);

@@ -34,14 +34,14 @@ namespace {
 // The dialog constructed last, for a report handed to the dialog's callback
 // without naming a dialog. The session's engine always names its session and
 // never comes here. Read on the engine's thread, hence atomic.
-std::atomic<TransferProgressForm*> lastConstructedForm { nullptr };
+std::atomic<TransferProgressForm*> lastConstructedForm {nullptr};
 
 bool closesWhenDone()
 {
     return currentPreferences.promptInfo[0] != 0;
 }
 
-} // namespace
+}  // namespace
 
 TransferProgressForm::TransferProgressForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog)
@@ -260,7 +260,6 @@ void TransferProgressForm::retranslateUi()
     m_btnOk->setText(tr("OK"));
 }
 
-
 void TransferProgressForm::startTaskList(tasklist_st* list, bool toItunes)
 {
     m_session->startTaskList(list, toItunes);
@@ -380,7 +379,8 @@ void TransferProgressForm::showTaskFailed()
 {
     showResult(ResultWrong);
     updateButtons();
-    ZuMessageBox::information(this, tr("Information"),
+    ZuMessageBox::information(
+        this, tr("Information"),
         tr("Unknown error occured:<br>please reconnect your device and make sure the validity of your files."),
         QDialogButtonBox::Ok, QDialogButtonBox::NoButton);
     if (closesWhenDone())
@@ -522,8 +522,8 @@ void TransferProgressForm::onUpdateDetails(qint32 code, const QString& text)
         line = (isDeleteKind() ? tr("Delete failed:") : tr("Transfer failed:")) + text;
         break;
     case DetailSummary:
-        line = (isDeleteKind() ? tr("Delete Completed \n") : tr("Transfer Completed \n"))
-            + m_sucessFileLabel->text() + QLatin1Char('\n') + m_failedFileLabel->text();
+        line = (isDeleteKind() ? tr("Delete Completed \n") : tr("Transfer Completed \n")) + m_sucessFileLabel->text()
+            + QLatin1Char('\n') + m_failedFileLabel->text();
         break;
     case DetailServerUnreachable:
         line = tr("<font color=#FF0000>Could not connect to server.<br>Please make sure network connected and try "
@@ -589,8 +589,8 @@ void TransferProgressForm::onBtnCancelClicked()
             title = tr("Delete File(s)");
             question = tr("Are you sure to cancel deleting?");
         }
-        const auto answer = ZuMessageBox::warning(this, title, question,
-            QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::NoButton);
+        const auto answer = ZuMessageBox::warning(this, title, question, QDialogButtonBox::Yes | QDialogButtonBox::No,
+                                                  QDialogButtonBox::NoButton);
         if (answer == QDialogButtonBox::Yes) {
             m_session->stopAndWait();
             stopAnimation();
@@ -638,15 +638,16 @@ void TransferProgressForm::closeEvent(QCloseEvent* event)
     }
     if (m_session->isStopWaitInProgress()) {
         ZuMessageBox::warning(this, tr("Transfer"), tr("Stopping task ..."), QDialogButtonBox::Ok,
-            QDialogButtonBox::NoButton);
+                              QDialogButtonBox::NoButton);
         event->ignore();
         return;
     }
     if (m_session->isTaskRunning() && !m_session->isTaskEnded()) {
         m_session->pause();
         const QString title = m_session->isDeleteList() ? tr("Delete File(s)") : tr("Transfer");
-        const auto answer = ZuMessageBox::warning(this, title, tr("Are you sure to cancel this task?"),
-            QDialogButtonBox::Ok | QDialogButtonBox::Cancel, QDialogButtonBox::NoButton);
+        const auto answer =
+            ZuMessageBox::warning(this, title, tr("Are you sure to cancel this task?"),
+                                  QDialogButtonBox::Ok | QDialogButtonBox::Cancel, QDialogButtonBox::NoButton);
         if (answer == QDialogButtonBox::Ok) {
             m_session->stopAndWait();
             stopAnimation();

@@ -124,7 +124,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    enum ResultPicture { ResultWrong, ResultWarning, ResultCompleted };
+    enum ResultPicture {
+        ResultWrong,
+        ResultWarning,
+        ResultCompleted
+    };
 
     void buildUi();
     void retranslateUi();

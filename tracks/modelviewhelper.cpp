@@ -6,10 +6,10 @@
 
 #include "zuwaitingwidget.h"
 
-#include "tracks/model/abstracttrackmodel.h"
 #include "core/controller/devicemodel.h"
-#include "tracks/trackpreviewreader.h"
+#include "tracks/model/abstracttrackmodel.h"
 #include "tracks/model/trackselectmsgdata.h"
+#include "tracks/trackpreviewreader.h"
 
 ModelViewHelper::ModelViewHelper(QAbstractItemView* view, AbstractTrackModel* model)
     : QObject(view)
@@ -98,8 +98,7 @@ TrackPreviewReader* ModelViewHelper::startWorker()
     connect(m_model, &AbstractTrackModel::modelSourcePreChanged, reader, &TrackPreviewReader::forgetTracks,
             Qt::DirectConnection);
     // The worker waits for the GUI thread here, never the other way round.
-    connect(reader, &TrackPreviewReader::beginWait, this, &ModelViewHelper::onBeginWait,
-            Qt::BlockingQueuedConnection);
+    connect(reader, &TrackPreviewReader::beginWait, this, &ModelViewHelper::onBeginWait, Qt::BlockingQueuedConnection);
     connect(reader, &TrackPreviewReader::endWait, this, &ModelViewHelper::onEndWait);
     return reader;
 }

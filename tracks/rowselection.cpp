@@ -35,9 +35,8 @@ void selectWholeRow(QAbstractItemView* view, const QModelIndex& index)
 
 QModelIndex contextMenuIndex(QAbstractItemView* view, const QContextMenuEvent* event)
 {
-    const QPoint position = event->reason() == QContextMenuEvent::Mouse
-        ? event->pos()
-        : view->viewport()->mapFromGlobal(QCursor::pos());
+    const QPoint position =
+        event->reason() == QContextMenuEvent::Mouse ? event->pos() : view->viewport()->mapFromGlobal(QCursor::pos());
     return view->indexAt(position);
 }
 

@@ -5,8 +5,8 @@ TrackDisplayCustomStyle::TrackDisplayCustomStyle()
 {
 }
 
-void TrackDisplayCustomStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
-                                            QPainter* painter, const QWidget* widget) const
+void TrackDisplayCustomStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                            const QWidget* widget) const
 {
     if (element == PE_FrameFocusRect)
         return;

@@ -35,12 +35,13 @@ public:
     };
 
     // The facts the rules read.
-    struct State {
+    struct State
+    {
         int productType = ProductFull;
-        int kind = KindNone;           // current tree-node kind
-        int selectedCount = 0;         // selected rows
-        int deviceCount = 0;           // connected devices
-        int rowCount = 0;              // rows of the list
+        int kind = KindNone;    // current tree-node kind
+        int selectedCount = 0;  // selected rows
+        int deviceCount = 0;    // connected devices
+        int rowCount = 0;       // rows of the list
         bool canImportToCurrent = false;
         bool canPlayCurrent = false;
         bool hasUncheckedItems = false;

@@ -13,18 +13,18 @@
 #include "zuresourcemgr.h"
 
 #include "core/abstracttrack.h"
-#include "tracks/model/abstracttrackmodel.h"
-#include "tracks/checkboxheader.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
 #include "core/mediatrack.h"
-#include "tracks/model/mediatrackmodel.h"
-#include "tracks/modelviewhelper.h"
 #include "core/productswitches.h"
+#include "tracks/checkboxheader.h"
+#include "tracks/model/abstracttrackmodel.h"
+#include "tracks/model/mediatrackmodel.h"
+#include "tracks/model/trackselectmsgdata.h"
+#include "tracks/modelviewhelper.h"
 #include "tracks/rowselection.h"
 #include "tracks/trackdisplaycustomstyle.h"
 #include "tracks/trackmetatableview.h"
-#include "tracks/model/trackselectmsgdata.h"
 
 bool TrackMetaform::s_columnSizesApplied = false;
 
@@ -159,10 +159,22 @@ void TrackMetaform::restoreColumnSizes()
     m_table->fitStretchColumns();
 }
 
-trackmetatableview* TrackMetaform::tableView() const { return m_table; }
-AbstractTrackModel* TrackMetaform::trackModel() const { return m_trackModel; }
-ModelViewHelper* TrackMetaform::modelViewHelper() const { return m_helper; }
-QMenu* TrackMetaform::contextMenu() const { return m_menu; }
+trackmetatableview* TrackMetaform::tableView() const
+{
+    return m_table;
+}
+AbstractTrackModel* TrackMetaform::trackModel() const
+{
+    return m_trackModel;
+}
+ModelViewHelper* TrackMetaform::modelViewHelper() const
+{
+    return m_helper;
+}
+QMenu* TrackMetaform::contextMenu() const
+{
+    return m_menu;
+}
 
 QAction* TrackMetaform::menuAction(TrackMenuRules::Action action) const
 {
@@ -192,24 +204,24 @@ QMenu* TrackMetaform::buildContextMenu()
     m_menu = new QMenu(this);
     using A = TrackMenuRules;
 
-    m_hasTarget[A::AddFiles] = connectToController(addMenuAction(A::AddFiles, tr("Add File(s) ...")),
-                                                   "onImportFiles2Dev");
-    m_hasTarget[A::AddFolder] = connectToController(addMenuAction(A::AddFolder, tr("Add Folder ...")),
-                                                    "onImportFiles2DevByFloder");
+    m_hasTarget[A::AddFiles] =
+        connectToController(addMenuAction(A::AddFiles, tr("Add File(s) ...")), "onImportFiles2Dev");
+    m_hasTarget[A::AddFolder] =
+        connectToController(addMenuAction(A::AddFolder, tr("Add Folder ...")), "onImportFiles2DevByFloder");
     m_menu->addSeparator();
     connect(addMenuAction(A::Play, tr("Play")), &QAction::triggered, this, &TrackMetaform::playselection);
     m_hasTarget[A::Play] = true;
     m_menu->addSeparator();
-    m_hasTarget[A::ExportToPC] = connectToController(addMenuAction(A::ExportToPC, tr("Export to PC ...")),
-                                                     "onExportSelected2PC");
-    m_hasTarget[A::ExportToDevices] = connectToController(
-        addMenuAction(A::ExportToDevices, tr("Export to Devices...")), "onImportSelected2Device");
-    m_hasTarget[A::ImportToDevices] = connectToController(
-        addMenuAction(A::ImportToDevices, tr("Import to Devices...")), "onImportSelected2Device");
-    m_hasTarget[A::ExportToiTunes] = connectToController(addMenuAction(A::ExportToiTunes, tr("Export to iTunes")),
-                                                         "onExportSelected2iTunes");
-    m_hasTarget[A::ImportToiTunes] = connectToController(
-        addMenuAction(A::ImportToiTunes, tr("Import to iTunes...")), "onExportSelected2iTunes");
+    m_hasTarget[A::ExportToPC] =
+        connectToController(addMenuAction(A::ExportToPC, tr("Export to PC ...")), "onExportSelected2PC");
+    m_hasTarget[A::ExportToDevices] =
+        connectToController(addMenuAction(A::ExportToDevices, tr("Export to Devices...")), "onImportSelected2Device");
+    m_hasTarget[A::ImportToDevices] =
+        connectToController(addMenuAction(A::ImportToDevices, tr("Import to Devices...")), "onImportSelected2Device");
+    m_hasTarget[A::ExportToiTunes] =
+        connectToController(addMenuAction(A::ExportToiTunes, tr("Export to iTunes")), "onExportSelected2iTunes");
+    m_hasTarget[A::ImportToiTunes] =
+        connectToController(addMenuAction(A::ImportToiTunes, tr("Import to iTunes...")), "onExportSelected2iTunes");
     m_menu->addSeparator();
     // The check commands act on the current list's model, as the controller's do.
     connect(addMenuAction(A::CheckSelected, tr("Check Selected")), &QAction::triggered, m_trackModel,
@@ -233,13 +245,13 @@ QMenu* TrackMetaform::buildContextMenu()
     // The tag editor is not part of this table yet: the entry stays disabled.
     addMenuAction(A::ID3Edit, tr("ID3 Edit"));
     m_menu->addSeparator();
-    m_hasTarget[A::AddToPlaylist] = connectToController(addMenuAction(A::AddToPlaylist, tr("Add to Playlist ...")),
-                                                        "onAddSelected2Customplaylist");
+    m_hasTarget[A::AddToPlaylist] =
+        connectToController(addMenuAction(A::AddToPlaylist, tr("Add to Playlist ...")), "onAddSelected2Customplaylist");
     m_hasTarget[A::MoveToPlaylist] = connectToController(
         addMenuAction(A::MoveToPlaylist, tr("Move to another Playlist ...")), "onMoveSelected2Customplaylist");
-    m_hasTarget[A::CreatePlaylist] = connectToController(
-        addMenuAction(A::CreatePlaylist, tr("Create a new Playlist with selected contents")),
-        "onCreatePlaylistWithSelected");
+    m_hasTarget[A::CreatePlaylist] =
+        connectToController(addMenuAction(A::CreatePlaylist, tr("Create a new Playlist with selected contents")),
+                            "onCreatePlaylistWithSelected");
 
     m_transferOnlyActions = {m_actions[A::Play], m_actions[A::CheckAll], m_actions[A::UncheckAll],
                              m_actions[A::CheckSelected], m_actions[A::UncheckSelected]};
@@ -262,8 +274,8 @@ TrackMenuRules::State TrackMetaform::menuState() const
 
     state.canImportToCurrent = isSupportImport && controller->canImportToCurrent();
     const TrackSelectMsgData* play = controller->trackPlayInfo();
-    state.canPlayCurrent = isSupportPlay && play && play->mediaType != 8 && play->mediaType != 9
-        && play->mediaType != 12;
+    state.canPlayCurrent =
+        isSupportPlay && play && play->mediaType != 8 && play->mediaType != 9 && play->mediaType != 12;
     state.hasUncheckedItems = controller->hasUncheckedItems();
     state.hasCheckedItems = controller->hasCheckedItems();
     for (const QModelIndex& index : selected) {

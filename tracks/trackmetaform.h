@@ -83,7 +83,7 @@ private:
     QList<QAction*> m_product5HiddenActions;
     int m_productType;
     bool m_ownsColumnSizes;
-    QList<int> m_columnSizes;   // columns 0 to 7
+    QList<int> m_columnSizes;  // columns 0 to 7
 
     static bool s_columnSizesApplied;
 };

@@ -22,10 +22,10 @@
 #include "core/backupplaylist.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
+#include "core/productswitches.h"
 #include "tasks/dragimporttask.h"
 #include "tracks/model/mediatrackfilteritemmodel.h"
 #include "tracks/model/mediatrackmodel.h"
-#include "core/productswitches.h"
 #include "tracks/rowselection.h"
 #include "tracks/trackdisplaycustomstyle.h"
 #include "tracks/trackmetaform.h"
@@ -421,11 +421,20 @@ void TrackView::searchTracks(const QString& text, int searchRange)
 {
     FilterAttribute attribute = FilterAny;
     switch (searchRange) {
-    case 2: attribute = FilterTitle; break;
-    case 3: attribute = FilterArtist; break;
-    case 4: attribute = FilterAlbum; break;
-    case 5: attribute = FilterGenre; break;
-    default: break;
+    case 2:
+        attribute = FilterTitle;
+        break;
+    case 3:
+        attribute = FilterArtist;
+        break;
+    case 4:
+        attribute = FilterAlbum;
+        break;
+    case 5:
+        attribute = FilterGenre;
+        break;
+    default:
+        break;
     }
     DeviceModel::instance()->mediaTrackModel()->onSearchValueChanged(attribute, text);
     m_trackMeta->updataChangedItemNumber();
@@ -468,15 +477,42 @@ void TrackView::dropEvent(QDropEvent* event)
     }
 }
 
-bool TrackView::isFileFilterShown() const { return m_fileFilterShown; }
-bool TrackView::isBackupSource() const { return m_backupSource; }
-QString TrackView::backupPath() const { return m_backupPath; }
-IIPod* TrackView::currentIPod() const { return m_iPod; }
-TrackMetaform* TrackView::trackMetaform() const { return m_trackMeta; }
-QWidget* TrackView::currentPage() const { return m_stack->currentWidget(); }
-QTableView* TrackView::genreTable() const { return m_genreTable; }
-QTableView* TrackView::artistTable() const { return m_artistTable; }
-QTableView* TrackView::albumTable() const { return m_albumTable; }
+bool TrackView::isFileFilterShown() const
+{
+    return m_fileFilterShown;
+}
+bool TrackView::isBackupSource() const
+{
+    return m_backupSource;
+}
+QString TrackView::backupPath() const
+{
+    return m_backupPath;
+}
+IIPod* TrackView::currentIPod() const
+{
+    return m_iPod;
+}
+TrackMetaform* TrackView::trackMetaform() const
+{
+    return m_trackMeta;
+}
+QWidget* TrackView::currentPage() const
+{
+    return m_stack->currentWidget();
+}
+QTableView* TrackView::genreTable() const
+{
+    return m_genreTable;
+}
+QTableView* TrackView::artistTable() const
+{
+    return m_artistTable;
+}
+QTableView* TrackView::albumTable() const
+{
+    return m_albumTable;
+}
 
 QWidget* TrackView::visibleToolBar() const
 {

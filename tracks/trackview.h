@@ -24,9 +24,21 @@ class TrackView : public QFrame
 
 public:
     // DisplayDataType
-    enum DisplayDataType { Tracks = 0, Recordings = 1, Photos = 2, Sms = 3, Contacts = 4, CallList = 5 };
+    enum DisplayDataType {
+        Tracks = 0,
+        Recordings = 1,
+        Photos = 2,
+        Sms = 3,
+        Contacts = 4,
+        CallList = 5
+    };
     // Tool-bar codes of showToolBar.
-    enum ToolBarCode { LongToolBar = 0, ShortToolBar = 1, OptionToolBar = 2, SmsToolBar = 3 };
+    enum ToolBarCode {
+        LongToolBar = 0,
+        ShortToolBar = 1,
+        OptionToolBar = 2,
+        SmsToolBar = 3
+    };
 
     explicit TrackView(QWidget* parent = nullptr);
     ~TrackView() override;

@@ -58,7 +58,7 @@ double playOnce(const QString& clip, int* frames)
     return error || pixels != qint64(*frames) * 1920 * 1080 ? -1 : ms;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -36,7 +36,7 @@ bool makeFiles(const QString& folder, int count, QStringList* files)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

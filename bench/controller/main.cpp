@@ -11,17 +11,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 
-#include "core/appledevice.h"
 #include "benchdevice.h"
+#include "core/appledevice.h"
+#include "core/controller/devicemodel.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemmodel.h"
-#include "core/controller/devicemodel.h"
+#include "core/productswitches.h"
 #include "layeropen.h"
 #include "tracks/model/mediatrackmodel.h"
-#include "core/productswitches.h"
 #include "tracks/trackmetaform.h"
 #include "tracks/trackmetatableview.h"
 #include "tracks/trackview.h"
@@ -44,8 +44,9 @@ bool controllerOnce(const QString& folder, int tracks, double* ms, QString* erro
     QElapsedTimer clock;
     clock.start();
     std::atomic<qint64> arrivalNs {-1};
-    QObject::connect(model, &DeviceModel::deviceAdding, model,
-                     [&arrivalNs, &clock] { arrivalNs = clock.nsecsElapsed(); }, Qt::DirectConnection);
+    QObject::connect(
+        model, &DeviceModel::deviceAdding, model, [&arrivalNs, &clock] { arrivalNs = clock.nsecsElapsed(); },
+        Qt::DirectConnection);
     QEventLoop loop;
     qint64 doneNs = -1;
     QObject::connect(model, &DeviceModel::deviceAdded, model, [&](AbstractDevice* device) {
@@ -78,13 +79,14 @@ bool controllerOnce(const QString& folder, int tracks, double* ms, QString* erro
     return true;
 }
 
-struct TableTimes {
-    double openMs = 0;                 // list selected until the table painted its rows
-    QVector<double> sortMs;            // per sorted column, painted
+struct TableTimes
+{
+    double openMs = 0;       // list selected until the table painted its rows
+    QVector<double> sortMs;  // per sorted column, painted
 };
 
-const int SortedColumns[] = {MediaTrackModel::TitleColumn, MediaTrackModel::ArtistColumn,
-                             MediaTrackModel::SizeColumn, MediaTrackModel::DurationColumn};
+const int SortedColumns[] = {MediaTrackModel::TitleColumn, MediaTrackModel::ArtistColumn, MediaTrackModel::SizeColumn,
+                             MediaTrackModel::DurationColumn};
 const char* const SortedNames[] = {"title", "artist", "size", "duration"};
 
 // The content view as the main window shows it, on the All list of the device.

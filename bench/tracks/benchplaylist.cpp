@@ -9,10 +9,10 @@ namespace {
 
 const QStringList& words()
 {
-    static const QStringList list = {
-        "love", "night", "river", "blue", "fire", "heart", "road", "summer", "rain", "light",
-        "dream", "gold", "shadow", "morning", "city", "ocean", "star", "wild", "silver", "home",
-        "dance", "stone", "winter", "echo", "sky", "garden", "train", "mountain", "moon", "song"};
+    static const QStringList list = {"love", "night",  "river",  "blue",     "fire",   "heart",   "road",   "summer",
+                                     "rain", "light",  "dream",  "gold",     "shadow", "morning", "city",   "ocean",
+                                     "star", "wild",   "silver", "home",     "dance",  "stone",   "winter", "echo",
+                                     "sky",  "garden", "train",  "mountain", "moon",   "song"};
     return list;
 }
 
@@ -37,7 +37,7 @@ BenchPlaylist::BenchPlaylist(int trackCount)
 
 int BenchPlaylist::type() const
 {
-    return 2;   // the All list of a device
+    return 2;  // the All list of a device
 }
 
 qint64 BenchPlaylist::id() const
@@ -49,7 +49,7 @@ bool BenchPlaylist::addTracksToPlaylists(const QList<AbstractTrack*>& tracks, co
 {
     Q_UNUSED(tracks);
     Q_UNUSED(targets);
-    return false;   // no library to add to
+    return false;  // no library to add to
 }
 
 void BenchPlaylist::loadTracks()

@@ -10,8 +10,8 @@ class BenchTrack : public AbstractTrack
     Q_OBJECT
 
 public:
-    BenchTrack(AbstractPlaylist* playlist, qint64 id, const QString& title, const QString& artist,
-               const QString& album, const QString& genre, qint64 size, qint64 duration);
+    BenchTrack(AbstractPlaylist* playlist, qint64 id, const QString& title, const QString& artist, const QString& album,
+               const QString& genre, qint64 size, qint64 duration);
 
     qint64 id() const override;
     const QString& title() const override;

@@ -20,7 +20,8 @@
 
 namespace {
 
-struct Figures {
+struct Figures
+{
     double median = 0;
     double worst = 0;
 };
@@ -78,7 +79,8 @@ int main(int argc, char* argv[])
     // widening steps remove one; the last step empties the box and brings
     // back every row.
     const QString word = QStringLiteral("night");
-    struct Pass {
+    struct Pass
+    {
         const char* name;
         int column;
         QList<double> narrowing;
@@ -122,14 +124,14 @@ int main(int argc, char* argv[])
         const Figures widening = figures(pass.widening);
         const Figures allRows = figures(pass.allRows);
         const Figures every = figures(pass.narrowing + pass.widening + pass.allRows);
-        std::printf("keystroke, %-16s narrowing     median %8.2f ms   worst %8.2f ms\n", pass.name,
-                    narrowing.median, narrowing.worst);
-        std::printf("keystroke, %-16s widening      median %8.2f ms   worst %8.2f ms\n", pass.name,
-                    widening.median, widening.worst);
-        std::printf("keystroke, %-16s to all rows   median %8.2f ms   worst %8.2f ms\n", pass.name,
-                    allRows.median, allRows.worst);
-        std::printf("keystroke, %-16s every one     median %8.2f ms   worst %8.2f ms\n", pass.name,
-                    every.median, every.worst);
+        std::printf("keystroke, %-16s narrowing     median %8.2f ms   worst %8.2f ms\n", pass.name, narrowing.median,
+                    narrowing.worst);
+        std::printf("keystroke, %-16s widening      median %8.2f ms   worst %8.2f ms\n", pass.name, widening.median,
+                    widening.worst);
+        std::printf("keystroke, %-16s to all rows   median %8.2f ms   worst %8.2f ms\n", pass.name, allRows.median,
+                    allRows.worst);
+        std::printf("keystroke, %-16s every one     median %8.2f ms   worst %8.2f ms\n", pass.name, every.median,
+                    every.worst);
     }
     return 0;
 }

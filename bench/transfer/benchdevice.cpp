@@ -14,8 +14,8 @@
 
 namespace {
 
-const char* const kArtists[] = {"Mara Kestrel", "The Tidewater Trio", "Pier Nine", "Salt & Cedar", "Low Beacon",
-                                "Inland Sea", "Quay Street Band", "Nora Vale"};
+const char* const kArtists[] = {"Mara Kestrel", "The Tidewater Trio", "Pier Nine",        "Salt & Cedar",
+                                "Low Beacon",   "Inland Sea",         "Quay Street Band", "Nora Vale"};
 const char* const kGenres[] = {"Jazz", "Folk", "Electronic", "Rock", "Classical", "Pop", "Ambient", "Blues"};
 
 bool fail(QString* error, const QString& text)
@@ -25,10 +25,12 @@ bool fail(QString* error, const QString& text)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 BenchDevice::BenchDevice(QString folder, int tracks, int playlists)
-    : m_folder(std::move(folder)), m_tracks(tracks), m_playlists(playlists)
+    : m_folder(std::move(folder))
+    , m_tracks(tracks)
+    , m_playlists(playlists)
 {
 }
 
@@ -81,8 +83,8 @@ bool BenchDevice::create(QString* error)
         return fail(error, QStringLiteral("cannot parse the new device: %1").arg(text));
     }
     Itdb_Playlist* master = itdb_playlist_mpl(db);
-    const QStringList musicDirs = QDir(m_folder + QStringLiteral("/iPod_Control/Music"))
-                                      .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList musicDirs =
+        QDir(m_folder + QStringLiteral("/iPod_Control/Music")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     if (musicDirs.isEmpty()) {
         itdb_free(db);
         return fail(error, QStringLiteral("the device has no music folders"));
@@ -110,8 +112,8 @@ bool BenchDevice::create(QString* error)
         track->genre = g_strdup(kGenres[album % std::size(kGenres)]);
         track->composer = g_strdup(kArtists[(album + 3) % std::size(kArtists)]);
         track->filetype = g_strdup("AAC audio file");
-        track->ipod_path = g_strdup(QStringLiteral(":iPod_Control:Music:%1:%2").arg(dirName, fileName)
-                                        .toUtf8().constData());
+        track->ipod_path =
+            g_strdup(QStringLiteral(":iPod_Control:Music:%1:%2").arg(dirName, fileName).toUtf8().constData());
         track->size = guint32(sampleSize);
         track->tracklen = 150 + i % 1000;
         track->bitrate = 128;
@@ -123,7 +125,7 @@ bool BenchDevice::create(QString* error)
         track->transferred = TRUE;
         // a mix of kinds, so the kind lists are not all empty
         track->mediatype = i % 50 == 0 ? ITDB_MEDIATYPE_PODCAST
-                         : i % 73 == 0 ? ITDB_MEDIATYPE_AUDIOBOOK
+            : i % 73 == 0              ? ITDB_MEDIATYPE_AUDIOBOOK
                                        : ITDB_MEDIATYPE_AUDIO;
         itdb_track_add(db, track, 0);
         itdb_playlist_add_track(master, track, 0);
@@ -131,8 +133,8 @@ bool BenchDevice::create(QString* error)
     }
 
     for (int p = 0; p < m_playlists; ++p) {
-        Itdb_Playlist* playlist = itdb_playlist_new(QStringLiteral("Playlist %1").arg(p + 1).toUtf8().constData(),
-                                                    FALSE);
+        Itdb_Playlist* playlist =
+            itdb_playlist_new(QStringLiteral("Playlist %1").arg(p + 1).toUtf8().constData(), FALSE);
         itdb_playlist_add(db, playlist, -1);
         // every playlist takes a different stride through the library
         const int stride = 7 + p;

@@ -4,7 +4,8 @@
 
 // A large virtual device for timing: tracks and playlists written with libgpod
 // in one database write, each track backed by a small real file in the Music folders.
-class BenchDevice {
+class BenchDevice
+{
 public:
     BenchDevice(QString folder, int tracks, int playlists);
 

@@ -17,10 +17,10 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "taskbench.h"
 #include "tasklist.h"
 #include "transfer.h"
 #include "transfertask.h"
-#include "taskbench.h"
 #include "virtualdevice.h"
 
 namespace {
@@ -60,7 +60,10 @@ bool fillDevice(IIPod* device, const QString& staging, int songs, QList<IPodMedi
     return device->commitChanges() == 0;
 }
 
-int countCallback(callback_st*) { return 0; }
+int countCallback(callback_st*)
+{
+    return 0;
+}
 
 double timeEngine(const QList<IPodMediaItem*>& tracks, const QString& target)
 {
@@ -91,7 +94,7 @@ double timeEngine(const QList<IPodMediaItem*>& tracks, const QString& target)
     return whole ? seconds : -1;
 }
 
-}
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -20,10 +20,10 @@
 #include <cstring>
 
 #include "mediagen.h"
+#include "taskbench.h"
 #include "tasklist.h"
 #include "transfer.h"
 #include "transfertask.h"
-#include "taskbench.h"
 #include "virtualdevice.h"
 
 namespace {
@@ -37,7 +37,8 @@ constexpr int songMs = 95000;
 
 // The end of the last item and the end of the task: what lies between is the
 // database write.
-struct Clock {
+struct Clock
+{
     QElapsedTimer timer;
     std::atomic<qint64> lastItemEnd {0};
     std::atomic<qint64> taskEnd {0};
@@ -91,7 +92,7 @@ double timeImport(IIPod* device, const QStringList& files, double* writeSeconds)
     return whole ? seconds : -1;
 }
 
-}
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -166,8 +167,7 @@ int main(int argc, char** argv)
         importTimes.append(importSeconds);
         writeTimes.append(writeSeconds);
     }
-    std::printf("songs %d (%.0f MiB), runs %d, device tracks at the end %d\n", songs, mib, runs,
-                songs * (runs + 1));
+    std::printf("songs %d (%.0f MiB), runs %d, device tracks at the end %d\n", songs, mib, runs, songs * (runs + 1));
     std::printf("cp      %8.1f MiB/s (median %.3f s)\n", mib / median(cpTimes), median(cpTimes));
     std::printf("import  %8.1f MiB/s (median %.3f s)\n", mib / median(importTimes), median(importTimes));
     std::printf("ratio   %8.2f of cp\n", median(cpTimes) / median(importTimes));

@@ -33,9 +33,10 @@ size_t readItem(IPodMediaItem* item)
     return sum;
 }
 
-} // namespace
+}  // namespace
 
-LayerOpen::LayerOpen(QString folder) : m_folder(QFileInfo(folder).canonicalFilePath())
+LayerOpen::LayerOpen(QString folder)
+    : m_folder(QFileInfo(folder).canonicalFilePath())
 {
 }
 
@@ -52,7 +53,7 @@ void LayerOpen::notify(int event, void* param)
     }
     m_readyMs = (benchClock().nsecsElapsed() - m_startNs) / 1e6;
     const qint64 loadStart = benchClock().nsecsElapsed();
-    DeviceDBStatus_st status{};
+    DeviceDBStatus_st status {};
     const bool loaded = iPod->loadDatabase(&status, nullptr, nullptr);
     m_loadMs = (benchClock().nsecsElapsed() - loadStart) / 1e6;
     if (loaded && status.iTunesDB == 1)

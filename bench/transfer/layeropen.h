@@ -9,12 +9,14 @@ class IIPod;
 
 // One open of a device folder through the layer, timed in its parts: the
 // ready event, loadDatabase, and walking the lists and every item's fields.
-class LayerOpen : public IPodListener {
+class LayerOpen : public IPodListener
+{
 public:
-    struct Times {
-        double readyMs = 0;   // Initialize_IPodBase to the ready event
-        double loadMs = 0;    // loadDatabase
-        double walkMs = 0;    // playlists(), mediaItems() and their fields
+    struct Times
+    {
+        double readyMs = 0;  // Initialize_IPodBase to the ready event
+        double loadMs = 0;   // loadDatabase
+        double walkMs = 0;   // playlists(), mediaItems() and their fields
         double totalMs = 0;
         int playlists = 0;
         int items = 0;

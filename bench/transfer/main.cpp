@@ -105,7 +105,8 @@ bool holdsRecord(const QString& cacheFolder)
     return it.hasNext();
 }
 
-struct LayerRuns {
+struct LayerRuns
+{
     QVector<double> total, ready, load, walk;
     qint64 rss = 0;
     int listed = 0;
@@ -132,7 +133,7 @@ void printLayer(const char* label, const LayerRuns& runs, double parseMs, int tr
                 median(runs.ready), median(runs.load), median(runs.walk), runs.listed, runs.items);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

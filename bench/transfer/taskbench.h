@@ -15,7 +15,8 @@
 namespace taskbench {
 
 // Opens the database of each device the layer reports ready and keeps the last.
-class Listener : public IPodListener {
+class Listener : public IPodListener
+{
 public:
     void notify(int event, void* param) override;
     IIPod* current();
@@ -26,7 +27,8 @@ private:
 };
 
 // The benchmarks' command line: --mib N (default 1024), --folder DIR, --runs N (default 3).
-struct Options {
+struct Options
+{
     qint64 mib = 1024;
     int runs = 3;
     // The work pattern for a QTemporaryDir: in --folder when given, else in the current folder.

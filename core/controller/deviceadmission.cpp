@@ -27,15 +27,39 @@ struct ModelKindRow
 ModelKindRow modelKindRow(int modelCode)
 {
     switch (modelCode) {
-    case 9: case 10: case 11: case 22:
+    case 9:
+    case 10:
+    case 11:
+    case 22:
         return {"iPod", true, true};
-    case 12: case 13: case 14: case 15: case 18: case 19: case 29: case 33: case 42:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 18:
+    case 19:
+    case 29:
+    case 33:
+    case 42:
         return {"iPod", false, true};
-    case 20: case 23: case 30: case 32: case 41:
+    case 20:
+    case 23:
+    case 30:
+    case 32:
+    case 41:
         return {"iPod", false, false};
-    case 21: case 24: case 25: case 26: case 27: case 40:
+    case 21:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 40:
         return {"iPhone", false, false};
-    case 31: case 34: case 37: case 38: case 39:
+    case 31:
+    case 34:
+    case 37:
+    case 38:
+    case 39:
         return {"iPad", false, false};
     default:
         return {"", false, false};

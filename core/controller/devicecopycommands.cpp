@@ -142,8 +142,8 @@ QList<AbstractDevice*> DeviceCopyCommands::chooseTargetDevices()
     QStringList names;
     for (AbstractDevice* device : std::as_const(candidates))
         names.append(device->name());
-    const QList<int> rows = UserPrompter::instance()->chooseDevices(
-        m_model.parentWidget(), DeviceModel::tr("Select Target Device"), names);
+    const QList<int> rows =
+        UserPrompter::instance()->chooseDevices(m_model.parentWidget(), DeviceModel::tr("Select Target Device"), names);
     QList<AbstractDevice*> chosen;
     for (int row : rows) {
         if (row >= 0 && row < candidates.size())

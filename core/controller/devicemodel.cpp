@@ -150,26 +150,86 @@ void DeviceModel::loadDatabaseProgress(int code, void* user)
         emit model->aboutLoadDBMessage(code);
 }
 
-DeviceItemModel* DeviceModel::treeModel() const { return m_treeModel; }
-AbstractDevice* DeviceModel::currentDevice() const { return m_selection->device(); }
-AbstractPlaylist* DeviceModel::currentPlaylist() const { return m_selection->playlist(); }
-int DeviceModel::currentKind() const { return m_selection->kind(); }
-MediaTrackModel* DeviceModel::mediaTrackModel() const { return m_mediaTrackModel; }
-PhotoTrackModel* DeviceModel::photoTrackModel() const { return m_photoTrackModel; }
-TipDevice* DeviceModel::tipDevice() const { return m_tipDevice; }
-BackupDevice* DeviceModel::backupDevice() const { return m_backupDevice; }
-CacheDevice* DeviceModel::cacheDevice() const { return m_cacheDevice; }
-int DeviceModel::deviceCount() const { return m_registry->deviceCount(); }
-bool DeviceModel::isDeviceLoading() const { return m_registry->isDeviceLoading(); }
-int DeviceModel::arrivalCount() const { return m_registry->arrivalCount(); }
-QString DeviceModel::productResourceRoot() const { return ::productResourceRoot(); }
-void DeviceModel::setProductResourceRoot(const QString& root) { ::setProductResourceRoot(root); }
-QWidget* DeviceModel::parentWidget() const { return m_parentWidget; }
-QList<AppleDevice*> DeviceModel::appleDevices() const { return m_registry->appleDevices(); }
-AbstractDevice* DeviceModel::deviceOf(IIPod* iPod) const { return m_registry->deviceOf(iPod); }
-DRVersionCheckerThread* DeviceModel::versionChecker() const { return m_supportCheck->checker(); }
-TrackSelectMsgData* DeviceModel::trackPlayInfo() const { return m_trackPlayInfo; }
-QMap<QString, QString>& DeviceModel::fileNameMap() { return m_fileNameMap; }
+DeviceItemModel* DeviceModel::treeModel() const
+{
+    return m_treeModel;
+}
+AbstractDevice* DeviceModel::currentDevice() const
+{
+    return m_selection->device();
+}
+AbstractPlaylist* DeviceModel::currentPlaylist() const
+{
+    return m_selection->playlist();
+}
+int DeviceModel::currentKind() const
+{
+    return m_selection->kind();
+}
+MediaTrackModel* DeviceModel::mediaTrackModel() const
+{
+    return m_mediaTrackModel;
+}
+PhotoTrackModel* DeviceModel::photoTrackModel() const
+{
+    return m_photoTrackModel;
+}
+TipDevice* DeviceModel::tipDevice() const
+{
+    return m_tipDevice;
+}
+BackupDevice* DeviceModel::backupDevice() const
+{
+    return m_backupDevice;
+}
+CacheDevice* DeviceModel::cacheDevice() const
+{
+    return m_cacheDevice;
+}
+int DeviceModel::deviceCount() const
+{
+    return m_registry->deviceCount();
+}
+bool DeviceModel::isDeviceLoading() const
+{
+    return m_registry->isDeviceLoading();
+}
+int DeviceModel::arrivalCount() const
+{
+    return m_registry->arrivalCount();
+}
+QString DeviceModel::productResourceRoot() const
+{
+    return ::productResourceRoot();
+}
+void DeviceModel::setProductResourceRoot(const QString& root)
+{
+    ::setProductResourceRoot(root);
+}
+QWidget* DeviceModel::parentWidget() const
+{
+    return m_parentWidget;
+}
+QList<AppleDevice*> DeviceModel::appleDevices() const
+{
+    return m_registry->appleDevices();
+}
+AbstractDevice* DeviceModel::deviceOf(IIPod* iPod) const
+{
+    return m_registry->deviceOf(iPod);
+}
+DRVersionCheckerThread* DeviceModel::versionChecker() const
+{
+    return m_supportCheck->checker();
+}
+TrackSelectMsgData* DeviceModel::trackPlayInfo() const
+{
+    return m_trackPlayInfo;
+}
+QMap<QString, QString>& DeviceModel::fileNameMap()
+{
+    return m_fileNameMap;
+}
 
 void DeviceModel::setParentWidget(QWidget* parent)
 {
@@ -203,8 +263,14 @@ AbstractPlaylist* DeviceModel::playlistOfKind(AbstractDevice* device, int kind) 
 
 // Devices and their events.
 
-void DeviceModel::removeDevice(AbstractDevice* device) { m_registry->removeDevice(device); }
-void DeviceModel::onRemoveDevice(IIPod* iPod) { m_registry->removeAndAnnounce(iPod); }
+void DeviceModel::removeDevice(AbstractDevice* device)
+{
+    m_registry->removeDevice(device);
+}
+void DeviceModel::onRemoveDevice(IIPod* iPod)
+{
+    m_registry->removeAndAnnounce(iPod);
+}
 
 void DeviceModel::onRemoveCurDevice()
 {
@@ -212,50 +278,146 @@ void DeviceModel::onRemoveCurDevice()
         m_registry->removeAndAnnounce(device->iPod());
 }
 
-int DeviceModel::productRefusal(IIPod* iPod) { return m_admission->productRefusal(iPod); }
-bool DeviceModel::passesBookCheck(IIPod* iPod) { return m_admission->passesBookCheck(iPod); }
-void DeviceModel::aboutLoadDBMessageSlot(int code) { m_admission->showLoadDatabaseNotice(code); }
-void DeviceModel::DevNotSupportBookTips() { m_admission->showBooksRefusal(); }
+int DeviceModel::productRefusal(IIPod* iPod)
+{
+    return m_admission->productRefusal(iPod);
+}
+bool DeviceModel::passesBookCheck(IIPod* iPod)
+{
+    return m_admission->passesBookCheck(iPod);
+}
+void DeviceModel::aboutLoadDBMessageSlot(int code)
+{
+    m_admission->showLoadDatabaseNotice(code);
+}
+void DeviceModel::DevNotSupportBookTips()
+{
+    m_admission->showBooksRefusal();
+}
 
 void DeviceModel::AboutPhotoContactTipsSlot(qint32 code, QString kindName)
 {
     m_admission->showEditionRefusal(code, kindName);
 }
 
-void DeviceModel::DRVersionCheckerThreadEnd() { m_supportCheck->onCheckEnded(); }
-void DeviceModel::waitForVersionCheck() { m_supportCheck->waitForChecks(); }
-void DeviceModel::execWaitDialog(const QString& title) { UserPrompter::instance()->runWait(m_parentWidget, title); }
-bool DeviceModel::isWaitDialogShown() const { return UserPrompter::instance()->isWaitShown(); }
-void DeviceModel::onEndWaitDlg() { UserPrompter::instance()->endWait(); }
+void DeviceModel::DRVersionCheckerThreadEnd()
+{
+    m_supportCheck->onCheckEnded();
+}
+void DeviceModel::waitForVersionCheck()
+{
+    m_supportCheck->waitForChecks();
+}
+void DeviceModel::execWaitDialog(const QString& title)
+{
+    UserPrompter::instance()->runWait(m_parentWidget, title);
+}
+bool DeviceModel::isWaitDialogShown() const
+{
+    return UserPrompter::instance()->isWaitShown();
+}
+void DeviceModel::onEndWaitDlg()
+{
+    UserPrompter::instance()->endWait();
+}
 
 // The current item.
 
-void DeviceModel::onDeviceItemSelected(const QModelIndex& index) { m_selection->selectIndex(index); }
-void DeviceModel::selectItem(QStandardItem* item) { m_selection->selectItem(item); }
-void DeviceModel::onCacheListSelected() { m_selection->selectCacheList(); }
-void DeviceModel::onDVDRipSelected() { m_selection->selectPage(KindDVDRipPage); }
-void DeviceModel::onVideoConverterSelected() { m_selection->selectPage(KindVideoConverterPage); }
-void DeviceModel::onRingtoneMakerSelected() { m_selection->selectPage(KindRingtoneMakerPage); }
-void DeviceModel::beforeDeviceItemChange() { m_selection->releaseCurrentList(); }
-bool DeviceModel::isAppleDeviceSelected() const { return m_selection->isAppleDeviceSelected(); }
-bool DeviceModel::isBackupPlaylistSelected() const { return m_selection->isBackupPlaylistSelected(); }
-bool DeviceModel::canEditCurrentDevice() const { return m_selection->canEditCurrentDevice(); }
-bool DeviceModel::canImportToCurrent() const { return m_selection->canImportToCurrent(); }
-QList<int> DeviceModel::currentDeviceAvailableTypes() const { return m_selection->currentDeviceAvailableTypes(); }
-int DeviceModel::checkedTrackCount() const { return m_selection->checkedTrackCount(); }
-bool DeviceModel::hasUncheckedItems() const { return m_selection->hasUncheckedItems(); }
-bool DeviceModel::hasCheckedItems() const { return m_selection->hasCheckedItems(); }
+void DeviceModel::onDeviceItemSelected(const QModelIndex& index)
+{
+    m_selection->selectIndex(index);
+}
+void DeviceModel::selectItem(QStandardItem* item)
+{
+    m_selection->selectItem(item);
+}
+void DeviceModel::onCacheListSelected()
+{
+    m_selection->selectCacheList();
+}
+void DeviceModel::onDVDRipSelected()
+{
+    m_selection->selectPage(KindDVDRipPage);
+}
+void DeviceModel::onVideoConverterSelected()
+{
+    m_selection->selectPage(KindVideoConverterPage);
+}
+void DeviceModel::onRingtoneMakerSelected()
+{
+    m_selection->selectPage(KindRingtoneMakerPage);
+}
+void DeviceModel::beforeDeviceItemChange()
+{
+    m_selection->releaseCurrentList();
+}
+bool DeviceModel::isAppleDeviceSelected() const
+{
+    return m_selection->isAppleDeviceSelected();
+}
+bool DeviceModel::isBackupPlaylistSelected() const
+{
+    return m_selection->isBackupPlaylistSelected();
+}
+bool DeviceModel::canEditCurrentDevice() const
+{
+    return m_selection->canEditCurrentDevice();
+}
+bool DeviceModel::canImportToCurrent() const
+{
+    return m_selection->canImportToCurrent();
+}
+QList<int> DeviceModel::currentDeviceAvailableTypes() const
+{
+    return m_selection->currentDeviceAvailableTypes();
+}
+int DeviceModel::checkedTrackCount() const
+{
+    return m_selection->checkedTrackCount();
+}
+bool DeviceModel::hasUncheckedItems() const
+{
+    return m_selection->hasUncheckedItems();
+}
+bool DeviceModel::hasCheckedItems() const
+{
+    return m_selection->hasCheckedItems();
+}
 
 // List edits.
 
-bool DeviceModel::canRenameCurrentPlaylist() const { return m_listEdits->canRenameCurrentPlaylist(); }
-bool DeviceModel::canDeleteCurrentPlaylist() const { return m_listEdits->canDeleteCurrentPlaylist(); }
-bool DeviceModel::canCreateAlbum() const { return m_listEdits->canCreateAlbum(); }
-bool DeviceModel::canRenameCurrentAlbum() const { return m_listEdits->canRenameCurrentAlbum(); }
-bool DeviceModel::canDeleteCurrentAlbum() const { return m_listEdits->canDeleteCurrentAlbum(); }
-void DeviceModel::onPlaylistRename() { m_listEdits->renameCurrentList(); }
-void DeviceModel::onDeleteChecked() { m_listEdits->deleteRows(false); }
-void DeviceModel::onDeleteSelected() { m_listEdits->deleteRows(true); }
+bool DeviceModel::canRenameCurrentPlaylist() const
+{
+    return m_listEdits->canRenameCurrentPlaylist();
+}
+bool DeviceModel::canDeleteCurrentPlaylist() const
+{
+    return m_listEdits->canDeleteCurrentPlaylist();
+}
+bool DeviceModel::canCreateAlbum() const
+{
+    return m_listEdits->canCreateAlbum();
+}
+bool DeviceModel::canRenameCurrentAlbum() const
+{
+    return m_listEdits->canRenameCurrentAlbum();
+}
+bool DeviceModel::canDeleteCurrentAlbum() const
+{
+    return m_listEdits->canDeleteCurrentAlbum();
+}
+void DeviceModel::onPlaylistRename()
+{
+    m_listEdits->renameCurrentList();
+}
+void DeviceModel::onDeleteChecked()
+{
+    m_listEdits->deleteRows(false);
+}
+void DeviceModel::onDeleteSelected()
+{
+    m_listEdits->deleteRows(true);
+}
 
 bool DeviceModel::deleteTracksByIndexes(AbstractPlaylist* playlist, const QModelIndexList& indexes)
 {
@@ -269,26 +431,68 @@ bool DeviceModel::runTaskListDialog(tasklist_st* list, bool toiTunes, QWidget* p
     return TaskSessionLauncher::instance()->runTaskList(list, toiTunes, parent);
 }
 
-void DeviceModel::freeImportedTaskList(tasklist_st* list) { freeTaskList(list); }
-bool DeviceModel::requireITunes() { return m_exports->requireITunes(); }
-bool DeviceModel::iTunesStillRunning() { return m_exports->iTunesStillRunning(); }
-tasklist_st* DeviceModel::buildCacheToiTunesTaskList() { return m_exports->buildCacheToiTunesTaskList(); }
+void DeviceModel::freeImportedTaskList(tasklist_st* list)
+{
+    freeTaskList(list);
+}
+bool DeviceModel::requireITunes()
+{
+    return m_exports->requireITunes();
+}
+bool DeviceModel::iTunesStillRunning()
+{
+    return m_exports->iTunesStillRunning();
+}
+tasklist_st* DeviceModel::buildCacheToiTunesTaskList()
+{
+    return m_exports->buildCacheToiTunesTaskList();
+}
 
 QString DeviceModel::chooseExportFolder(AbstractPlaylist* playlist, bool toiTunes)
 {
     return m_exports->chooseExportFolder(playlist, toiTunes);
 }
 
-void DeviceModel::onExportChecked2PC() { m_exports->exportRows(true, false); }
-void DeviceModel::onExportChecked2iTunes() { m_exports->exportRows(true, true); }
-void DeviceModel::onExportSelected2PC() { m_exports->exportRows(false, false); }
-void DeviceModel::onExportSelected2iTunes() { m_exports->exportRows(false, true); }
-void DeviceModel::onExportSelectType2PC(qint32 kind) { m_exports->exportKindToPC(kind); }
-void DeviceModel::onExportSelectType2iTunes(qint32 kind) { m_exports->exportKindToITunes(kind); }
-void DeviceModel::ExportBooks2PC() { m_exports->exportKindToPC(KindAllMedia); }
-void DeviceModel::ExportBooks2Itunes() { m_exports->exportKindToITunes(KindAllMedia); }
-void DeviceModel::onExportAllType2PC() { m_exports->exportAll(false); }
-void DeviceModel::onExportAllType2iTunes() { m_exports->exportAll(true); }
+void DeviceModel::onExportChecked2PC()
+{
+    m_exports->exportRows(true, false);
+}
+void DeviceModel::onExportChecked2iTunes()
+{
+    m_exports->exportRows(true, true);
+}
+void DeviceModel::onExportSelected2PC()
+{
+    m_exports->exportRows(false, false);
+}
+void DeviceModel::onExportSelected2iTunes()
+{
+    m_exports->exportRows(false, true);
+}
+void DeviceModel::onExportSelectType2PC(qint32 kind)
+{
+    m_exports->exportKindToPC(kind);
+}
+void DeviceModel::onExportSelectType2iTunes(qint32 kind)
+{
+    m_exports->exportKindToITunes(kind);
+}
+void DeviceModel::ExportBooks2PC()
+{
+    m_exports->exportKindToPC(KindAllMedia);
+}
+void DeviceModel::ExportBooks2Itunes()
+{
+    m_exports->exportKindToITunes(KindAllMedia);
+}
+void DeviceModel::onExportAllType2PC()
+{
+    m_exports->exportAll(false);
+}
+void DeviceModel::onExportAllType2iTunes()
+{
+    m_exports->exportAll(true);
+}
 
 // Imports.
 
@@ -308,30 +512,72 @@ void DeviceModel::runImport(ImportRequest* request, const QList<AbstractDevice*>
     m_imports->runImport(request, targets, fromDevice, toiTunes, removeConverted);
 }
 
-bool DeviceModel::confirmFilesNotInUse(QStringList& files) { return m_imports->confirmFilesNotInUse(files); }
+bool DeviceModel::confirmFilesNotInUse(QStringList& files)
+{
+    return m_imports->confirmFilesNotInUse(files);
+}
 
 void DeviceModel::confirmConversionList(QStringList& files, bool withNameMap)
 {
     m_imports->confirmConversionList(files, withNameMap);
 }
 
-void DeviceModel::onImportFiles2Dev() { m_imports->importPickedFiles(); }
-void DeviceModel::onImportFiles2DevByFloder() { m_imports->importPickedFolder(); }
-void DeviceModel::onImportAllFormatsFiles2Dev() { m_imports->importPickedAllFormats(); }
-void DeviceModel::onImportRingtone2Dev() { m_imports->importPickedRingtones(); }
-void DeviceModel::onGotConvertedFiles(QStringList files) { m_imports->setConvertedFilesToRemove(files); }
-QStringList DeviceModel::convertedFilesToRemove() const { return m_imports->convertedFilesToRemove(); }
+void DeviceModel::onImportFiles2Dev()
+{
+    m_imports->importPickedFiles();
+}
+void DeviceModel::onImportFiles2DevByFloder()
+{
+    m_imports->importPickedFolder();
+}
+void DeviceModel::onImportAllFormatsFiles2Dev()
+{
+    m_imports->importPickedAllFormats();
+}
+void DeviceModel::onImportRingtone2Dev()
+{
+    m_imports->importPickedRingtones();
+}
+void DeviceModel::onGotConvertedFiles(QStringList files)
+{
+    m_imports->setConvertedFilesToRemove(files);
+}
+QStringList DeviceModel::convertedFilesToRemove() const
+{
+    return m_imports->convertedFilesToRemove();
+}
 
 // Device-to-device copies.
 
-void DeviceModel::onExportSelectType2Dev(qint32 kind) { m_copies->copyKind(kind); }
+void DeviceModel::onExportSelectType2Dev(qint32 kind)
+{
+    m_copies->copyKind(kind);
+}
 // Like the books export to the PC, this takes the all-media list.
-void DeviceModel::ExportBooks2Dev() { m_copies->copyKind(KindAllMedia); }
-void DeviceModel::onExportAllType2Dev() { m_copies->copyAll(); }
-void DeviceModel::onImportSelected2Device() { m_copies->copyRowsToChosenDevices(false); }
-void DeviceModel::onImportChecked2Device() { m_copies->copyRowsToChosenDevices(true); }
-void DeviceModel::ImportCheckedDev2Dev(QList<AppleDevice*>& targets) { m_copies->copyCheckedTo(targets); }
-QList<AbstractDevice*> DeviceModel::chooseTargetDevices() { return m_copies->chooseTargetDevices(); }
+void DeviceModel::ExportBooks2Dev()
+{
+    m_copies->copyKind(KindAllMedia);
+}
+void DeviceModel::onExportAllType2Dev()
+{
+    m_copies->copyAll();
+}
+void DeviceModel::onImportSelected2Device()
+{
+    m_copies->copyRowsToChosenDevices(false);
+}
+void DeviceModel::onImportChecked2Device()
+{
+    m_copies->copyRowsToChosenDevices(true);
+}
+void DeviceModel::ImportCheckedDev2Dev(QList<AppleDevice*>& targets)
+{
+    m_copies->copyCheckedTo(targets);
+}
+QList<AbstractDevice*> DeviceModel::chooseTargetDevices()
+{
+    return m_copies->chooseTargetDevices();
+}
 
 QStringList DeviceModel::collectTrackSources(AbstractPlaylist* playlist, const QModelIndexList& indexes)
 {

@@ -142,6 +142,7 @@ public slots:
     void onImportAllFormatsFiles2Dev();
     void onImportRingtone2Dev();
     void onGotConvertedFiles(QStringList files);
+
 public:
     // What one import hands to the task dialog; mode 1: PC files (the mode of
     // video-page items comes with the video converter).
@@ -223,6 +224,7 @@ public slots:
     void onImportSelected2Device();
     void onImportChecked2Device();
     void ImportCheckedDev2Dev(QList<AppleDevice*>& targets);
+
 public:
     // The source locations of the rows' tracks, in track order; refills
     // fileNameMap(). Without a track model: empty, the map left alone.

@@ -5,10 +5,10 @@
 
 #include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/userprompter.h"
 #include "core/drversioncheckerthread.h"
 #include "core/productswitches.h"
 #include "core/producttype.h"
+#include "core/userprompter.h"
 
 DeviceSupportCheck::DeviceSupportCheck(DeviceModel& model)
     : m_model(model)

@@ -10,7 +10,6 @@
 #include "transfer.h"
 #include "zufileutils.h"
 
-#include "core/exporttargets.h"
 #include "core/abstractdevice.h"
 #include "core/abstractplaylist.h"
 #include "core/abstracttrack.h"
@@ -21,6 +20,7 @@
 #include "core/controller/listkinds.h"
 #include "core/controller/trackfilenameconflictresolver.h"
 #include "core/deviceitemkind.h"
+#include "core/exporttargets.h"
 #include "core/mediatrackcache.h"
 #include "core/pickerhistory.h"
 #include "core/preferencevalues.h"
@@ -32,10 +32,10 @@
 
 namespace {
 
-const QList<int> exportableKinds {KindMusic,     KindMovies,     KindRingtones, KindTVShows,
-                                  KindPodcasts,  KindITunesU,    KindVoiceMemos, KindCameraShot,
-                                  KindBooks,     KindPhotoAlbum, KindCameraRoll, KindCameraRoll2};
-const QList<int> iTunesKinds {KindMusic,   KindMovies,  KindRingtones,  KindTVShows,   KindPodcasts,
+const QList<int> exportableKinds {KindMusic,    KindMovies,     KindRingtones,  KindTVShows,
+                                  KindPodcasts, KindITunesU,    KindVoiceMemos, KindCameraShot,
+                                  KindBooks,    KindPhotoAlbum, KindCameraRoll, KindCameraRoll2};
+const QList<int> iTunesKinds {KindMusic,   KindMovies,     KindRingtones,  KindTVShows, KindPodcasts,
                               KindITunesU, KindVoiceMemos, KindCameraShot, KindBooks};
 
 // The variants that export to the tool bar's output folder without asking.
@@ -61,8 +61,8 @@ pid_t findProcess(const QString& name)
         if (!cmdline.open(QIODevice::ReadOnly))
             continue;
         const QByteArray first = cmdline.readAll().split('\0').value(0);
-        const QString program = QFileInfo(QString::fromLocal8Bit(first).replace(QLatin1Char('\\'), QLatin1Char('/')))
-                                    .fileName();
+        const QString program =
+            QFileInfo(QString::fromLocal8Bit(first).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
         if (program == name)
             return pid_t(pid);
     }
@@ -244,8 +244,8 @@ void ExportCommands::showITunesResult(const tasklist_st* list, const QString& fo
         folder);
 }
 
-bool ExportCommands::buildExportTaskList(const QList<AbstractTrack*>& tracks, tasklist_st** head,
-                                         const QString& folder, bool toiTunes)
+bool ExportCommands::buildExportTaskList(const QList<AbstractTrack*>& tracks, tasklist_st** head, const QString& folder,
+                                         bool toiTunes)
 {
     TrackFileNameConflictResolver resolver(m_model.parentWidget(), DeviceModel::tr("Transfer"),
                                            DeviceModel::tr("\"%1\" already exists."));

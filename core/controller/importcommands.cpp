@@ -85,8 +85,7 @@ void ImportCommands::prepareImport(QStringList& files, qint32 kind, QList<Abstra
     m_skippedUnsupported.clear();
 }
 
-bool ImportCommands::hasRoomForImport(const QStringList& files, const QList<AbstractDevice*>& targets,
-                                      bool fromDevice)
+bool ImportCommands::hasRoomForImport(const QStringList& files, const QList<AbstractDevice*>& targets, bool fromDevice)
 {
     // The whole batch is checked on every target, so that a batch that cannot
     // fit is refused before anything is copied rather than failing half-way.
@@ -116,9 +115,9 @@ void ImportCommands::confirmConversionList(QStringList& files, bool withNameMap)
     if (files.isEmpty() || !currentPreferences.promptInfo[1])
         return;
     QStringList kept = files;
-    const bool accepted = UserPrompter::instance()->confirmConversions(
-        m_model.parentWidget(), DeviceModel::tr("File(s) need to convert"), &kept,
-        withNameMap ? &m_model.fileNameMap() : nullptr);
+    const bool accepted =
+        UserPrompter::instance()->confirmConversions(m_model.parentWidget(), DeviceModel::tr("File(s) need to convert"),
+                                                     &kept, withNameMap ? &m_model.fileNameMap() : nullptr);
     files = accepted ? kept : QStringList();
 }
 

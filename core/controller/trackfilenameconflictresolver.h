@@ -13,7 +13,11 @@ struct tasklist_st;
 class FileNameConflictResolver
 {
 public:
-    enum Result { Proceed = 0, SkipTrack = 1, EndExport = 2 };
+    enum Result {
+        Proceed = 0,
+        SkipTrack = 1,
+        EndExport = 2
+    };
 
     virtual ~FileNameConflictResolver() = default;
     // May rewrite `path`; `list` is the export's task list built so far.

@@ -29,7 +29,8 @@ bool Attachment::renamePlaylist(AppleDevice* device, AbstractPlaylist* playlist,
     UserPrompter* prompter = UserPrompter::instance();
     auto* worker = new AttachmentThread;
     worker->setRenameJob(device, playlist, newName);
-    connect(worker, &QThread::finished, this, [prompter] { prompter->endWait(); }, Qt::QueuedConnection);
+    connect(
+        worker, &QThread::finished, this, [prompter] { prompter->endWait(); }, Qt::QueuedConnection);
     worker->start(QThread::InheritPriority);
     prompter->runWait(s_waitParent, tr("Processing"));
     // The wait can end early (a test seam answering it, a closed window), so

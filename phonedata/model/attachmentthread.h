@@ -15,7 +15,9 @@ class AttachmentThread : public QThread
     Q_OBJECT
 
 public:
-    enum Mode { RenamePlaylist = 1 };
+    enum Mode {
+        RenamePlaylist = 1
+    };
 
     explicit AttachmentThread(QObject* parent = nullptr);
     // Joins the job: it uses the caller's device and playlist.

@@ -5,23 +5,91 @@
 
 const char* const supportedFileExtensions[SupportedFileExtensionCount] = {
     // video
-    ".ts", ".mts", ".m2ts", ".trp", ".tp", ".mpg", ".mpeg", ".mpeg2", ".vob", ".dat",
-    ".mpg", ".mpeg", ".mp4", ".m4v", ".mp4", ".ts", ".trp", ".tp", ".rm", ".rmvb",
-    ".wmv", ".asf", ".wmv", ".mkv", ".avi", ".3gp", ".3g2", ".flv", ".swf", ".f4v",
-    ".mpv", ".mod", ".tod", ".qt", ".mov", ".mov", ".dv", ".dif", ".mjpg", ".mjpeg",
-    ".webm", nullptr,
+    ".ts",
+    ".mts",
+    ".m2ts",
+    ".trp",
+    ".tp",
+    ".mpg",
+    ".mpeg",
+    ".mpeg2",
+    ".vob",
+    ".dat",
+    ".mpg",
+    ".mpeg",
+    ".mp4",
+    ".m4v",
+    ".mp4",
+    ".ts",
+    ".trp",
+    ".tp",
+    ".rm",
+    ".rmvb",
+    ".wmv",
+    ".asf",
+    ".wmv",
+    ".mkv",
+    ".avi",
+    ".3gp",
+    ".3g2",
+    ".flv",
+    ".swf",
+    ".f4v",
+    ".mpv",
+    ".mod",
+    ".tod",
+    ".qt",
+    ".mov",
+    ".mov",
+    ".dv",
+    ".dif",
+    ".mjpg",
+    ".mjpeg",
+    ".webm",
+    nullptr,
     // audio
-    ".mp3", ".mp2", ".aac", ".ac3", ".wav", ".wma", ".m4a", ".ra", ".ram", ".ogg",
-    ".au", ".aif", ".aiff", ".ape", ".flac", ".cue", nullptr,
+    ".mp3",
+    ".mp2",
+    ".aac",
+    ".ac3",
+    ".wav",
+    ".wma",
+    ".m4a",
+    ".ra",
+    ".ram",
+    ".ogg",
+    ".au",
+    ".aif",
+    ".aiff",
+    ".ape",
+    ".flac",
+    ".cue",
+    nullptr,
     // image
-    ".jpg", ".png", ".bmp", ".gif", ".jpeg", ".tiff", ".pcx", ".ras", ".tga", ".wbmp",
-    ".xbm", ".xpm", nullptr,
+    ".jpg",
+    ".png",
+    ".bmp",
+    ".gif",
+    ".jpeg",
+    ".tiff",
+    ".pcx",
+    ".ras",
+    ".tga",
+    ".wbmp",
+    ".xbm",
+    ".xpm",
+    nullptr,
     // books
-    ".pdf", ".epub", nullptr,
+    ".pdf",
+    ".epub",
+    nullptr,
     // ringtone
-    ".m4r", nullptr,
+    ".m4r",
+    nullptr,
     // contacts
-    ".csv", ".vcf", nullptr,
+    ".csv",
+    ".vcf",
+    nullptr,
 };
 
 MhFileInputFilter::MhFileInputFilter(QObject* parent)
@@ -48,16 +116,15 @@ QStringList MhFileInputFilter::groupExtensions(Group group)
 
 void MhFileInputFilter::buildExtensionLists()
 {
-    const struct {
+    const struct
+    {
         Group group;
         QString* filter;
         QStringList* list;
     } targets[] = {
-        { VideoGroup, &videoFilter, &videoExtensions },
-        { AudioGroup, &audioFilter, &audioExtensions },
-        { ImageGroup, &imageFilter, &imageExtensions },
-        { BooksGroup, &booksFilter, &booksExtensions },
-        { RingtoneGroup, &ringtoneFilter, &ringtoneExtensions },
+        {VideoGroup, &videoFilter, &videoExtensions},          {AudioGroup, &audioFilter, &audioExtensions},
+        {ImageGroup, &imageFilter, &imageExtensions},          {BooksGroup, &booksFilter, &booksExtensions},
+        {RingtoneGroup, &ringtoneFilter, &ringtoneExtensions},
     };
     for (const auto& target : targets) {
         *target.list = groupExtensions(target.group);
@@ -70,19 +137,37 @@ MhFileInputFilter::FileCategory MhFileInputFilter::fileCategory(int modelCode) c
 {
     FileCategory category;
     switch (modelCode) {
-    case 9: case 10: case 11: case 22:
+    case 9:
+    case 10:
+    case 11:
+    case 22:
         category = AudioFiles;
         break;
-    case 12: case 13: case 33:
+    case 12:
+    case 13:
+    case 33:
         category = AudioImageFiles;
         break;
-    case 20: case 23: case 30: case 31:
+    case 20:
+    case 23:
+    case 30:
+    case 31:
         category = VideoAudioBooksImageFiles;
         break;
     case 21:
         category = VideoAudioRingtoneImageFiles;
         break;
-    case 24: case 25: case 26: case 27: case 32: case 34: case 37: case 38: case 39: case 40: case 41:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 32:
+    case 34:
+    case 37:
+    case 38:
+    case 39:
+    case 40:
+    case 41:
         category = VideoAudioRingtoneBooksImageFiles;
         break;
     default:
@@ -105,19 +190,19 @@ QList<MhFileInputFilter::Group> MhFileInputFilter::groupsOf(FileCategory categor
 {
     switch (category) {
     case AudioFiles:
-        return { AudioGroup };
+        return {AudioGroup};
     case AudioImageFiles:
-        return { AudioGroup, ImageGroup };
+        return {AudioGroup, ImageGroup};
     case VideoAudioImageFiles:
-        return { VideoGroup, AudioGroup, ImageGroup };
+        return {VideoGroup, AudioGroup, ImageGroup};
     case VideoAudioBooksImageFiles:
-        return { VideoGroup, AudioGroup, BooksGroup, ImageGroup };
+        return {VideoGroup, AudioGroup, BooksGroup, ImageGroup};
     case VideoAudioRingtoneImageFiles:
-        return { VideoGroup, AudioGroup, RingtoneGroup, ImageGroup };
+        return {VideoGroup, AudioGroup, RingtoneGroup, ImageGroup};
     case VideoAudioRingtoneBooksImageFiles:
-        return { VideoGroup, AudioGroup, RingtoneGroup, BooksGroup, ImageGroup };
+        return {VideoGroup, AudioGroup, RingtoneGroup, BooksGroup, ImageGroup};
     case BooksFiles:
-        return { BooksGroup };
+        return {BooksGroup};
     }
     return {};
 }
@@ -125,10 +210,14 @@ QList<MhFileInputFilter::Group> MhFileInputFilter::groupsOf(FileCategory categor
 const QString& MhFileInputFilter::groupFilter(Group group) const
 {
     switch (group) {
-    case VideoGroup: return videoFilter;
-    case AudioGroup: return audioFilter;
-    case ImageGroup: return imageFilter;
-    case BooksGroup: return booksFilter;
+    case VideoGroup:
+        return videoFilter;
+    case AudioGroup:
+        return audioFilter;
+    case ImageGroup:
+        return imageFilter;
+    case BooksGroup:
+        return booksFilter;
     case RingtoneGroup:
     case ContactsGroup:
         break;
@@ -139,10 +228,14 @@ const QString& MhFileInputFilter::groupFilter(Group group) const
 const QStringList& MhFileInputFilter::groupList(Group group) const
 {
     switch (group) {
-    case VideoGroup: return videoExtensions;
-    case AudioGroup: return audioExtensions;
-    case ImageGroup: return imageExtensions;
-    case BooksGroup: return booksExtensions;
+    case VideoGroup:
+        return videoExtensions;
+    case AudioGroup:
+        return audioExtensions;
+    case ImageGroup:
+        return imageExtensions;
+    case BooksGroup:
+        return booksExtensions;
     case RingtoneGroup:
     case ContactsGroup:
         break;
@@ -154,12 +247,23 @@ QString MhFileInputFilter::groupEntry(Group group) const
 {
     QString label;
     switch (group) {
-    case VideoGroup: label = tr("All Support Video Files"); break;
-    case AudioGroup: label = tr("All Support Audio Files"); break;
-    case ImageGroup: label = tr("All Support Image Files"); break;
-    case BooksGroup: label = tr("All Support Books Files"); break;
-    case RingtoneGroup: label = tr("All Support Ringtone Files"); break;
-    case ContactsGroup: return QString();
+    case VideoGroup:
+        label = tr("All Support Video Files");
+        break;
+    case AudioGroup:
+        label = tr("All Support Audio Files");
+        break;
+    case ImageGroup:
+        label = tr("All Support Image Files");
+        break;
+    case BooksGroup:
+        label = tr("All Support Books Files");
+        break;
+    case RingtoneGroup:
+        label = tr("All Support Ringtone Files");
+        break;
+    case ContactsGroup:
+        return QString();
     }
     return label + QLatin1Char('(') + groupFilter(group) + QLatin1Char(')');
 }
@@ -191,10 +295,14 @@ QString MhFileInputFilter::filterStringForDevice(int modelCode, bool customPlayl
 QString MhFileInputFilter::singleFilterString(int kind) const
 {
     switch (kind) {
-    case KindMusic: return groupEntry(AudioGroup);
-    case KindMovies: return groupEntry(VideoGroup);
-    case KindBooks: return groupEntry(BooksGroup);
-    case KindRingtones: return groupEntry(RingtoneGroup);
+    case KindMusic:
+        return groupEntry(AudioGroup);
+    case KindMovies:
+        return groupEntry(VideoGroup);
+    case KindBooks:
+        return groupEntry(BooksGroup);
+    case KindRingtones:
+        return groupEntry(RingtoneGroup);
     case KindCameraRoll:
     case KindPhotoAlbum:
     case KindCameraRoll2:

@@ -22,13 +22,13 @@ class MhFileInputFilter : public QObject
 public:
     // The groups a device takes, in the order used everywhere.
     enum FileCategory {
-        AudioFiles = 0,                       // audio
-        AudioImageFiles = 1,                  // audio, image
-        VideoAudioImageFiles = 2,             // video, audio, image
-        VideoAudioBooksImageFiles = 3,        // video, audio, books, image
-        VideoAudioRingtoneImageFiles = 4,     // video, audio, ringtone, image
-        VideoAudioRingtoneBooksImageFiles = 5,// video, audio, ringtone, books, image
-        BooksFiles = 6                        // books
+        AudioFiles = 0,                         // audio
+        AudioImageFiles = 1,                    // audio, image
+        VideoAudioImageFiles = 2,               // video, audio, image
+        VideoAudioBooksImageFiles = 3,          // video, audio, books, image
+        VideoAudioRingtoneImageFiles = 4,       // video, audio, ringtone, image
+        VideoAudioRingtoneBooksImageFiles = 5,  // video, audio, ringtone, books, image
+        BooksFiles = 6                          // books
     };
 
     explicit MhFileInputFilter(QObject* parent = nullptr);
@@ -56,7 +56,14 @@ public:
     QStringList filterContactFiles(const QStringList& files) const;
 
 private:
-    enum Group { VideoGroup, AudioGroup, ImageGroup, BooksGroup, RingtoneGroup, ContactsGroup };
+    enum Group {
+        VideoGroup,
+        AudioGroup,
+        ImageGroup,
+        BooksGroup,
+        RingtoneGroup,
+        ContactsGroup
+    };
 
     void buildExtensionLists();
     static QList<Group> groupsOf(FileCategory category);

@@ -52,7 +52,7 @@ bool isUnreadableMedia(const QString& path)
     return !readMediaFacts(path.toUtf8().constData(), &facts);
 }
 
-} // namespace
+}  // namespace
 
 ScanFilesThread::ScanFilesThread(QObject* parent)
     : QThread(parent)
@@ -77,12 +77,12 @@ const QStringList& ScanFilesThread::scanSuffixes()
 {
     // "m4v" without its dot, as the list has always held it.
     static const QStringList suffixes {
-        QStringLiteral(".mp3"), QStringLiteral(".wav"), QStringLiteral(".aiff"), QStringLiteral(".m4a"),
-        QStringLiteral(".mp4"), QStringLiteral("m4v"), QStringLiteral(".mov"), QStringLiteral(".m4r"),
-        QStringLiteral(".epub"), QStringLiteral(".pdf"), QStringLiteral(".jpg"), QStringLiteral(".png"),
-        QStringLiteral(".bmp"), QStringLiteral(".gif"), QStringLiteral(".jpeg"), QStringLiteral(".tiff"),
-        QStringLiteral(".artwork"), QStringLiteral(".ico"), QStringLiteral(".pcx"), QStringLiteral(".ras"),
-        QStringLiteral(".tga"), QStringLiteral(".wbmp"), QStringLiteral(".xbm"), QStringLiteral(".xpm"),
+        QStringLiteral(".mp3"),     QStringLiteral(".wav"),  QStringLiteral(".aiff"), QStringLiteral(".m4a"),
+        QStringLiteral(".mp4"),     QStringLiteral("m4v"),   QStringLiteral(".mov"),  QStringLiteral(".m4r"),
+        QStringLiteral(".epub"),    QStringLiteral(".pdf"),  QStringLiteral(".jpg"),  QStringLiteral(".png"),
+        QStringLiteral(".bmp"),     QStringLiteral(".gif"),  QStringLiteral(".jpeg"), QStringLiteral(".tiff"),
+        QStringLiteral(".artwork"), QStringLiteral(".ico"),  QStringLiteral(".pcx"),  QStringLiteral(".ras"),
+        QStringLiteral(".tga"),     QStringLiteral(".wbmp"), QStringLiteral(".xbm"),  QStringLiteral(".xpm"),
     };
     return suffixes;
 }

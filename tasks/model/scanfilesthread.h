@@ -24,7 +24,10 @@ class ScanFilesThread : public QThread
     Q_OBJECT
 
 public:
-    enum Mode { FileMode = 0, ProfileMode = 1 };
+    enum Mode {
+        FileMode = 0,
+        ProfileMode = 1
+    };
     // The file result of a sound or video file whose streams cannot be read.
     static constexpr int Unreadable = 4;
 

@@ -13,11 +13,11 @@ constexpr int kCodecNameLimit = 32;
 void copyText(char* target, size_t size, const QByteArray& text, int limit)
 {
     std::memset(target, 0, size);
-    const size_t length = std::min<size_t>({ size_t(text.size()), size_t(limit), size - 1 });
+    const size_t length = std::min<size_t>({size_t(text.size()), size_t(limit), size - 1});
     std::memcpy(target, text.constData(), length);
 }
 
-} // namespace
+}  // namespace
 
 ScanProfileSource::~ScanProfileSource() = default;
 

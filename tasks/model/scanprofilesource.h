@@ -9,16 +9,16 @@ struct ProfileCheckInfo;
 // The output settings of one conversion item that a device is asked about.
 struct ProfileOutputSettings
 {
-    QString fileName;          // output file name; its suffix is what the device is asked about
-    int audioOnly = 0;         // 1 for an audio output profile
+    QString fileName;   // output file name; its suffix is what the device is asked about
+    int audioOnly = 0;  // 1 for an audio output profile
     QByteArray videoCodec;
     int width = 0;
     int height = 0;
-    int videoParam = 0;        // the value stored after the height
+    int videoParam = 0;  // the value stored after the height
     QByteArray audioCodec;
-    int audioParam1 = 0;       // the value stored after the audio codec
+    int audioParam1 = 0;  // the value stored after the audio codec
     int channels = 0;
-    int audioParam2 = 0;       // the value stored after the channel count
+    int audioParam2 = 0;  // the value stored after the channel count
 };
 
 // Fills the record the device's profile check reads: suffix cut to 11 bytes,

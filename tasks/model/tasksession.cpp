@@ -30,7 +30,7 @@ QString wideText(const wchar_t* text)
     return text ? QString::fromWCharArray(text) : QString();
 }
 
-} // namespace
+}  // namespace
 
 TaskSession::TaskSession(QObject* parent)
     : QObject(parent)
@@ -416,8 +416,8 @@ void TaskSession::endConversion()
 
 void TaskSession::buildImportTaskList(const QStringList& files, QList<IIPod*>* targets, qint64 playlistId)
 {
-    tasklist_st* list = targets ? ImportTaskListBuilder::build(files, *targets, playlistId, m_photoAlbum, m_cacheMode)
-                                : nullptr;
+    tasklist_st* list =
+        targets ? ImportTaskListBuilder::build(files, *targets, playlistId, m_photoAlbum, m_cacheMode) : nullptr;
     m_pendingList = list;
     if (list && list->item) {
         emit importListBuilt();

@@ -13,12 +13,13 @@
 namespace {
 
 // Frames and reports of one preview run.
-struct Run {
+struct Run
+{
     explicit Run(QFFPreviewWrapper* player)
-        : started(player, &QFFPreviewWrapper::previewStarted),
-          paused(player, &QFFPreviewWrapper::previewPaused),
-          stopped(player, &QFFPreviewWrapper::previewStopped),
-          progress(player, &QFFPreviewWrapper::progressChanged)
+        : started(player, &QFFPreviewWrapper::previewStarted)
+        , paused(player, &QFFPreviewWrapper::previewPaused)
+        , stopped(player, &QFFPreviewWrapper::previewStopped)
+        , progress(player, &QFFPreviewWrapper::progressChanged)
     {
         QObject::connect(player, &QFFPreviewWrapper::gotOutputRender, player, [this, player](double t) {
             QImage image;
@@ -84,7 +85,7 @@ double difference(const QImage& a, const QImage& b)
     return sum / (3.0 * a.width() * a.height());
 }
 
-} // namespace
+}  // namespace
 
 class TestPlayer : public QObject
 {
@@ -167,7 +168,7 @@ void TestPlayer::pausesAndResumes()
     player.Pause();
     QCOMPARE(player.ffPreviewState(), int(QFFPreviewWrapper::Paused));
     QVERIFY(run.paused.wait(2000));
-    QTest::qWait(100); // frames already on their way
+    QTest::qWait(100);  // frames already on their way
     const qsizetype frames = run.times.size();
     QTest::qWait(500);
     QCOMPARE(run.times.size(), frames);
@@ -215,7 +216,7 @@ void TestPlayer::cropAndEffectsChangeTheRenderedPicture()
     QFFPreviewWrapper player;
     Run run(&player);
     CIInput input = inputFor(path("clip.mp4"));
-    input.crop = CICrop{80, 60, 160, 120};
+    input.crop = CICrop {80, 60, 160, 120};
     // The original frame at the source's size, the render at the crop's: nothing is scaled.
     QVERIFY(player.Init(true, QSize(320, 240), QSize(160, 120), QSize(), true, &input));
     QMap<double, QImage> renders;
@@ -263,7 +264,7 @@ void TestPlayer::watermarkIsLaidOverTheRenderedPicture()
     input.watermark.height = 30;
     input.watermark.transparency = 0;
     QVERIFY(player.Init(true, QSize(), QSize(160, 120), QSize(), true, &input));
-    input.watermark.picture = QImage(); // the player keeps its own
+    input.watermark.picture = QImage();  // the player keeps its own
     QVERIFY(player.Play());
     QVERIFY(run.stopped.wait(10000));
     QCOMPARE(run.times.size(), 50);

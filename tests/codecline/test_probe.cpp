@@ -108,7 +108,8 @@ void TestProbe::probesGeneratedMedia()
 
 void TestProbe::thumbnailFitsTheBoxWithItsAspect()
 {
-    struct Case {
+    struct Case
+    {
         const char* file;
         QSize box;
         QSize expected;
@@ -232,9 +233,7 @@ void TestProbe::memorySourcesResolveOnlyRegisteredHandles()
     QVERIFY(QFFPreviewWrapper::GetFileInfo(QStringLiteral("mem:%1").arg(handle), &info));
 
     // The application's old form carried an address; such a number is no handle.
-    const QString addressLike = QStringLiteral("mem:%1/%2.mp4")
-                                    .arg(quintptr(bytes.constData()))
-                                    .arg(bytes.size());
+    const QString addressLike = QStringLiteral("mem:%1/%2.mp4").arg(quintptr(bytes.constData())).arg(bytes.size());
     QVERIFY(!QFFPreviewWrapper::GetFileInfo(addressLike, &info));
     QVERIFY(!QFFPreviewWrapper::GetFileInfo(QStringLiteral("mem:%1/%2.mp4").arg(handle).arg(bytes.size() + 1), &info));
     QVERIFY(!QFFPreviewWrapper::GetFileInfo(QStringLiteral("mem:%1").arg(handle + 1000), &info));
@@ -247,8 +246,8 @@ void TestProbe::memorySourcesResolveOnlyRegisteredHandles()
 
 void TestProbe::probesRunSideBySideOnWorkerThreads()
 {
-    const QStringList files = {path("clip.mp4"), path("clip.avi"), path("tone.mp3"), path("tone.flac"),
-                               path("photo.jpg"), path("damaged.mp4")};
+    const QStringList files = {path("clip.mp4"),  path("clip.avi"),  path("tone.mp3"),
+                               path("tone.flac"), path("photo.jpg"), path("damaged.mp4")};
     QStringList sources;
     for (int i = 0; i < 8; ++i)
         sources += files;

@@ -24,7 +24,7 @@ inline bool makeDevice(const QString& folder, const QStringList& options)
     QProcess tool;
     tool.setProcessChannelMode(QProcess::MergedChannels);
     tool.start(QDir(qEnvironmentVariable("HARBORLINE_BIN_DIR")).filePath(QStringLiteral("harborline-mkdevice")),
-               options + QStringList{folder, QStringLiteral("--demo")});
+               options + QStringList {folder, QStringLiteral("--demo")});
     if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
         qWarning() << tool.readAll();
         return false;

@@ -202,4 +202,4 @@ inline void addTransfers(List* list, int type, IIPod* device, const QList<IPodMe
         addImports(list, device, folder);
 }
 
-} // namespace taskfixture
+}  // namespace taskfixture

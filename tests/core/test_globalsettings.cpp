@@ -121,8 +121,8 @@ void TestGlobalSettings::storedRulesAreReadNotRewritten()
     initGlobalSettings(product({}), settings);
 
     const int value = key.endsWith("Copy Rule") ? currentPreferences.copyRule
-                      : key.endsWith("CovertReplaceRule") ? currentPreferences.covertReplaceRule
-                                                          : currentPreferences.outputRule;
+        : key.endsWith("CovertReplaceRule")     ? currentPreferences.covertReplaceRule
+                                                : currentPreferences.outputRule;
     QCOMPARE(value, inForce);
     QCOMPARE(ZuSettings(settingsPath()).applicationParam(key).toInt(), stored);
 }

@@ -73,7 +73,7 @@ public:
 
 using Button = QDialogButtonBox::StandardButton;
 
-} // namespace
+}  // namespace
 
 class TestDialogs : public QObject
 {
@@ -103,14 +103,15 @@ void TestDialogs::messageResponderAnswersAndLogs()
     ZuTestSeam::setMessageResponder([](const ZuMessageRequest& request) {
         return request.kind == ZuMessageKind::Question ? QDialogButtonBox::No : QDialogButtonBox::Ok;
     });
-    const Button asked = ZuMessageBox::question(&parent, QStringLiteral("Delete File(s)"),
-        QStringLiteral("<a>3</a> checked item(s) will be deleted. Are you sure?"),
-        QDialogButtonBox::Yes | QDialogButtonBox::No);
+    const Button asked =
+        ZuMessageBox::question(&parent, QStringLiteral("Delete File(s)"),
+                               QStringLiteral("<a>3</a> checked item(s) will be deleted. Are you sure?"),
+                               QDialogButtonBox::Yes | QDialogButtonBox::No);
     QCOMPARE(asked, QDialogButtonBox::No);
     QCOMPARE(ZuMessageBox::information(nullptr, QStringLiteral("Information"), QStringLiteral("Done")),
-        QDialogButtonBox::Ok);
+             QDialogButtonBox::Ok);
     ZuMessageBox::warning(nullptr, QStringLiteral("Transfer"), QStringLiteral("Stopping"),
-        QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::Yes);
+                          QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::Yes);
     ZuMessageBox::critical(nullptr, QStringLiteral("Profile"), QStringLiteral("x"));
 
     const QList<ZuMessageRequest> log = ZuTestSeam::messages();
@@ -163,9 +164,7 @@ void TestDialogs::contentEndsTheFrame()
     QCOMPARE(frame.exec(), expected);
     QVERIFY(!frame.isVisible());
     // The frame runs again with its content shown again.
-    ZuTestSeam::setDialogResponder([](QDialog*, QWidget* content) {
-        return content->isVisible() ? 7 : -7;
-    });
+    ZuTestSeam::setDialogResponder([](QDialog*, QWidget* content) { return content->isVisible() ? 7 : -7; });
     QCOMPARE(frame.exec(), 7);
 }
 
@@ -201,7 +200,7 @@ void TestDialogs::containerBuildsInOrderAndOwnsTheContent()
     QPointer<ContentDialog> content;
     {
         ZuBaseContainer<ContentDialog, RecordingFrame> frame(&owner, false);
-        QCOMPARE(frame.calls, QStringList({ "prev", "set:0", "post" }));
+        QCOMPARE(frame.calls, QStringList({"prev", "set:0", "post"}));
         // Created with the frame's parent, then moved into the frame.
         QCOMPARE(frame.parents.value(0), &owner);
         QCOMPARE(frame.parents.value(1), &frame);
@@ -271,10 +270,11 @@ void TestDialogs::messageBoxAsContent()
         return -1;
     });
     QCOMPARE(ZuMessageBox::question(nullptr, QStringLiteral("Preferences"), QStringLiteral("Save?"),
-                 QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel, QDialogButtonBox::Yes),
-        QDialogButtonBox::Cancel);
+                                    QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel,
+                                    QDialogButtonBox::Yes),
+             QDialogButtonBox::Cancel);
     QCOMPARE(ZuMessageBox::information(nullptr, QStringLiteral("Information"), QStringLiteral("Done")),
-        QDialogButtonBox::NoButton);
+             QDialogButtonBox::NoButton);
 }
 
 void TestDialogs::realModalLoopEndsWithTheContent()

@@ -26,10 +26,14 @@ void TestFileUtils::osLikePath_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "/home/user/Music" << "/home/user/Music";
-    QTest::newRow("backslashes stay text") << "a\\b" << "a\\b";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("relative") << "Harborline/Backup" << "Harborline/Backup";
+    QTest::newRow("plain") << "/home/user/Music"
+                           << "/home/user/Music";
+    QTest::newRow("backslashes stay text") << "a\\b"
+                                           << "a\\b";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("relative") << "Harborline/Backup"
+                              << "Harborline/Backup";
 }
 
 void TestFileUtils::osLikePath()
@@ -79,13 +83,12 @@ void TestFileUtils::readOnlyFolder()
 
 void TestFileUtils::mountTableParsing()
 {
-    const QString table = QStringLiteral(
-        "sysfs /sys sysfs rw 0 0\n"
-        "/dev/sda1 / ext4 rw,relatime 0 0\n"
-        "/dev/sr1 /media/user/Holiday\\040Trip udf ro,nosuid 0 0\n"
-        "/dev/loop0 /mnt/image iso9660 ro 0 0\n"
-        "/dev/sr0 /media/user/DATA iso9660 ro 0 0\n"
-        "broken line\n");
+    const QString table = QStringLiteral("sysfs /sys sysfs rw 0 0\n"
+                                         "/dev/sda1 / ext4 rw,relatime 0 0\n"
+                                         "/dev/sr1 /media/user/Holiday\\040Trip udf ro,nosuid 0 0\n"
+                                         "/dev/loop0 /mnt/image iso9660 ro 0 0\n"
+                                         "/dev/sr0 /media/user/DATA iso9660 ro 0 0\n"
+                                         "broken line\n");
     const auto mounts = ZuFileUtils::parseOpticalMounts(table);
     QCOMPARE(mounts.size(), 2);
     QCOMPARE(mounts.at(0).first, QStringLiteral("/dev/sr1"));
@@ -99,10 +102,9 @@ void TestFileUtils::mountTableParsing()
 void TestFileUtils::drivesOfThisMachine()
 {
     // Whatever this machine has, the answers agree with /dev.
-    QStringList expected = QDir(QStringLiteral("/dev")).entryList({ QStringLiteral("sr[0-9]*") }, QDir::System);
-    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
-        return a.mid(2).toInt() < b.mid(2).toInt();
-    });
+    QStringList expected = QDir(QStringLiteral("/dev")).entryList({QStringLiteral("sr[0-9]*")}, QDir::System);
+    std::sort(expected.begin(), expected.end(),
+              [](const QString& a, const QString& b) { return a.mid(2).toInt() < b.mid(2).toInt(); });
     for (QString& node : expected)
         node.prepend(QStringLiteral("/dev/"));
     QCOMPARE(ZuFileUtils::getCDDrivers(), expected);

@@ -52,24 +52,26 @@ void TestProductInfo::builtInProduct()
     QCOMPARE(product.extendParam(QStringLiteral("isAboutIconShow")), QStringLiteral("1"));
     QVERIFY(product.extendParam(QStringLiteral("aboutTransferDataUrl")).isEmpty());
     QVERIFY(product.extendParam(QStringLiteral("noSuchKey")).isEmpty());
-    const QStringList switches = { "isContainCategories", "isContainAllmedia", "isContainPodcats",
-        "isContainMusic", "isContainiTunesU", "isContainMovies", "isContainBooks", "isContainTVShows",
-        "isContainRingtones", "isContainPlaylist", "isContainSmartPlaylist", "isContainCustomPlaylist",
-        "isContainPhotos", "isContainCameraRoll", "isContainPictures", "isContainRecordings",
-        "isContainCameraShot", "isContainVoiceMenos", "isContainIPhones", "isContainSMS", "isContainContacts",
-        "isContainCalllist", "isContainDVDRip", "isContainVideoConvter", "isContainRintoneMaker",
-        "ExpandInputBtn", "enableEditVideo", "isContainPlayer", "isContainMycache", "isSupportPlay",
-        "isSupportImport", "isSupportExport", "isSupportID3Edit", "isSupportIdoctor", "isSupportDelete",
-        "isSupportOperatePlaylist" };
+    const QStringList switches = {
+        "isContainCategories",   "isContainAllmedia",   "isContainPodcats",       "isContainMusic",
+        "isContainiTunesU",      "isContainMovies",     "isContainBooks",         "isContainTVShows",
+        "isContainRingtones",    "isContainPlaylist",   "isContainSmartPlaylist", "isContainCustomPlaylist",
+        "isContainPhotos",       "isContainCameraRoll", "isContainPictures",      "isContainRecordings",
+        "isContainCameraShot",   "isContainVoiceMenos", "isContainIPhones",       "isContainSMS",
+        "isContainContacts",     "isContainCalllist",   "isContainDVDRip",        "isContainVideoConvter",
+        "isContainRintoneMaker", "ExpandInputBtn",      "enableEditVideo",        "isContainPlayer",
+        "isContainMycache",      "isSupportPlay",       "isSupportImport",        "isSupportExport",
+        "isSupportID3Edit",      "isSupportIdoctor",    "isSupportDelete",        "isSupportOperatePlaylist"};
     for (const QString& key : switches)
         QVERIFY2(product.extendParam(key) == QLatin1String("1"), qPrintable(key));
 }
 
 void TestProductInfo::overrideReplacesTheProduct()
 {
-    const QString path = writeFile(QStringLiteral("variant.ini"),
-        "[Product]\nProductName=Harborline Lite\nCompanyFullName=Harbour Works, Ltd.\nisSupportAutoUpdate=1\n"
-        "[Params]\nProductType=6\nisContainSMS=0\nprofile_group_id=12\nnewSwitch=01\n");
+    const QString path =
+        writeFile(QStringLiteral("variant.ini"),
+                  "[Product]\nProductName=Harborline Lite\nCompanyFullName=Harbour Works, Ltd.\nisSupportAutoUpdate=1\n"
+                  "[Params]\nProductType=6\nisContainSMS=0\nprofile_group_id=12\nnewSwitch=01\n");
     qputenv("HARBORLINE_PRODUCT_FILE", QFile::encodeName(path));
     const ZuProductInfo product;
     qunsetenv("HARBORLINE_PRODUCT_FILE");
@@ -94,7 +96,10 @@ void TestProductInfo::unusableFileFallsBackWithOneMessage_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("missing") << m_dir.filePath(QStringLiteral("absent.ini"));
     QTest::newRow("unterminated group") << writeFile(QStringLiteral("bad1.ini"), "[Product\nProductName=X\n");
-    QTest::newRow("binary") << writeFile(QStringLiteral("bad2.ini"), QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10));
+    QTest::newRow("binary") << writeFile(QStringLiteral("bad2.ini"),
+                                         QByteArray("\x7f"
+                                                    "ELF\x02\x01\x01\0\0\0",
+                                                    10));
     QTest::newRow("no groups") << writeFile(QStringLiteral("bad3.ini"), "ProductName=X\n");
     QTest::newRow("folder") << m_dir.path();
 }
@@ -106,7 +111,7 @@ void TestProductInfo::unusableFileFallsBackWithOneMessage()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HARBORLINE_PRODUCT_FILE"), path);
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--print-product") });
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--print-product")});
     QVERIFY(child.waitForFinished(10000));
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), QStringLiteral("Harborline 3 1"));
@@ -123,8 +128,8 @@ int main(int argc, char** argv)
         ZuProductInfo* product = ZuProductInfo::instance();
         ZuProductInfo::instance();
         std::printf("%s %s %s\n", qPrintable(product->productName()),
-            qPrintable(product->extendParam(QStringLiteral("ProductType"))),
-            qPrintable(product->extendParam(QStringLiteral("isContainMusic"))));
+                    qPrintable(product->extendParam(QStringLiteral("ProductType"))),
+                    qPrintable(product->extendParam(QStringLiteral("isContainMusic"))));
         return 0;
     }
     TestProductInfo test;

@@ -92,7 +92,7 @@ void TestSettings::malformedFileIsSetAsideAndReported()
     }
     // In a child, so that its stderr can be read.
     QProcess child;
-    child.start(m_self, { QStringLiteral("--open-settings"), file });
+    child.start(m_self, {QStringLiteral("--open-settings"), file});
     QVERIFY(child.waitForFinished(10000));
     QCOMPARE(child.exitCode(), 0);
     const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
@@ -177,15 +177,14 @@ void TestSettings::registeredProfileRoundTrip()
     {
         ZuSettings settings(file);
         settings.registerProfile(g, p, t1, v1, v2, v3, v4, v5, v6, t2, e1, e2, e3);
-        QCOMPARE(QList<int>({ g, p, v1, v2, v3, v4, v5, v6, e1, e2, e3 }), QList<int>(11, 0));
+        QCOMPARE(QList<int>({g, p, v1, v2, v3, v4, v5, v6, e1, e2, e3}), QList<int>(11, 0));
         QVERIFY(t1.isEmpty() && t2.isEmpty());
-        settings.setRegisterProfile(3, 70000, QStringLiteral("mp4, h264"), 1, 2, 3, 4, 5, 6,
-            QStringLiteral("aac"), 7, 8, 9);
+        settings.setRegisterProfile(3, 70000, QStringLiteral("mp4, h264"), 1, 2, 3, 4, 5, 6, QStringLiteral("aac"), 7,
+                                    8, 9);
     }
     ZuSettings settings(file);
     settings.registerProfile(g, p, t1, v1, v2, v3, v4, v5, v6, t2, e1, e2, e3);
-    QCOMPARE(QList<int>({ g, p, v1, v2, v3, v4, v5, v6, e1, e2, e3 }),
-        QList<int>({ 3, 70000, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+    QCOMPARE(QList<int>({g, p, v1, v2, v3, v4, v5, v6, e1, e2, e3}), QList<int>({3, 70000, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     QCOMPARE(t1, QStringLiteral("mp4, h264"));
     QCOMPARE(t2, QStringLiteral("aac"));
 }

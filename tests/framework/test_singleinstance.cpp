@@ -42,7 +42,7 @@ void TestSingleInstance::cleanup()
 int TestSingleInstance::runChild(QString* output)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--second-instance") });
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second-instance")});
     if (!child.waitForStarted(10000))
         return -1;
     // The first instance keeps serving its event loop meanwhile.

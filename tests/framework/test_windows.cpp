@@ -38,7 +38,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 class TestWindows : public QObject
 {
@@ -146,8 +146,9 @@ void TestWindows::discLeavingItsDriveIsReported()
     QSignalSpy removed(&watcher, &ZuDiscWatcher::discRemoved);
 
     // Another mount coming or going is not a disc leaving.
-    writeTable(system + "/dev/sdb1 /media/stick vfat rw 0 0\n"
-               "/dev/sr0 /media/user/MY\\040DISC udf ro 0 0\n/dev/sr1 /media/user/B iso9660 ro 0 0\n");
+    writeTable(system
+               + "/dev/sdb1 /media/stick vfat rw 0 0\n"
+                 "/dev/sr0 /media/user/MY\\040DISC udf ro 0 0\n/dev/sr1 /media/user/B iso9660 ro 0 0\n");
     watcher.rescan();
     QCOMPARE(removed.count(), 0);
 
@@ -182,9 +183,9 @@ void TestWindows::resourcesExist()
     resources->setCurrentSkin(QStringLiteral("no-such-skin"));
     QCOMPARE(resources->currentSkin(), QStringLiteral("default"));
     QCOMPARE(resources->productResourceRoot(), QStringLiteral(":/skin/default/"));
-    const QStringList pictures = { resources->applicationIconPath(), resources->applicationLargeIconPath(),
-        resources->splashScreenImagePath(QStringLiteral("de")), resources->previewInitPictruePath(),
-        resources->previewAudioPicturePath() };
+    const QStringList pictures = {resources->applicationIconPath(), resources->applicationLargeIconPath(),
+                                  resources->splashScreenImagePath(QStringLiteral("de")),
+                                  resources->previewInitPictruePath(), resources->previewAudioPicturePath()};
     for (const QString& path : pictures)
         QVERIFY2(!QImage(path).isNull(), qPrintable(path));
     QCOMPARE(QImage(resources->applicationIconPath()).size(), QSize(32, 32));

@@ -26,7 +26,7 @@ constexpr int kAllGroup = 1;
 void loadBuiltIn(PresetryModel& model, const QString& folder)
 {
     QVERIFY(model.loadProfileFromDB(QString(), 1, QString(), folder + QStringLiteral("/usergroup.xml"),
-        folder + QStringLiteral("/recentused.xml")));
+                                    folder + QStringLiteral("/recentused.xml")));
 }
 
 bool hasEncoder(const QString& name)
@@ -34,7 +34,7 @@ bool hasEncoder(const QString& name)
     return avcodec_find_encoder_by_name(name.toLatin1().constData()) != nullptr;
 }
 
-} // namespace
+}  // namespace
 
 class TestPresetry : public QObject
 {
@@ -67,8 +67,8 @@ void TestPresetry::catalogueProfilesAreCompleteAndConsistent()
 
     // The container each extension needs, by FFmpeg muxer name.
     const QHash<QString, QString> formatOf = {
-        { ".mp4", "mp4" }, { ".m4v", "ipod" }, { ".m4a", "ipod" }, { ".m4r", "ipod" }, { ".mkv", "matroska" },
-        { ".avi", "avi" }, { ".webm", "webm" }, { ".mp3", "mp3" }, { ".wav", "wav" }, { ".flac", "flac" },
+        {".mp4", "mp4"}, {".m4v", "ipod"},  {".m4a", "ipod"}, {".m4r", "ipod"}, {".mkv", "matroska"},
+        {".avi", "avi"}, {".webm", "webm"}, {".mp3", "mp3"},  {".wav", "wav"},  {".flac", "flac"},
     };
     int video = 0;
     int audio = 0;
@@ -85,7 +85,7 @@ void TestPresetry::catalogueProfilesAreCompleteAndConsistent()
             ++video;
             QVERIFY2(hasEncoder(profile->videoCodec), what);
             QVERIFY2(profile->width > 0 && profile->height > 0 && profile->width % 2 == 0 && profile->height % 2 == 0,
-                what);
+                     what);
             QVERIFY2(profile->videoBitrate > 0 && profile->aspectNumerator > 0 && profile->aspectDenominator > 0, what);
             QVERIFY2(profile->frameRate == -1 || profile->frameRate >= 1000, what);
             QVERIFY2(profile->isCUDASupportVideoCodec(profile->videoCodec) == (profile->videoCodec == "libx264"), what);
@@ -173,13 +173,12 @@ void TestPresetry::defaultProfilePerModelCode_data()
     QTest::addColumn<int>("profileId");
     QTest::addColumn<bool>("video");
     // Click-wheel iPods without video take AAC audio.
-    for (int code : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 22, 33 })
+    for (int code : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 22, 33})
         QTest::addRow("audio-only %d", code) << code << 26 << false;
     const QList<QPair<int, int>> video = {
-        { 14, 4 }, { 15, 4 }, { 29, 5 }, { 16, 2 }, { 17, 2 }, { 18, 3 }, { 19, 3 }, { 28, 3 },
-        { 20, 6 }, { 23, 6 }, { 30, 6 }, { 32, 1 }, { 41, 1 },
-        { 21, 7 }, { 24, 7 }, { 25, 7 }, { 26, 14 }, { 35, 14 }, { 27, 36 }, { 40, 40 },
-        { 31, 24 }, { 34, 25 }, { 37, 39 }, { 39, 49 }, { 38, 46 }, { 42, 45 },
+        {14, 4},  {15, 4},  {29, 5},  {16, 2},  {17, 2},  {18, 3},  {19, 3},  {28, 3},  {20, 6},
+        {23, 6},  {30, 6},  {32, 1},  {41, 1},  {21, 7},  {24, 7},  {25, 7},  {26, 14}, {35, 14},
+        {27, 36}, {40, 40}, {31, 24}, {34, 25}, {37, 39}, {39, 49}, {38, 46}, {42, 45},
     };
     for (const auto& [code, id] : video)
         QTest::addRow("video %d", code) << code << id << true;
@@ -247,8 +246,7 @@ void TestPresetry::userProfileIsSavedReloadedAndDeleted()
     const QModelIndex doomed = reloaded.indexByGroupIDAndProfileID(PresetryModel::UserGroupID, id);
     reloaded.setDefaultIndex(doomed);
     QModelIndex defaultAtSignal = doomed;
-    connect(&reloaded, &PresetryModel::userprofileDelete, this,
-        [&] { defaultAtSignal = reloaded.defaultIndex(); });
+    connect(&reloaded, &PresetryModel::userprofileDelete, this, [&] { defaultAtSignal = reloaded.defaultIndex(); });
     QSignalSpy deleted(&reloaded, &PresetryModel::userprofileDelete);
     QVERIFY(!reloaded.deleteUserProfile(reloaded.indexByGroupIDAndProfileID(kAllGroup, 14)));
     QCOMPARE(deleted.count(), 0);
@@ -270,9 +268,9 @@ void TestPresetry::inputFilterFollowsTheDemuxers_data()
 {
     QTest::addColumn<QString>("extension");
     QTest::addColumn<bool>("accepted");
-    for (const char* extension : { "mp4", "mkv", "avi", "mp3", "flac", "wav", "MP4", "m4a", "mov", "vob", "m2ts" })
+    for (const char* extension : {"mp4", "mkv", "avi", "mp3", "flac", "wav", "MP4", "m4a", "mov", "vob", "m2ts"})
         QTest::newRow(extension) << QString::fromLatin1(extension) << true;
-    for (const char* extension : { "txt", "exe", "srt", "" })
+    for (const char* extension : {"txt", "exe", "srt", ""})
         QTest::newRow(extension[0] ? extension : "empty") << QString::fromLatin1(extension) << false;
 }
 
@@ -284,13 +282,13 @@ void TestPresetry::inputFilterFollowsTheDemuxers()
     QVERIFY(filter.loadFileInputFilterFromDB(QString(), 1));
     QCOMPARE(filter.isInputFileExtSupported(extension), accepted);
     QCOMPARE(filter.openFileInputfilterString().contains(QStringLiteral("*.") + extension.toLower() + QLatin1Char(' ')),
-        accepted);
+             accepted);
 }
 
 void TestPresetry::inputFilterAnswersWorkersWhileReloading()
 {
     FfFileInputFilter filter;
-    std::atomic<bool> stop{ false };
+    std::atomic<bool> stop {false};
     const auto worker = [&] {
         int wrong = 0;
         while (!stop) {

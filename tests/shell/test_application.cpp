@@ -68,8 +68,8 @@ void TestApplication::start(QProcess& process)
 
 QString TestApplication::settingsFile() const
 {
-    QDirIterator it(m_home->filePath(QStringLiteral("config")), {QStringLiteral("*.ini")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(m_home->filePath(QStringLiteral("config")), {QStringLiteral("*.ini")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
 }
 
@@ -107,11 +107,11 @@ void TestApplication::startsAndClosesCleanly()
     bool sawGeometry = false;
     for (const QString& key : settings.allKeys())
         sawGeometry = sawGeometry || key.contains(QStringLiteral("Geometry"), Qt::CaseInsensitive)
-                      || key.contains(QStringLiteral("WindowPos"), Qt::CaseInsensitive);
+            || key.contains(QStringLiteral("WindowPos"), Qt::CaseInsensitive);
     QVERIFY2(sawGeometry, qPrintable(settings.allKeys().join(QLatin1Char(','))));
-    for (const char* key : {"Input Content", "Backup Directory", "Destination Directory", "Cache Directory",
-                            "iTunes Directory", "Output Rule", "Sub Folder Rule", "PromptInfo", "Copy Rule",
-                            "CovertReplaceRule"})
+    for (const char* key :
+         {"Input Content", "Backup Directory", "Destination Directory", "Cache Directory", "iTunes Directory",
+          "Output Rule", "Sub Folder Rule", "PromptInfo", "Copy Rule", "CovertReplaceRule"})
         QVERIFY2(settings.contains(QStringLiteral("Preferences/") + QLatin1String(key)), key);
 }
 

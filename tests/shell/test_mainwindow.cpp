@@ -6,15 +6,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "dialogprompts.h"
 #include "core/appledevice.h"
+#include "core/controller/devicemodel.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemmodel.h"
-#include "core/controller/devicemodel.h"
-#include "shell/devicetreeform.h"
 #include "core/globalsettings.h"
-#include "shell/mainwindow.h"
 #include "core/productswitches.h"
+#include "dialogprompts.h"
+#include "shell/devicetreeform.h"
+#include "shell/mainwindow.h"
 #include "virtualdevice.h"
 #include "zutestseam.h"
 
@@ -33,7 +33,7 @@ QString deviceState(MainWindow& window)
 bool connectedIconShown(MainWindow& window)
 {
     return !window.findChild<QLabel*>(QStringLiteral("lblDeviceoConnectedStateIco"))->isHidden()
-           && window.findChild<QLabel*>(QStringLiteral("lblDeviceoDisconnectStateIco"))->isHidden();
+        && window.findChild<QLabel*>(QStringLiteral("lblDeviceoDisconnectStateIco"))->isHidden();
 }
 
 QStringList messageTexts()
@@ -44,7 +44,7 @@ QStringList messageTexts()
     return texts;
 }
 
-} // namespace
+}  // namespace
 
 // The main window against the real controller, with devices made as folders.
 class TestMainWindow : public QObject
@@ -108,8 +108,8 @@ void TestMainWindow::startsOnTheGettingStartedPageWithNoDevice()
     QCOMPARE(deviceState(window), QStringLiteral("No device detected."));
     QVERIFY(!connectedIconShown(window));
     QCOMPARE(window.stackedWidget()->count(), 7);
-    const QStringList forms {"frmGettingStart", "frmDevicecapacity", "frmTracList", "frmRipper", "frmVideo",
-                             "frmRingtoneMaker", "frmMyCache"};
+    const QStringList forms {"frmGettingStart", "frmDevicecapacity", "frmTracList", "frmRipper",
+                             "frmVideo",        "frmRingtoneMaker",  "frmMyCache"};
     for (int i = 0; i < forms.size(); ++i)
         QVERIFY2(window.stackedWidget()->widget(i)->findChild<QWidget*>(forms[i]), qPrintable(forms[i]));
     QVERIFY(window.findChild<DeviceTreeForm*>(QStringLiteral("frmDeviceTree")));
@@ -183,7 +183,8 @@ void TestMainWindow::messagesOfTheController_data()
     QTest::addColumn<QByteArray>("slot");
     QTest::addColumn<QString>("start");
     QTest::addColumn<bool>("closesNotice");
-    QTest::newRow("network") << QByteArray("onNetWorkError") << QStringLiteral("Connect to server failed. <br>") << true;
+    QTest::newRow("network") << QByteArray("onNetWorkError") << QStringLiteral("Connect to server failed. <br>")
+                             << true;
     QTest::newRow("new version") << QByteArray("onHaveNewVersion")
                                  << QStringLiteral("There is an update version of current program. Please free "
                                                    "download it from Harborline official website")
@@ -269,14 +270,14 @@ void TestMainWindow::pageCodesSwitchPages_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QList<int>>("searchSignals");
-    QTest::newRow("start") << 0 << QStringLiteral("pgGettingStart") << QList<int>{0};
-    QTest::newRow("device") << 1 << QStringLiteral("pgDeviceKinds") << QList<int>{0};
-    QTest::newRow("data") << 2 << QStringLiteral("pgDeviceData") << QList<int>{0, 1};
-    QTest::newRow("rip") << 3 << QStringLiteral("pgRipperForm") << QList<int>{0};
-    QTest::newRow("video") << 4 << QStringLiteral("pgVideoForm") << QList<int>{0};
-    QTest::newRow("ringtone") << 5 << QStringLiteral("pgRingtoneMaker") << QList<int>{0};
-    QTest::newRow("my cache") << 6 << QStringLiteral("pgDeviceData") << QList<int>{0, 1};
-    QTest::newRow("unknown") << 9 << QStringLiteral("pgGettingStart") << QList<int>{0};
+    QTest::newRow("start") << 0 << QStringLiteral("pgGettingStart") << QList<int> {0};
+    QTest::newRow("device") << 1 << QStringLiteral("pgDeviceKinds") << QList<int> {0};
+    QTest::newRow("data") << 2 << QStringLiteral("pgDeviceData") << QList<int> {0, 1};
+    QTest::newRow("rip") << 3 << QStringLiteral("pgRipperForm") << QList<int> {0};
+    QTest::newRow("video") << 4 << QStringLiteral("pgVideoForm") << QList<int> {0};
+    QTest::newRow("ringtone") << 5 << QStringLiteral("pgRingtoneMaker") << QList<int> {0};
+    QTest::newRow("my cache") << 6 << QStringLiteral("pgDeviceData") << QList<int> {0, 1};
+    QTest::newRow("unknown") << 9 << QStringLiteral("pgGettingStart") << QList<int> {0};
 }
 
 void TestMainWindow::pageCodesSwitchPages()
@@ -327,9 +328,10 @@ void TestMainWindow::arrivingDeviceIsShownAndLeavesCleanly()
     DeviceModel* model = DeviceModel::instance();
     bool noticeSeen = false;
     // Queued behind the window's own handling of the same event.
-    connect(model, &DeviceModel::deviceAdding, &window,
-            [&] { noticeSeen = noticeSeen || (window.loadingDialog() && window.loadingDialog()->isVisible()); },
-            Qt::QueuedConnection);
+    connect(
+        model, &DeviceModel::deviceAdding, &window,
+        [&] { noticeSeen = noticeSeen || (window.loadingDialog() && window.loadingDialog()->isVisible()); },
+        Qt::QueuedConnection);
     QVERIFY(model->init());
     QTRY_COMPARE(currentPage(window), QStringLiteral("pgGettingStart"));
     QCOMPARE(deviceState(window), QStringLiteral("No device detected."));

@@ -101,15 +101,15 @@ void TestShellDialogs::statusTotals_data()
     QTest::addColumn<QList<qint64>>("values");
     QTest::addColumn<int>("product");
     QTest::addColumn<QString>("text");
-    QTest::newRow("all parts") << QList<qint64>{2, 1572864, 5400000, 1, 0, 3600000} << 3
+    QTest::newRow("all parts") << QList<qint64> {2, 1572864, 5400000, 1, 0, 3600000} << 3
                                << QStringLiteral("Total: 2 file(s), 1.50 MB, 1.50 hour(s);Checked: 1 file(s), 0.00 MB, "
                                                  "1.00 hour(s)");
-    QTest::newRow("unknown size") << QList<qint64>{2, -1, 5400000, 1, -1, 0} << 3
+    QTest::newRow("unknown size") << QList<qint64> {2, -1, 5400000, 1, -1, 0} << 3
                                   << QStringLiteral("Total: 2 file(s), 1.50 hour(s);Checked: 1 file(s), 0.00 hour(s)");
-    QTest::newRow("books keep no hours") << QList<qint64>{2, 1048575, 5400000, 1, 0, 0} << 5
+    QTest::newRow("books keep no hours") << QList<qint64> {2, 1048575, 5400000, 1, 0, 0} << 5
                                          << QStringLiteral("Total: 2 file(s), 1.00 MB;Checked: 1 file(s), 0.00 MB");
-    QTest::newRow("nothing known") << QList<qint64>{-1, -1, -1, -1, -1, -1} << 3 << QString();
-    QTest::newRow("short list") << QList<qint64>{4} << 3 << QStringLiteral("Total: 4 file(s)");
+    QTest::newRow("nothing known") << QList<qint64> {-1, -1, -1, -1, -1, -1} << 3 << QString();
+    QTest::newRow("short list") << QList<qint64> {4} << 3 << QStringLiteral("Total: 4 file(s)");
 }
 
 void TestShellDialogs::statusTotals()

@@ -3,20 +3,20 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include "zucontainers.h"
 #include "zusettings.h"
 #include "zutestseam.h"
 
+#include "core/abstractplaylist.h"
 #include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemkind.h"
 #include "core/deviceitemmodel.h"
-#include "core/abstractplaylist.h"
 #include "core/globalsettings.h"
 #include "devicefixture.h"
 #include "shell/devicetreeform.h"

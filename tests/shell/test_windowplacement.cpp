@@ -20,12 +20,12 @@ QList<QRect> startAndQuit()
     frame.show();
     if (!QTest::qWaitForWindowExposed(&frame))
         return {};
-    const QList<QRect> shown{frame.frameGeometry(), frame.geometry()};
+    const QList<QRect> shown {frame.frameGeometry(), frame.geometry()};
     frame.saveWindowPos();
     return shown;
 }
 
-} // namespace
+}  // namespace
 
 class TestWindowPlacement : public QObject
 {

@@ -117,8 +117,8 @@ private slots:
         QVERIFY(label->wordWrap());
         QVERIFY(!open->isEnabled());
 
-        dialog.setResult(QStringLiteral("Transfer Results"), QStringLiteral("Transfer Contacts in /tmp Successfully.\n"),
-                         false);
+        dialog.setResult(QStringLiteral("Transfer Results"),
+                         QStringLiteral("Transfer Contacts in /tmp Successfully.\n"), false);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Transfer Results"));
         QCOMPARE(label->text(), QStringLiteral("Transfer Contacts in /tmp Successfully.\n"));
         QVERIFY(!open->isHidden());
@@ -153,7 +153,7 @@ private slots:
         dialog.findChild<QPushButton*>(QStringLiteral("btnOpenFolder"))->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QVERIFY(QFileInfo(folder).isDir());
-        QCOMPARE(catcher.urls, QList<QUrl> { QUrl::fromLocalFile(folder) });
+        QCOMPARE(catcher.urls, QList<QUrl> {QUrl::fromLocalFile(folder)});
         QCOMPARE(finished.size(), 0);
     }
 };

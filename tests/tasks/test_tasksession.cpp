@@ -29,7 +29,7 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-} // namespace
+}  // namespace
 
 // The session alone, without a dialog: real lists run on the engine against
 // a virtual device.
@@ -60,10 +60,7 @@ private slots:
         QVERIFY(taskfixture::importThreeSongs(device, newFolder(QStringLiteral("staging")), &m_tracks));
     }
 
-    void cleanup()
-    {
-        Uninitialize_IPodBase();
-    }
+    void cleanup() { Uninitialize_IPodBase(); }
 
     // Three songs exported, the second unreadable: the counts, the failed
     // item named once, and the files; what the session reports arrives on
@@ -83,10 +80,13 @@ private slots:
         QSignalSpy failedItems(&session, &TaskSession::itemFailed);
         bool offThread = false;
         int reports = 0;
-        connect(&session, &TaskSession::progressUpdated, this, [&] {
-            ++reports;
-            offThread = offThread || QThread::currentThread() != session.thread();
-        }, Qt::DirectConnection);
+        connect(
+            &session, &TaskSession::progressUpdated, this,
+            [&] {
+                ++reports;
+                offThread = offThread || QThread::currentThread() != session.thread();
+            },
+            Qt::DirectConnection);
         session.startTaskList(list.head(), false);
         QCOMPARE(session.taskKind(), int(TaskTrackToPC));
         QVERIFY(session.isTaskStarted());
@@ -99,10 +99,10 @@ private slots:
         QCOMPARE(session.total(), 3);
         QCOMPARE(session.succeeded(), 2);
         QCOMPARE(session.failed(), 1);
-        QCOMPARE(session.failedItems(), QStringList { QStringLiteral("Song 2") });
+        QCOMPARE(session.failedItems(), QStringList {QStringLiteral("Song 2")});
         QCOMPARE(failedItems.size(), 1);
-        QCOMPARE(list.statuses(), (QList<int> { TaskItemSucceeded, TaskItemFailed, TaskItemSucceeded }));
-        QCOMPARE(filesIn(out), (QStringList { QStringLiteral("Song 1.m4a"), QStringLiteral("Song 3.m4a") }));
+        QCOMPARE(list.statuses(), (QList<int> {TaskItemSucceeded, TaskItemFailed, TaskItemSucceeded}));
+        QCOMPARE(filesIn(out), (QStringList {QStringLiteral("Song 1.m4a"), QStringLiteral("Song 3.m4a")}));
         QCOMPARE(readAll(QDir(out).filePath(QStringLiteral("Song 1.m4a"))), readAll(trackFile(m_tracks.at(0))));
         QCOMPARE(readAll(QDir(out).filePath(QStringLiteral("Song 3.m4a"))), readAll(trackFile(m_tracks.at(2))));
     }
@@ -116,7 +116,7 @@ private slots:
         List listA;
         addExports(&listA, m_tracks, outA);
         List listB;
-        addExports(&listB, { m_tracks.at(2) }, outB);
+        addExports(&listB, {m_tracks.at(2)}, outB);
 
         TaskSession sessionA;
         TaskSession sessionB;
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(sessionB.total(), 1);
         QCOMPARE(sessionB.succeeded(), 1);
         QCOMPARE(filesIn(outA).size(), 3);
-        QCOMPARE(filesIn(outB), QStringList { QStringLiteral("Song 1.m4a") });
+        QCOMPARE(filesIn(outB), QStringList {QStringLiteral("Song 1.m4a")});
         QCOMPARE(readAll(QDir(outB).filePath(QStringLiteral("Song 1.m4a"))), readAll(trackFile(m_tracks.at(2))));
 
         const qsizetype seenA = reportsA.size();
@@ -163,13 +163,16 @@ private slots:
         auto* session = new TaskSession;
         QSemaphore held;
         QSemaphore gate;
-        std::atomic<bool> used { false };
-        connect(session, &TaskSession::receiveProgress, session, [&](percent_st*) {
-            if (list.at(0)->status != TaskItemRunning || used.exchange(true))
-                return;
-            held.release();
-            gate.acquire();
-        }, Qt::DirectConnection);
+        std::atomic<bool> used {false};
+        connect(
+            session, &TaskSession::receiveProgress, session,
+            [&](percent_st*) {
+                if (list.at(0)->status != TaskItemRunning || used.exchange(true))
+                    return;
+                held.release();
+                gate.acquire();
+            },
+            Qt::DirectConnection);
         session->startTaskList(list.head(), false);
         QVERIFY(held.tryAcquire(1, 10000));
 
@@ -181,8 +184,8 @@ private slots:
         delete session;
         releaser.join();
 
-        QCOMPARE(list.statuses(), (QList<int> { TaskItemSucceeded, TaskItemPending, TaskItemPending }));
-        QCOMPARE(filesIn(out), QStringList { QStringLiteral("Song 1.m4a") });
+        QCOMPARE(list.statuses(), (QList<int> {TaskItemSucceeded, TaskItemPending, TaskItemPending}));
+        QCOMPARE(filesIn(out), QStringList {QStringLiteral("Song 1.m4a")});
         QCOMPARE(readAll(QDir(out).filePath(QStringLiteral("Song 1.m4a"))), readAll(trackFile(m_tracks.at(0))));
     }
 };

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QMovie>
-#include <QSemaphore>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -15,14 +15,14 @@
 #include <atomic>
 #include <functional>
 
+#include "core/preferencevalues.h"
 #include "iipod.h"
 #include "ipodmedium.h"
-#include "core/preferencevalues.h"
 #include "records.h"
 #include "taskfixture.h"
 #include "tasklist.h"
-#include "transfer.h"
 #include "tasks/transferprogressform.h"
+#include "transfer.h"
 #include "zucontainers.h"
 #include "zutestseam.h"
 
@@ -49,13 +49,10 @@ struct View
         , cancel(form->findChild<QPushButton*>(QStringLiteral("btnCancel")))
     {
     }
-    QStringList detailLines() const
-    {
-        return details->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList detailLines() const { return details->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
     QString resultPicture() const
     {
-        for (const char* name : { "wrong.png", "warning.png", "compeleted.png" }) {
+        for (const char* name : {"wrong.png", "warning.png", "compeleted.png"}) {
             if (picture->styleSheet().contains(QLatin1String(name)))
                 return QLatin1String(name);
         }
@@ -95,12 +92,15 @@ public:
     EngineHold(TransferProgressForm* form, taskitem_st* item)
         : m_item(item)
     {
-        QObject::connect(form, &TransferProgressForm::receiveProgress, form, [this](percent_st*) {
-            if (m_item->status != TaskItemRunning || m_used.exchange(true))
-                return;
-            m_held.release();
-            m_gate.acquire();
-        }, Qt::DirectConnection);
+        QObject::connect(
+            form, &TransferProgressForm::receiveProgress, form,
+            [this](percent_st*) {
+                if (m_item->status != TaskItemRunning || m_used.exchange(true))
+                    return;
+                m_held.release();
+                m_gate.acquire();
+            },
+            Qt::DirectConnection);
     }
     ~EngineHold() { release(); }
     bool waitUntilHeld() { return m_held.tryAcquire(1, 10000); }
@@ -112,13 +112,13 @@ public:
 
 private:
     taskitem_st* m_item;
-    std::atomic<bool> m_used { false };
-    std::atomic<bool> m_released { false };
+    std::atomic<bool> m_used {false};
+    std::atomic<bool> m_released {false};
     QSemaphore m_held;
     QSemaphore m_gate;
 };
 
-} // namespace
+}  // namespace
 
 class TransferProgressFormTest : public QObject
 {
@@ -228,9 +228,9 @@ private slots:
         emit form.updateDetails(4, QString());
         QVERIFY(!pane->isHidden());
         const QStringList lines = view.detailLines();
-        QCOMPARE(lines.mid(0, 4), (QStringList { QStringLiteral("Conversion failed:a.avi"),
-                                      QStringLiteral("Conversion Completed "), QStringLiteral("2 files"),
-                                      QStringLiteral("(Unknow error!)") }));
+        QCOMPARE(lines.mid(0, 4),
+                 (QStringList {QStringLiteral("Conversion failed:a.avi"), QStringLiteral("Conversion Completed "),
+                               QStringLiteral("2 files"), QStringLiteral("(Unknow error!)")}));
         QCOMPARE(lines.filter(QStringLiteral("Could not connect to server.")).size(), 2);
         QVERIFY(!view.details->toPlainText().contains(QLatin1String("ignored")));
     }
@@ -241,24 +241,23 @@ private slots:
         QTest::addColumn<QList<int>>("statuses");
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("all succeed") << int(TaskTrackToPC) << QList<int> { 3, 3, 3 } << "compeleted.png"
-                                     << QStringList { "Transfer Completed ", "Succeeded: 3", "Failed: 0" };
+        QTest::newRow("all succeed") << int(TaskTrackToPC) << QList<int> {3, 3, 3} << "compeleted.png"
+                                     << QStringList {"Transfer Completed ", "Succeeded: 3", "Failed: 0"};
         QTest::newRow("one of three fails")
-            << int(TaskTrackToPC) << QList<int> { 3, 6, 3 } << "warning.png"
-            << QStringList { "Transfer failed:Song 2", "Transfer Completed ", "Succeeded: 2", "Failed: 1" };
-        QTest::newRow("single failure") << int(TaskTrackToPC) << QList<int> { 6 } << "wrong.png"
-                                        << QStringList { "Transfer failed:Song 1", "Transfer Completed ",
-                                               "Succeeded: 0", "Failed: 1" };
-        QTest::newRow("two failures in order")
-            << int(TaskAlbumPhotoToPC) << QList<int> { 6, 3, 6 } << "warning.png"
-            << QStringList { "Transfer failed:Song 1", "Transfer failed:Song 3", "Transfer Completed ",
-                   "Succeeded: 1", "Failed: 2" };
-        QTest::newRow("delete") << int(TaskDeleteTrack) << QList<int> { 3, 6 } << "warning.png"
-                                << QStringList { "Delete failed:Song 2", "Delete Completed ", "Succeeded: 1",
-                                       "Failed: 1" };
+            << int(TaskTrackToPC) << QList<int> {3, 6, 3} << "warning.png"
+            << QStringList {"Transfer failed:Song 2", "Transfer Completed ", "Succeeded: 2", "Failed: 1"};
+        QTest::newRow("single failure") << int(TaskTrackToPC) << QList<int> {6} << "wrong.png"
+                                        << QStringList {"Transfer failed:Song 1", "Transfer Completed ", "Succeeded: 0",
+                                                        "Failed: 1"};
+        QTest::newRow("two failures in order") << int(TaskAlbumPhotoToPC) << QList<int> {6, 3, 6} << "warning.png"
+                                               << QStringList {"Transfer failed:Song 1", "Transfer failed:Song 3",
+                                                               "Transfer Completed ", "Succeeded: 1", "Failed: 2"};
+        QTest::newRow("delete") << int(TaskDeleteTrack) << QList<int> {3, 6} << "warning.png"
+                                << QStringList {"Delete failed:Song 2", "Delete Completed ", "Succeeded: 1",
+                                                "Failed: 1"};
         // An item that never ran counts as failed at the end.
-        QTest::newRow("stopped early") << int(TaskTrackToPC) << QList<int> { 3, 0, 0 } << "warning.png"
-                                       << QStringList { "Transfer Completed ", "Succeeded: 1", "Failed: 2" };
+        QTest::newRow("stopped early") << int(TaskTrackToPC) << QList<int> {3, 0, 0} << "warning.png"
+                                       << QStringList {"Transfer Completed ", "Succeeded: 1", "Failed: 2"};
     }
 
     // Reports as the engine sends them, through the dialog's own callback.
@@ -301,20 +300,19 @@ private slots:
         QTest::addColumn<QList<int>>("statuses");
         QTest::addColumn<int>("bar");
         QTest::addColumn<QString>("info");
-        QTest::newRow("truncated") << int(TaskTrackToPC) << 12.7 << QList<int> { 7, 0 } << 12
+        QTest::newRow("truncated") << int(TaskTrackToPC) << 12.7 << QList<int> {7, 0} << 12
                                    << "Analyzing file info:Song 1";
         QTest::newRow("never 100 before the end")
-            << int(TaskTrackToPC) << 100.0 << QList<int> { 3, 7 } << 99 << "Analyzing file info:Song 2";
-        QTest::newRow("99.9") << int(TaskTrackToPC) << 99.9 << QList<int> { 3, 3 } << 99 << "Transfering files...";
-        QTest::newRow("nothing yet") << int(TaskTrackToPC) << 0.0 << QList<int> { 0, 0 } << -1
-                                     << "Processing data ...";
-        QTest::newRow("not a number") << int(TaskTrackToPC) << qQNaN() << QList<int> { 0, 0 } << -1
+            << int(TaskTrackToPC) << 100.0 << QList<int> {3, 7} << 99 << "Analyzing file info:Song 2";
+        QTest::newRow("99.9") << int(TaskTrackToPC) << 99.9 << QList<int> {3, 3} << 99 << "Transfering files...";
+        QTest::newRow("nothing yet") << int(TaskTrackToPC) << 0.0 << QList<int> {0, 0} << -1 << "Processing data ...";
+        QTest::newRow("not a number") << int(TaskTrackToPC) << qQNaN() << QList<int> {0, 0} << -1
                                       << "Processing data ...";
-        QTest::newRow("delete") << int(TaskDeleteTrack) << 50.0 << QList<int> { 3, 0 } << 50 << "Deleting files...";
-        QTest::newRow("pictures by items") << int(TaskPictureToAlbum) << 0.0 << QList<int> { 3, 0, 0, 0 } << 25
-                                           << "Transfering files...";
-        QTest::newRow("pictures all done") << int(TaskPictureToAlbum) << 0.0 << QList<int> { 3, 3, 6, 3 } << 99
-                                           << "Transfering files...";
+        QTest::newRow("delete") << int(TaskDeleteTrack) << 50.0 << QList<int> {3, 0} << 50 << "Deleting files...";
+        QTest::newRow("pictures by items")
+            << int(TaskPictureToAlbum) << 0.0 << QList<int> {3, 0, 0, 0} << 25 << "Transfering files...";
+        QTest::newRow("pictures all done")
+            << int(TaskPictureToAlbum) << 0.0 << QList<int> {3, 3, 6, 3} << 99 << "Transfering files...";
     }
 
     void progressShown()
@@ -406,11 +404,11 @@ private slots:
             QVERIFY(!view.ok->isHidden());
             QVERIFY(view.cancel->isHidden());
             if (oneUnreadable) {
-                QCOMPARE(run.list.statuses(), (QList<int> { 3, 6, 3 }));
+                QCOMPARE(run.list.statuses(), (QList<int> {3, 6, 3}));
                 QCOMPARE(view.succeeded->text(), QStringLiteral("Succeeded: 2"));
                 QCOMPARE(view.failed->text(), QStringLiteral("Failed: 1"));
                 QCOMPARE(view.detailLines().filter(QStringLiteral("Transfer failed:")),
-                         QStringList { QStringLiteral("Transfer failed:Song 2") });
+                         QStringList {QStringLiteral("Transfer failed:Song 2")});
                 QCOMPARE(view.resultPicture(), QStringLiteral("warning.png"));
             } else {
                 QCOMPARE(view.succeeded->text(), QStringLiteral("Succeeded: 3"));
@@ -440,10 +438,10 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("failed");
         QTest::newRow("import") << int(TaskFileToDevice)
-                                << QStringList { QStringLiteral("Import 1"), QStringLiteral("Import 2"),
-                                                 QStringLiteral("Import 3") };
+                                << QStringList {QStringLiteral("Import 1"), QStringLiteral("Import 2"),
+                                                QStringLiteral("Import 3")};
         QTest::newRow("export") << int(TaskTrackToPC)
-                                << QStringList { QStringLiteral("Song 2"), QStringLiteral("Song 3") };
+                                << QStringList {QStringLiteral("Song 2"), QStringLiteral("Song 3")};
     }
 
     void deviceLeavingListsEachFailureOnce()
@@ -486,16 +484,18 @@ private slots:
         ZuTestSeam::setDialogResponder([&](QDialog*, QWidget* content) {
             auto* form = static_cast<TransferProgressForm*>(content);
             form->startTaskList(run.list.head(), true);
-            const bool ended = QTest::qWaitFor(
-                [form] { return View(form).info->text() == QLatin1String("Completed!"); }, 20000);
+            const bool ended =
+                QTest::qWaitFor([form] { return View(form).info->text() == QLatin1String("Completed!"); }, 20000);
             return ended ? -1 : -2;
         });
         QCOMPARE(frame.exec(), int(QDialog::Accepted));
         // Sent to the music library as well: the dialog marks every item.
         QCOMPARE(frame.contentWidget()->taskKind(), int(TaskCacheToITunes));
         QCOMPARE(run.list.at(2)->to_itunes, 1);
-        QCOMPARE(frame.contentWidget()->findChild<QLabel*>(QStringLiteral("lbl4GIF"))->styleSheet().contains(
-                     QLatin1String("compeleted.png")),
+        QCOMPARE(frame.contentWidget()
+                     ->findChild<QLabel*>(QStringLiteral("lbl4GIF"))
+                     ->styleSheet()
+                     .contains(QLatin1String("compeleted.png")),
                  true);
     }
 
@@ -534,7 +534,7 @@ private slots:
         if (form.isTaskRunning())
             QCOMPARE(view.picture->movie()->state(), QMovie::Running);
         QTRY_COMPARE_WITH_TIMEOUT(view.info->text(), QStringLiteral("Completed!"), 20000);
-        QCOMPARE(run.list.statuses(), (QList<int> { 3, 3, 3 }));
+        QCOMPARE(run.list.statuses(), (QList<int> {3, 3, 3}));
         QCOMPARE(view.succeeded->text(), QStringLiteral("Succeeded: 3"));
         QCOMPARE(view.resultPicture(), QStringLiteral("compeleted.png"));
     }
@@ -580,15 +580,16 @@ private slots:
         QStringList texts;
         for (const ZuMessageRequest& request : ZuTestSeam::messages())
             texts.append(request.text);
-        QCOMPARE(texts, (QStringList { QStringLiteral("Are you sure to cancel transferring?"),
-                            QStringLiteral("Stopping task ...") }));
-        QCOMPARE(run.list.statuses(), (QList<int> { 3, 0, 0 }));
+        QCOMPARE(texts,
+                 (QStringList {QStringLiteral("Are you sure to cancel transferring?"),
+                               QStringLiteral("Stopping task ...")}));
+        QCOMPARE(run.list.statuses(), (QList<int> {3, 0, 0}));
         QTRY_COMPARE(view.info->text(), QStringLiteral("Completed!"));
         QVERIFY(!view.ok->isHidden());
         QVERIFY(view.ok->isEnabled());
         QCOMPARE(view.failed->text(), QStringLiteral("Failed: 2"));
         QCOMPARE(view.resultPicture(), QStringLiteral("warning.png"));
-        QCOMPARE(QDir(run.out).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Song 1.m4a") });
+        QCOMPARE(QDir(run.out).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Song 1.m4a")});
         QCOMPARE(readAll(QDir(run.out).filePath(QStringLiteral("Song 1.m4a"))), readAll(trackFile(run.tracks.at(0))));
     }
 
@@ -601,7 +602,7 @@ private slots:
         ZuDialogContainer<TransferProgressForm> frame(nullptr, false);
         TransferProgressForm* form = frame.contentWidget();
         EngineHold hold(form, run.list.at(1));
-        QList<QDialogButtonBox::StandardButton> answers { QDialogButtonBox::Cancel, QDialogButtonBox::Ok };
+        QList<QDialogButtonBox::StandardButton> answers {QDialogButtonBox::Cancel, QDialogButtonBox::Ok};
         ZuTestSeam::setMessageResponder([&](const ZuMessageRequest&) {
             const auto answer = answers.isEmpty() ? QDialogButtonBox::Ok : answers.takeFirst();
             if (answer == QDialogButtonBox::Ok)
@@ -622,7 +623,7 @@ private slots:
         QCOMPARE(ZuTestSeam::messages().at(0).title, QStringLiteral("Transfer"));
         QCOMPARE(ZuTestSeam::messages().at(0).text, QStringLiteral("Are you sure to cancel this task?"));
         QCOMPARE(ZuTestSeam::messages().at(0).buttons, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        QCOMPARE(run.list.statuses(), (QList<int> { 3, 3, 0 }));
+        QCOMPARE(run.list.statuses(), (QList<int> {3, 3, 0}));
     }
 };
 

@@ -15,7 +15,8 @@ extern "C" {
 
 namespace {
 
-struct Probe {
+struct Probe
+{
     bool ok = false;
     double seconds = 0;
     QList<AVCodecID> codecs;  // ordinary streams
@@ -68,9 +69,10 @@ QStringList leftovers(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-} // namespace
+}  // namespace
 
-class TestMediagen : public QObject {
+class TestMediagen : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -113,7 +115,7 @@ void TestMediagen::tone()
     QVERIFY2(mediagen::writeTone(path, 700, 523, sampleTags(), &error), qPrintable(error));
     const Probe p = probe(path);
     QVERIFY(p.ok);
-    QCOMPARE(p.codecs, QList<AVCodecID>{AVCodecID(codec)});
+    QCOMPARE(p.codecs, QList<AVCodecID> {AVCodecID(codec)});
     QVERIFY2(qAbs(p.seconds - 0.7) < 0.12, qPrintable(QString::number(p.seconds)));
     QCOMPARE(p.attachedPicture, hasCover);
     if (hasTags) {
@@ -156,7 +158,8 @@ void TestMediagen::picture_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::newRow("png with text") << "a.png" << "Pier 4";
+    QTest::newRow("png with text") << "a.png"
+                                   << "Pier 4";
     QTest::newRow("jpeg plain") << "b.jpg" << QString();
 }
 
@@ -177,12 +180,18 @@ void TestMediagen::failuresLeaveNoFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
-    QTest::newRow("tone unknown suffix") << "tone" << "x.ogg";
-    QTest::newRow("tone zero duration") << "tone" << "x.m4a";
-    QTest::newRow("video unknown suffix") << "video" << "x.avi";
-    QTest::newRow("video tiny frame") << "video" << "x.mp4";
-    QTest::newRow("picture unknown suffix") << "picture" << "x.tiff";
-    QTest::newRow("picture into missing folder") << "picture" << "missing/x.png";
+    QTest::newRow("tone unknown suffix") << "tone"
+                                         << "x.ogg";
+    QTest::newRow("tone zero duration") << "tone"
+                                        << "x.m4a";
+    QTest::newRow("video unknown suffix") << "video"
+                                          << "x.avi";
+    QTest::newRow("video tiny frame") << "video"
+                                      << "x.mp4";
+    QTest::newRow("picture unknown suffix") << "picture"
+                                            << "x.tiff";
+    QTest::newRow("picture into missing folder") << "picture"
+                                                 << "missing/x.png";
 }
 
 void TestMediagen::failuresLeaveNoFile()
@@ -217,7 +226,7 @@ void TestMediagen::replacesExistingFile()
     tags.title = QStringLiteral("second");
     QVERIFY2(mediagen::writeTone(path, 300, 440, tags, &error), qPrintable(error));
     QCOMPARE(probe(path).tags.value("title"), QStringLiteral("second"));
-    QCOMPARE(leftovers(dir.path()), QStringList{"song.m4a"});
+    QCOMPARE(leftovers(dir.path()), QStringList {"song.m4a"});
     // an ordinary file, not the private mode of the temporary it was written as
     QVERIFY(QFileInfo(path).permissions() & QFileDevice::ReadOther);
 }

@@ -14,7 +14,8 @@
 
 namespace {
 
-struct Run {
+struct Run
+{
     int exitCode = -1;
     QString output;
 };
@@ -57,7 +58,8 @@ Run runDemoScript(const QString& dataHome)
     return run;
 }
 
-struct Database {
+struct Database
+{
     Itdb_iTunesDB* db = nullptr;
     Itdb_PhotoDB* photos = nullptr;
     explicit Database(const QString& folder)
@@ -73,10 +75,7 @@ struct Database {
         if (db)
             itdb_free(db);
     }
-    Itdb_Playlist* playlist(const char* name) const
-    {
-        return itdb_playlist_by_name(db, const_cast<gchar*>(name));
-    }
+    Itdb_Playlist* playlist(const char* name) const { return itdb_playlist_by_name(db, const_cast<gchar*>(name)); }
     int count(guint32 mediaType) const
     {
         int n = 0;
@@ -91,9 +90,10 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files);
 }
 
-} // namespace
+}  // namespace
 
-class TestMkdevice : public QObject {
+class TestMkdevice : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -146,7 +146,8 @@ void TestMkdevice::demo()
         // every track's file is on the device, inside its folder
         gchar* file = itdb_filename_on_ipod(track);
         QVERIFY2(file && QFileInfo(QString::fromUtf8(file)).size() > 0, track->title);
-        QVERIFY(QFileInfo(QString::fromUtf8(file)).canonicalFilePath().startsWith(QFileInfo(folder).canonicalFilePath()));
+        QVERIFY(
+            QFileInfo(QString::fromUtf8(file)).canonicalFilePath().startsWith(QFileInfo(folder).canonicalFilePath()));
         g_free(file);
         if (track->mediatype == ITDB_MEDIATYPE_AUDIO) {
             albums.insert(QString::fromUtf8(track->album));
@@ -193,7 +194,7 @@ void TestMkdevice::demo()
     QCOMPARE(again.output.trimmed(), folder);
     QCOMPARE(QFileInfo(folder + "/iPod_Control/iTunes/iTunesDB").lastModified(), written);
     QCOMPARE(QDir(dir.filePath("Harborline")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{"demo-device"});
+             QStringList {"demo-device"});
 }
 
 void TestMkdevice::demoScriptKeepsForeignFolder()
@@ -235,10 +236,14 @@ void TestMkdevice::nameFollowsTheFolder_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("folderName");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no name: the folder's") << QStringList{} << "pod-one" << "pod-one";
-    QTest::newRow("a second folder differs") << QStringList{} << "pod-two" << "pod-two";
-    QTest::newRow("spaces kept") << QStringList{"--model", "touch"} << "Kitchen iPod" << "Kitchen iPod";
-    QTest::newRow("given name wins") << QStringList{"--name", "Given Pod"} << "pod-three" << "Given Pod";
+    QTest::newRow("no name: the folder's") << QStringList {} << "pod-one"
+                                           << "pod-one";
+    QTest::newRow("a second folder differs") << QStringList {} << "pod-two"
+                                             << "pod-two";
+    QTest::newRow("spaces kept") << QStringList {"--model", "touch"} << "Kitchen iPod"
+                                 << "Kitchen iPod";
+    QTest::newRow("given name wins") << QStringList {"--name", "Given Pod"} << "pod-three"
+                                     << "Given Pod";
 }
 
 void TestMkdevice::nameFollowsTheFolder()
@@ -248,7 +253,7 @@ void TestMkdevice::nameFollowsTheFolder()
     QFETCH(QString, expected);
     QTemporaryDir dir;
     const QString folder = dir.filePath(folderName);
-    const Run run = runTool(options + QStringList{folder});
+    const Run run = runTool(options + QStringList {folder});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     const Database parsed(folder);
     QVERIFY(parsed.db);
@@ -259,12 +264,12 @@ void TestMkdevice::refusals_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("folderRemains");
-    QTest::newRow("unknown model name") << QStringList{"--model", "shuffle", "@dev"} << false;
-    QTest::newRow("files without --files") << QStringList{"@dev", "@song"} << false;
-    QTest::newRow("unsupported file") << QStringList{"--model", "video", "@dev", "--files", "@text"} << false;
+    QTest::newRow("unknown model name") << QStringList {"--model", "shuffle", "@dev"} << false;
+    QTest::newRow("files without --files") << QStringList {"@dev", "@song"} << false;
+    QTest::newRow("unsupported file") << QStringList {"--model", "video", "@dev", "--files", "@text"} << false;
     // libgpod cannot identify the model, so the layer refuses to write
-    QTest::newRow("write to unknown model") << QStringList{"--model", "unknown", "@dev", "--files", "@song"} << false;
-    QTest::newRow("folder not empty") << QStringList{"@busy", "--demo"} << true;
+    QTest::newRow("write to unknown model") << QStringList {"--model", "unknown", "@dev", "--files", "@song"} << false;
+    QTest::newRow("folder not empty") << QStringList {"@busy", "--demo"} << true;
 }
 
 void TestMkdevice::refusals()
@@ -293,7 +298,7 @@ void TestMkdevice::refusals()
     QVERIFY(run.output.contains("harborline-mkdevice:"));
     QCOMPARE(QFileInfo::exists(target), folderRemains);
     if (folderRemains)
-        QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"keep"});
+        QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {"keep"});
 }
 
 QTEST_GUILESS_MAIN(TestMkdevice)

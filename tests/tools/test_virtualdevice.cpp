@@ -16,7 +16,8 @@ Q_DECLARE_METATYPE(vdevice::Model)
 
 namespace {
 
-struct Parsed {
+struct Parsed
+{
     Itdb_iTunesDB* db = nullptr;
     QString error;
     explicit Parsed(const QString& folder)
@@ -55,9 +56,10 @@ struct Parsed {
     }
 };
 
-} // namespace
+}  // namespace
 
-class TestVirtualDevice : public QObject {
+class TestVirtualDevice : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -159,8 +161,10 @@ void TestVirtualDevice::refusesBadOptions_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("serial");
     QTest::newRow("blank name") << "  " << QString();
-    QTest::newRow("serial adding a SysInfo line") << "Pod" << "HL1\nModelNumStr: xB029";
-    QTest::newRow("serial with a colon") << "Pod" << "HL:1";
+    QTest::newRow("serial adding a SysInfo line") << "Pod"
+                                                  << "HL1\nModelNumStr: xB029";
+    QTest::newRow("serial with a colon") << "Pod"
+                                         << "HL:1";
 }
 
 void TestVirtualDevice::refusesBadOptions()
@@ -188,7 +192,7 @@ void TestVirtualDevice::refusesNonEmptyFolder()
     QString error;
     QVERIFY(!vdevice::createSkeleton(dir.path(), {}, &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"notes.txt"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {"notes.txt"});
 }
 
 void TestVirtualDevice::failureLeavesFolderEmpty()

@@ -11,7 +11,7 @@ DataPlaylist::DataPlaylist(AbstractDevice* device, const QList<TrackFields>& fie
 
 int DataPlaylist::type() const
 {
-    return 12;   // a user playlist
+    return 12;  // a user playlist
 }
 
 qint64 DataPlaylist::id() const
@@ -23,7 +23,7 @@ bool DataPlaylist::addTracksToPlaylists(const QList<AbstractTrack*>& tracks, con
 {
     Q_UNUSED(tracks);
     Q_UNUSED(targets);
-    return false;   // no library to add to
+    return false;  // no library to add to
 }
 
 int DataPlaylist::loadCount() const

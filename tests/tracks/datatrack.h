@@ -7,7 +7,8 @@
 // A media track holding its fields in memory, as a device track holds what
 // it read from the database. Its "source" can be changed to act as a tag edit
 // that reloadInfo() then reads.
-struct TrackFields {
+struct TrackFields
+{
     QString title;
     QString artist;
     QString album;
@@ -16,8 +17,8 @@ struct TrackFields {
     qint64 duration = 0;
 };
 
-inline TrackFields fields(const QString& title, const QString& artist, const QString& album,
-                          const QString& genre, qint64 size = 1048576, qint64 duration = 60000)
+inline TrackFields fields(const QString& title, const QString& artist, const QString& album, const QString& genre,
+                          qint64 size = 1048576, qint64 duration = 60000)
 {
     return TrackFields {title, artist, album, genre, size, duration};
 }

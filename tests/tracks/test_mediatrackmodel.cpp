@@ -3,12 +3,12 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/abstracttrack.h"
-#include "tracks/model/abstracttrackitem.h"
 #include "browserresets.h"
+#include "core/abstracttrack.h"
 #include "datadevice.h"
 #include "dataplaylist.h"
 #include "datatrack.h"
+#include "tracks/model/abstracttrackitem.h"
 #include "tracks/model/mediatrackfilteritem.h"
 #include "tracks/model/mediatrackfilteritemmodel.h"
 #include "tracks/model/mediatrackfiltermodel.h"
@@ -104,10 +104,14 @@ void TestMediaTrackModel::textsOfSizeAndDuration_data()
     QTest::addColumn<qint64>("duration");
     QTest::addColumn<QString>("sizeText");
     QTest::addColumn<QString>("durationText");
-    QTest::newRow("rounds up at 500 ms") << qint64(MiB) << qint64(59500) << "1.00M" << "00:01:00";
-    QTest::newRow("rounds down below") << qint64(3690988) << qint64(59499) << "3.52M" << "00:00:59";
-    QTest::newRow("no duration") << qint64(0) << qint64(0) << "0.00M" << "";
-    QTest::newRow("hours") << qint64(9.5 * MiB) << qint64(3723000) << "9.50M" << "01:02:03";
+    QTest::newRow("rounds up at 500 ms") << qint64(MiB) << qint64(59500) << "1.00M"
+                                         << "00:01:00";
+    QTest::newRow("rounds down below") << qint64(3690988) << qint64(59499) << "3.52M"
+                                       << "00:00:59";
+    QTest::newRow("no duration") << qint64(0) << qint64(0) << "0.00M"
+                                 << "";
+    QTest::newRow("hours") << qint64(9.5 * MiB) << qint64(3723000) << "9.50M"
+                           << "01:02:03";
 }
 
 void TestMediaTrackModel::textsOfSizeAndDuration()
@@ -199,7 +203,7 @@ void TestMediaTrackModel::loadSignalOrder()
     order.clear();
     model.loadTracks(&first);
     QCOMPARE(order, QStringList({"pre", "reload", "changed", "genres", "source"}));
-    QCOMPARE(first.loadCount(), 2);   // re-read from the playlist each time
+    QCOMPARE(first.loadCount(), 2);  // re-read from the playlist each time
 
     order.clear();
     model.loadTracks(&second);
@@ -217,7 +221,7 @@ void TestMediaTrackModel::loadSkipsNonMediaAndUsesRememberedStates()
     DataPlaylist playlist(&device, library(), 2, &model);
     model.loadTracks(&playlist);
     QCOMPARE(playlist.tracks(false).size(), 8);
-    QCOMPARE(model.rowCount(), 6);   // the two pictures are left out
+    QCOMPARE(model.rowCount(), 6);  // the two pictures are left out
     QCOMPARE(model.checkedIndexes().size(), 6);
 
     // Clear one row's box, save the states as the controller does before a
@@ -229,7 +233,7 @@ void TestMediaTrackModel::loadSkipsNonMediaAndUsesRememberedStates()
     DataPlaylist other(&device, {fields("Else", "X", "Y", "Z")}, 0, &model);
     model.loadTracks(&other);
     QCOMPARE(model.rowCount(), 1);
-    model.loadTracks(&playlist);   // new track objects, states from the device
+    model.loadTracks(&playlist);  // new track objects, states from the device
     const int again = rowOfTitle(model, "Red Sky");
     QCOMPARE(model.viewModel()->index(again, 0).data(Qt::CheckStateRole).toInt(), 0);
     QCOMPARE(model.trackAt(again)->checkState(), 0);
@@ -239,9 +243,10 @@ void TestMediaTrackModel::loadSkipsNonMediaAndUsesRememberedStates()
 void TestMediaTrackModel::sortsSizeAndDurationAsNumbers()
 {
     // As text "10.00M" < "9.50M" and "01:00:00" (a 25-hour book) < "02:00:00".
-    DataPlaylist playlist(nullptr, {fields("ten", "", "", "", 10 * MiB, 7200000),
-                                    fields("nine and a half", "", "", "", qint64(9.5 * MiB), 90000000),
-                                    fields("small", "", "", "", 100000, 60000)});
+    DataPlaylist playlist(nullptr,
+                          {fields("ten", "", "", "", 10 * MiB, 7200000),
+                           fields("nine and a half", "", "", "", qint64(9.5 * MiB), 90000000),
+                           fields("small", "", "", "", 100000, 60000)});
     MediaTrackModel model;
     model.loadTracks(&playlist);
     model.viewModel()->sort(MediaTrackModel::SizeColumn, Qt::AscendingOrder);
@@ -257,8 +262,8 @@ void TestMediaTrackModel::sortsSizeAndDurationAsNumbers()
 
 void TestMediaTrackModel::browserListOrderAndLabels()
 {
-    DataPlaylist playlist(nullptr, {fields("1", " Zed ", "", "b"), fields("2", "Zed", "", ""),
-                                    fields("3", "Amy", "", "a")});
+    DataPlaylist playlist(nullptr,
+                          {fields("1", " Zed ", "", "b"), fields("2", "Zed", "", ""), fields("3", "Amy", "", "a")});
     MediaTrackModel model;
     model.loadTracks(&playlist);
     MediaTrackFilterItemModel* genres = model.genreListModel();
@@ -351,8 +356,9 @@ void TestMediaTrackModel::browserNarrowsGenreThenArtist()
 
 void TestMediaTrackModel::browserFilterMatching()
 {
-    DataPlaylist playlist(nullptr, {fields("upper", "", "", "Rock"), fields("lower", "", "", "rock"),
-                                    fields("blank", "", "", "   "), fields("none", "", "", "")});
+    DataPlaylist playlist(nullptr,
+                          {fields("upper", "", "", "Rock"), fields("lower", "", "", "rock"),
+                           fields("blank", "", "", "   "), fields("none", "", "", "")});
     MediaTrackModel model;
     model.loadTracks(&playlist);
     // Letter case counts for the browser.
@@ -369,8 +375,9 @@ void TestMediaTrackModel::search_data()
     QTest::addColumn<int>("attribute");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("empty text") << 0 << "" << QStringList({"Blue Road", "NIGHT TRAIN", "Old Tune", "Red Sky",
-                                                           "Slow Walk", "Untagged"});
+    QTest::newRow("empty text") << 0 << ""
+                                << QStringList(
+                                       {"Blue Road", "NIGHT TRAIN", "Old Tune", "Red Sky", "Slow Walk", "Untagged"});
     QTest::newRow("any: title, lower case finds capitals") << 0 << "train" << QStringList({"NIGHT TRAIN"});
     QTest::newRow("any: artist") << 0 << "cleo" << QStringList({"Old Tune", "Slow Walk"});
     QTest::newRow("any: genre") << 0 << "ROCK" << QStringList({"Blue Road", "NIGHT TRAIN", "Old Tune", "Red Sky"});
@@ -586,7 +593,7 @@ void TestMediaTrackModel::selectionFollowsFiltering()
     model.loadTracks(&playlist);
     QVERIFY(model.selectedIndexes().isEmpty());
     QVERIFY(!model.currentIndex().isValid());
-    model.checkSelected();   // nothing to do, and no stale index touched
+    model.checkSelected();  // nothing to do, and no stale index touched
 }
 
 void TestMediaTrackModel::currentIndexSeenByReceiver()
@@ -664,7 +671,7 @@ void TestMediaTrackModel::refreshTrackRow()
     auto* track = static_cast<DataTrack*>(model.trackAt(row));
     track->source.title = "Blue Roads";
     model.refreshTrackRow(model.viewModel()->index(row, 0));
-    QCOMPARE(genres.count(), 0);   // a title alone does not rebuild the lists
+    QCOMPARE(genres.count(), 0);  // a title alone does not rebuild the lists
     row = rowOfTitle(model, "Blue Roads");
     QVERIFY(row >= 0);
     QCOMPARE(model.viewModel()->index(row, MediaTrackModel::TitleColumn).data(SortKeyRole).toString(),

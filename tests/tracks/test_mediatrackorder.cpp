@@ -1,16 +1,16 @@
 #include <QLocale>
 #include <QSortFilterProxyModel>
-#include <QTime>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTime>
 
 #include <algorithm>
 
-#include "tracks/model/collationkeycache.h"
 #include "browserresets.h"
 #include "dataplaylist.h"
 #include "datatrack.h"
+#include "tracks/model/collationkeycache.h"
 #include "tracks/model/mediatrackfilteritem.h"
 #include "tracks/model/mediatrackfilteritemmodel.h"
 #include "tracks/model/mediatrackfiltermodel.h"
@@ -30,8 +30,12 @@ QList<TrackFields> trickyLibrary()
         fields("Apple", "ann", "One", "Rock", 100, 5000),
         fields(QString::fromUtf8("\xc3\x84pple"), "Bob", "Two", "Jazz", 200, 7000),
         fields("Zebra", " Bob ", "Two", " Jazz", 300, 1000),
-        fields(QString::fromUtf8("\xc3\xa9" "clair"), "", "", "", 50, 0),
-        fields(QString::fromUtf8("e\xcc\x81" "clair"), "Cleo", "Three", "Pop", 50, 9000),
+        fields(QString::fromUtf8("\xc3\xa9"
+                                 "clair"),
+               "", "", "", 50, 0),
+        fields(QString::fromUtf8("e\xcc\x81"
+                                 "clair"),
+               "Cleo", "Three", "Pop", 50, 9000),
         fields("eclair", "Cleo", "Three", "Pop", 400, 9000),
         fields("", "Dee", "", "Pop", 10, 2000),
         fields("10 Songs", QString::fromUtf8("\xc3\x85sa"), "Four", "Rock", 20, 3000),
@@ -148,7 +152,8 @@ void TestMediaTrackOrder::keysOrderAsLocaleAwareCompare()
     QStringList texts;
     for (const TrackFields& f : trickyLibrary())
         texts << f.title << f.artist << f.genre;
-    texts << " " << "\t";
+    texts << " "
+          << "\t";
 
     CollationKeyCache keys;
     keys.sync();
@@ -176,12 +181,10 @@ void TestMediaTrackOrder::sortMatchesPlainProxy_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("order");
-    const QList<QPair<const char*, int>> columns = {{"title", MediaTrackModel::TitleColumn},
-                                                    {"artist", MediaTrackModel::ArtistColumn},
-                                                    {"genre", MediaTrackModel::GenreColumn},
-                                                    {"size", MediaTrackModel::SizeColumn},
-                                                    {"duration", MediaTrackModel::DurationColumn},
-                                                    {"check", MediaTrackModel::CheckColumn}};
+    const QList<QPair<const char*, int>> columns = {
+        {"title", MediaTrackModel::TitleColumn},       {"artist", MediaTrackModel::ArtistColumn},
+        {"genre", MediaTrackModel::GenreColumn},       {"size", MediaTrackModel::SizeColumn},
+        {"duration", MediaTrackModel::DurationColumn}, {"check", MediaTrackModel::CheckColumn}};
     for (const char* locale : {"C", "en_US", "sv_SE"}) {
         for (const auto& column : columns) {
             for (int order : {int(Qt::AscendingOrder), int(Qt::DescendingOrder)}) {
@@ -317,9 +320,9 @@ void TestMediaTrackOrder::browserListsFollowSearchAndEdits()
              QStringList({"ann", "Ann", "Bob", "Cleo", "Dee", "Zoe", QString::fromUtf8("\xc3\x85sa"), ""}));
 
     // Narrowing, widening, and two searches that show as many rows, other ones.
-    const QList<QPair<FilterAttribute, QString>> searches = {
-        {FilterAny, "o"}, {FilterAny, "oe"}, {FilterAny, "o"}, {FilterArtist, "zoe"}, {FilterArtist, "cleo"},
-        {FilterAny, ""}};
+    const QList<QPair<FilterAttribute, QString>> searches = {{FilterAny, "o"},       {FilterAny, "oe"},
+                                                             {FilterAny, "o"},       {FilterArtist, "zoe"},
+                                                             {FilterArtist, "cleo"}, {FilterAny, ""}};
     for (const auto& search : searches) {
         model.onSearchValueChanged(search.first, search.second);
         listsAsRead();
@@ -344,7 +347,8 @@ void TestMediaTrackOrder::browserListsFollowSearchAndEdits()
     QVERIFY(listValues(model.genreListModel()).contains("Blues"));
 
     // With a genre picked, the artist list holds that genre's artists only.
-    const QModelIndex pop = model.genreListModel()->index(int(listValues(model.genreListModel()).indexOf("Pop")) + 1, 0);
+    const QModelIndex pop =
+        model.genreListModel()->index(int(listValues(model.genreListModel()).indexOf("Pop")) + 1, 0);
     model.onGenreItemSelected(pop, QModelIndex());
     listsAsRead();
     QCOMPARE(listValues(model.artistListModel()), QStringList({"Cleo", "Dee"}));

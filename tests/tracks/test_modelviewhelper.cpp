@@ -6,13 +6,13 @@
 #include "zuwaitingwidget.h"
 
 #include "core/abstractplaylist.h"
+#include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
 #include "datadevice.h"
 #include "datatrack.h"
-#include "core/controller/devicemodel.h"
 #include "tracks/model/mediatrackmodel.h"
-#include "tracks/modelviewhelper.h"
 #include "tracks/model/trackselectmsgdata.h"
+#include "tracks/modelviewhelper.h"
 
 namespace {
 
@@ -21,7 +21,10 @@ namespace {
 class GateTrack : public DataTrack
 {
 public:
-    GateTrack(AbstractPlaylist* playlist, qint64 id, const TrackFields& f) : DataTrack(playlist, id, f) {}
+    GateTrack(AbstractPlaylist* playlist, qint64 id, const TrackFields& f)
+        : DataTrack(playlist, id, f)
+    {
+    }
 
     TrackSelectMsgData* previewData() override
     {
@@ -45,7 +48,8 @@ class GatePlaylist : public AbstractPlaylist
 {
 public:
     GatePlaylist(AbstractDevice* device, AbstractTrackModel* model, int count)
-        : AbstractPlaylist(device, model), m_count(count)
+        : AbstractPlaylist(device, model)
+        , m_count(count)
     {
     }
     int type() const override { return KindCustomPlaylist; }
@@ -76,7 +80,7 @@ private:
     QTableView* m_view = nullptr;
     ModelViewHelper* m_helper = nullptr;
     QSignalSpy* m_played = nullptr;
-    QSemaphore m_gate;   // outlives a failed test, so no read waits forever
+    QSemaphore m_gate;  // outlives a failed test, so no read waits forever
 
     GateTrack* trackAt(int row) const { return static_cast<GateTrack*>(m_model->trackAt(row)); }
     QModelIndex cell(int row, int column = 0) const { return m_model->viewModel()->index(row, column); }
@@ -124,7 +128,7 @@ private slots:
     {
         m_gate.release(100);
         delete m_played;
-        delete m_view;   // and the helper with its worker
+        delete m_view;  // and the helper with its worker
         m_list->clearTracks();
         delete m_list;
         delete m_model;
@@ -197,7 +201,7 @@ private slots:
         QTRY_COMPARE(delivered(), QStringList {"Track 1"});
         selection->select(cell(2), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         settle();
-        QCOMPARE(m_played->count(), 1);   // two rows: nothing
+        QCOMPARE(m_played->count(), 1);  // two rows: nothing
         selection->select(cell(1), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
         QTRY_COMPARE(delivered(), (QStringList {"Track 1", "Track 2"}));
         // Clearing empties the player and lets the same row be asked again.
@@ -214,7 +218,7 @@ private slots:
     {
         m_view->setCurrentIndex(cell(3, 2));
         m_helper->onPlayNextTrack();
-        QCOMPARE(m_view->currentIndex(), cell(3, 2));   // last row: nothing
+        QCOMPARE(m_view->currentIndex(), cell(3, 2));  // last row: nothing
         m_view->setCurrentIndex(cell(1, 2));
         m_model->playNext();
         QCOMPARE(m_view->currentIndex(), cell(2, 2));

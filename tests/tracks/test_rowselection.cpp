@@ -11,11 +11,11 @@ namespace {
 // Two devices, each with the same two rows of two columns under it.
 void fillTree(QStandardItemModel* model)
 {
-    for (const QString& device : { QStringLiteral("A"), QStringLiteral("B") }) {
+    for (const QString& device : {QStringLiteral("A"), QStringLiteral("B")}) {
         auto* top = new QStandardItem(device);
         for (int row = 0; row < 2; ++row)
-            top->appendRow({ new QStandardItem(device + QString::number(row)), new QStandardItem(QStringLiteral("x")) });
-        model->appendRow({ top, new QStandardItem() });
+            top->appendRow({new QStandardItem(device + QString::number(row)), new QStandardItem(QStringLiteral("x"))});
+        model->appendRow({top, new QStandardItem()});
     }
 }
 
@@ -60,7 +60,7 @@ void RowSelectionTest::tableRowsAndTheMenuIndex()
     view.resize(300, 200);
     QVERIFY(!isIndexRowSelected(&view, model.index(1, 0)));
     selectWholeRow(&view, model.index(1, 2));
-    QCOMPARE(selectedRowIndexes(&view), QList<QModelIndex> { model.index(1, 0) });
+    QCOMPARE(selectedRowIndexes(&view), QList<QModelIndex> {model.index(1, 0)});
     QVERIFY(isIndexRowSelected(&view, model.index(1, 1)));
     QVERIFY(!isIndexRowSelected(&view, model.index(2, 1)));
 

@@ -49,38 +49,43 @@ private slots:
         QTest::addColumn<A::State>("state");
         QTest::addColumn<ActionList>("visible");
         const ActionList checks {A::Play, A::CheckAll, A::UncheckAll};
-        QTest::newRow("custom playlist") << busyState(3, 12)
-            << ActionList {A::AddFiles, A::AddFolder, A::Play, A::ExportToPC, A::ExportToDevices, A::ExportToiTunes,
-                           A::CheckAll, A::UncheckAll, A::SelectAll, A::Delete, A::ID3Edit, A::AddToPlaylist,
-                           A::MoveToPlaylist, A::CreatePlaylist};
+        QTest::newRow("custom playlist") << busyState(
+            3, 12) << ActionList {A::AddFiles,        A::AddFolder,      A::Play,     A::ExportToPC,
+                                  A::ExportToDevices, A::ExportToiTunes, A::CheckAll, A::UncheckAll,
+                                  A::SelectAll,       A::Delete,         A::ID3Edit,  A::AddToPlaylist,
+                                  A::MoveToPlaylist,  A::CreatePlaylist};
         QTest::newRow("music") << busyState(3, 4)
-            << ActionList {A::AddFiles, A::AddFolder, A::Play, A::ExportToPC, A::ExportToDevices, A::ExportToiTunes,
-                           A::CheckAll, A::UncheckAll, A::SelectAll, A::Delete, A::ID3Edit, A::AddToPlaylist,
-                           A::CreatePlaylist};
+                               << ActionList {A::AddFiles,        A::AddFolder,      A::Play,     A::ExportToPC,
+                                              A::ExportToDevices, A::ExportToiTunes, A::CheckAll, A::UncheckAll,
+                                              A::SelectAll,       A::Delete,         A::ID3Edit,  A::AddToPlaylist,
+                                              A::CreatePlaylist};
         A::State cache = busyState(3, 33);
         cache.canImportToCurrent = false;
         QTest::newRow("my cache") << cache
-            << ActionList {A::Play, A::ImportToDevices, A::ImportToiTunes, A::CheckAll, A::UncheckAll, A::SelectAll,
-                           A::Delete};
+                                  << ActionList {A::Play,       A::ImportToDevices, A::ImportToiTunes, A::CheckAll,
+                                                 A::UncheckAll, A::SelectAll,       A::Delete};
         A::State smart = busyState(3, 11);
         smart.canImportToCurrent = false;
-        QTest::newRow("smart playlist") << smart
-            << ActionList {A::Play, A::ExportToPC, A::ExportToDevices, A::ExportToiTunes, A::CheckAll, A::UncheckAll,
-                           A::SelectAll, A::ID3Edit, A::AddToPlaylist, A::CreatePlaylist};
+        QTest::newRow("smart playlist") << smart << ActionList {A::Play,           A::ExportToPC, A::ExportToDevices,
+                                                                A::ExportToiTunes, A::CheckAll,   A::UncheckAll,
+                                                                A::SelectAll,      A::ID3Edit,    A::AddToPlaylist,
+                                                                A::CreatePlaylist};
         A::State memos = busyState(3, 18);
         memos.canImportToCurrent = false;
-        QTest::newRow("voice memos") << memos
-            << ActionList {A::Play, A::ExportToPC, A::ExportToiTunes, A::CheckAll, A::UncheckAll, A::SelectAll};
+        QTest::newRow("voice memos") << memos << ActionList {A::Play,     A::ExportToPC, A::ExportToiTunes,
+                                                             A::CheckAll, A::UncheckAll, A::SelectAll};
         // Transfer-only products show the play and check commands whatever the list.
         for (int product : {0, 1, 2, 8})
-            QTest::addRow("product %d", product) << busyState(product, 12)
+            QTest::addRow("product %d", product)
+                << busyState(product, 12)
                 << ActionList {A::Play, A::CheckSelected, A::UncheckSelected, A::CheckAll, A::UncheckAll};
-        QTest::newRow("product 5") << busyState(5, 12)
-            << ActionList {A::AddFiles, A::AddFolder, A::ExportToPC, A::ExportToDevices, A::ExportToiTunes,
-                           A::CheckAll, A::UncheckAll, A::SelectAll, A::Delete};
-        QTest::newRow("product 4") << busyState(4, 4)
-            << ActionList {A::AddFiles, A::AddFolder, A::Play, A::ExportToPC, A::ExportToDevices, A::ExportToiTunes,
-                           A::CheckAll, A::UncheckAll, A::SelectAll, A::Delete, A::AddToPlaylist, A::CreatePlaylist};
+        QTest::newRow("product 5") << busyState(
+            5, 12) << ActionList {A::AddFiles, A::AddFolder,  A::ExportToPC, A::ExportToDevices, A::ExportToiTunes,
+                                  A::CheckAll, A::UncheckAll, A::SelectAll,  A::Delete};
+        QTest::newRow("product 4") << busyState(
+            4, 4) << ActionList {A::AddFiles,        A::AddFolder,      A::Play,          A::ExportToPC,
+                                 A::ExportToDevices, A::ExportToiTunes, A::CheckAll,      A::UncheckAll,
+                                 A::SelectAll,       A::Delete,         A::AddToPlaylist, A::CreatePlaylist};
     }
 
     void visibleSets()
@@ -104,7 +109,7 @@ private slots:
             QVERIFY2(rules.isEnabled(action), qPrintable(QString::number(action)));
 
         state.selectedCount = 1;
-        QVERIFY(!A(state).isEnabled(A::ExportToDevices));   // needs a second device
+        QVERIFY(!A(state).isEnabled(A::ExportToDevices));  // needs a second device
         state.deviceCount = 2;
         QVERIFY(A(state).isEnabled(A::ExportToDevices));
         state.rowCount = 0;

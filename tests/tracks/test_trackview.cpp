@@ -18,17 +18,17 @@
 #include "core/abstractplaylist.h"
 #include "core/abstracttrack.h"
 #include "core/appledevice.h"
-#include "tracks/checkboxheader.h"
-#include "devicefixture.h"
+#include "core/controller/devicemodel.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemmodel.h"
-#include "core/controller/devicemodel.h"
-#include "tasks/dragimporttask.h"
+#include "core/mediatrackmeta.h"
+#include "core/productswitches.h"
+#include "devicefixture.h"
 #include "iipod.h"
 #include "mediagen.h"
-#include "core/mediatrackmeta.h"
+#include "tasks/dragimporttask.h"
+#include "tracks/checkboxheader.h"
 #include "tracks/model/mediatrackmodel.h"
-#include "core/productswitches.h"
 #include "tracks/trackmetaform.h"
 #include "tracks/trackmetatableview.h"
 #include "tracks/trackview.h"
@@ -36,7 +36,8 @@
 
 namespace {
 
-struct Tone {
+struct Tone
+{
     const char* title;
     const char* artist;
     const char* album;
@@ -110,7 +111,8 @@ private:
         DeviceItemModel* tree = m_controller->treeModel();
         QStandardItem* music = nullptr;
         // The lists join the tree once the device's support check has ended.
-        if (!QTest::qWaitFor([&] { return (music = tree->findKindItem(tree->deviceRow(device), 4)) != nullptr; }, 10000))
+        if (!QTest::qWaitFor([&] { return (music = tree->findKindItem(tree->deviceRow(device), 4)) != nullptr; },
+                             10000))
             return false;
         m_controller->onDeviceItemSelected(music->index());
         return m_controller->currentKind() == 4;
@@ -128,10 +130,7 @@ private:
         return out;
     }
 
-    static bool isAscending(const QList<qint64>& values)
-    {
-        return std::is_sorted(values.begin(), values.end());
-    }
+    static bool isAscending(const QList<qint64>& values) { return std::is_sorted(values.begin(), values.end()); }
 
 private slots:
     void initTestCase()
@@ -180,7 +179,7 @@ private slots:
     {
         QVERIFY(showMusic(copyTemplate()));
         QCOMPARE(rows()->rowCount(), 4);
-        QCOMPARE(table()->columnWidth(MediaTrackModel::TitleColumn), 158);   // the first table of the process
+        QCOMPARE(table()->columnWidth(MediaTrackModel::TitleColumn), 158);  // the first table of the process
         QCOMPARE(m_view->currentPage()->objectName(), QStringLiteral("pageTrackMetaData"));
         QCOMPARE(m_view->visibleToolBar()->objectName(), QStringLiteral("frmLongToolBar"));
         QVERIFY(!m_view->findChild<QWidget*>(QStringLiteral("frmMusicInfo"))->isHidden());
@@ -191,7 +190,7 @@ private slots:
         table()->sortByColumn(MediaTrackModel::DurationColumn);
         const QList<qint64> durations = trackValues(&AbstractTrack::duration);
         QVERIFY(isAscending(durations));
-        QVERIFY(durations.last() > 10000);   // "00:00:11" after "00:00:02" by number
+        QVERIFY(durations.last() > 10000);  // "00:00:11" after "00:00:02" by number
         table()->sortByColumn(MediaTrackModel::TitleColumn);
         QCOMPARE(columnTexts(rows(), MediaTrackModel::TitleColumn),
                  (QStringList {"Blue Road", "Night Train", "Red Sky", "Slow Walk"}));
@@ -213,12 +212,12 @@ private slots:
         QTest::addColumn<QList<int>>("bases");
         QTest::addColumn<int>("room");
         QTest::addColumn<QList<int>>("expected");
-        const QList<int> text{158, 86, 86, 86};
+        const QList<int> text {158, 86, 86, 86};
         QTest::newRow("no room keeps the bases") << text << 300 << text;
         QTest::newRow("exact room keeps the bases") << text << 416 << text;
-        QTest::newRow("double room doubles") << text << 832 << QList<int>{316, 172, 172, 172};
-        QTest::newRow("rounding fills the room") << QList<int>{10, 10, 10} << 31 << QList<int>{11, 10, 10};
-        QTest::newRow("one column takes all") << QList<int>{50} << 75 << QList<int>{75};
+        QTest::newRow("double room doubles") << text << 832 << QList<int> {316, 172, 172, 172};
+        QTest::newRow("rounding fills the room") << QList<int> {10, 10, 10} << 31 << QList<int> {11, 10, 10};
+        QTest::newRow("one column takes all") << QList<int> {50} << 75 << QList<int> {75};
     }
 
     void stretchedWidths()
@@ -234,7 +233,7 @@ private slots:
         QVERIFY(showMusic(copyTemplate()));
         QTableView* genres = m_view->genreTable();
         QTableView* artists = m_view->artistTable();
-        QCOMPARE(genres->currentIndex().row(), 0);   // "All"
+        QCOMPARE(genres->currentIndex().row(), 0);  // "All"
         const int rock = columnTexts(genres->model(), 0).indexOf(QRegularExpression(QStringLiteral("^Rock")));
         QVERIFY(rock > 0);
         genres->selectRow(rock);
@@ -243,7 +242,7 @@ private slots:
         QVERIFY(ann > 0);
         artists->selectRow(ann);
         QCOMPARE(rows()->rowCount(), 2);
-        QCOMPARE(m_view->albumTable()->model()->rowCount(), 3);   // "All", Roads, Skies
+        QCOMPARE(m_view->albumTable()->model()->rowCount(), 3);  // "All", Roads, Skies
     }
 
     void searchByEachField_data()
@@ -337,7 +336,7 @@ private slots:
         TrackMetaform* form = m_view->trackMetaform();
         table()->selectRow(2);
         QMenu* menu = form->buildContextMenu();
-        QCOMPARE(menu->actions().size(), 19 + 7);   // and the separators
+        QCOMPARE(menu->actions().size(), 19 + 7);  // and the separators
         form->onContextMenuAboutToShow();
         const TrackMenuRules rules(form->menuState());
         QStringList visible;
@@ -347,14 +346,14 @@ private slots:
             if (action->isVisible())
                 visible << action->text();
         }
-        QCOMPARE(visible, (QStringList {"Add File(s) ...", "Add Folder ...", "Play", "Export to PC ...",
-                                        "Export to Devices...", "Export to iTunes", "Check All", "Uncheck All",
-                                        "Select All", "Delete", "ID3 Edit", "Add to Playlist ...",
-                                        "Create a new Playlist with selected contents"}));
+        QCOMPARE(visible,
+                 (QStringList {"Add File(s) ...", "Add Folder ...", "Play", "Export to PC ...", "Export to Devices...",
+                               "Export to iTunes", "Check All", "Uncheck All", "Select All", "Delete", "ID3 Edit",
+                               "Add to Playlist ...", "Create a new Playlist with selected contents"}));
         QCOMPARE(form->menuState().selectedCount, 1);
-        QVERIFY(!form->menuAction(TrackMenuRules::ExportToDevices)->isEnabled());   // one device only
+        QVERIFY(!form->menuAction(TrackMenuRules::ExportToDevices)->isEnabled());  // one device only
         QVERIFY(form->menuAction(TrackMenuRules::SelectAll)->isEnabled());
-        QVERIFY(!form->menuAction(TrackMenuRules::CheckAll)->isEnabled());   // nothing unchecked
+        QVERIFY(!form->menuAction(TrackMenuRules::CheckAll)->isEnabled());  // nothing unchecked
         QVERIFY(form->menuAction(TrackMenuRules::UncheckAll)->isEnabled());
 
         form->menuAction(TrackMenuRules::UncheckAll)->trigger();
@@ -492,7 +491,7 @@ private slots:
         ProductType = 3;
         m_view->showToolBar(TrackView::SmsToolBar);
         QCOMPARE(m_view->visibleToolBar()->objectName(), QStringLiteral("frmSmsToolBar"));
-        m_view->showToolBar(7);   // unknown: unchanged
+        m_view->showToolBar(7);  // unknown: unchanged
         QCOMPARE(m_view->visibleToolBar()->objectName(), QStringLiteral("frmSmsToolBar"));
     }
 

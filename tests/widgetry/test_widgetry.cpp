@@ -28,8 +28,7 @@ QPoint alongBar(const ZuSlider& bar, int value)
 }
 
 // A 300 pixel bar over 0..100 on the screen.
-template <typename Bar>
-void showBar(Bar& bar)
+template <typename Bar> void showBar(Bar& bar)
 {
     bar.setRange(0, 100);
     bar.setFixedWidth(300);
@@ -46,7 +45,7 @@ void drag(QWidget* widget, const QPoint& from, const QPoint& to)
     QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
 }
 
-} // namespace
+}  // namespace
 
 class TestWidgetry : public QObject
 {

@@ -43,7 +43,8 @@ QString avText(int code)
 
 // A file is written under a temporary name in the target folder and renamed
 // into place only when complete, so a failure never leaves a partial file.
-struct TargetFile {
+struct TargetFile
+{
     QString finalPath;
     QString tempPath;
     bool committed = false;
@@ -63,8 +64,8 @@ struct TargetFile {
         QTemporaryFile temp(info.absoluteDir().filePath(QStringLiteral(".mediagen-XXXXXX.") + info.suffix()));
         temp.setAutoRemove(false);
         if (!temp.open())
-            return fail(error, QStringLiteral("cannot create a file in %1: %2")
-                                   .arg(info.absolutePath(), temp.errorString()));
+            return fail(error,
+                        QStringLiteral("cannot create a file in %1: %2").arg(info.absolutePath(), temp.errorString()));
         tempPath = temp.fileName();
         return true;
     }
@@ -73,17 +74,20 @@ struct TargetFile {
     {
         // rename(2) replaces an existing file atomically, which QFile::rename does not.
         if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(finalPath).constData()) != 0)
-            return fail(error, QStringLiteral("cannot move the finished file to %1: %2")
-                                   .arg(finalPath, QString::fromLocal8Bit(std::strerror(errno))));
+            return fail(error,
+                        QStringLiteral("cannot move the finished file to %1: %2")
+                            .arg(finalPath, QString::fromLocal8Bit(std::strerror(errno))));
         committed = true;
         // the temporary file was private to us; the finished one is an ordinary file
-        QFile::setPermissions(finalPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                             | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QFile::setPermissions(finalPath,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                  | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         return true;
     }
 };
 
-struct Muxer {
+struct Muxer
+{
     AVFormatContext* format = nullptr;
     bool ioOpen = false;
 
@@ -97,14 +101,15 @@ struct Muxer {
     }
 };
 
-struct StreamEncoder {
+struct StreamEncoder
+{
     AVCodecContext* codec = nullptr;
     AVStream* stream = nullptr;
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     int64_t nextPts = 0;
     bool finished = false;
-    bool shortLastFrame = false; // the encoder takes a final frame with fewer samples
+    bool shortLastFrame = false;  // the encoder takes a final frame with fewer samples
 
     ~StreamEncoder()
     {
@@ -162,8 +167,7 @@ QByteArray encodeCover(const QImage& image, AVCodecID* codecId)
     return {};
 }
 
-bool addCoverStream(AVFormatContext* format, const QImage& cover, QByteArray* bytes, AVStream** stream,
-                    QString* error)
+bool addCoverStream(AVFormatContext* format, const QImage& cover, QByteArray* bytes, AVStream** stream, QString* error)
 {
     AVCodecID codecId = AV_CODEC_ID_NONE;
     *bytes = encodeCover(cover, &codecId);
@@ -177,7 +181,7 @@ bool addCoverStream(AVFormatContext* format, const QImage& cover, QByteArray* by
     st->codecpar->codec_id = codecId;
     st->codecpar->width = cover.width();
     st->codecpar->height = cover.height();
-    st->time_base = AVRational{1, 90000};
+    st->time_base = AVRational {1, 90000};
     av_dict_set(&st->metadata, "comment", "Cover (front)", 0);
     av_dict_set(&st->metadata, "title", "cover", 0);
     *stream = st;
@@ -205,9 +209,12 @@ bool writeCoverPacket(AVFormatContext* format, AVStream* stream, const QByteArra
 bool isSupportedSampleFormat(AVSampleFormat f)
 {
     switch (f) {
-    case AV_SAMPLE_FMT_S16: case AV_SAMPLE_FMT_S16P:
-    case AV_SAMPLE_FMT_S32: case AV_SAMPLE_FMT_S32P:
-    case AV_SAMPLE_FMT_FLT: case AV_SAMPLE_FMT_FLTP:
+    case AV_SAMPLE_FMT_S16:
+    case AV_SAMPLE_FMT_S16P:
+    case AV_SAMPLE_FMT_S32:
+    case AV_SAMPLE_FMT_S32P:
+    case AV_SAMPLE_FMT_FLT:
+    case AV_SAMPLE_FMT_FLTP:
         return true;
     default:
         return false;
@@ -224,8 +231,9 @@ bool openAudioEncoder(AVFormatContext* format, const AVCodec* codec, StreamEncod
         }
     }
     if (sampleFormat == AV_SAMPLE_FMT_NONE)
-        return fail(error, QStringLiteral("encoder %1 takes no sample format this tool makes")
-                               .arg(QString::fromUtf8(codec->name)));
+        return fail(
+            error,
+            QStringLiteral("encoder %1 takes no sample format this tool makes").arg(QString::fromUtf8(codec->name)));
     int sampleRate = kSampleRate;
     if (codec->supported_samplerates) {
         sampleRate = codec->supported_samplerates[0];
@@ -244,13 +252,13 @@ bool openAudioEncoder(AVFormatContext* format, const AVCodec* codec, StreamEncod
     enc->codec->sample_rate = sampleRate;
     av_channel_layout_default(&enc->codec->ch_layout, 2);
     enc->codec->bit_rate = 128000;
-    enc->codec->time_base = AVRational{1, sampleRate};
+    enc->codec->time_base = AVRational {1, sampleRate};
     if (format->oformat->flags & AVFMT_GLOBALHEADER)
         enc->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     int rc = avcodec_open2(enc->codec, codec, nullptr);
     if (rc < 0)
-        return fail(error, QStringLiteral("cannot open encoder %1: %2")
-                               .arg(QString::fromUtf8(codec->name), avText(rc)));
+        return fail(error,
+                    QStringLiteral("cannot open encoder %1: %2").arg(QString::fromUtf8(codec->name), avText(rc)));
     rc = avcodec_parameters_from_context(enc->stream->codecpar, enc->codec);
     if (rc < 0)
         return fail(error, QStringLiteral("cannot set the audio stream up: %1").arg(avText(rc)));
@@ -318,10 +326,12 @@ bool fillToneFrame(StreamEncoder* enc, int64_t totalSamples, int frequencyHz)
             const int index = planar ? i : i * channels + c;
             uint8_t* base = frame->data[planar ? c : 0];
             switch (format) {
-            case AV_SAMPLE_FMT_S16: case AV_SAMPLE_FMT_S16P:
+            case AV_SAMPLE_FMT_S16:
+            case AV_SAMPLE_FMT_S16P:
                 reinterpret_cast<int16_t*>(base)[index] = int16_t(value * 32767.0);
                 break;
-            case AV_SAMPLE_FMT_S32: case AV_SAMPLE_FMT_S32P:
+            case AV_SAMPLE_FMT_S32:
+            case AV_SAMPLE_FMT_S32P:
                 reinterpret_cast<int32_t*>(base)[index] = int32_t(value * 2147483647.0);
                 break;
             default:
@@ -430,8 +440,8 @@ bool openVideoEncoder(AVFormatContext* format, QSize size, int fps, StreamEncode
     enc->codec->width = size.width();
     enc->codec->height = size.height();
     enc->codec->pix_fmt = AV_PIX_FMT_YUV420P;
-    enc->codec->time_base = AVRational{1, fps};
-    enc->codec->framerate = AVRational{fps, 1};
+    enc->codec->time_base = AVRational {1, fps};
+    enc->codec->framerate = AVRational {fps, 1};
     enc->codec->gop_size = fps;
     enc->codec->max_b_frames = 0;
     enc->codec->bit_rate = 500000;
@@ -446,13 +456,13 @@ bool openVideoEncoder(AVFormatContext* format, QSize size, int fps, StreamEncode
     int rc = avcodec_open2(enc->codec, codec, &options);
     av_dict_free(&options);
     if (rc < 0)
-        return fail(error, QStringLiteral("cannot open encoder %1: %2")
-                               .arg(QString::fromUtf8(codec->name), avText(rc)));
+        return fail(error,
+                    QStringLiteral("cannot open encoder %1: %2").arg(QString::fromUtf8(codec->name), avText(rc)));
     rc = avcodec_parameters_from_context(enc->stream->codecpar, enc->codec);
     if (rc < 0)
         return fail(error, QStringLiteral("cannot set the video stream up: %1").arg(avText(rc)));
     enc->stream->time_base = enc->codec->time_base;
-    enc->stream->avg_frame_rate = AVRational{fps, 1};
+    enc->stream->avg_frame_rate = AVRational {fps, 1};
     enc->frame->format = AV_PIX_FMT_YUV420P;
     enc->frame->width = size.width();
     enc->frame->height = size.height();
@@ -462,7 +472,7 @@ bool openVideoEncoder(AVFormatContext* format, QSize size, int fps, StreamEncode
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool hasMp3Encoder()
 {
@@ -519,7 +529,7 @@ bool writeTone(const QString& path, int durationMs, int frequencyHz, const Tags&
 
     AVDictionary* options = nullptr;
     if (formatName == "mp3")
-        av_dict_set(&options, "id3v2_version", "3", 0); // the version iPods read
+        av_dict_set(&options, "id3v2_version", "3", 0);  // the version iPods read
     const bool started = startWriting(&mux, target, &options, error);
     av_dict_free(&options);
     if (!started)
@@ -620,7 +630,7 @@ bool writeVideoAs(const QByteArray& formatName, const QString& path, int duratio
     return finishWriting(&mux, &target, error);
 }
 
-} // namespace
+}  // namespace
 
 bool writeVideo(const QString& path, int durationMs, QSize frameSize, int fps, const Tags& tags, QString* error)
 {
@@ -670,8 +680,8 @@ bool writePicture(const QString& path, QSize size, const QColor& color, const QS
         const int border = std::max(1, std::min(size.width(), size.height()) / 20);
         painter.setPen(QPen(ink, border));
         painter.drawRect(QRect(QPoint(0, 0), size).adjusted(border / 2, border / 2, -border / 2 - 1, -border / 2 - 1));
-        painter.drawEllipse(QRect(QPoint(0, 0), size).adjusted(size.width() / 4, size.height() / 4,
-                                                                -size.width() / 4, -size.height() / 4));
+        painter.drawEllipse(QRect(QPoint(0, 0), size)
+                                .adjusted(size.width() / 4, size.height() / 4, -size.width() / 4, -size.height() / 4));
         if (!text.isEmpty()) {
             QFont font = painter.font();
             font.setPixelSize(std::max(6, size.height() / 8));
@@ -694,4 +704,4 @@ bool writePicture(const QString& path, QSize size, const QColor& color, const QS
     return target.commit(error);
 }
 
-} // namespace mediagen
+}  // namespace mediagen

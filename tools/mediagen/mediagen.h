@@ -10,12 +10,13 @@
 
 namespace mediagen {
 
-struct Tags {
+struct Tags
+{
     QString title, artist, album, genre, comment;
     int year = 0;
     int track = 0;
     QImage cover;
-    QString language; // of the sound track, ISO 639-2 ("eng"); empty for none
+    QString language;  // of the sound track, ISO 639-2 ("eng"); empty for none
 };
 
 // A sine tone. The container and codec follow the suffix:
@@ -26,20 +27,17 @@ bool writeTone(const QString& path, int durationMs, int frequencyHz, const Tags&
 
 // A moving test pattern with a tone track: .mp4/.m4v/.mov, H.264 when an encoder
 // is available, else MPEG-4 Visual; AAC sound. Frame sizes are rounded to even numbers.
-bool writeVideo(const QString& path, int durationMs, QSize frameSize, int fps, const Tags& tags,
-                QString* error);
+bool writeVideo(const QString& path, int durationMs, QSize frameSize, int fps, const Tags& tags, QString* error);
 
 // The same pattern as an .avi file: MPEG-4 Visual with MP3 sound.
-bool writeAviVideo(const QString& path, int durationMs, QSize frameSize, int fps, const Tags& tags,
-                   QString* error);
+bool writeAviVideo(const QString& path, int durationMs, QSize frameSize, int fps, const Tags& tags, QString* error);
 
 // A still picture (.jpg/.jpeg/.png) filled with a colour, with a frame and optional text.
 // Text needs a QGuiApplication (fonts); without one only the drawing is made.
-bool writePicture(const QString& path, QSize size, const QColor& color, const QString& text,
-                  QString* error);
+bool writePicture(const QString& path, QSize size, const QColor& color, const QString& text, QString* error);
 
 // Which encoders this build can use; tests and callers choose formats with these.
 bool hasMp3Encoder();
 bool hasH264Encoder();
 
-} // namespace mediagen
+}  // namespace mediagen

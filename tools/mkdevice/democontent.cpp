@@ -8,7 +8,8 @@ namespace {
 const QString kEvening = QStringLiteral("Evening Mix");
 const QString kRoadTrip = QStringLiteral("Road Trip");
 
-struct AlbumPlan {
+struct AlbumPlan
+{
     const char* album;
     const char* artist;
     const char* genre;
@@ -35,7 +36,7 @@ QImage coverArt(const QColor& color, const QString& album)
     return image;
 }
 
-} // namespace
+}  // namespace
 
 QStringList DemoContent::userPlaylists() const
 {
@@ -50,7 +51,7 @@ DemoContent::SmartRule DemoContent::smartPlaylist() const
 bool DemoContent::addTone(Kind kind, const QString& name, int seconds, int frequency, const mediagen::Tags& tags,
                           QStringList playlists)
 {
-    Item item{kind, QDir(m_staging).filePath(name), tags, std::move(playlists), {}, {}, 0, 0};
+    Item item {kind, QDir(m_staging).filePath(name), tags, std::move(playlists), {}, {}, 0, 0};
     if (!mediagen::writeTone(item.file, seconds * 1000, frequency, tags, m_error))
         return false;
     m_items << item;
@@ -65,11 +66,23 @@ bool DemoContent::generate(const QString& stagingFolder, QString* error)
     const QString songSuffix = mediagen::hasMp3Encoder() ? QStringLiteral("mp3") : QStringLiteral("m4a");
 
     const QList<AlbumPlan> albums = {
-        {"Harbour Lights", "The Tidewater Trio", "Jazz", 2019, QColor(30, 70, 140),
+        {"Harbour Lights",
+         "The Tidewater Trio",
+         "Jazz",
+         2019,
+         QColor(30, 70, 140),
          {"Slack Water", "Lantern Row", "Night Ferry", "Breakwater Blues"}},
-        {"Northern Ferry", "Mara Kestrel", "Folk", 2021, QColor(40, 120, 70),
+        {"Northern Ferry",
+         "Mara Kestrel",
+         "Folk",
+         2021,
+         QColor(40, 120, 70),
          {"Gulls at Dawn", "The Long Crossing", "Salt in the Rigging"}},
-        {"Signal Flags", "Pier Nine", "Electronic", 2023, QColor(200, 110, 30),
+        {"Signal Flags",
+         "Pier Nine",
+         "Electronic",
+         2023,
+         QColor(200, 110, 30),
          {"Semaphore", "Tide Tables", "Harbour Master"}},
     };
     int songNumber = 0;
@@ -108,7 +121,7 @@ bool DemoContent::generate(const QString& stagingFolder, QString* error)
         tags.year = 2024;
         tags.comment = QStringLiteral("A weekly walk along the docks.");
         if (!addTone(Kind::Podcast, QStringLiteral("podcast%1.m4a").arg(e), 15, 330 + 50 * e, tags,
-                     e == 1 ? QStringList{kRoadTrip} : QStringList{}))
+                     e == 1 ? QStringList {kRoadTrip} : QStringList {}))
             return false;
         m_items.last().show = tags.album;
         m_items.last().episode = e;
@@ -145,7 +158,7 @@ bool DemoContent::generate(const QString& stagingFolder, QString* error)
         tags.artist = QStringLiteral("Harborline Films");
         tags.genre = QStringLiteral("Documentary");
         tags.year = 2022;
-        Item movie{Kind::Movie, QDir(m_staging).filePath(QStringLiteral("movie.m4v")), tags, {}, {}, {}, 0, 0};
+        Item movie {Kind::Movie, QDir(m_staging).filePath(QStringLiteral("movie.m4v")), tags, {}, {}, {}, 0, 0};
         if (!mediagen::writeVideo(movie.file, 8000, QSize(320, 240), 15, tags, error))
             return false;
         m_items << movie;
@@ -157,30 +170,47 @@ bool DemoContent::generate(const QString& stagingFolder, QString* error)
         tags.album = QStringLiteral("Coastguard Stories, Season 1");
         tags.genre = QStringLiteral("Drama");
         tags.year = 2020;
-        Item show{Kind::TvShow, QDir(m_staging).filePath(QStringLiteral("episode.m4v")), tags, {}, {},
-                  QStringLiteral("Coastguard Stories"), 1, 1};
+        Item show {Kind::TvShow,
+                   QDir(m_staging).filePath(QStringLiteral("episode.m4v")),
+                   tags,
+                   {},
+                   {},
+                   QStringLiteral("Coastguard Stories"),
+                   1,
+                   1};
         if (!mediagen::writeVideo(show.file, 6000, QSize(320, 240), 15, tags, error))
             return false;
         m_items << show;
     }
 
     const QList<QPair<QString, QColor>> pictures = {
-        {QStringLiteral("North Pier"), QColor(60, 110, 170)},   {QStringLiteral("Fish Market"), QColor(180, 80, 60)},
-        {QStringLiteral("Old Crane"), QColor(90, 90, 90)},      {QStringLiteral("Lighthouse"), QColor(220, 200, 80)},
+        {QStringLiteral("North Pier"), QColor(60, 110, 170)}, {QStringLiteral("Fish Market"), QColor(180, 80, 60)},
+        {QStringLiteral("Old Crane"), QColor(90, 90, 90)},    {QStringLiteral("Lighthouse"), QColor(220, 200, 80)},
         {QStringLiteral("Low Tide"), QColor(70, 150, 130)},
     };
     for (int i = 0; i < pictures.size(); ++i) {
-        Item photo{Kind::Photo, QDir(m_staging).filePath(QStringLiteral("photo%1.jpg").arg(i + 1)), {}, {},
-                   QStringLiteral("Harbour Walk"), {}, 0, 0};
+        Item photo {Kind::Photo,
+                    QDir(m_staging).filePath(QStringLiteral("photo%1.jpg").arg(i + 1)),
+                    {},
+                    {},
+                    QStringLiteral("Harbour Walk"),
+                    {},
+                    0,
+                    0};
         photo.tags.title = pictures.at(i).first;
         if (!mediagen::writePicture(photo.file, QSize(640, 480), pictures.at(i).second, pictures.at(i).first, error))
             return false;
         m_items << photo;
     }
     for (int i = 0; i < 3; ++i) {
-        Item shot{Kind::CameraPicture, QDir(m_staging).filePath(QStringLiteral("IMG_%1.JPG").arg(i + 1, 4, 10,
-                                                                                                 QLatin1Char('0'))),
-                  {}, {}, {}, {}, 0, 0};
+        Item shot {Kind::CameraPicture,
+                   QDir(m_staging).filePath(QStringLiteral("IMG_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0'))),
+                   {},
+                   {},
+                   {},
+                   {},
+                   0,
+                   0};
         if (!mediagen::writePicture(shot.file, QSize(640, 480), QColor::fromHsv(40 + 100 * i, 140, 200),
                                     QStringLiteral("Camera %1").arg(i + 1), error))
             return false;

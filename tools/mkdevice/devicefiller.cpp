@@ -6,7 +6,8 @@
 
 #include "transfer.h"
 
-DeviceFiller::DeviceFiller(QString folder) : m_folder(QFileInfo(folder).canonicalFilePath())
+DeviceFiller::DeviceFiller(QString folder)
+    : m_folder(QFileInfo(folder).canonicalFilePath())
 {
 }
 
@@ -88,10 +89,10 @@ void DeviceFiller::notify(int event, void* param)
             GetIPodMedium()->releaseIPod(iPod);
             return;
         }
-        DeviceDBStatus_st status{};
+        DeviceDBStatus_st status {};
         if (!iPod->loadDatabase(&status, nullptr, nullptr) || status.iTunesDB != 1) {
-            m_failure = QStringLiteral("the device database does not load: %1")
-                            .arg(QString::fromUtf8(iPod->lastError()));
+            m_failure =
+                QStringLiteral("the device database does not load: %1").arg(QString::fromUtf8(iPod->lastError()));
             GetIPodMedium()->releaseIPod(iPod);
             m_settled.release();
             return;

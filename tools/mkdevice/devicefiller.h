@@ -13,7 +13,8 @@ class IPodPlaylist;
 // Opens one device folder through the transfer layer (as the application
 // does: TRANSFER_DEVICE_PATHS, the ready event, loadDatabase on the layer's
 // thread) so the tool fills it with the layer's own operations.
-class DeviceFiller : public IPodListener {
+class DeviceFiller : public IPodListener
+{
 public:
     explicit DeviceFiller(QString folder);
     ~DeviceFiller() override;

@@ -6,10 +6,12 @@
 // Database entries the transfer layer has no operation for, written with
 // libgpod after the layer has closed the device: smart playlists and the
 // TV-show fields (show, season, episode) of imported episodes.
-class LibraryExtras {
+class LibraryExtras
+{
 public:
-    struct Episode {
-        QString devicePath;   // ":iPod_Control:Music:F00:ABCD.m4v" as the layer reported it
+    struct Episode
+    {
+        QString devicePath;  // ":iPod_Control:Music:F00:ABCD.m4v" as the layer reported it
         QString show;
         int season = 0;
         int episode = 0;

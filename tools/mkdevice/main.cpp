@@ -23,17 +23,30 @@ namespace {
 
 constexpr int kReadyTimeoutMs = 60000;
 
-enum MediaType { Music = 1, Movie = 2, Ringtone = 3, Podcast = 5, TvShow = 6, AudioBook = 10 };
+enum MediaType {
+    Music = 1,
+    Movie = 2,
+    Ringtone = 3,
+    Podcast = 5,
+    TvShow = 6,
+    AudioBook = 10
+};
 
 int mediaTypeOf(DemoContent::Kind kind)
 {
     switch (kind) {
-    case DemoContent::Kind::Movie: return Movie;
-    case DemoContent::Kind::Podcast: return Podcast;
-    case DemoContent::Kind::TvShow: return TvShow;
-    case DemoContent::Kind::Book: return AudioBook;
-    case DemoContent::Kind::Ringtone: return Ringtone;
-    default: return Music;
+    case DemoContent::Kind::Movie:
+        return Movie;
+    case DemoContent::Kind::Podcast:
+        return Podcast;
+    case DemoContent::Kind::TvShow:
+        return TvShow;
+    case DemoContent::Kind::Book:
+        return AudioBook;
+    case DemoContent::Kind::Ringtone:
+        return Ringtone;
+    default:
+        return Music;
     }
 }
 
@@ -94,8 +107,8 @@ bool fillDemo(DeviceFiller& filler, const DemoContent& demo, LibraryExtras* extr
     for (const DemoContent::Item& item : demo.items()) {
         const QString unsupported = unsupportedReason(device, item.kind);
         if (!unsupported.isEmpty()) {
-            std::fprintf(stderr, "harborline-mkdevice: %s left out: %s\n",
-                         qPrintable(QFileInfo(item.file).fileName()), qPrintable(unsupported));
+            std::fprintf(stderr, "harborline-mkdevice: %s left out: %s\n", qPrintable(QFileInfo(item.file).fileName()),
+                         qPrintable(unsupported));
             continue;
         }
         const QByteArray path = QFile::encodeName(item.file);
@@ -117,8 +130,8 @@ bool fillDemo(DeviceFiller& filler, const DemoContent& demo, LibraryExtras* extr
             break;
         default: {
             IPodMediaItem* track = nullptr;
-            if (!filler.check(device->importFile(path.constData(), mediaTypeOf(item.kind), nullptr, &track),
-                              item.file, error))
+            if (!filler.check(device->importFile(path.constData(), mediaTypeOf(item.kind), nullptr, &track), item.file,
+                              error))
                 return false;
             for (const QString& playlist : item.playlists)
                 playlistMembers[playlist] << track;
@@ -157,7 +170,7 @@ bool fillDemo(DeviceFiller& filler, const DemoContent& demo, LibraryExtras* extr
 int mediaTypeForFile(const QString& suffix)
 {
     static const QHash<QString, int> types = {
-        {"mp3", Music}, {"m4a", Music}, {"aac", Music}, {"wav", Music}, {"aif", Music}, {"aiff", Music},
+        {"mp3", Music},     {"m4a", Music},    {"aac", Music}, {"wav", Music}, {"aif", Music}, {"aiff", Music},
         {"m4b", AudioBook}, {"m4r", Ringtone}, {"mp4", Movie}, {"m4v", Movie}, {"mov", Movie},
     };
     return types.value(suffix, 0);
@@ -195,7 +208,7 @@ int failWith(const QString& text)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -212,9 +225,8 @@ int main(int argc, char** argv)
     const QCommandLineOption modelOption(
         QStringLiteral("model"), QStringLiteral("video, nano2g, classic, touch, shuffle1g, shuffle2g or unknown."),
         QStringLiteral("MODEL"), QStringLiteral("classic"));
-    const QCommandLineOption nameOption(QStringLiteral("name"),
-                                        QStringLiteral("Device name (default: the folder's name)."),
-                                        QStringLiteral("N"));
+    const QCommandLineOption nameOption(
+        QStringLiteral("name"), QStringLiteral("Device name (default: the folder's name)."), QStringLiteral("N"));
     const QCommandLineOption serialOption(QStringLiteral("serial"), QStringLiteral("Serial number."),
                                           QStringLiteral("S"));
     const QCommandLineOption noGuidOption(QStringLiteral("no-guid"),
@@ -275,8 +287,8 @@ int main(int argc, char** argv)
     {
         DeviceFiller filler(folder);
         if (filler.open(kReadyTimeoutMs, &error))
-            filled = parser.isSet(demoOption) ? fillDemo(filler, demo, &extras, &error)
-                                              : fillFiles(filler, files, &error);
+            filled =
+                parser.isSet(demoOption) ? fillDemo(filler, demo, &extras, &error) : fillFiles(filler, files, &error);
         filler.close();
     }
     if (filled && !extras.isEmpty())

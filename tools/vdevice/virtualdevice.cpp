@@ -13,13 +13,14 @@
 namespace vdevice {
 namespace {
 
-struct ModelFacts {
+struct ModelFacts
+{
     Model model;
-    const char* name;          // as the tool takes it
-    const char* modelNumber;   // SysInfo ModelNumStr, a number of libgpod's model table
+    const char* name;         // as the tool takes it
+    const char* modelNumber;  // SysInfo ModelNumStr, a number of libgpod's model table
     Itdb_IpodGeneration generation;
-    const char* firmware;      // visibleBuildID as the device reports it
-    bool checksum;             // databases must be signed, which needs the FirewireGuid
+    const char* firmware;  // visibleBuildID as the device reports it
+    bool checksum;         // databases must be signed, which needs the FirewireGuid
 };
 
 // Video: 80 GB black 5.5th generation; nano: 4 GB silver 2nd generation;
@@ -102,8 +103,8 @@ QByteArray hashInfoFor(const QByteArray& guid, const QByteArray& digest)
     QByteArray info("HASHv0");
     info += QByteArray::fromHex(guid.mid(2));
     const QByteArray more = QCryptographicHash::hash(digest + "hashinfo", QCryptographicHash::Sha256);
-    info += more.left(12);          // random part
-    info += more.mid(12, 16);       // IV
+    info += more.left(12);     // random part
+    info += more.mid(12, 16);  // IV
     return info;
 }
 
@@ -122,9 +123,10 @@ bool verify(const QString& folder, const ModelFacts& facts, QString* error)
     const Itdb_IpodGeneration generation = info ? info->ipod_generation : ITDB_IPOD_GENERATION_UNKNOWN;
     itdb_free(db);
     if (generation != facts.generation)
-        return fail(error, QStringLiteral("libgpod identifies the new device as \"%1\", not \"%2\"")
-                               .arg(QString::fromUtf8(itdb_info_get_ipod_generation_string(generation)),
-                                    QString::fromUtf8(itdb_info_get_ipod_generation_string(facts.generation))));
+        return fail(error,
+                    QStringLiteral("libgpod identifies the new device as \"%1\", not \"%2\"")
+                        .arg(QString::fromUtf8(itdb_info_get_ipod_generation_string(generation)),
+                             QString::fromUtf8(itdb_info_get_ipod_generation_string(facts.generation))));
     return true;
 }
 
@@ -176,7 +178,7 @@ bool build(const QString& folder, const Options& options, QString* error)
     return verify(folder, facts, error);
 }
 
-} // namespace
+}  // namespace
 
 QString modelNumber(Model model)
 {
@@ -207,16 +209,16 @@ bool createSkeleton(const QString& folder, const Options& options, QString* erro
     QDir dir(folder);
     const bool existed = dir.exists();
     if (existed && !dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        return fail(error, QStringLiteral("%1 is not empty; a device is made only in a new or empty folder")
-                               .arg(folder));
+        return fail(error,
+                    QStringLiteral("%1 is not empty; a device is made only in a new or empty folder").arg(folder));
     if (!existed && !QDir().mkpath(folder))
         return fail(error, QStringLiteral("cannot create %1").arg(folder));
     if (build(folder, options, error))
         return true;
     // Everything in the folder is ours: it was empty or new.
     if (existed) {
-        for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                        | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& entry :
+             dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
             if (entry.isDir() && !entry.isSymLink())
                 QDir(entry.absoluteFilePath()).removeRecursively();
             else
@@ -228,4 +230,4 @@ bool createSkeleton(const QString& folder, const Options& options, QString* erro
     return false;
 }
 
-} // namespace vdevice
+}  // namespace vdevice

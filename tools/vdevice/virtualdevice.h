@@ -7,15 +7,24 @@
 
 namespace vdevice {
 
-enum class Model { IPodVideo, IPodNano2G, IPodClassic, IPodTouch, IPodShuffle1G, IPodShuffle2G, IPodUnknown };
+enum class Model {
+    IPodVideo,
+    IPodNano2G,
+    IPodClassic,
+    IPodTouch,
+    IPodShuffle1G,
+    IPodShuffle2G,
+    IPodUnknown
+};
 
-struct Options {
+struct Options
+{
     Model model = Model::IPodClassic;
     QString name = QStringLiteral("Harborline Demo");
     // Without it a classic or touch keeps a readable database that libgpod cannot sign
     // again, the state in which a write must be refused.
     bool firewireGuid = true;
-    QString serial; // empty: one is derived from the folder
+    QString serial;  // empty: one is derived from the folder
 };
 
 // Makes folder (created if missing; it must hold no device yet) into a device of the model:
@@ -31,4 +40,4 @@ QString modelNumber(Model model);
 // takes them); false if unknown.
 bool modelFromName(const QString& name, Model* model);
 
-} // namespace vdevice
+}  // namespace vdevice

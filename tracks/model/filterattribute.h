@@ -4,7 +4,7 @@
 
 // The field a track search looks at.
 enum FilterAttribute {
-    FilterAny = 0,     // title, genre, artist or album
+    FilterAny = 0,  // title, genre, artist or album
     FilterTitle = 1,
     FilterGenre = 2,
     FilterArtist = 3,

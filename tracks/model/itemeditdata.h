@@ -14,7 +14,7 @@ struct ItemEditData
     IPodPhotoItem* photoItem = nullptr;    // borrowed
     IPodCameraItem* cameraItem = nullptr;  // borrowed
     QString name;
-    QImage* thumbnail = nullptr;           // owned
+    QImage* thumbnail = nullptr;  // owned
 };
 
 // Null when memory runs out.

@@ -36,7 +36,8 @@ void MediaTrackFilterItemModel::setValues(const QStringList& values)
     m_keys.sync();
     if (m_keys.size() > 4 * values.size() + 1024)
         m_keys.clear();
-    struct Entry {
+    struct Entry
+    {
         const QString* text;
         QCollatorSortKey key;
     };

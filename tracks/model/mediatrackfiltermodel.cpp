@@ -64,8 +64,7 @@ bool MediaTrackFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& s
 {
     if (m_acceptAll)
         return true;
-    const QString key = sourceModel()->index(sourceRow, filterKeyColumn(), sourceParent)
-                            .data(filterRole()).toString();
+    const QString key = sourceModel()->index(sourceRow, filterKeyColumn(), sourceParent).data(filterRole()).toString();
     // The fixed-string test of the proxy, letter case counting; an empty value
     // stands for the rows without a key.
     if (m_value.isEmpty())
@@ -137,8 +136,7 @@ const QVector<int>* MediaTrackFilterModel::sourceRanks(const QModelIndex& source
     const int column = sourceIndex.column();
     if (m_sourceRanksValid && m_sourceRanksColumn == column && m_sourceRanksGeneration == m_sortRanks->generation())
         return m_sourceRanksUsable ? &m_sourceRanks : nullptr;
-    if (!m_rowMap || m_rowMap->bottom() != m_sortRanks->rowsModel() || !sourceModel()
-        || sourceIndex.parent().isValid())
+    if (!m_rowMap || m_rowMap->bottom() != m_sortRanks->rowsModel() || !sourceModel() || sourceIndex.parent().isValid())
         return nullptr;
 
     m_sourceRanksValid = true;

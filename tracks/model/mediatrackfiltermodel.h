@@ -15,7 +15,11 @@ class MediaTrackFilterModel : public QSortFilterProxyModel
     Q_OBJECT
 
 public:
-    enum Kind { Genre = 2, Artist = 3, Album = 4 };
+    enum Kind {
+        Genre = 2,
+        Artist = 3,
+        Album = 4
+    };
 
     MediaTrackFilterModel(int kind, MediaTrackModel* parent);
 

@@ -182,8 +182,8 @@ MediaTrackItem* MediaTrackModel::buildTextCell(AbstractTrack* track, const QStri
 
 void MediaTrackModel::setupHeader()
 {
-    itemModel()->setHorizontalHeaderLabels({QString(), tr("Type"), tr("Title"), tr("Artist"), tr("Album"),
-                                            tr("Genre"), tr("Size"), tr("Duration"), QString()});
+    itemModel()->setHorizontalHeaderLabels({QString(), tr("Type"), tr("Title"), tr("Artist"), tr("Album"), tr("Genre"),
+                                            tr("Size"), tr("Duration"), QString()});
 }
 
 QAbstractItemModel* MediaTrackModel::viewModel() const

@@ -27,7 +27,8 @@ public:
     const QVector<int>* bottomRows(const QAbstractItemModel* level);
 
 private:
-    struct Level {
+    struct Level
+    {
         QAbstractProxyModel* proxy = nullptr;
         bool valid = false;
         QVector<int> rows;

@@ -3,7 +3,7 @@
 namespace {
 
 // Columns of the media rows the search reads, in the order of RowKeys.
-constexpr int KeyColumns[4] = {2, 5, 3, 4};   // title, genre, artist, album
+constexpr int KeyColumns[4] = {2, 5, 3, 4};  // title, genre, artist, album
 constexpr int TitleKey = 0;
 constexpr int GenreKey = 1;
 constexpr int ArtistKey = 2;
@@ -163,9 +163,7 @@ void MediaTrackSearchModel::buildKeys() const
 
 MediaTrackSearchModel::RowKeys MediaTrackSearchModel::readKeys(const QAbstractItemModel* source, int row)
 {
-    auto text = [source, row](int key) {
-        return source->index(row, KeyColumns[key]).data(Qt::DisplayRole).toString();
-    };
+    auto text = [source, row](int key) { return source->index(row, KeyColumns[key]).data(Qt::DisplayRole).toString(); };
     return keysOf(text(TitleKey), text(GenreKey), text(ArtistKey), text(AlbumKey));
 }
 
@@ -219,7 +217,7 @@ bool MediaTrackSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex& s
     if (m_text.isEmpty())
         return true;
     if (sourceParent.isValid())
-        return false;   // the rows are a flat list
+        return false;  // the rows are a flat list
     if (!m_keysValid)
         buildKeys();
     if (sourceRow < 0 || sourceRow >= m_keys.size())

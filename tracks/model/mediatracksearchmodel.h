@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QSortFilterProxyModel>
 #include <QHash>
+#include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -26,7 +26,8 @@ public:
 
     // Case-folded title, genre, artist and album of one source row, and the
     // same texts as shown, trimmed, for the browser lists.
-    struct RowKeys {
+    struct RowKeys
+    {
         QString field[4];
         QString shown[4];
         int shownId[4] = {-1, -1, -1, -1};

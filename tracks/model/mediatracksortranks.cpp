@@ -65,7 +65,7 @@ void MediaTrackSortRanks::dropColumns(const QModelIndex& topLeft, const QModelIn
     if (m_columns.isEmpty())
         return;
     if (topLeft.parent().isValid())
-        return;   // the rows are a flat list
+        return;  // the rows are a flat list
     bool dropped = false;
     for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
         dropped = m_columns.remove(column) || dropped;
@@ -85,7 +85,11 @@ MediaTrackSortRanks::ColumnRanks MediaTrackSortRanks::build(int column)
     // The kinds of key a sort meets in one column of these rows: all texts,
     // all whole numbers of one type, or none; rows without a key may sit among
     // either and go last, as the proxy's comparison puts them.
-    enum Kind { NoKey, Text, Number };
+    enum Kind {
+        NoKey,
+        Text,
+        Number
+    };
     Kind kind = NoKey;
     int keyType = QMetaType::UnknownType;
     QVector<QVariant> keys(rows);
@@ -104,7 +108,7 @@ MediaTrackSortRanks::ColumnRanks MediaTrackSortRanks::build(int column)
             rowKind = Number;
             break;
         default:
-            return result;   // not rankable: the proxy compares these itself
+            return result;  // not rankable: the proxy compares these itself
         }
         if (rowKind != NoKey) {
             if (keyType != QMetaType::UnknownType && keyType != key.userType())
@@ -140,7 +144,8 @@ MediaTrackSortRanks::ColumnRanks MediaTrackSortRanks::build(int column)
         m_keys.sync();
         if (m_keys.size() > 2 * rows + 1024)
             m_keys.clear();
-        struct Entry {
+        struct Entry
+        {
             QString text;
             QCollatorSortKey key;
         };

@@ -33,7 +33,8 @@ public:
     quint64 generation() const;
 
 private:
-    struct ColumnRanks {
+    struct ColumnRanks
+    {
         bool rankable = false;
         QVector<int> ranks;
     };

@@ -3,10 +3,10 @@
 #include <QImage>
 #include <QTransform>
 
+#include "core/phototrack.h"
 #include "ipodcameraitem.h"
 #include "ipodphotoitem.h"
 #include "tracks/model/itemeditdata.h"
-#include "core/phototrack.h"
 
 bool fitSizeKeepAspect(int width, int height, int& boxWidth, int& boxHeight)
 {
@@ -71,10 +71,17 @@ bool readFullImage(IPodCameraItem* item, ItemEditData* record)
     image.loadFromData(static_cast<const uchar*>(data), info.length);
     int angle = 0;
     switch (info.orientation) {
-    case 3: angle = 180; break;
-    case 6: angle = 90; break;
-    case 8: angle = 270; break;
-    default: break;
+    case 3:
+        angle = 180;
+        break;
+    case 6:
+        angle = 90;
+        break;
+    case 8:
+        angle = 270;
+        break;
+    default:
+        break;
     }
     if (angle != 0)
         image = image.transformed(QTransform().rotate(angle), Qt::SmoothTransformation);

@@ -15,11 +15,11 @@ public:
     TrackSelectMsgData();
     ~TrackSelectMsgData();
 
-    bool fromVideoList;           // the request names videoItem instead of source
-    qint32 mediaType;             // device media-type code; nothing plays for 8, 9, 12
-    QString source;               // "ufile:<path>" for PC files, else the device-side path
-    qint64 deviceId;              // the IIPod holding the source, sign-extended; 0 off-device
-    QImage* picture;              // still picture, may be null; see keepPicture
+    bool fromVideoList;  // the request names videoItem instead of source
+    qint32 mediaType;    // device media-type code; nothing plays for 8, 9, 12
+    QString source;      // "ufile:<path>" for PC files, else the device-side path
+    qint64 deviceId;     // the IIPod holding the source, sign-extended; 0 off-device
+    QImage* picture;     // still picture, may be null; see keepPicture
     qint32 pictureWidth;
     qint32 pictureHeight;
     bool fromMemory;              // the source is attachment data held in memory

@@ -25,23 +25,24 @@ const QColor kFoam(0xe8, 0xf1, 0xf8);
 struct Finish
 {
     QColor body;
-    QColor control; // wheel or ring
+    QColor control;  // wheel or ring
 };
 
 // The body colour a file name asks for; the family's own colour otherwise.
 Finish finishOf(const QString& name, const QColor& fallback)
 {
-    const struct {
+    const struct
+    {
         const char* word;
         QColor colour;
     } colours[] = {
-        { "lighte blue", QColor(0x8e, 0xc8, 0xe8) }, { "stainless", QColor(0xb8, 0xbc, 0xc0) },
-        { "silver", QColor(0xd4, 0xd7, 0xdb) }, { "blue", QColor(0x3b, 0x82, 0xc4) },
-        { "pink", QColor(0xe8, 0x8a, 0xb4) }, { "green", QColor(0x7c, 0xbf, 0x5a) },
-        { "gold", QColor(0xd8, 0xb8, 0x6a) }, { "white", QColor(0xf4, 0xf4, 0xf2) },
-        { "black", QColor(0x2a, 0x2c, 0x30) }, { "orange", QColor(0xf0, 0x95, 0x3c) },
-        { "red", QColor(0xc8, 0x34, 0x3a) }, { "purple", QColor(0x8c, 0x5c, 0xb8) },
-        { "yellow", QColor(0xf0, 0xd2, 0x4a) }, { "u2", QColor(0x22, 0x22, 0x24) },
+        {"lighte blue", QColor(0x8e, 0xc8, 0xe8)}, {"stainless", QColor(0xb8, 0xbc, 0xc0)},
+        {"silver", QColor(0xd4, 0xd7, 0xdb)},      {"blue", QColor(0x3b, 0x82, 0xc4)},
+        {"pink", QColor(0xe8, 0x8a, 0xb4)},        {"green", QColor(0x7c, 0xbf, 0x5a)},
+        {"gold", QColor(0xd8, 0xb8, 0x6a)},        {"white", QColor(0xf4, 0xf4, 0xf2)},
+        {"black", QColor(0x2a, 0x2c, 0x30)},       {"orange", QColor(0xf0, 0x95, 0x3c)},
+        {"red", QColor(0xc8, 0x34, 0x3a)},         {"purple", QColor(0x8c, 0x5c, 0xb8)},
+        {"yellow", QColor(0xf0, 0xd2, 0x4a)},      {"u2", QColor(0x22, 0x22, 0x24)},
     };
     QColor body = fallback;
     const QString lower = name.toLower();
@@ -54,7 +55,7 @@ Finish finishOf(const QString& name, const QColor& fallback)
     QColor control = body.lightness() < 90 ? body.lighter(260) : body.darker(125);
     if (lower.contains(QLatin1String("u2")))
         control = QColor(0xc8, 0x20, 0x28);
-    return { body, control };
+    return {body, control};
 }
 
 void drawBody(QPainter& p, const QRectF& r, qreal radius, const QColor& colour)
@@ -78,9 +79,10 @@ void drawScreen(QPainter& p, const QRectF& r, qreal radius)
     // A wave, as on the application's own icon.
     QPainterPath wave;
     wave.moveTo(r.left() + r.width() * 0.12, r.top() + r.height() * 0.68);
-    wave.cubicTo(r.left() + r.width() * 0.35, r.top() + r.height() * 0.52,
-        r.left() + r.width() * 0.55, r.top() + r.height() * 0.84, r.left() + r.width() * 0.88, r.top() + r.height() * 0.62);
-    p.setPen(QPen(QColor(kFoam.red(), kFoam.green(), kFoam.blue(), 150), qMax(1.5, r.width() * 0.05), Qt::SolidLine, Qt::RoundCap));
+    wave.cubicTo(r.left() + r.width() * 0.35, r.top() + r.height() * 0.52, r.left() + r.width() * 0.55,
+                 r.top() + r.height() * 0.84, r.left() + r.width() * 0.88, r.top() + r.height() * 0.62);
+    p.setPen(QPen(QColor(kFoam.red(), kFoam.green(), kFoam.blue(), 150), qMax(1.5, r.width() * 0.05), Qt::SolidLine,
+                  Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawPath(wave);
 }
@@ -146,7 +148,7 @@ void shuffle(QPainter& p, int generation, const Finish& finish)
 
 void unknownDevice(QPainter& p)
 {
-    const Finish grey { QColor(0xc8, 0xcc, 0xd0), QColor(0xa8, 0xae, 0xb4) };
+    const Finish grey {QColor(0xc8, 0xcc, 0xd0), QColor(0xa8, 0xae, 0xb4)};
     const QRectF body(25, 30, 70, 140);
     drawBody(p, body, 12, grey.body);
     const QRectF screen(33, 40, 54, 64);
@@ -199,7 +201,7 @@ QImage devicePicture(const QString& file)
         else
             wheelPlayer(p, 48, 124, finishOf(name, silver));
     } else if (name.startsWith(QLatin1String("color")) || name.startsWith(QLatin1String("video"))
-        || name.startsWith(QLatin1String("classic"))) {
+               || name.startsWith(QLatin1String("classic"))) {
         wheelPlayer(p, 80, 132, finishOf(name, name.startsWith(QLatin1String("classic")) ? silver : white));
     } else if (name.startsWith(QLatin1String("itouch"))) {
         touchDevice(p, 66, 140, finishOf(name, black));
@@ -238,8 +240,8 @@ QImage artwork(int glyph)
         p.drawEllipse(QPointF(x + 44 * k, y + 32 * k), 13 * k, 10 * k);
         p.drawRect(QRectF(x + 8 * k, y - 30 * k, 6 * k, 70 * k));
         p.drawRect(QRectF(x + 52 * k, y - 38 * k, 6 * k, 70 * k));
-        p.drawPolygon(QPolygonF({ QPointF(x + 8 * k, y - 30 * k), QPointF(x + 58 * k, y - 38 * k),
-            QPointF(x + 58 * k, y - 26 * k), QPointF(x + 8 * k, y - 18 * k) }));
+        p.drawPolygon(QPolygonF({QPointF(x + 8 * k, y - 30 * k), QPointF(x + 58 * k, y - 38 * k),
+                                 QPointF(x + 58 * k, y - 26 * k), QPointF(x + 8 * k, y - 18 * k)}));
     };
     auto book = [&](bool pdf) {
         p.setPen(line);
@@ -264,10 +266,10 @@ QImage artwork(int glyph)
     };
 
     switch (glyph) {
-    case 1: // music
+    case 1:  // music
         note(48, 80, 1.0);
         break;
-    case 2: { // movie: a film frame with sprocket holes
+    case 2: {  // movie: a film frame with sprocket holes
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(30, 44, 100, 72), 6, 6);
@@ -277,10 +279,10 @@ QImage artwork(int glyph)
             p.drawRect(QRectF(40 + i * 18, 50, 8, 8));
             p.drawRect(QRectF(40 + i * 18, 102, 8, 8));
         }
-        p.drawPolygon(QPolygonF({ QPointF(70, 68), QPointF(94, 80), QPointF(70, 92) }));
+        p.drawPolygon(QPolygonF({QPointF(70, 68), QPointF(94, 80), QPointF(70, 92)}));
         break;
     }
-    case 3: { // ringtone: a bell
+    case 3: {  // ringtone: a bell
         QPainterPath bell;
         bell.moveTo(50, 112);
         bell.cubicTo(60, 100, 52, 44, 80, 44);
@@ -291,14 +293,14 @@ QImage artwork(int glyph)
         p.drawEllipse(QPointF(80, 38), 6, 6);
         break;
     }
-    case 4: { // iTunes U: a graduation cap
-        p.drawPolygon(QPolygonF({ QPointF(80, 46), QPointF(130, 68), QPointF(80, 90), QPointF(30, 68) }));
+    case 4: {  // iTunes U: a graduation cap
+        p.drawPolygon(QPolygonF({QPointF(80, 46), QPointF(130, 68), QPointF(80, 90), QPointF(30, 68)}));
         p.drawRect(QRectF(56, 80, 48, 26));
         p.setPen(line);
         p.drawLine(QPointF(118, 74), QPointF(118, 108));
         break;
     }
-    case 5: { // podcast: a microphone in broadcast arcs
+    case 5: {  // podcast: a microphone in broadcast arcs
         p.drawRoundedRect(QRectF(68, 42, 24, 44), 12, 12);
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
@@ -307,7 +309,7 @@ QImage artwork(int glyph)
         p.drawArc(QRectF(30, 24, 100, 100), 30 * 16, 120 * 16);
         break;
     }
-    case 6: { // TV show: a screen on a stand
+    case 6: {  // TV show: a screen on a stand
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(30, 40, 100, 66), 8, 8);
@@ -316,7 +318,7 @@ QImage artwork(int glyph)
         p.drawLine(QPointF(96, 30), QPointF(80, 40));
         break;
     }
-    case 7: { // voice memo: a microphone on a stand
+    case 7: {  // voice memo: a microphone on a stand
         p.drawRoundedRect(QRectF(64, 34, 32, 58), 16, 16);
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
@@ -325,31 +327,32 @@ QImage artwork(int glyph)
         p.drawLine(QPointF(64, 128), QPointF(96, 128));
         break;
     }
-    case 8: // ePub book
+    case 8:  // ePub book
         book(false);
         break;
-    case 9: // PDF book
+    case 9:  // PDF book
         book(true);
         break;
-    case 10: // audio book: a book with a note on it
+    case 10:  // audio book: a book with a note on it
         book(false);
         note(68, 84, 0.5);
         break;
-    case 12: { // picture: a hill under a sun
+    case 12: {  // picture: a hill under a sun
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(28, 38, 104, 84), 6, 6);
         p.setPen(Qt::NoPen);
         p.setBrush(ink);
         p.drawEllipse(QPointF(106, 62), 10, 10);
-        p.drawPolygon(QPolygonF({ QPointF(34, 116), QPointF(68, 72), QPointF(92, 100), QPointF(104, 88), QPointF(126, 116) }));
+        p.drawPolygon(
+            QPolygonF({QPointF(34, 116), QPointF(68, 72), QPointF(92, 100), QPointF(104, 88), QPointF(126, 116)}));
         break;
     }
     }
     return image;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -359,14 +362,14 @@ int main(int argc, char** argv)
     QSet<QString> written;
     QTextStream list(stdout);
 
-    const struct {
+    const struct
+    {
         int glyph;
         const char* file;
     } artworks[] = {
-        { 1, "audio_back.png" }, { 2, "movie_back.png" }, { 3, "ringtone_back.png" },
-        { 4, "itunsu_back.png" }, { 5, "podcasts_back.png" }, { 6, "tvshow_back.png" },
-        { 7, "record_back.png" }, { 8, "epub_book_back.png" }, { 9, "pdf_book_back.png" },
-        { 10, "audio_book_back.png" }, { 12, "picture_back.png" },
+        {1, "audio_back.png"},    {2, "movie_back.png"},       {3, "ringtone_back.png"}, {4, "itunsu_back.png"},
+        {5, "podcasts_back.png"}, {6, "tvshow_back.png"},      {7, "record_back.png"},   {8, "epub_book_back.png"},
+        {9, "pdf_book_back.png"}, {10, "audio_book_back.png"}, {12, "picture_back.png"},
     };
     for (const auto& a : artworks) {
         const QString file = QString::fromLatin1(a.file);
@@ -374,7 +377,7 @@ int main(int argc, char** argv)
         list << file << '\n';
     }
 
-    QStringList devices { defaultDevicePictureFile() };
+    QStringList devices {defaultDevicePictureFile()};
     for (const DevicePictureRow& row : devicePictureTable)
         devices.append(QString::fromLatin1(row.file));
     for (const QString& file : devices) {

@@ -351,60 +351,64 @@ int main(int argc, char** argv)
         only << QString::fromLocal8Bit(argv[i]);
     const auto wanted = [&only](const char* file) { return only.isEmpty() || only.contains(QLatin1String(file)); };
 
-    struct ListIcon {
+    struct ListIcon
+    {
         const char* file;
         QColor colour;
         Glyph glyph;
     } lists[] = {
-        { "all_ico.png", QColor(0x2f, 0x6f, 0x9f), stack },
-        { "music_ico.png", QColor(0xe0, 0x4f, 0x5f), note },
-        { "movie_ico.png", QColor(0x5b, 0x5f, 0xc7), film },
-        { "tv_shows_ico.png", QColor(0x3a, 0x8d, 0xb8), tv },
-        { "podcasts_ico.png", QColor(0x9b, 0x59, 0xb6), broadcast },
-        { "itunes_ico.png", QColor(0xd4, 0x8a, 0x1e), cap },
-        { "ringtone_ico.png", QColor(0x2e, 0xa8, 0x8a), bell },
-        { "ibook_ico.png", QColor(0xe6, 0x7e, 0x22), book },
-        { "record_ico.png", QColor(0x7f, 0x8c, 0x8d), microphone },
-        { "camera_shot_ico.png", QColor(0x34, 0x49, 0x5e), camera },
-        { "camera_roll_ico.png", QColor(0x16, 0xa0, 0x85), camera },
-        { "picture_ico.png", QColor(0x27, 0xae, 0x60), picture },
-        { "SMS_ico.png", QColor(0x4c, 0xb8, 0x4c), bubble },
-        { "Contacts_ico.png", QColor(0x8a, 0x6d, 0x4b), person },
-        { "call_list_ico.png", QColor(0x2e, 0x86, 0xc1), handset },
-        { "other_ico.png", QColor(0x55, 0x6b, 0x82), lines },
-        { "other ico.png", QColor(0x6c, 0x5c, 0xb0), smartLines },
-        { "epub_ico.png", QColor(0xe6, 0x7e, 0x22), epub },
-        { "pdf_ico.png", QColor(0xc0, 0x39, 0x2b), pdf },
-        { "audio_book_ico.png", QColor(0xd3, 0x54, 0x00), audiobook },
-        { "music_video_ico.png", QColor(0xc2, 0x3b, 0x6e), musicVideo },
+        {"all_ico.png", QColor(0x2f, 0x6f, 0x9f), stack},
+        {"music_ico.png", QColor(0xe0, 0x4f, 0x5f), note},
+        {"movie_ico.png", QColor(0x5b, 0x5f, 0xc7), film},
+        {"tv_shows_ico.png", QColor(0x3a, 0x8d, 0xb8), tv},
+        {"podcasts_ico.png", QColor(0x9b, 0x59, 0xb6), broadcast},
+        {"itunes_ico.png", QColor(0xd4, 0x8a, 0x1e), cap},
+        {"ringtone_ico.png", QColor(0x2e, 0xa8, 0x8a), bell},
+        {"ibook_ico.png", QColor(0xe6, 0x7e, 0x22), book},
+        {"record_ico.png", QColor(0x7f, 0x8c, 0x8d), microphone},
+        {"camera_shot_ico.png", QColor(0x34, 0x49, 0x5e), camera},
+        {"camera_roll_ico.png", QColor(0x16, 0xa0, 0x85), camera},
+        {"picture_ico.png", QColor(0x27, 0xae, 0x60), picture},
+        {"SMS_ico.png", QColor(0x4c, 0xb8, 0x4c), bubble},
+        {"Contacts_ico.png", QColor(0x8a, 0x6d, 0x4b), person},
+        {"call_list_ico.png", QColor(0x2e, 0x86, 0xc1), handset},
+        {"other_ico.png", QColor(0x55, 0x6b, 0x82), lines},
+        {"other ico.png", QColor(0x6c, 0x5c, 0xb0), smartLines},
+        {"epub_ico.png", QColor(0xe6, 0x7e, 0x22), epub},
+        {"pdf_ico.png", QColor(0xc0, 0x39, 0x2b), pdf},
+        {"audio_book_ico.png", QColor(0xd3, 0x54, 0x00), audiobook},
+        {"music_video_ico.png", QColor(0xc2, 0x3b, 0x6e), musicVideo},
     };
     bool ok = true;
     for (const ListIcon& icon : lists) {
         if (!wanted(icon.file))
             continue;
-        ok = save(folder, QString::fromLatin1(icon.file), [&icon](QPainter& p) {
-            badge(p, icon.colour);
-            icon.glyph(p);
-        }) && ok;
+        ok = save(folder, QString::fromLatin1(icon.file),
+                  [&icon](QPainter& p) {
+                      badge(p, icon.colour);
+                      icon.glyph(p);
+                  })
+            && ok;
     }
-    struct DeviceIcon {
+    struct DeviceIcon
+    {
         const char* file;
         QRectF body;
         qreal radius;
         bool wheel;
         bool tablet;
     } devices[] = {
-        { "ipod_ico.png", QRectF(8.5, 2.5, 15, 27), 3.5, true, false },
-        { "iphone_ico.png", QRectF(9.5, 1.5, 13, 29), 3, false, false },
-        { "itouch_ico.png", QRectF(10, 1.5, 12, 29), 2.5, false, false },
-        { "ipad_ico.png", QRectF(4.5, 3, 23, 27), 3, false, true },
+        {"ipod_ico.png", QRectF(8.5, 2.5, 15, 27), 3.5, true, false},
+        {"iphone_ico.png", QRectF(9.5, 1.5, 13, 29), 3, false, false},
+        {"itouch_ico.png", QRectF(10, 1.5, 12, 29), 2.5, false, false},
+        {"ipad_ico.png", QRectF(4.5, 3, 23, 27), 3, false, true},
     };
     for (const DeviceIcon& icon : devices) {
         if (!wanted(icon.file))
             continue;
-        ok = save(folder, QString::fromLatin1(icon.file), [&icon](QPainter& p) {
-            device(p, icon.body, icon.radius, icon.wheel, icon.tablet);
-        }) && ok;
+        ok = save(folder, QString::fromLatin1(icon.file),
+                  [&icon](QPainter& p) { device(p, icon.body, icon.radius, icon.wheel, icon.tablet); })
+            && ok;
     }
     return ok ? 0 : 1;
 }

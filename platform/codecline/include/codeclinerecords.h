@@ -19,22 +19,24 @@ enum : int {
 // `inputOptions` of every CIInput the application writes.
 constexpr int32_t kCodeclineInputOptions = 458782;
 
-struct AVVideoInfo {
+struct AVVideoInfo
+{
     int32_t reserved = 0;
     int32_t streamId = 0;
     int32_t width = 0;
     int32_t height = 0;
-    int32_t aspectNum = 0; // display aspect, 0 = unknown
+    int32_t aspectNum = 0;  // display aspect, 0 = unknown
     int32_t aspectDen = 0;
     int32_t reserved2[2] = {};
     int32_t frameRateNum = 0;
     int32_t frameRateDen = 0;
     char codecName[kCodeclineCodecNameSize] = {};
-    int32_t bitRate = 0; // bits per second
+    int32_t bitRate = 0;  // bits per second
     int32_t interlaced = 0;
 };
 
-struct AVAudioInfo {
+struct AVAudioInfo
+{
     int32_t reserved = 0;
     int32_t streamId = 0;
     int32_t sampleRate = 0;
@@ -45,14 +47,16 @@ struct AVAudioInfo {
     char language[kCodeclineLanguageSize] = {};
 };
 
-struct AVSubtitleInfo {
+struct AVSubtitleInfo
+{
     int32_t reserved = 0;
     int32_t streamId = 0;
     char language[kCodeclineLanguageSize] = {};
 };
 
-struct AVFileMediaInfo {
-    double duration = 0; // seconds
+struct AVFileMediaInfo
+{
+    double duration = 0;  // seconds
     int32_t reserved = 0;
     int32_t videoCount = 0;
     AVVideoInfo video[kCodeclineMaxStreams];
@@ -63,7 +67,8 @@ struct AVFileMediaInfo {
 };
 
 // The picture area kept, in pixels of the selected video stream.
-struct CICrop {
+struct CICrop
+{
     int32_t left = 0;
     int32_t top = 0;
     int32_t width = 0;
@@ -72,21 +77,23 @@ struct CICrop {
 
 // A picture laid over the output; a null picture means no watermark. The
 // picture is shared, so copies of a record never point at freed memory.
-struct AVWaterMark {
+struct AVWaterMark
+{
     QImage picture;
     int32_t left = 0;
     int32_t top = 0;
     int32_t width = 0;
     int32_t height = 0;
-    int32_t transparency = 0; // 0..99
+    int32_t transparency = 0;  // 0..99
 };
 
-struct CIEffect {
-    double brightness = 0; // -100..100
+struct CIEffect
+{
+    double brightness = 0;  // -100..100
     double contrast = 0;
     double hue = 0;
     double saturation = 0;
-    int32_t volume = 0; // 256 = 100 %
+    int32_t volume = 0;  // 256 = 100 %
     int32_t deinterlace = 0;
 };
 
@@ -98,8 +105,9 @@ enum CodeclineZoomMode : int32_t {
     ZoomMedium = 5,
 };
 
-struct CIInput {
-    char sourceName[kCodeclineSourceNameSize] = {}; // UTF-8 with its scheme
+struct CIInput
+{
+    char sourceName[kCodeclineSourceNameSize] = {};  // UTF-8 with its scheme
     int32_t inputOptions = 0;
     int32_t reserved = 0;
     double brightness = 0;
@@ -108,9 +116,9 @@ struct CIInput {
     double saturation = 0;
     int32_t volume = 0;
     int32_t deinterlace = 0;
-    double trimTimeOffset = 0; // where this input begins in the file, seconds
+    double trimTimeOffset = 0;  // where this input begins in the file, seconds
     double trimStart = 0;
-    double trimLength = 0; // below 0.5: the whole duration
+    double trimLength = 0;  // below 0.5: the whole duration
     CICrop crop;
     int32_t zoomMode = 0;
     AVWaterMark watermark;
@@ -125,13 +133,15 @@ struct CIInput {
 };
 
 // Track tables of disc sources.
-struct CI_AudioInfo {
+struct CI_AudioInfo
+{
     int32_t streamId = 0;
     char codecName[kCodeclineCodecNameSize] = {};
     char language[kCodeclineLanguageSize] = {};
 };
 
-struct CI_Subtitle {
+struct CI_Subtitle
+{
     int32_t streamId = 0;
     char language[kCodeclineLanguageSize] = {};
 };

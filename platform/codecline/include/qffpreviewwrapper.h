@@ -26,7 +26,11 @@ class CODECLINE_EXPORT QFFPreviewWrapper : public QObject
 {
     Q_OBJECT
 public:
-    enum State { Stopped = 0, Paused = 1, Playing = 2 };
+    enum State {
+        Stopped = 0,
+        Paused = 1,
+        Playing = 2
+    };
 
     explicit QFFPreviewWrapper(QObject* parent = nullptr);
     ~QFFPreviewWrapper() override;

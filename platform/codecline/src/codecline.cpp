@@ -33,7 +33,7 @@ bool amdRenderNodeOpens()
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool Codecline::isCUDASystemSupported()
 {

@@ -6,7 +6,8 @@
 
 namespace {
 
-struct Registry {
+struct Registry
+{
     QMutex mutex;
     QHash<quint64, QByteArray> buffers;
     quint64 lastHandle = 0;
@@ -18,7 +19,7 @@ Registry& registry()
     return instance;
 }
 
-} // namespace
+}  // namespace
 
 quint64 CodeclineMemorySource::registerBuffer(const QByteArray& bytes)
 {

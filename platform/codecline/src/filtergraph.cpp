@@ -32,8 +32,8 @@ bool FilterGraph::openAudio(const QByteArray& sourceArgs, const QString& descrip
     return open("abuffer", "abuffersink", sourceArgs, description, QImage(), 1, false);
 }
 
-bool FilterGraph::open(const char* source, const char* sink, const QByteArray& sourceArgs,
-                       const QString& description, const QImage& watermark, int threads, bool bgra)
+bool FilterGraph::open(const char* source, const char* sink, const QByteArray& sourceArgs, const QString& description,
+                       const QImage& watermark, int threads, bool bgra)
 {
     close();
     m_graph = avfilter_graph_alloc();
@@ -41,7 +41,8 @@ bool FilterGraph::open(const char* source, const char* sink, const QByteArray& s
         return false;
     m_graph->nb_threads = threads;
     bool ok = avfilter_graph_create_filter(&m_source, avfilter_get_by_name(source), "in", sourceArgs.constData(),
-                                           nullptr, m_graph) >= 0
+                                           nullptr, m_graph)
+            >= 0
         && avfilter_graph_create_filter(&m_sink, avfilter_get_by_name(sink), "out", nullptr, nullptr, m_graph) >= 0;
     if (ok && bgra) {
         const enum AVPixelFormat formats[] = {AV_PIX_FMT_BGRA, AV_PIX_FMT_NONE};
@@ -51,8 +52,9 @@ bool FilterGraph::open(const char* source, const char* sink, const QByteArray& s
         const QByteArray args = QByteArray("video_size=") + QByteArray::number(watermark.width()) + 'x'
             + QByteArray::number(watermark.height()) + ":pix_fmt=" + QByteArray::number(AV_PIX_FMT_BGRA)
             + ":time_base=1/1:pixel_aspect=1/1";
-        ok = avfilter_graph_create_filter(&m_watermark, avfilter_get_by_name("buffer"), "wm", args.constData(),
-                                          nullptr, m_graph) >= 0;
+        ok = avfilter_graph_create_filter(&m_watermark, avfilter_get_by_name("buffer"), "wm", args.constData(), nullptr,
+                                          m_graph)
+            >= 0;
     }
     AVFilterInOut* outputs = nullptr;
     AVFilterInOut* inputs = avfilter_inout_alloc();
@@ -75,8 +77,7 @@ bool FilterGraph::open(const char* source, const char* sink, const QByteArray& s
         inputs->name = av_strdup("out");
         inputs->filter_ctx = m_sink;
     }
-    ok = ok
-        && avfilter_graph_parse_ptr(m_graph, description.toUtf8().constData(), &inputs, &outputs, nullptr) >= 0
+    ok = ok && avfilter_graph_parse_ptr(m_graph, description.toUtf8().constData(), &inputs, &outputs, nullptr) >= 0
         && avfilter_graph_config(m_graph, nullptr) >= 0;
     avfilter_inout_free(&inputs);
     avfilter_inout_free(&outputs);
@@ -118,5 +119,5 @@ bool FilterGraph::pull(AVFrame* frame)
 
 AVRational FilterGraph::timeBase() const
 {
-    return m_sink ? av_buffersink_get_time_base(m_sink) : AVRational{1, 1};
+    return m_sink ? av_buffersink_get_time_base(m_sink) : AVRational {1, 1};
 }

@@ -9,7 +9,8 @@ extern "C" {
 }
 
 FrameConverter::FrameConverter(int depth)
-    : m_depth(std::max(1, depth)), m_scalers(size_t(m_depth), nullptr)
+    : m_depth(std::max(1, depth))
+    , m_scalers(size_t(m_depth), nullptr)
 {
     m_threads.setMaxThreadCount(m_depth);
 }
@@ -64,9 +65,9 @@ QImage FrameConverter::convert(AVFrame* frame, int slot)
 {
     const int width = frame->width;
     const int height = frame->height;
-    m_scalers[size_t(slot)] = sws_getCachedContext(m_scalers[size_t(slot)], width, height,
-                                                   AVPixelFormat(frame->format), width, height, AV_PIX_FMT_BGRA,
-                                                   SWS_BILINEAR, nullptr, nullptr, nullptr);
+    m_scalers[size_t(slot)] =
+        sws_getCachedContext(m_scalers[size_t(slot)], width, height, AVPixelFormat(frame->format), width, height,
+                             AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     AVBufferRef* buffer = m_scalers[size_t(slot)] ? av_buffer_pool_get(m_pool) : nullptr;
     QImage image;
     if (buffer) {

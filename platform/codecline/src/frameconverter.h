@@ -34,7 +34,8 @@ public:
     void clear();
 
 private:
-    struct Pending {
+    struct Pending
+    {
         QFuture<QImage> picture;
         double seconds = 0;
     };

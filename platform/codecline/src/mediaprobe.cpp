@@ -62,7 +62,7 @@ void fillVideo(AVFormatContext* format, AVStream* s, int id, AVVideoInfo* v)
     v->height = p->height;
     AVRational sar = av_guess_sample_aspect_ratio(format, s, nullptr);
     if (sar.num <= 0 || sar.den <= 0)
-        sar = AVRational{1, 1};
+        sar = AVRational {1, 1};
     av_reduce(&v->aspectNum, &v->aspectDen, int64_t(p->width) * sar.num, int64_t(p->height) * sar.den, 1 << 16);
     const AVRational rate = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;
     if (rate.num > 0 && rate.den > 0) {
@@ -129,7 +129,7 @@ QImage toImage(const AVFrame* frame, QSize box)
     return image;
 }
 
-} // namespace
+}  // namespace
 
 bool MediaProbe::fill(const MediaSource& source, AVFileMediaInfo* info)
 {

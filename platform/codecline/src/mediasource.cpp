@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kMemoryBlock = 64 * 1024;
 
-} // namespace
+}  // namespace
 
 MediaSource::~MediaSource()
 {
@@ -102,7 +102,7 @@ bool MediaSource::open(const QString& sourceName, QString* reason)
     av_dict_free(&options);
     if (rc < 0) {
         *reason = QStringLiteral("cannot open %1").arg(sourceName);
-        return false; // avformat_open_input freed the context
+        return false;  // avformat_open_input freed the context
     }
     if (avformat_find_stream_info(m_format, nullptr) < 0) {
         *reason = QStringLiteral("cannot read the streams of %1").arg(sourceName);

@@ -28,7 +28,7 @@ QRect clampedCrop(const CICrop& crop, QSize source)
     return r.isEmpty() ? QRect(QPoint(0, 0), source) : r;
 }
 
-} // namespace
+}  // namespace
 
 QSize zoomedSize(QSize crop, QSize target, int zoomMode)
 {
@@ -56,14 +56,18 @@ QString render(const PreviewPicture& picture, QSize source, QSize target)
     const QRect crop = clampedCrop(picture.crop, source);
     if (crop.size() != source)
         chain << QStringLiteral("crop=%1:%2:%3:%4:exact=1")
-                     .arg(crop.width()).arg(crop.height()).arg(crop.left()).arg(crop.top());
+                     .arg(crop.width())
+                     .arg(crop.height())
+                     .arg(crop.left())
+                     .arg(crop.top());
     const QSize out = evenSize(target.isEmpty() ? crop.size() : target);
     const QSize zoomed = zoomedSize(crop.size(), out, picture.zoomMode);
     if (zoomed != crop.size())
         chain << QStringLiteral("scale=%1:%2").arg(zoomed.width()).arg(zoomed.height());
     // Wider than the frame: keep the middle; narrower: black bars.
     if (zoomed.width() > out.width() || zoomed.height() > out.height())
-        chain << QStringLiteral("crop=%1:%2").arg(std::min(zoomed.width(), out.width()))
+        chain << QStringLiteral("crop=%1:%2")
+                     .arg(std::min(zoomed.width(), out.width()))
                      .arg(std::min(zoomed.height(), out.height()));
     if (zoomed.width() < out.width() || zoomed.height() < out.height())
         chain << QStringLiteral("pad=%1:%2:(ow-iw)/2:(oh-ih)/2").arg(out.width()).arg(out.height());
@@ -81,7 +85,10 @@ QString render(const PreviewPicture& picture, QSize source, QSize target)
     const AVWaterMark& w = picture.watermark;
     if (!w.picture.isNull() && w.width > 0 && w.height > 0)
         text += QStringLiteral("[main];[wm]scale=%1:%2,format=bgra[mark];[main][mark]overlay=%3:%4:format=auto")
-                    .arg(w.width).arg(w.height).arg(w.left).arg(w.top);
+                    .arg(w.width)
+                    .arg(w.height)
+                    .arg(w.left)
+                    .arg(w.top);
     return text + QStringLiteral("[out]");
 }
 
@@ -101,4 +108,4 @@ QString audio(int volume, int sampleRate, int channels)
         .arg(channels);
 }
 
-} // namespace previewfilters
+}  // namespace previewfilters

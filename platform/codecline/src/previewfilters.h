@@ -24,4 +24,4 @@ QString audio(int volume, int sampleRate, int channels);
 // part of it that is shown.
 QSize zoomedSize(QSize crop, QSize target, int zoomMode);
 
-} // namespace previewfilters
+}  // namespace previewfilters

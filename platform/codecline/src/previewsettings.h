@@ -10,24 +10,26 @@
 
 #include "codeclinerecords.h"
 
-struct PreviewPicture {
+struct PreviewPicture
+{
     CIEffect effect;
     CICrop crop;
     int zoomMode = ZoomLetterbox;
     AVWaterMark watermark;
 };
 
-struct PreviewSettings {
+struct PreviewSettings
+{
     QString sourceName;
-    double start = 0; // seconds from the start of the file
-    double end = 0;   // 0 = to the end
-    double offset = 0; // positions are reported from here (a CUE track's start)
+    double start = 0;   // seconds from the start of the file
+    double end = 0;     // 0 = to the end
+    double offset = 0;  // positions are reported from here (a CUE track's start)
     int videoId = -1;
     int audioId = -1;
     bool hasVideo = true;
-    QSize originalView; // empty: no original frames
+    QSize originalView;  // empty: no original frames
     QSize renderView;
     bool unpaced = false;
-    QAudioDevice audioDevice; // null: play without sound
+    QAudioDevice audioDevice;  // null: play without sound
     PreviewPicture picture;
 };

@@ -26,7 +26,8 @@ constexpr int kFramesInFlight = 4;
 // Pictures converted at once when nothing waits for the clock.
 constexpr int kUnpacedConversions = 6;
 
-struct Decoder {
+struct Decoder
+{
     AVStream* stream = nullptr;
     AVCodecContext* codec = nullptr;
     bool drained = false;
@@ -46,7 +47,8 @@ struct Decoder {
     }
 };
 
-struct FrameDeleter {
+struct FrameDeleter
+{
     void operator()(AVFrame* f) const { av_frame_free(&f); }
 };
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
@@ -56,12 +58,13 @@ QImage imageOf(AVFrame* frame)
 {
     const int width = frame->width;
     const int height = frame->height;
-    return QImage(frame->data[0], width, height, frame->linesize[0], QImage::Format_RGB32,
-                  [](void* f) {
-                      auto* owned = static_cast<AVFrame*>(f);
-                      av_frame_free(&owned);
-                  },
-                  frame);
+    return QImage(
+        frame->data[0], width, height, frame->linesize[0], QImage::Format_RGB32,
+        [](void* f) {
+            auto* owned = static_cast<AVFrame*>(f);
+            av_frame_free(&owned);
+        },
+        frame);
 }
 
 QImage preparedWatermark(const AVWaterMark& mark)
@@ -80,7 +83,7 @@ QImage preparedWatermark(const AVWaterMark& mark)
 
 QByteArray videoArgs(const AVFrame* f, AVRational timeBase)
 {
-    const AVRational sar = f->sample_aspect_ratio.num > 0 ? f->sample_aspect_ratio : AVRational{1, 1};
+    const AVRational sar = f->sample_aspect_ratio.num > 0 ? f->sample_aspect_ratio : AVRational {1, 1};
     return QByteArray("video_size=") + QByteArray::number(f->width) + 'x' + QByteArray::number(f->height)
         + ":pix_fmt=" + QByteArray::number(f->format) + ":time_base=" + QByteArray::number(timeBase.num) + '/'
         + QByteArray::number(timeBase.den) + ":pixel_aspect=" + QByteArray::number(sar.num) + '/'
@@ -91,21 +94,25 @@ QByteArray audioArgs(const AVFrame* f, AVRational timeBase)
 {
     char layout[64] = {};
     av_channel_layout_describe(&f->ch_layout, layout, sizeof layout);
-    return QByteArray("sample_rate=") + QByteArray::number(f->sample_rate) + ":sample_fmt="
-        + av_get_sample_fmt_name(AVSampleFormat(f->format)) + ":channel_layout=" + layout + ":time_base="
-        + QByteArray::number(timeBase.num) + '/' + QByteArray::number(timeBase.den);
+    return QByteArray("sample_rate=") + QByteArray::number(f->sample_rate)
+        + ":sample_fmt=" + av_get_sample_fmt_name(AVSampleFormat(f->format)) + ":channel_layout=" + layout
+        + ":time_base=" + QByteArray::number(timeBase.num) + '/' + QByteArray::number(timeBase.den);
 }
 
-} // namespace
+}  // namespace
 
 // One run of the loop: the opened source, its decoders and graphs.
 class PreviewWorker::Session
 {
 public:
     Session(PreviewWorker* worker, const PreviewSettings& settings)
-        : w(worker), settings(settings), picture(settings.picture), volume(settings.picture.effect.volume),
-          // Original pictures are pulled beside their rendered ones, so those go one by one.
-          converter(settings.unpaced && settings.originalView.isEmpty() ? kUnpacedConversions : 1)
+        : w(worker)
+        , settings(settings)
+        , picture(settings.picture)
+        , volume(settings.picture.effect.volume)
+        ,
+        // Original pictures are pulled beside their rendered ones, so those go one by one.
+        converter(settings.unpaced && settings.originalView.isEmpty() ? kUnpacedConversions : 1)
     {
     }
 
@@ -139,7 +146,7 @@ private:
     PreviewAudio speaker;
     PreviewClock clock;
     AVPacket* packet = nullptr;
-    double startOffset = 0; // the container's first timestamp
+    double startOffset = 0;  // the container's first timestamp
     double dropBefore = 0;
     double end = std::numeric_limits<double>::infinity();
     bool paused = false;
@@ -166,7 +173,8 @@ bool PreviewWorker::Session::open()
         if (AVStream* s = source.streamById(settings.audioId, AVMEDIA_TYPE_AUDIO)) {
             // Sound only when paced; a video source plays its pictures alone where there is no device.
             const bool audible = !settings.unpaced
-                && speaker.start(settings.audioDevice, s->codecpar->sample_rate, std::min(2, s->codecpar->ch_layout.nb_channels));
+                && speaker.start(settings.audioDevice, s->codecpar->sample_rate,
+                                 std::min(2, s->codecpar->ch_layout.nb_channels));
             if ((audible || !video.stream) && !audio.open(s, 1))
                 return false;
             if (audible)
@@ -305,7 +313,8 @@ void PreviewWorker::Session::videoFrame(AVFrame* frame, bool leading)
         FramePtr out(av_frame_alloc());
         if (!out || !render.pull(out.get()))
             break;
-        const double t = out->pts == AV_NOPTS_VALUE ? start : double(out->pts) * av_q2d(render.timeBase()) - startOffset;
+        const double t =
+            out->pts == AV_NOPTS_VALUE ? start : double(out->pts) * av_q2d(render.timeBase()) - startOffset;
         converter.submit(out.get(), t);
         while (converter.isFull())
             if (!deliverOldest())
@@ -370,8 +379,8 @@ void PreviewWorker::Session::audioFrame(AVFrame* frame, bool leading)
     sound.push(frame);
     FramePtr out(av_frame_alloc());
     while (out && sound.pull(out.get())) {
-        speaker.write(QByteArray(reinterpret_cast<const char*>(out->data[0]),
-                                 out->nb_samples * out->ch_layout.nb_channels * 2));
+        speaker.write(
+            QByteArray(reinterpret_cast<const char*>(out->data[0]), out->nb_samples * out->ch_layout.nb_channels * 2));
         av_frame_unref(out.get());
     }
     // What the device could not take yet is written as it drains; a device
@@ -426,8 +435,8 @@ bool PreviewWorker::Session::readAndDecode()
                     avcodec_send_packet(d->codec, nullptr);
         } else {
             Decoder* d = packet->stream_index == (video.stream ? video.stream->index : -1) ? &video
-                : packet->stream_index == (audio.stream ? audio.stream->index : -1)      ? &audio
-                                                                                          : nullptr;
+                : packet->stream_index == (audio.stream ? audio.stream->index : -1)        ? &audio
+                                                                                           : nullptr;
             if (d && d->codec && avcodec_send_packet(d->codec, packet) >= 0)
                 drain(*d, d == leader);
             av_packet_unref(packet);

@@ -38,7 +38,8 @@ signals:
     void finished(bool error);
 
 private:
-    struct Commands {
+    struct Commands
+    {
         bool stop = false;
         bool paused = false;
         bool step = false;
@@ -57,5 +58,5 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     Commands m_commands;
-    std::atomic<int> m_inFlight{0};
+    std::atomic<int> m_inFlight {0};
 };

@@ -35,7 +35,7 @@ const AVVideoInfo* videoById(const AVFileMediaInfo& info, int id)
     return info.videoCount > 0 ? &info.video[0] : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 QFFPreviewWrapper::QFFPreviewWrapper(QObject* parent)
     : QObject(parent)
@@ -112,9 +112,9 @@ bool QFFPreviewWrapper::Init(bool hasVideo, QSize originalView, QSize renderView
     settings->originalView = originalView;
     const AVVideoInfo* video = videoById(info, settings->videoId);
     settings->renderView = !renderView.isEmpty() ? renderView
-        : !frame.isEmpty()                      ? frame
-        : video                                 ? QSize(video->width, video->height)
-                                                : QSize();
+        : !frame.isEmpty()                       ? frame
+        : video                                  ? QSize(video->width, video->height)
+                                                 : QSize();
     settings->unpaced = unpaced;
     // Asked here, on the caller's thread: Qt Multimedia's device list lives there.
     if (!unpaced && settings->audioId >= 0)

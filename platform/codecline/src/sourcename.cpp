@@ -49,7 +49,7 @@ SourceName file(const QString& path)
     return source;
 }
 
-} // namespace
+}  // namespace
 
 SourceName SourceName::parse(const QString& name)
 {

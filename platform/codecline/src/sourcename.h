@@ -5,13 +5,21 @@
 #include <QByteArray>
 #include <QString>
 
-struct SourceName {
-    enum Kind { Invalid, File, DvdTitle, BluRayPlaylist, BluRayFile, Memory };
+struct SourceName
+{
+    enum Kind {
+        Invalid,
+        File,
+        DvdTitle,
+        BluRayPlaylist,
+        BluRayFile,
+        Memory
+    };
 
     Kind kind = Invalid;
-    QString path;        // File: the file to open
-    QByteArray memory;   // Memory: the registered bytes
-    QString reason;      // Invalid: why
+    QString path;       // File: the file to open
+    QByteArray memory;  // Memory: the registered bytes
+    QString reason;     // Invalid: why
 
     // Names longer than a record's name field are refused rather than cut,
     // because a cut name may name another file.

@@ -8,8 +8,7 @@
 
 // A frame F that owns one content widget T. The content is created with the
 // frame's parent, handed to the frame's hooks and reparented to the frame.
-template<class T, class F>
-class ZuBaseContainer : public F
+template <class T, class F> class ZuBaseContainer : public F
 {
 public:
     ZuBaseContainer(QWidget* parent, bool flag)
@@ -38,8 +37,7 @@ private:
     QPointer<T> m_content;
 };
 
-template<class T>
-class ZuDialogContainer : public ZuBaseContainer<T, ZuDialogEx>
+template <class T> class ZuDialogContainer : public ZuBaseContainer<T, ZuDialogEx>
 {
 public:
     ZuDialogContainer(QWidget* parent, bool flag)
@@ -48,8 +46,7 @@ public:
     }
 };
 
-template<class T>
-class ZuMainWndContainer : public ZuBaseContainer<T, ZuMainWindow>
+template <class T> class ZuMainWndContainer : public ZuBaseContainer<T, ZuMainWindow>
 {
 public:
     ZuMainWndContainer(QWidget* parent, bool flag)

@@ -24,7 +24,13 @@ class FRAMEWORK_EXPORT ZuMessageBox : public QDialog
 
 public:
     // The same numbering as QMessageBox::Icon.
-    enum IconKind { NoIcon = 0, Information = 1, Warning = 2, Critical = 3, Question = 4 };
+    enum IconKind {
+        NoIcon = 0,
+        Information = 1,
+        Warning = 2,
+        Critical = 3,
+        Question = 4
+    };
 
     explicit ZuMessageBox(QWidget* parent = nullptr);
     ~ZuMessageBox() override;
@@ -52,26 +58,30 @@ public:
     // Modal; answered by the test seam's dialog responder when one is set.
     int exec() override;
 
-    static QDialogButtonBox::StandardButton information(QWidget* parent, const QString& title, const QString& text,
-        QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
-        QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
-    static QDialogButtonBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
-        QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
-        QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
-    static QDialogButtonBox::StandardButton warning(QWidget* parent, const QString& title, const QString& text,
-        QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
-        QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
-    static QDialogButtonBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
-        QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
-        QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
+    static QDialogButtonBox::StandardButton
+    information(QWidget* parent, const QString& title, const QString& text,
+                QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
+                QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
+    static QDialogButtonBox::StandardButton
+    question(QWidget* parent, const QString& title, const QString& text,
+             QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
+             QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
+    static QDialogButtonBox::StandardButton
+    warning(QWidget* parent, const QString& title, const QString& text,
+            QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
+            QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
+    static QDialogButtonBox::StandardButton
+    critical(QWidget* parent, const QString& title, const QString& text,
+             QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
+             QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    static QDialogButtonBox::StandardButton ask(int kind, QWidget* parent, const QString& title,
-        const QString& text, QDialogButtonBox::StandardButtons buttons,
-        QDialogButtonBox::StandardButton defaultButton);
+    static QDialogButtonBox::StandardButton ask(int kind, QWidget* parent, const QString& title, const QString& text,
+                                                QDialogButtonBox::StandardButtons buttons,
+                                                QDialogButtonBox::StandardButton defaultButton);
     void onButtonClicked(QAbstractButton* button);
     QDialogButtonBox::StandardButton closedAnswer() const;
 

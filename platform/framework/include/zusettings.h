@@ -67,12 +67,12 @@ public:
     void setAppUpdateCheckInterval(int days);
 
     // The last remembered output profile; zeros and empty texts when none.
-    void registerProfile(int& groupId, int& profileId, QString& text1,
-        int& value1, int& value2, int& value3, int& value4, int& value5, int& value6,
-        QString& text2, int& extra1, int& extra2, int& extra3) const;
-    void setRegisterProfile(int groupId, int profileId, const QString& text1,
-        int value1, int value2, int value3, int value4, int value5, int value6,
-        const QString& text2, int extra1, int extra2, int extra3);
+    void registerProfile(int& groupId, int& profileId, QString& text1, int& value1, int& value2, int& value3,
+                         int& value4, int& value5, int& value6, QString& text2, int& extra1, int& extra2,
+                         int& extra3) const;
+    void setRegisterProfile(int groupId, int profileId, const QString& text1, int value1, int value2, int value3,
+                            int value4, int value5, int value6, const QString& text2, int extra1, int extra2,
+                            int extra3);
 
     ZuSettings(const ZuSettings&) = delete;
     ZuSettings& operator=(const ZuSettings&) = delete;

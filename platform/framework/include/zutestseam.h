@@ -12,7 +12,12 @@
 class QDialog;
 class QWidget;
 
-enum class ZuMessageKind { Information, Question, Warning, Critical };
+enum class ZuMessageKind {
+    Information,
+    Question,
+    Warning,
+    Critical
+};
 
 struct ZuMessageRequest
 {

@@ -19,7 +19,7 @@ QPointer<QNetworkAccessManager> s_network;
 bool s_aboutIconShow = true;
 bool s_servicesStarted = false;
 
-} // namespace
+}  // namespace
 
 bool Framework::init(int& argc, char** argv)
 {
@@ -66,8 +66,8 @@ void Framework::startService(bool start)
     s_servicesStarted = true;
     // The folders every later part writes into; a failure surfaces where a
     // file is written, with that file's name.
-    const QStandardPaths::StandardLocation places[] = { QStandardPaths::AppDataLocation,
-        QStandardPaths::AppConfigLocation, QStandardPaths::CacheLocation };
+    const QStandardPaths::StandardLocation places[] = {
+        QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation, QStandardPaths::CacheLocation};
     for (QStandardPaths::StandardLocation place : places) {
         const QString folder = QStandardPaths::writableLocation(place);
         if (!folder.isEmpty())

@@ -14,8 +14,7 @@ class ZuDiscWatcher : public QObject
     Q_OBJECT
 
 public:
-    explicit ZuDiscWatcher(const QString& mountTable = QStringLiteral("/proc/self/mounts"),
-        QObject* parent = nullptr);
+    explicit ZuDiscWatcher(const QString& mountTable = QStringLiteral("/proc/self/mounts"), QObject* parent = nullptr);
     ~ZuDiscWatcher() override;
 
     // Re-reads the table and reports what left since the last read.

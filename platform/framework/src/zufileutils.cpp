@@ -115,7 +115,7 @@ bool discHasFolder(const QString& drive, const QString& folder)
     return !mountPoint.isEmpty() && hasFolder(mountPoint, folder);
 }
 
-} // namespace
+}  // namespace
 
 QString ZuFileUtils::makeOSLikePath(const QString& path)
 {
@@ -144,7 +144,9 @@ bool ZuFileUtils::isOpticalDriveNode(const QString& node)
     const QString canonical = canonicalNode(node);
     if (driveNodePattern().match(canonical).hasMatch())
         return true;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(canonical).constData(), &st) != 0)
         return false;
     return S_ISBLK(st.st_mode) && major(st.st_rdev) == kScsiCdromMajor;
@@ -153,12 +155,12 @@ bool ZuFileUtils::isOpticalDriveNode(const QString& node)
 QStringList ZuFileUtils::getCDDrivers()
 {
     QList<QPair<int, QString>> drives;
-    const QStringList entries = QDir(QStringLiteral("/dev")).entryList({ QStringLiteral("sr*") }, QDir::System);
+    const QStringList entries = QDir(QStringLiteral("/dev")).entryList({QStringLiteral("sr*")}, QDir::System);
     for (const QString& entry : entries) {
         const QString node = QStringLiteral("/dev/") + entry;
         const auto match = driveNodePattern().match(node);
         if (match.hasMatch())
-            drives.append({ match.captured(1).toInt(), node });
+            drives.append({match.captured(1).toInt(), node});
     }
     std::sort(drives.begin(), drives.end());
     QStringList result;
@@ -178,7 +180,7 @@ QList<QPair<QString, QString>> ZuFileUtils::parseOpticalMounts(const QString& ta
         const QString device = unescapeMountField(fields.at(0));
         if (!device.startsWith(QLatin1Char('/')) || !isOpticalDriveNode(device))
             continue;
-        mounts.append({ canonicalNode(device), unescapeMountField(fields.at(1)) });
+        mounts.append({canonicalNode(device), unescapeMountField(fields.at(1))});
     }
     return mounts;
 }
@@ -242,7 +244,9 @@ uint ZuFileUtils::getDeviceIDFromChar(const QString& drive)
     const QString node = driveOfPath(drive);
     if (node.isEmpty())
         return 0;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(node).constData(), &st) != 0 || !S_ISBLK(st.st_mode))
         return 0;
     return uint(st.st_rdev);

@@ -65,8 +65,7 @@ QString ZuMainWindow::geometrySettingsKey()
 
 bool ZuMainWindow::loadDefaultWindowPos(int width, int height)
 {
-    const QByteArray stored
-        = ZuSettings::instance()->applicationParam(geometrySettingsKey(), QVariant()).toByteArray();
+    const QByteArray stored = ZuSettings::instance()->applicationParam(geometrySettingsKey(), QVariant()).toByteArray();
     if (!stored.isEmpty() && restoreGeometry(stored))
         return true;
     resize(width, height);

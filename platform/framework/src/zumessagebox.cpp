@@ -40,7 +40,7 @@ QStyle::StandardPixmap stylePixmap(int kind)
     }
 }
 
-} // namespace
+}  // namespace
 
 ZuMessageBox::ZuMessageBox(QWidget* parent)
     : QDialog(parent)
@@ -206,9 +206,9 @@ QDialogButtonBox::StandardButton ZuMessageBox::closedAnswer() const
     return (buttons() & QDialogButtonBox::Cancel) ? QDialogButtonBox::Cancel : QDialogButtonBox::NoButton;
 }
 
-QDialogButtonBox::StandardButton ZuMessageBox::ask(int kind, QWidget* parent, const QString& title,
-    const QString& text, QDialogButtonBox::StandardButtons buttons,
-    QDialogButtonBox::StandardButton defaultButton)
+QDialogButtonBox::StandardButton ZuMessageBox::ask(int kind, QWidget* parent, const QString& title, const QString& text,
+                                                   QDialogButtonBox::StandardButtons buttons,
+                                                   QDialogButtonBox::StandardButton defaultButton)
 {
     if (ZuTestSeam::hasMessageResponder()) {
         ZuMessageRequest request;
@@ -230,26 +230,30 @@ QDialogButtonBox::StandardButton ZuMessageBox::ask(int kind, QWidget* parent, co
     return box.closedAnswer();
 }
 
-QDialogButtonBox::StandardButton ZuMessageBox::information(QWidget* parent, const QString& title,
-    const QString& text, QDialogButtonBox::StandardButtons buttons, QDialogButtonBox::StandardButton defaultButton)
+QDialogButtonBox::StandardButton ZuMessageBox::information(QWidget* parent, const QString& title, const QString& text,
+                                                           QDialogButtonBox::StandardButtons buttons,
+                                                           QDialogButtonBox::StandardButton defaultButton)
 {
     return ask(Information, parent, title, text, buttons, defaultButton);
 }
 
-QDialogButtonBox::StandardButton ZuMessageBox::question(QWidget* parent, const QString& title,
-    const QString& text, QDialogButtonBox::StandardButtons buttons, QDialogButtonBox::StandardButton defaultButton)
+QDialogButtonBox::StandardButton ZuMessageBox::question(QWidget* parent, const QString& title, const QString& text,
+                                                        QDialogButtonBox::StandardButtons buttons,
+                                                        QDialogButtonBox::StandardButton defaultButton)
 {
     return ask(Question, parent, title, text, buttons, defaultButton);
 }
 
-QDialogButtonBox::StandardButton ZuMessageBox::warning(QWidget* parent, const QString& title,
-    const QString& text, QDialogButtonBox::StandardButtons buttons, QDialogButtonBox::StandardButton defaultButton)
+QDialogButtonBox::StandardButton ZuMessageBox::warning(QWidget* parent, const QString& title, const QString& text,
+                                                       QDialogButtonBox::StandardButtons buttons,
+                                                       QDialogButtonBox::StandardButton defaultButton)
 {
     return ask(Warning, parent, title, text, buttons, defaultButton);
 }
 
-QDialogButtonBox::StandardButton ZuMessageBox::critical(QWidget* parent, const QString& title,
-    const QString& text, QDialogButtonBox::StandardButtons buttons, QDialogButtonBox::StandardButton defaultButton)
+QDialogButtonBox::StandardButton ZuMessageBox::critical(QWidget* parent, const QString& title, const QString& text,
+                                                        QDialogButtonBox::StandardButtons buttons,
+                                                        QDialogButtonBox::StandardButton defaultButton)
 {
     return ask(Critical, parent, title, text, buttons, defaultButton);
 }

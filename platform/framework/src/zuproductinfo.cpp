@@ -15,15 +15,15 @@ const char* const kParamsGroup = "Params";
 QHash<QString, QString> fallbackFacts()
 {
     return {
-        { QStringLiteral("ProductName"), QStringLiteral("Harborline") },
-        { QStringLiteral("ProductNativeName"), QStringLiteral("Harborline") },
-        { QStringLiteral("ProductVersion"), QStringLiteral(HARBORLINE_VERSION) },
-        { QStringLiteral("CompanyTitle"), QStringLiteral("Harborline") },
-        { QStringLiteral("CompanyFullName"), QStringLiteral("Harborline Project") },
-        { QStringLiteral("DefaultLanguage"), QStringLiteral("en") },
-        { QStringLiteral("DefaultSkin"), QStringLiteral("default") },
-        { QStringLiteral("Brand"), QStringLiteral("Harborline") },
-        { QStringLiteral("isSupportAutoUpdate"), QStringLiteral("0") },
+        {QStringLiteral("ProductName"), QStringLiteral("Harborline")},
+        {QStringLiteral("ProductNativeName"), QStringLiteral("Harborline")},
+        {QStringLiteral("ProductVersion"), QStringLiteral(HARBORLINE_VERSION)},
+        {QStringLiteral("CompanyTitle"), QStringLiteral("Harborline")},
+        {QStringLiteral("CompanyFullName"), QStringLiteral("Harborline Project")},
+        {QStringLiteral("DefaultLanguage"), QStringLiteral("en")},
+        {QStringLiteral("DefaultSkin"), QStringLiteral("default")},
+        {QStringLiteral("Brand"), QStringLiteral("Harborline")},
+        {QStringLiteral("isSupportAutoUpdate"), QStringLiteral("0")},
     };
 }
 
@@ -41,7 +41,7 @@ QString describe(QSettings::Status status)
                                             : QStringLiteral("it is not a valid INI file");
 }
 
-} // namespace
+}  // namespace
 
 ZuProductInfo* ZuProductInfo::instance()
 {
@@ -90,7 +90,7 @@ bool ZuProductInfo::load(const QString& path)
         if (ini.status() != QSettings::NoError) {
             problem = describe(ini.status());
         } else if (!ini.childGroups().contains(QLatin1String(kProductGroup))
-            && !ini.childGroups().contains(QLatin1String(kParamsGroup))) {
+                   && !ini.childGroups().contains(QLatin1String(kParamsGroup))) {
             problem = QStringLiteral("it has neither a [Product] nor a [Params] group");
         } else {
             QHash<QString, QString> facts = fallbackFacts();
@@ -113,7 +113,7 @@ bool ZuProductInfo::load(const QString& path)
         }
     }
     std::fprintf(stderr, "Harborline: product file \"%s\" is not used (%s); the built-in product applies.\n",
-        qPrintable(path), qPrintable(problem));
+                 qPrintable(path), qPrintable(problem));
     return false;
 }
 
@@ -134,18 +134,54 @@ QStringList ZuProductInfo::extendParamKeys() const
     return keys;
 }
 
-QString ZuProductInfo::productName() const { return fact(QStringLiteral("ProductName")); }
-QString ZuProductInfo::productNativeName() const { return fact(QStringLiteral("ProductNativeName")); }
-QString ZuProductInfo::productVersion() const { return fact(QStringLiteral("ProductVersion")); }
-QString ZuProductInfo::companyFullName() const { return fact(QStringLiteral("CompanyFullName")); }
-QString ZuProductInfo::companyTitle() const { return fact(QStringLiteral("CompanyTitle")); }
-QString ZuProductInfo::foundToYear() const { return fact(QStringLiteral("FoundToYear")); }
-QString ZuProductInfo::defaultLanguage() const { return fact(QStringLiteral("DefaultLanguage")); }
-QString ZuProductInfo::defaultSkin() const { return fact(QStringLiteral("DefaultSkin")); }
-QString ZuProductInfo::productUrl() const { return fact(QStringLiteral("ProductUrl")); }
-QString ZuProductInfo::supportUrl() const { return fact(QStringLiteral("SupportUrl")); }
-QString ZuProductInfo::supportEMail() const { return fact(QStringLiteral("SupportEMail")); }
-QString ZuProductInfo::brand() const { return fact(QStringLiteral("Brand")); }
+QString ZuProductInfo::productName() const
+{
+    return fact(QStringLiteral("ProductName"));
+}
+QString ZuProductInfo::productNativeName() const
+{
+    return fact(QStringLiteral("ProductNativeName"));
+}
+QString ZuProductInfo::productVersion() const
+{
+    return fact(QStringLiteral("ProductVersion"));
+}
+QString ZuProductInfo::companyFullName() const
+{
+    return fact(QStringLiteral("CompanyFullName"));
+}
+QString ZuProductInfo::companyTitle() const
+{
+    return fact(QStringLiteral("CompanyTitle"));
+}
+QString ZuProductInfo::foundToYear() const
+{
+    return fact(QStringLiteral("FoundToYear"));
+}
+QString ZuProductInfo::defaultLanguage() const
+{
+    return fact(QStringLiteral("DefaultLanguage"));
+}
+QString ZuProductInfo::defaultSkin() const
+{
+    return fact(QStringLiteral("DefaultSkin"));
+}
+QString ZuProductInfo::productUrl() const
+{
+    return fact(QStringLiteral("ProductUrl"));
+}
+QString ZuProductInfo::supportUrl() const
+{
+    return fact(QStringLiteral("SupportUrl"));
+}
+QString ZuProductInfo::supportEMail() const
+{
+    return fact(QStringLiteral("SupportEMail"));
+}
+QString ZuProductInfo::brand() const
+{
+    return fact(QStringLiteral("Brand"));
+}
 
 bool ZuProductInfo::isSupportAutoUpdate() const
 {

@@ -17,7 +17,7 @@ ZuResourceMgr* s_instance = nullptr;
 const QString kSkinRoot = QStringLiteral(":/skin/");
 const QString kDefaultSkin = QStringLiteral("default");
 
-} // namespace
+}  // namespace
 
 ZuResourceMgr* ZuResourceMgr::instance()
 {
@@ -93,17 +93,12 @@ QString ZuResourceMgr::currentLanguage() const
 QString ZuResourceMgr::longLanguage(const QString& code) const
 {
     static const QHash<QString, QString> names = {
-        { QStringLiteral("en"), QStringLiteral("English") },
-        { QStringLiteral("de"), QStringLiteral("Deutsch") },
-        { QStringLiteral("fr"), QStringLiteral("Français") },
-        { QStringLiteral("es"), QStringLiteral("Español") },
-        { QStringLiteral("it"), QStringLiteral("Italiano") },
-        { QStringLiteral("pt"), QStringLiteral("Português") },
-        { QStringLiteral("nl"), QStringLiteral("Nederlands") },
-        { QStringLiteral("ja"), QStringLiteral("日本語") },
-        { QStringLiteral("zh"), QStringLiteral("中文") },
-        { QStringLiteral("ko"), QStringLiteral("한국어") },
-        { QStringLiteral("ru"), QStringLiteral("Русский") },
+        {QStringLiteral("en"), QStringLiteral("English")},    {QStringLiteral("de"), QStringLiteral("Deutsch")},
+        {QStringLiteral("fr"), QStringLiteral("Français")},   {QStringLiteral("es"), QStringLiteral("Español")},
+        {QStringLiteral("it"), QStringLiteral("Italiano")},   {QStringLiteral("pt"), QStringLiteral("Português")},
+        {QStringLiteral("nl"), QStringLiteral("Nederlands")}, {QStringLiteral("ja"), QStringLiteral("日本語")},
+        {QStringLiteral("zh"), QStringLiteral("中文")},       {QStringLiteral("ko"), QStringLiteral("한국어")},
+        {QStringLiteral("ru"), QStringLiteral("Русский")},
     };
     return names.value(code.toLower());
 }

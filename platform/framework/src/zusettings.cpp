@@ -65,7 +65,7 @@ QString backupName(const QString& file)
     return candidate;
 }
 
-} // namespace
+}  // namespace
 
 ZuSettings* ZuSettings::instance()
 {
@@ -112,7 +112,7 @@ QSettings* detached(QSettings* settings)
     return settings;
 }
 
-} // namespace
+}  // namespace
 
 void ZuSettings::open()
 {
@@ -143,8 +143,7 @@ void ZuSettings::open()
         m_settings = detached(new QSettings(m_file, QSettings::IniFormat));
         report(m_problem);
     } else if (status == QSettings::AccessError) {
-        m_problem = QStringLiteral("settings file \"%1\" cannot be read; the settings run from defaults.")
-                        .arg(m_file);
+        m_problem = QStringLiteral("settings file \"%1\" cannot be read; the settings run from defaults.").arg(m_file);
         report(m_problem);
     }
 }
@@ -198,8 +197,8 @@ void ZuSettings::setApplicationParam(const QString& key, const QVariant& value)
     m_settings->setValue(key, value);
     m_settings->sync();
     if (m_settings->status() == QSettings::AccessError && m_problem.isEmpty()) {
-        m_problem = QStringLiteral("settings file \"%1\" cannot be written; changes last until the program ends.")
-                        .arg(m_file);
+        m_problem =
+            QStringLiteral("settings file \"%1\" cannot be written; changes last until the program ends.").arg(m_file);
         report(m_problem);
     }
 }
@@ -273,8 +272,8 @@ void ZuSettings::setOutputVideoDir(const QString& folder)
 
 QString ZuSettings::defaultSnapshotDir() const
 {
-    return QDir::toNativeSeparators(
-        defaultOutputRootDir() + QLatin1Char('/') + nativeName() + QStringLiteral("/Snapshot"));
+    return QDir::toNativeSeparators(defaultOutputRootDir() + QLatin1Char('/') + nativeName()
+                                    + QStringLiteral("/Snapshot"));
 }
 
 QString ZuSettings::snapshotDir() const
@@ -308,8 +307,8 @@ QString ZuSettings::outputTempDir() const
 
 QString ZuSettings::ffpresetDir() const
 {
-    return QDir::toNativeSeparators(
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/ffpresets"));
+    return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                    + QStringLiteral("/ffpresets"));
 }
 
 bool ZuSettings::appAutoUpdateEnabled() const
@@ -334,9 +333,9 @@ void ZuSettings::setAppUpdateCheckInterval(int days)
     setApplicationParam(kUpdateInterval, qMax(1, days));
 }
 
-void ZuSettings::registerProfile(int& groupId, int& profileId, QString& text1,
-    int& value1, int& value2, int& value3, int& value4, int& value5, int& value6,
-    QString& text2, int& extra1, int& extra2, int& extra3) const
+void ZuSettings::registerProfile(int& groupId, int& profileId, QString& text1, int& value1, int& value2, int& value3,
+                                 int& value4, int& value5, int& value6, QString& text2, int& extra1, int& extra2,
+                                 int& extra3) const
 {
     const auto number = [this](const char* name) {
         return applicationParam(kProfileGroup + QLatin1Char('/') + QLatin1String(name), 0).toInt();
@@ -359,15 +358,14 @@ void ZuSettings::registerProfile(int& groupId, int& profileId, QString& text1,
     extra3 = number("Extra3");
 }
 
-void ZuSettings::setRegisterProfile(int groupId, int profileId, const QString& text1,
-    int value1, int value2, int value3, int value4, int value5, int value6,
-    const QString& text2, int extra1, int extra2, int extra3)
+void ZuSettings::setRegisterProfile(int groupId, int profileId, const QString& text1, int value1, int value2,
+                                    int value3, int value4, int value5, int value6, const QString& text2, int extra1,
+                                    int extra2, int extra3)
 {
     const QList<QPair<const char*, QVariant>> values = {
-        { "GroupId", groupId }, { "ProfileId", profileId }, { "Text1", text1 },
-        { "Value1", value1 }, { "Value2", value2 }, { "Value3", value3 },
-        { "Value4", value4 }, { "Value5", value5 }, { "Value6", value6 },
-        { "Text2", text2 }, { "Extra1", extra1 }, { "Extra2", extra2 }, { "Extra3", extra3 },
+        {"GroupId", groupId}, {"ProfileId", profileId}, {"Text1", text1},   {"Value1", value1}, {"Value2", value2},
+        {"Value3", value3},   {"Value4", value4},       {"Value5", value5}, {"Value6", value6}, {"Text2", text2},
+        {"Extra1", extra1},   {"Extra2", extra2},       {"Extra3", extra3},
     };
     QMutexLocker lock(&m_mutex);
     for (const auto& entry : values)

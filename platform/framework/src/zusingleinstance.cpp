@@ -44,7 +44,7 @@ QString runtimeFolder()
     return folder;
 }
 
-} // namespace
+}  // namespace
 
 ZuSingleInstance* ZuSingleInstance::instance()
 {
@@ -63,9 +63,8 @@ ZuSingleInstance::ZuSingleInstance(QObject* parent)
     : QObject(parent)
 {
     const QString overrideKey = qEnvironmentVariable("HARBORLINE_INSTANCE_KEY");
-    m_key = safeKey(overrideKey.isEmpty()
-            ? ZuProductInfo::instance()->productName() + QLatin1Char('-') + userName()
-            : overrideKey);
+    m_key = safeKey(overrideKey.isEmpty() ? ZuProductInfo::instance()->productName() + QLatin1Char('-') + userName()
+                                          : overrideKey);
 }
 
 ZuSingleInstance::~ZuSingleInstance()
@@ -117,7 +116,7 @@ bool ZuSingleInstance::claim()
             // The runtime folder is unusable; refusing to start over that
             // would lock the user out, so this start runs unguarded.
             qWarning("Single-instance lock %s cannot be created; running without the guard.",
-                qPrintable(lockFilePath()));
+                     qPrintable(lockFilePath()));
             delete m_lock;
             m_lock = nullptr;
             return true;

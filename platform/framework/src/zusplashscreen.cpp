@@ -12,7 +12,7 @@ const QSize kPlainSize(480, 300);
 constexpr int kMargin = 16;
 constexpr int kLineHeight = 22;
 
-} // namespace
+}  // namespace
 
 ZuSplashScreen::ZuSplashScreen(QWidget* parent)
     : QSplashScreen(parent ? parent->screen() : nullptr)
@@ -92,8 +92,7 @@ void ZuSplashScreen::drawContents(QPainter* painter)
     drawRichText(painter, m_copyRight, bottomLine, Qt::AlignRight);
 }
 
-void ZuSplashScreen::drawRichText(QPainter* painter, const QString& html, const QRect& box,
-    Qt::Alignment align) const
+void ZuSplashScreen::drawRichText(QPainter* painter, const QString& html, const QRect& box, Qt::Alignment align) const
 {
     if (html.isEmpty())
         return;

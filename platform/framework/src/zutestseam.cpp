@@ -20,7 +20,7 @@ SeamState& state()
     return s;
 }
 
-} // namespace
+}  // namespace
 
 void ZuTestSeam::setMessageResponder(MessageResponder responder)
 {
@@ -91,11 +91,11 @@ int ZuTestSeam::runDialog(QDialog* frame, QWidget* content)
     QPointer<QDialog> guard(frame);
     bool ended = false;
     int endResult = QDialog::Rejected;
-    const QMetaObject::Connection connection
-        = QObject::connect(frame, &QDialog::finished, frame, [&ended, &endResult](int result) {
-              ended = true;
-              endResult = result;
-          });
+    const QMetaObject::Connection connection =
+        QObject::connect(frame, &QDialog::finished, frame, [&ended, &endResult](int result) {
+            ended = true;
+            endResult = result;
+        });
     frame->setResult(0);
     // Shown so that the content's own visibility-dependent handling (such as
     // QDialog's close handling) behaves as on screen.

@@ -9,7 +9,7 @@ namespace {
 constexpr int kSteps = 40;
 constexpr int kIntervalMs = 40;
 
-} // namespace
+}  // namespace
 
 ZuWaitingBar::ZuWaitingBar(QWidget* parent)
     : QLabel(parent)

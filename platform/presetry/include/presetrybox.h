@@ -19,7 +19,10 @@ class PRESETRY_EXPORT PresetryBox : public QComboBox
 public:
     // Report mode fits a table cell (small icon); list mode a roomier row
     // (large icon).
-    enum ShowMode { ReportMode = 1, ListMode = 2 };
+    enum ShowMode {
+        ReportMode = 1,
+        ListMode = 2
+    };
 
     explicit PresetryBox(QWidget* parent = nullptr);
     ~PresetryBox() override;

@@ -12,7 +12,12 @@ class PresetryItem;
 class PRESETRY_EXPORT PresetryGroup : public PresetryModelItem
 {
 public:
-    enum GroupRole { Catalogue, All, User, Recent };
+    enum GroupRole {
+        Catalogue,
+        All,
+        User,
+        Recent
+    };
 
     PresetryGroup(int groupId, const QString& name, GroupRole role = Catalogue);
 

@@ -26,7 +26,12 @@ class PRESETRY_EXPORT PresetryModel : public QAbstractItemModel
     Q_OBJECT
 
 public:
-    enum Role { LargeIconRole = Qt::UserRole + 1, ItemKindRole, ProfileIdRole, GroupIdRole };
+    enum Role {
+        LargeIconRole = Qt::UserRole + 1,
+        ItemKindRole,
+        ProfileIdRole,
+        GroupIdRole
+    };
     static constexpr int UserGroupID = 9000;
     static constexpr int RecentGroupID = 9001;
     static constexpr int FirstUserProfileID = 1000;
@@ -40,7 +45,7 @@ public:
     // files in the application's data folder. False when the set is missing;
     // the model is then empty.
     bool loadProfileFromDB(const QString& databasePath, int profileSetId, const QString& iconsPath,
-        const QString& userGroupFilePath, const QString& recentUsedGroupFilePath);
+                           const QString& userGroupFilePath, const QString& recentUsedGroupFilePath);
     int profileSetID() const;
 
     // Whether profiles mention the graphics encoders that can take them over.

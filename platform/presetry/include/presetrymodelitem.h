@@ -9,7 +9,10 @@
 class PRESETRY_EXPORT PresetryModelItem
 {
 public:
-    enum ItemKind { KindGroup = 1, KindProfile = 2 };
+    enum ItemKind {
+        KindGroup = 1,
+        KindProfile = 2
+    };
 
     PresetryModelItem(int kind, int id, const QString& name);
     virtual ~PresetryModelItem();

@@ -20,8 +20,9 @@ QSet<QString> demuxerExtensions(const QStringList& excludedDemuxers)
             continue;
         // A demuxer name may list aliases: "mov,mp4,m4a,3gp,3g2,mj2".
         const QStringList names = QString::fromLatin1(demuxer->name).split(QLatin1Char(','));
-        const bool excluded = std::any_of(names.begin(), names.end(),
-            [&excludedDemuxers](const QString& name) { return excludedDemuxers.contains(name); });
+        const bool excluded = std::any_of(names.begin(), names.end(), [&excludedDemuxers](const QString& name) {
+            return excludedDemuxers.contains(name);
+        });
         if (excluded)
             continue;
         for (const QString& extension : QString::fromLatin1(demuxer->extensions).split(QLatin1Char(',')))
@@ -31,7 +32,7 @@ QSet<QString> demuxerExtensions(const QStringList& excludedDemuxers)
     return extensions;
 }
 
-} // namespace
+}  // namespace
 
 FfFileInputFilter::FfFileInputFilter(QObject* parent)
     : QObject(parent)

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kPopupHeight = 320;
 
-} // namespace
+}  // namespace
 
 PresetryBox::PresetryBox(QWidget* parent)
     : QComboBox(parent)

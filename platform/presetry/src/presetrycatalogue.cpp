@@ -53,7 +53,7 @@ bool findSet(QXmlStreamReader& reader, const char* element, int setId)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 QString PresetryCatalogue::builtInPath()
 {
@@ -117,7 +117,7 @@ void PresetryCatalogue::writeProfile(QXmlStreamWriter& writer, const PresetryIte
         writer.writeAttribute(QStringLiteral("fps"), QString::number(profile.frameRate));
         writer.writeAttribute(QStringLiteral("gop"), QString::number(profile.keyFrameInterval));
         writer.writeAttribute(QStringLiteral("aspect"),
-            QStringLiteral("%1:%2").arg(profile.aspectNumerator).arg(profile.aspectDenominator));
+                              QStringLiteral("%1:%2").arg(profile.aspectNumerator).arg(profile.aspectDenominator));
     }
     writer.writeAttribute(QStringLiteral("acodec"), profile.audioCodec);
     writer.writeAttribute(QStringLiteral("samplerate"), QString::number(profile.audioSampleRate));

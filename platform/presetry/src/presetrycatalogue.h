@@ -19,14 +19,16 @@ class QXmlStreamWriter;
 class PresetryCatalogue
 {
 public:
-    struct Group {
+    struct Group
+    {
         int id = 0;
         QString name;
         QString badge;
         bool all = false;
         QList<int> profileIds;
     };
-    struct ProfileSet {
+    struct ProfileSet
+    {
         int id = 0;
         int defaultVideo = 0;
         int defaultAudio = 0;
@@ -35,7 +37,8 @@ public:
         // Profile id -> badge of the group that lists it.
         QHash<int, QString> badges;
     };
-    struct InputSet {
+    struct InputSet
+    {
         QStringList excludedDemuxers;
         QStringList excludedExtensions;
         QStringList includedExtensions;

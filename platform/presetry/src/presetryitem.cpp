@@ -8,7 +8,7 @@ bool isH264(const QString& codec)
     return name == QLatin1String("libx264") || name == QLatin1String("h264");
 }
 
-} // namespace
+}  // namespace
 
 PresetryItem::PresetryItem(int profileId, const QString& name)
     : PresetryModelItem(KindProfile, profileId, name)
@@ -43,7 +43,7 @@ bool PresetryItem::isATISupportVideoCodec(const QString& codec) const
 }
 
 void PresetryItem::settings(QString& text1, int& value1, int& value2, int& value3, int& value4, int& value5,
-    int& value6, QString& text2, int& extra1, int& extra2, int& extra3) const
+                            int& value6, QString& text2, int& extra1, int& extra2, int& extra3) const
 {
     text1 = videoCodec;
     value1 = width;
@@ -59,7 +59,7 @@ void PresetryItem::settings(QString& text1, int& value1, int& value2, int& value
 }
 
 void PresetryItem::setSettings(const QString& text1, int value1, int value2, int value3, int value4, int value5,
-    int value6, const QString& text2, int extra1, int extra2, int extra3)
+                               int value6, const QString& text2, int extra1, int extra2, int extra3)
 {
     videoCodec = text1;
     width = value1;

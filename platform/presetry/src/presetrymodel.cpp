@@ -31,7 +31,7 @@ QString userBadge(const PresetryItem& profile)
     return profile.extension.mid(1).toUpper();
 }
 
-} // namespace
+}  // namespace
 
 PresetryModel::PresetryModel(QObject* parent)
     : QAbstractItemModel(parent)
@@ -54,16 +54,15 @@ void PresetryModel::clear()
 }
 
 bool PresetryModel::loadProfileFromDB(const QString& databasePath, int profileSetId, const QString& iconsPath,
-    const QString& userGroupFilePath, const QString& recentUsedGroupFilePath)
+                                      const QString& userGroupFilePath, const QString& recentUsedGroupFilePath)
 {
     beginResetModel();
     clear();
     m_iconsPath = iconsPath;
     m_userFile = userGroupFilePath.isEmpty() ? PresetryUserGroups::defaultPath(QStringLiteral("usergroup.xml"))
                                              : userGroupFilePath;
-    m_recentFile = recentUsedGroupFilePath.isEmpty()
-        ? PresetryUserGroups::defaultPath(QStringLiteral("recentused.xml"))
-        : recentUsedGroupFilePath;
+    m_recentFile = recentUsedGroupFilePath.isEmpty() ? PresetryUserGroups::defaultPath(QStringLiteral("recentused.xml"))
+                                                     : recentUsedGroupFilePath;
 
     PresetryCatalogue::ProfileSet set;
     if (!PresetryCatalogue::readProfileSet(PresetryCatalogue::readDatabase(databasePath), profileSetId, set)) {
@@ -76,8 +75,8 @@ bool PresetryModel::loadProfileFromDB(const QString& databasePath, int profileSe
         m_profiles.push_back(std::move(profile));
     }
     for (const PresetryCatalogue::Group& entry : set.groups) {
-        auto group = std::make_unique<PresetryGroup>(
-            entry.id, entry.name, entry.all ? PresetryGroup::All : PresetryGroup::Catalogue);
+        auto group = std::make_unique<PresetryGroup>(entry.id, entry.name,
+                                                     entry.all ? PresetryGroup::All : PresetryGroup::Catalogue);
         setBadge(*group, entry.badge, iconsPath);
         for (int id : entry.profileIds)
             group->appendProfile(profileByID(id));
@@ -289,7 +288,7 @@ bool PresetryModel::deleteUserProfile(const QModelIndex& index)
         return false;
     const int profileId = profile->profileID();
     // Whoever falls back to a default must not fall back to this profile.
-    for (QPersistentModelIndex* chosen : { &m_default, &m_defaultVideo, &m_defaultAudio }) {
+    for (QPersistentModelIndex* chosen : {&m_default, &m_defaultVideo, &m_defaultAudio}) {
         if (profilePart(chosen->internalId()) == profileId && chosen->isValid())
             *chosen = QPersistentModelIndex();
     }
@@ -297,7 +296,7 @@ bool PresetryModel::deleteUserProfile(const QModelIndex& index)
         m_default = m_defaultVideo;
     emit userprofileDelete(indexByGroupIDAndProfileID(UserGroupID, profileId));
 
-    for (PresetryGroup* group : { m_recent, m_user }) {
+    for (PresetryGroup* group : {m_recent, m_user}) {
         const int row = group->rowOf(profileId);
         if (row < 0)
             continue;
@@ -306,7 +305,7 @@ bool PresetryModel::deleteUserProfile(const QModelIndex& index)
         endRemoveRows();
     }
     m_profiles.erase(std::find_if(m_profiles.begin(), m_profiles.end(),
-        [profile](const auto& owned) { return owned.get() == profile; }));
+                                  [profile](const auto& owned) { return owned.get() == profile; }));
     writeRecent();
     return saveUserProfiles();
 }
@@ -403,7 +402,9 @@ QString PresetryModel::profileSummary(const PresetryItem& profile) const
             video += tr(", AMD APP");
         parts.append(video);
     }
-    QString audio = QStringLiteral("%1 %2 Hz, %3 ch").arg(profile.audioCodec).arg(profile.audioSampleRate)
+    QString audio = QStringLiteral("%1 %2 Hz, %3 ch")
+                        .arg(profile.audioCodec)
+                        .arg(profile.audioSampleRate)
                         .arg(profile.audioChannels);
     if (profile.audioBitrate > 0)
         audio += QStringLiteral(", %1 kbps").arg(profile.audioBitrate / 1000);

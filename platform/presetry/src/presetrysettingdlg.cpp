@@ -115,9 +115,9 @@ QModelIndex PresetrySettingDlg::selectedItemIndex() const
 void PresetrySettingDlg::onProfileChanged(const QModelIndex& index)
 {
     const PresetryItem* profile = m_model ? m_model->profileByModelIndex(index) : nullptr;
-    for (QWidget* field : std::initializer_list<QWidget*>{ m_videoCodec, m_width, m_height, m_videoBitrate,
-             m_frameRate, m_aspectNumerator, m_aspectDenominator, m_audioCodec, m_sampleRate, m_audioBitrate,
-             m_channels, m_saveAs }) {
+    for (QWidget* field : std::initializer_list<QWidget*> {m_videoCodec, m_width, m_height, m_videoBitrate, m_frameRate,
+                                                           m_aspectNumerator, m_aspectDenominator, m_audioCodec,
+                                                           m_sampleRate, m_audioBitrate, m_channels, m_saveAs}) {
         field->setEnabled(profile != nullptr);
     }
     m_delete->setEnabled(profile && profile->isUserDefined());
@@ -126,8 +126,8 @@ void PresetrySettingDlg::onProfileChanged(const QModelIndex& index)
         return;
     showValues(*profile);
     const bool video = !profile->audioOnly;
-    for (QWidget* field : std::initializer_list<QWidget*>{ m_videoCodec, m_width, m_height, m_videoBitrate,
-             m_frameRate, m_aspectNumerator, m_aspectDenominator }) {
+    for (QWidget* field : std::initializer_list<QWidget*> {m_videoCodec, m_width, m_height, m_videoBitrate, m_frameRate,
+                                                           m_aspectNumerator, m_aspectDenominator}) {
         field->setEnabled(video);
     }
 }

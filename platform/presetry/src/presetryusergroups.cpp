@@ -17,8 +17,7 @@ const QLatin1String kUserRoot("presetry-user");
 const QLatin1String kRecentRoot("presetry-recent");
 
 // Calls read with the attributes of every profile element under the root.
-template <typename Read>
-void readProfileElements(const QString& path, QLatin1String root, Read read)
+template <typename Read> void readProfileElements(const QString& path, QLatin1String root, Read read)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -33,8 +32,7 @@ void readProfileElements(const QString& path, QLatin1String root, Read read)
     }
 }
 
-template <typename Write>
-bool writeFile(const QString& path, QLatin1String root, Write write)
+template <typename Write> bool writeFile(const QString& path, QLatin1String root, Write write)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
@@ -50,12 +48,11 @@ bool writeFile(const QString& path, QLatin1String root, Write write)
     return !writer.hasError() && file.commit();
 }
 
-} // namespace
+}  // namespace
 
 QString PresetryUserGroups::defaultPath(const QString& fileName)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/profiles/")
-        + fileName;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/profiles/") + fileName;
 }
 
 std::vector<std::unique_ptr<PresetryItem>> PresetryUserGroups::readUserProfiles(const QString& path)

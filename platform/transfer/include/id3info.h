@@ -98,26 +98,25 @@ TRANSFER_EXPORT int setartwork(ID3Handle handle, const char* utf8ImagePath);
 TRANSFER_EXPORT int removeartwork(ID3Handle handle);
 
 // Media information, from the file's streams.
-TRANSFER_EXPORT int getDuration(ID3Handle handle);          // milliseconds
-TRANSFER_EXPORT const char* getFileKind(ID3Handle handle);  // e.g. "MPEG audio file"
-TRANSFER_EXPORT int64_t getfilesize(ID3Handle handle);      // bytes
-TRANSFER_EXPORT int getaduio_or_video(ID3Handle handle);    // 0 audio, 1 video, 2 other
-TRANSFER_EXPORT int getAudioBitRate(ID3Handle handle);      // kbps
-TRANSFER_EXPORT int getSampleRate(ID3Handle handle);        // Hz
-TRANSFER_EXPORT const char* getVideoFormat(ID3Handle handle); // audio: the audio format; video: the video codec
-TRANSFER_EXPORT const char* getchannel(ID3Handle handle);   // "Mono", "Stereo", "6 channels"
-TRANSFER_EXPORT const char* getID3Version(ID3Handle handle); // "ID3v2.3", "ID3v2.4", "ID3v1.1"; null when none
+TRANSFER_EXPORT int getDuration(ID3Handle handle);             // milliseconds
+TRANSFER_EXPORT const char* getFileKind(ID3Handle handle);     // e.g. "MPEG audio file"
+TRANSFER_EXPORT int64_t getfilesize(ID3Handle handle);         // bytes
+TRANSFER_EXPORT int getaduio_or_video(ID3Handle handle);       // 0 audio, 1 video, 2 other
+TRANSFER_EXPORT int getAudioBitRate(ID3Handle handle);         // kbps
+TRANSFER_EXPORT int getSampleRate(ID3Handle handle);           // Hz
+TRANSFER_EXPORT const char* getVideoFormat(ID3Handle handle);  // audio: the audio format; video: the video codec
+TRANSFER_EXPORT const char* getchannel(ID3Handle handle);      // "Mono", "Stereo", "6 channels"
+TRANSFER_EXPORT const char* getID3Version(ID3Handle handle);   // "ID3v2.3", "ID3v2.4", "ID3v1.1"; null when none
 TRANSFER_EXPORT const char* getencodedwith(ID3Handle handle);
-TRANSFER_EXPORT int getVideoBitRate(ID3Handle handle);      // kbps, total of the file
-TRANSFER_EXPORT int getFrameWith(ID3Handle handle);         // pixels
-TRANSFER_EXPORT int getFrameHight(ID3Handle handle);        // pixels
+TRANSFER_EXPORT int getVideoBitRate(ID3Handle handle);  // kbps, total of the file
+TRANSFER_EXPORT int getFrameWith(ID3Handle handle);     // pixels
+TRANSFER_EXPORT int getFrameHight(ID3Handle handle);    // pixels
 
 // Artwork of a video file by path.
 // getArtworkForVideo: 1 when the file embeds a cover picture; *data receives
 // the picture file's bytes (JPEG or PNG) and *size their count, *width and
 // *height the picture's size. 0 otherwise (outputs set to null/0).
-TRANSFER_EXPORT int getArtworkForVideo(const char* utf8Path, unsigned char** data, int* size, int* width,
-                                       int* height);
+TRANSFER_EXPORT int getArtworkForVideo(const char* utf8Path, unsigned char** data, int* size, int* width, int* height);
 // getartworkForVideoMeta: 1 with a frame taken from the video (a tenth into it,
 // at most 10 s), scaled to fit 320x240 keeping its shape; *data receives
 // *width x *height pixels of 3 bytes (R, G, B) without row padding, *size the
@@ -126,5 +125,4 @@ TRANSFER_EXPORT int getartworkForVideoMeta(const char* utf8Path, unsigned char**
                                            int* height);
 // Releases a buffer of either call (null is ignored).
 TRANSFER_EXPORT void freeVideoArtwork(unsigned char* data);
-
 }

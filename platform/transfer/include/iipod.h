@@ -20,7 +20,8 @@ class IPodMediaItem;
 class IPodPhotoItem;
 class IPodCameraItem;
 
-class TRANSFER_EXPORT IIPod {
+class TRANSFER_EXPORT IIPod
+{
 public:
     virtual ~IIPod() = default;
 
@@ -94,11 +95,11 @@ public:
     // --- facts
     virtual bool deviceName(wchar_t* buffer, int capacity) = 0;
     virtual bool osVersion(wchar_t* buffer, int capacity) = 0;
-    virtual bool generation(wchar_t* buffer, int capacity) = 0;   // e.g. "NANO_2", "TOUCH_4"
-    virtual bool deviceType(wchar_t* buffer, int capacity) = 0;   // e.g. "iPod nano (2nd Gen.) 4GB"
-    virtual bool deviceTypeText(wchar_t* buffer, int capacity) = 0; // same text as deviceType
+    virtual bool generation(wchar_t* buffer, int capacity) = 0;      // e.g. "NANO_2", "TOUCH_4"
+    virtual bool deviceType(wchar_t* buffer, int capacity) = 0;      // e.g. "iPod nano (2nd Gen.) 4GB"
+    virtual bool deviceTypeText(wchar_t* buffer, int capacity) = 0;  // same text as deviceType
     virtual bool serialNumber(wchar_t* buffer, int capacity) = 0;
-    virtual bool diskFormat(wchar_t* buffer, int capacity) = 0;   // file system, e.g. "vfat"
+    virtual bool diskFormat(wchar_t* buffer, int capacity) = 0;  // file system, e.g. "vfat"
     // The device folder, UTF-8.
     virtual bool devicePath(char* buffer, int capacity) = 0;
     virtual int modelCode() = 0;  // 0 unknown

@@ -8,14 +8,15 @@
 #include "records.h"
 #include "transferexport.h"
 
-class TRANSFER_EXPORT IPodCameraItem {
+class TRANSFER_EXPORT IPodCameraItem
+{
 public:
     virtual ~IPodCameraItem() = default;
     virtual qint64 id() = 0;
     // The file name, e.g. "IMG_0001.JPG".
     virtual bool name(wchar_t* buffer, int capacity) = 0;
-    virtual qint64 size() = 0;       // bytes
-    virtual int duration() = 0;      // milliseconds; 0 for a picture
+    virtual qint64 size() = 0;   // bytes
+    virtual int duration() = 0;  // milliseconds; 0 for a picture
     virtual bool isVideo() = 0;
     // The file in the device folder.
     virtual bool filePath(wchar_t* buffer, int capacity) = 0;

@@ -11,7 +11,8 @@ enum DeviceEvent : int {
 
 // Receiver of device events. notify() is called on the layer's own thread and
 // the layer waits until it returns.
-class IPodListener {
+class IPodListener
+{
 public:
     virtual ~IPodListener() = default;
     virtual void notify(int event, void* param) = 0;

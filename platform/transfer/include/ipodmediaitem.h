@@ -11,7 +11,8 @@
 
 #include "transferexport.h"
 
-class TRANSFER_EXPORT IPodMediaItem {
+class TRANSFER_EXPORT IPodMediaItem
+{
 public:
     virtual ~IPodMediaItem() = default;
 
@@ -19,8 +20,8 @@ public:
     // 1 music, 2 movie, 3 ringtone, 4 iTunes U, 5 podcast, 6 TV show,
     // 7 voice memo, 8 ePub, 9 PDF, 10 audio book, 11 music video.
     virtual int mediaType() = 0;
-    virtual qint64 size() = 0;      // bytes
-    virtual int duration() = 0;     // milliseconds
+    virtual qint64 size() = 0;   // bytes
+    virtual int duration() = 0;  // milliseconds
 
     virtual bool title(wchar_t* buffer, int capacity) = 0;
     virtual bool album(wchar_t* buffer, int capacity) = 0;
@@ -53,12 +54,12 @@ public:
     virtual bool channels(wchar_t* buffer, int capacity) = 0;    // "Mono", "Stereo", "6"
     virtual bool id3Version(wchar_t* buffer, int capacity) = 0;  // tag version of the file
     virtual bool encodedWith(wchar_t* buffer, int capacity) = 0;
-    virtual int videoBitRate() = 0;                              // kbps, whole stream
+    virtual int videoBitRate() = 0;  // kbps, whole stream
     virtual int frameWidth() = 0;
     virtual int frameHeight() = 0;
-    virtual qint64 dateModified() = 0;                           // seconds since 1970, UTC
+    virtual qint64 dateModified() = 0;  // seconds since 1970, UTC
     virtual int playCount() = 0;
-    virtual qint64 lastPlayed() = 0;                             // seconds since 1970, UTC; 0 never
+    virtual qint64 lastPlayed() = 0;  // seconds since 1970, UTC; 0 never
 
     // Paths: filePath and location give the file in the device folder (empty
     // when the database names a path outside it or the file is missing);

@@ -6,7 +6,8 @@ class IPodListener;
 // The device layer: finds devices (mounted volumes holding iPod_Control, and
 // the folders listed in TRANSFER_DEVICE_PATHS) and reports them to its
 // listeners from its own thread.
-class IPodMedium {
+class IPodMedium
+{
 public:
     virtual ~IPodMedium() = default;
 

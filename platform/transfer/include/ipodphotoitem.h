@@ -7,7 +7,8 @@
 #include "records.h"
 #include "transferexport.h"
 
-class TRANSFER_EXPORT IPodPhotoItem {
+class TRANSFER_EXPORT IPodPhotoItem
+{
 public:
     virtual ~IPodPhotoItem() = default;
     virtual qint64 id() = 0;

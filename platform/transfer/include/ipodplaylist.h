@@ -12,7 +12,8 @@
 #include "records.h"
 #include "transferexport.h"
 
-class TRANSFER_EXPORT IPodPlaylist {
+class TRANSFER_EXPORT IPodPlaylist
+{
 public:
     virtual ~IPodPlaylist() = default;
     virtual bool name(wchar_t* buffer, int capacity) = 0;

@@ -9,7 +9,8 @@ extern "C" {
 
 // State of a device's databases after they were opened: 1 sound, 0 damaged
 // (-1 when the layer could not tell).
-struct DeviceDBStatus_st {
+struct DeviceDBStatus_st
+{
     int iTunesDB;       // the iTunesDB (or iTunesCDB) parses
     int deviceDB;       // the artwork and photo databases parse, or are absent
     int fileCatalogue;  // every file the database names exists, and no music
@@ -18,7 +19,8 @@ struct DeviceDBStatus_st {
 
 // A node of an object chain: the object, then the next node. Chains built by
 // the caller (add and move requests) are freed by the caller with free().
-struct objlist_st {
+struct objlist_st
+{
     void* object;
     objlist_st* next;
 };
@@ -33,15 +35,17 @@ typedef void (*LoadDatabaseProgress)(int code, void* user);
 typedef int (*SupportDataGetter)(void** data, int* size);
 typedef void (*SupportDataFree)(void* data);
 
-struct SupportDataCallbacks {
+struct SupportDataCallbacks
+{
     SupportDataGetter cachedSupportData;
     SupportDataGetter fetchSupportData;
     SupportDataFree freeSupportData;
 };
 
 // Thumbnail request of an album photo (IPodPhotoItem::getThumbnail).
-struct PhotoThumbnailInfo {
-    int32_t format;           // out: 0 raw RGB (3 bytes a pixel, rows packed), 1 image file data
+struct PhotoThumbnailInfo
+{
+    int32_t format;  // out: 0 raw RGB (3 bytes a pixel, rows packed), 1 image file data
     int32_t reserved1;
     int32_t width;            // out
     int32_t height;           // out
@@ -52,13 +56,13 @@ struct PhotoThumbnailInfo {
 };
 
 // Full image of a photo (IPodCameraItem::getImageData, IPodPhotoItem::getImageData).
-struct PhotoImageInfo {
+struct PhotoImageInfo
+{
     int32_t orientation;  // EXIF orientation, 1 when the file has none
     int32_t reserved1;
     int32_t reserved2;
     int32_t reserved3;
-    int32_t length;       // data length in bytes
+    int32_t length;  // data length in bytes
     int32_t reserved4;
 };
-
 }

@@ -34,7 +34,6 @@ extern "C" {
 // generation names, gives permissions 0 and 0 with the result true: the list
 // was evaluated and allows nothing for a device it does not know, so a newer
 // iOS release is not written to before the list has been updated for it.
-TRANSFER_EXPORT bool evaluateSupportList(const char* data, int length, const char* generation,
-                                         const char* osVersion, int permissions[2]);
-
+TRANSFER_EXPORT bool evaluateSupportList(const char* data, int length, const char* generation, const char* osVersion,
+                                         int permissions[2]);
 }

@@ -19,96 +19,101 @@ extern "C" {
 struct taskitem_st;
 
 // One node of a task list. The first node's type is the type of the task.
-struct tasklist_st {
-    int32_t type;           // TaskType
-    taskitem_st* item;      // owned by the node; a built list has one on every node
-    tasklist_st* next;      // null at the end
-    int32_t param;          // 0; contact tasks keep a value of their own here (-1 unset)
+struct tasklist_st
+{
+    int32_t type;       // TaskType
+    taskitem_st* item;  // owned by the node; a built list has one on every node
+    tasklist_st* next;  // null at the end
+    int32_t param;      // 0; contact tasks keep a value of their own here (-1 unset)
 };
 
 // The per-file item. Every field a task type does not list stays 0.
-struct taskitem_st {
-    double progress;                // the item's own progress, written by the engine
-    int32_t status;                 // TaskItemStatus; built as pending
-    IIPod* device;                  // device the item goes to or is deleted from
-    wchar_t* name;                  // text shown as current or failed file
-    int32_t kind;                   // TaskMediaKind (or the import's media kind)
-    char* target;                   // export: target file path on the PC, native form
-    int32_t to_itunes;              // 1 when the files also go to iTunes
-    void* media_object;             // device-side track, photo or camera item
-    int64_t playlist_id;            // import: playlist the file is added to (0 none)
-    int32_t media_mask;             // import: TaskMediaMask of the file
-    char* album;                    // import: photo album a picture goes to
-    char* source;                   // import: source path, native form
-    int64_t file_size;              // import: size of the file in bytes
-    int32_t to_cache;               // import: 1 for a My Cache import
-    int64_t item_id;                // delete: id of the track or photo
-    int64_t owner_playlist_id;      // playlist the item is deleted from or belongs to
-    char* owner_album;              // delete: album a deleted photo belongs to
-    wchar_t* cache_path;            // My Cache to iTunes: the file
-    wchar_t* cache_target;          // My Cache to iTunes: target path given to the builder
-    wchar_t* cache_title;           // My Cache to iTunes: track title
-    int32_t cache_duration_ms;      // My Cache to iTunes: duration (low 32 bits)
-    wchar_t* cache_name;            // My Cache to iTunes: track title again
-    int32_t cache_media_class;      // My Cache to iTunes: TaskCacheMediaClass
-    int64_t cache_file_size;        // My Cache to iTunes: size in bytes
-    int32_t contact_csv_format;     // contact export: TaskCsvFormat (0 for vCard)
-    char* contact_export_path;      // contact export: target file
-    int32_t contact_id;             // contact export: contact id (low 32 bits)
-    int32_t contact_import_flag;    // contact import: 1
-    char* contact_import_path;      // contact import: vCard or CSV file
-    int32_t contact_csv_map;        // contact import: CSV field mapping (0 none)
-    int32_t contact_delete_id;      // contact delete: contact id (low 32 bits)
-    int32_t contact_restore_source; // contact restore: backup to restore
-    int32_t backup_csv_format;      // backup export: TaskCsvFormat
-    char* backup_export_path;       // backup export: target file
-    int32_t backup_entry[2];        // backup export: first two words of the contact entry
-    char* backup_text;              // backup export: text of the contact task
-    int32_t replace_target;         // export: 1 when an existing target file is to be
-                                    // replaced (the caller's name-conflict rule); without
-                                    // it an existing target fails the item
+struct taskitem_st
+{
+    double progress;                 // the item's own progress, written by the engine
+    int32_t status;                  // TaskItemStatus; built as pending
+    IIPod* device;                   // device the item goes to or is deleted from
+    wchar_t* name;                   // text shown as current or failed file
+    int32_t kind;                    // TaskMediaKind (or the import's media kind)
+    char* target;                    // export: target file path on the PC, native form
+    int32_t to_itunes;               // 1 when the files also go to iTunes
+    void* media_object;              // device-side track, photo or camera item
+    int64_t playlist_id;             // import: playlist the file is added to (0 none)
+    int32_t media_mask;              // import: TaskMediaMask of the file
+    char* album;                     // import: photo album a picture goes to
+    char* source;                    // import: source path, native form
+    int64_t file_size;               // import: size of the file in bytes
+    int32_t to_cache;                // import: 1 for a My Cache import
+    int64_t item_id;                 // delete: id of the track or photo
+    int64_t owner_playlist_id;       // playlist the item is deleted from or belongs to
+    char* owner_album;               // delete: album a deleted photo belongs to
+    wchar_t* cache_path;             // My Cache to iTunes: the file
+    wchar_t* cache_target;           // My Cache to iTunes: target path given to the builder
+    wchar_t* cache_title;            // My Cache to iTunes: track title
+    int32_t cache_duration_ms;       // My Cache to iTunes: duration (low 32 bits)
+    wchar_t* cache_name;             // My Cache to iTunes: track title again
+    int32_t cache_media_class;       // My Cache to iTunes: TaskCacheMediaClass
+    int64_t cache_file_size;         // My Cache to iTunes: size in bytes
+    int32_t contact_csv_format;      // contact export: TaskCsvFormat (0 for vCard)
+    char* contact_export_path;       // contact export: target file
+    int32_t contact_id;              // contact export: contact id (low 32 bits)
+    int32_t contact_import_flag;     // contact import: 1
+    char* contact_import_path;       // contact import: vCard or CSV file
+    int32_t contact_csv_map;         // contact import: CSV field mapping (0 none)
+    int32_t contact_delete_id;       // contact delete: contact id (low 32 bits)
+    int32_t contact_restore_source;  // contact restore: backup to restore
+    int32_t backup_csv_format;       // backup export: TaskCsvFormat
+    char* backup_export_path;        // backup export: target file
+    int32_t backup_entry[2];         // backup export: first two words of the contact entry
+    char* backup_text;               // backup export: text of the contact task
+    int32_t replace_target;          // export: 1 when an existing target file is to be
+                                     // replaced (the caller's name-conflict rule); without
+                                     // it an existing target fails the item
 };
 
 // What the engine hands to the task callback, on its own thread; read only.
-struct callback_st {
-    int32_t event;              // TaskEvent
-    taskitem_st* item;          // the current item; always set
-    tasklist_st* list;          // head of the running list
-    double total_percent;       // progress of the whole task
-    void* user;                 // the user pointer given to StartTask
+struct callback_st
+{
+    int32_t event;         // TaskEvent
+    taskitem_st* item;     // the current item; always set
+    tasklist_st* list;     // head of the running list
+    double total_percent;  // progress of the whole task
+    void* user;            // the user pointer given to StartTask
 };
 
 // One failed item of a progress record.
-struct failedfile_st {
-    wchar_t* name;              // the item's name; borrowed, never freed with the node
-    int32_t ordinal;            // position among the failed items, from 1
-    int32_t reserved;           // 0
+struct failedfile_st
+{
+    wchar_t* name;     // the item's name; borrowed, never freed with the node
+    int32_t ordinal;   // position among the failed items, from 1
+    int32_t reserved;  // 0
     failedfile_st* next;
 };
 
 // Progress of a task as the callback reports it to the GUI thread. Allocated
 // zeroed by the callback, freed with its failed chain by the receiver.
-struct percent_st {
-    int32_t percent;            // total_percent truncated; 99 when that is 100 or more
-    int32_t item_progress;      // the current item's progress truncated
-    int32_t count;              // nodes in the list
-    int32_t succeeded;          // items with TaskItemSucceeded
-    int32_t failed;             // items with TaskItemFailed
-    wchar_t* current;           // name of the last item with TaskItemRunning, or null; borrowed
-    failedfile_st* failed_files; // one node per failed item in list order; owned
+struct percent_st
+{
+    int32_t percent;              // total_percent truncated; 99 when that is 100 or more
+    int32_t item_progress;        // the current item's progress truncated
+    int32_t count;                // nodes in the list
+    int32_t succeeded;            // items with TaskItemSucceeded
+    int32_t failed;               // items with TaskItemFailed
+    wchar_t* current;             // name of the last item with TaskItemRunning, or null; borrowed
+    failedfile_st* failed_files;  // one node per failed item in list order; owned
 };
 
 // tasklist_st::type. A list holds one type throughout; 14 is not used.
 enum TaskType : int32_t {
-    TaskTrackToPC = 1,          // media track to the PC or iTunes
-    TaskAlbumPhotoToPC = 2,     // photo of a device album to the PC
-    TaskCameraShotToPC = 3,     // camera shot or voice memo to the PC
-    TaskCameraRollToPC = 4,     // camera-roll photo to the PC
-    TaskFileToDevice = 5,       // PC file to a device
-    TaskPictureToAlbum = 6,     // PC picture to a device photo album
+    TaskTrackToPC = 1,       // media track to the PC or iTunes
+    TaskAlbumPhotoToPC = 2,  // photo of a device album to the PC
+    TaskCameraShotToPC = 3,  // camera shot or voice memo to the PC
+    TaskCameraRollToPC = 4,  // camera-roll photo to the PC
+    TaskFileToDevice = 5,    // PC file to a device
+    TaskPictureToAlbum = 6,  // PC picture to a device photo album
     TaskDeleteTrack = 7,
     TaskDeletePhoto = 8,
-    TaskCacheToITunes = 9,      // My Cache file to iTunes
+    TaskCacheToITunes = 9,  // My Cache file to iTunes
     TaskImportContacts = 10,
     TaskDeleteContacts = 11,
     TaskExportContacts = 12,
@@ -174,5 +179,4 @@ enum TaskCsvFormat : int32_t {
     TaskCsvYahoo = 2,
     TaskCsvOutlook = 3
 };
-
 }

@@ -38,5 +38,4 @@ TRANSFER_EXPORT void Uninitialize_IPodBase();
 TRANSFER_EXPORT void setMediaLibraryFolder(const char* utf8Folder);
 // True when the media library folder exists or can be created, and is writable.
 TRANSFER_EXPORT bool isiTunesExist();
-
 }

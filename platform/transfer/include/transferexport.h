@@ -1,7 +1,7 @@
 #pragma once
 
 #if defined(TRANSFER_BUILD)
-#  define TRANSFER_EXPORT __attribute__((visibility("default")))
+#define TRANSFER_EXPORT __attribute__((visibility("default")))
 #else
-#  define TRANSFER_EXPORT
+#define TRANSFER_EXPORT
 #endif

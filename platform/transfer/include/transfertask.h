@@ -19,7 +19,8 @@
 
 class TaskRunner;
 
-class TRANSFER_EXPORT TransferTask {
+class TRANSFER_EXPORT TransferTask
+{
 public:
     TransferTask();
     // Stops a running task and waits for it to end (the current item is

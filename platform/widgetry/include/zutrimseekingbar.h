@@ -36,7 +36,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    enum Mark { NoMark, StartMark, EndMark };
+    enum Mark {
+        NoMark,
+        StartMark,
+        EndMark
+    };
 
     int boundStart(int start) const;
     int boundEnd(int end) const;

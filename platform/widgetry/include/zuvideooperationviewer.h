@@ -58,7 +58,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    enum Edge { NoEdge = 0, LeftEdge = 1, RightEdge = 2, TopEdge = 4, BottomEdge = 8, Inside = 16 };
+    enum Edge {
+        NoEdge = 0,
+        LeftEdge = 1,
+        RightEdge = 2,
+        TopEdge = 4,
+        BottomEdge = 8,
+        Inside = 16
+    };
 
     QRectF toView(const QRect& logical) const;
     int edgesAt(const QPointF& point) const;

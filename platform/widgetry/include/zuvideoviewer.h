@@ -15,7 +15,11 @@ class WIDGETRY_EXPORT ZuVideoViewer : public QWidget
 
 public:
     // The display shape of the picture: the input video's own, 4:3 or 16:9.
-    enum AspectRatio { AspectSource = 0, Aspect4x3 = 1, Aspect16x9 = 2 };
+    enum AspectRatio {
+        AspectSource = 0,
+        Aspect4x3 = 1,
+        Aspect16x9 = 2
+    };
 
     explicit ZuVideoViewer(QWidget* parent = nullptr);
     ~ZuVideoViewer() override;

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kMarkGrip = 6;
 
-} // namespace
+}  // namespace
 
 ZuTrimSeekingBar::ZuTrimSeekingBar(QWidget* parent)
     : ZuTrimSeekingBar(Qt::Horizontal, parent)
@@ -147,9 +147,9 @@ void ZuTrimSeekingBar::paintEvent(QPaintEvent* event)
     const int to = pixelOfValue(m_end);
     const int bottom = height() - 1;
     painter.fillRect(QRect(QPoint(qMin(from, to), bottom - 2), QPoint(qMax(from, to), bottom)),
-        palette().color(QPalette::Highlight));
+                     palette().color(QPalette::Highlight));
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::WindowText));
-    for (int x : { from, to })
-        painter.drawPolygon(QPolygon({ QPoint(x, bottom - kMarkGrip), QPoint(x - 4, bottom), QPoint(x + 4, bottom) }));
+    for (int x : {from, to})
+        painter.drawPolygon(QPolygon({QPoint(x, bottom - kMarkGrip), QPoint(x - 4, bottom), QPoint(x + 4, bottom)}));
 }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kGrip = 5.0;
 
-} // namespace
+}  // namespace
 
 ZuVideoOperationViewer::ZuVideoOperationViewer(QWidget* parent)
     : ZuVideoViewer(parent)
@@ -37,7 +37,7 @@ void ZuVideoOperationViewer::setLogicVideo(const QSize& video, const QRect& focu
 {
     m_logic = video;
     m_minimum = QSize(qBound(1, minimumFocus.width(), qMax(1, video.width())),
-        qBound(1, minimumFocus.height(), qMax(1, video.height())));
+                      qBound(1, minimumFocus.height(), qMax(1, video.height())));
     const QRect whole(QPoint(0, 0), video);
     m_focus = focus.intersected(whole);
     if (m_focus.width() < m_minimum.width() || m_focus.height() < m_minimum.height())
@@ -73,7 +73,7 @@ void ZuVideoOperationViewer::setMaskUnfocusZone(bool mask)
 }
 
 QRect ZuVideoOperationViewer::withKeptRatio(const QRect& rect, bool widthLeads, bool anchorRight,
-    bool anchorBottom) const
+                                            bool anchorBottom) const
 {
     if (!m_keep || m_logic.isEmpty())
         return rect;
@@ -144,7 +144,7 @@ void ZuVideoOperationViewer::moveFocus(int left, int top)
     if (m_logic.isEmpty())
         return;
     m_focus.moveTo(qBound(0, left, m_logic.width() - m_focus.width()),
-        qBound(0, top, m_logic.height() - m_focus.height()));
+                   qBound(0, top, m_logic.height() - m_focus.height()));
     update();
 }
 
@@ -187,7 +187,7 @@ QRectF ZuVideoOperationViewer::toView(const QRect& logical) const
     const double scaleX = double(view.width()) / m_logic.width();
     const double scaleY = double(view.height()) / m_logic.height();
     return QRectF(view.x() + logical.x() * scaleX, view.y() + logical.y() * scaleY, logical.width() * scaleX,
-        logical.height() * scaleY);
+                  logical.height() * scaleY);
 }
 
 int ZuVideoOperationViewer::edgesAt(const QPointF& point) const
@@ -301,6 +301,6 @@ void ZuVideoOperationViewer::paintEvent(QPaintEvent* event)
     painter.drawRect(focus.adjusted(0, 0, -1, -1));
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    for (const QPointF& corner : { focus.topLeft(), focus.topRight(), focus.bottomLeft(), focus.bottomRight() })
+    for (const QPointF& corner : {focus.topLeft(), focus.topRight(), focus.bottomLeft(), focus.bottomRight()})
         painter.drawRect(QRectF(corner - QPointF(2, 2), QSizeF(4, 4)));
 }

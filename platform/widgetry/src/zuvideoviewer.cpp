@@ -11,11 +11,11 @@ QRect fitted(const QSize& shape, const QRect& box)
     if (shape.isEmpty() || box.isEmpty())
         return box;
     const QSize size = shape.scaled(box.size(), Qt::KeepAspectRatio);
-    return QRect(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2,
-        size.width(), size.height());
+    return QRect(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2, size.width(),
+                 size.height());
 }
 
-} // namespace
+}  // namespace
 
 ZuVideoViewer::ZuVideoViewer(QWidget* parent)
     : QWidget(parent)

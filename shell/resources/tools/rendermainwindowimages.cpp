@@ -107,7 +107,7 @@ QImage gettingStartBackground(int width, int height)
     return image;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -118,8 +118,8 @@ int main(int argc, char** argv)
     if (!skin.mkpath(QStringLiteral("mainwindow")))
         return 1;
     const bool ok = connected(16).save(skin.filePath(QStringLiteral("mainwindow/status_connected.png")))
-                    && disconnected(16).save(skin.filePath(QStringLiteral("mainwindow/status_disconnected.png")))
-                    && warning(32).save(skin.filePath(QStringLiteral("mainwindow/warning.png")))
-                    && gettingStartBackground(570, 424).save(skin.filePath(QStringLiteral("getting_start_bg.png")));
+        && disconnected(16).save(skin.filePath(QStringLiteral("mainwindow/status_disconnected.png")))
+        && warning(32).save(skin.filePath(QStringLiteral("mainwindow/warning.png")))
+        && gettingStartBackground(570, 424).save(skin.filePath(QStringLiteral("getting_start_bg.png")));
     return ok ? 0 : 1;
 }

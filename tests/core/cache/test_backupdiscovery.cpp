@@ -64,19 +64,20 @@ class TestBackupDiscovery : public QObject
     }
 
 private slots:
-    void init()
-    {
-        ProductType = 0;
-    }
+    void init() { ProductType = 0; }
 
     void displayName_data()
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("time") << "Home 01-02-2013 10_00_00" << "Home 01-02-2013 10:00:00";
-        QTest::newRow("one underscore") << "a_b" << "a:b";
-        QTest::newRow("three underscores") << "x_y_z_w" << "x_y:z:w";
-        QTest::newRow("none") << "plain" << "plain";
+        QTest::newRow("time") << "Home 01-02-2013 10_00_00"
+                              << "Home 01-02-2013 10:00:00";
+        QTest::newRow("one underscore") << "a_b"
+                                        << "a:b";
+        QTest::newRow("three underscores") << "x_y_z_w"
+                                           << "x_y:z:w";
+        QTest::newRow("none") << "plain"
+                              << "plain";
     }
 
     void displayName()
@@ -91,9 +92,11 @@ private slots:
         QTest::addColumn<int>("productType");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("SMS first") << 0
-            << QStringList({QStringLiteral("group 29"), QStringLiteral("24:Home 01-02-2013 10:00:00"),
-                            QStringLiteral("group 30"), QStringLiteral("25:Work 03-04-2014 11:12:13")});
-        QTest::newRow("product 8: Contacts first") << 8
+                                   << QStringList(
+                                          {QStringLiteral("group 29"), QStringLiteral("24:Home 01-02-2013 10:00:00"),
+                                           QStringLiteral("group 30"), QStringLiteral("25:Work 03-04-2014 11:12:13")});
+        QTest::newRow("product 8: Contacts first")
+            << 8
             << QStringList({QStringLiteral("group 30"), QStringLiteral("25:Work 03-04-2014 11:12:13"),
                             QStringLiteral("group 29"), QStringLiteral("24:Home 01-02-2013 10:00:00")});
     }
@@ -159,8 +162,9 @@ private slots:
     void deletingABackupKeepsTheOtherIds()
     {
         const QString root = newRoot();
-        for (const QString& name : {QStringLiteral("One 01-01-2013 01_00_00"), QStringLiteral("Two 01-01-2013 02_00_00"),
-                                    QStringLiteral("Three 01-01-2013 03_00_00")})
+        for (const QString& name :
+             {QStringLiteral("One 01-01-2013 01_00_00"), QStringLiteral("Two 01-01-2013 02_00_00"),
+              QStringLiteral("Three 01-01-2013 03_00_00")})
             makeBackup(root, QStringLiteral("SMS"), name, QStringLiteral("sms.db"));
         currentPreferences.backupDirectory = root;
         BackupDevice device;

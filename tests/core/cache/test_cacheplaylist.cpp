@@ -4,15 +4,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "dialogprompts.h"
 #include "core/cachedevice.h"
 #include "core/cacheloadingthread.h"
 #include "core/cacheplaylist.h"
 #include "core/controller/devicemodel.h"
-#include "mediagen.h"
 #include "core/mediatrackcache.h"
-#include "tracks/model/mediatrackmodel.h"
 #include "core/preferencevalues.h"
+#include "dialogprompts.h"
+#include "mediagen.h"
+#include "tracks/model/mediatrackmodel.h"
 #include "zutestseam.h"
 
 namespace {
@@ -49,10 +49,7 @@ class TestCachePlaylist : public QObject
         return folder;
     }
 
-    static void copy(const QString& from, const QString& to)
-    {
-        QVERIFY(QFile::copy(from, to));
-    }
+    static void copy(const QString& from, const QString& to) { QVERIFY(QFile::copy(from, to)); }
 
 private slots:
     void initTestCase()
@@ -166,13 +163,13 @@ private slots:
         DeviceModel* model = DeviceModel::instance();
         CachePlaylist* list = model->cacheDevice()->cachePlaylist();
         QVERIFY(waitLoaded(list));
-        QCOMPARE(fileNames(list), QStringList{QStringLiteral("a.m4a")});
+        QCOMPARE(fileNames(list), QStringList {QStringLiteral("a.m4a")});
         QSignalSpy changed(model, &DeviceModel::PreferencesChanged);
         currentPreferences.cacheDirectory = second;
         model->applyPreferences();
         QCOMPARE(changed.count(), 1);
         QVERIFY(waitLoaded(list));
-        QCOMPARE(fileNames(list), QStringList{QStringLiteral("b.m4a")});
+        QCOMPARE(fileNames(list), QStringList {QStringLiteral("b.m4a")});
         DeviceModel::release();
     }
 

@@ -5,26 +5,26 @@
 #include <QThread>
 #include <QtTest>
 
-#include "dialogprompts.h"
 #include "core/abstractplaylist.h"
 #include "core/abstracttrack.h"
-#include "tracks/model/abstracttrackitem.h"
 #include "core/appledevice.h"
 #include "core/backupdevice.h"
 #include "core/cachedevice.h"
-#include "devicefixture.h"
+#include "core/controller/devicemodel.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemmodel.h"
-#include "core/controller/devicemodel.h"
 #include "core/drversioncheckerthread.h"
-#include "iipod.h"
-#include "mediagen.h"
-#include "tracks/model/mediatrackmodel.h"
 #include "core/photoplaylist.h"
-#include "tracks/model/phototrackmodel.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
 #include "core/tipdevice.h"
+#include "devicefixture.h"
+#include "dialogprompts.h"
+#include "iipod.h"
+#include "mediagen.h"
+#include "tracks/model/abstracttrackitem.h"
+#include "tracks/model/mediatrackmodel.h"
+#include "tracks/model/phototrackmodel.h"
 #include "virtualdevice.h"
 #include "zutestseam.h"
 
@@ -48,19 +48,19 @@ void notifyFromOtherThread(DeviceModel* model, const QList<int>& events)
 class KindList : public AbstractPlaylist
 {
 public:
-    KindList(AbstractDevice* device, int kind, qint64 id) : AbstractPlaylist(device, nullptr), m_kind(kind), m_id(id)
+    KindList(AbstractDevice* device, int kind, qint64 id)
+        : AbstractPlaylist(device, nullptr)
+        , m_kind(kind)
+        , m_id(id)
     {
         storeName(QStringLiteral("list %1").arg(kind));
     }
     int type() const override { return m_kind; }
     qint64 id() const override { return m_id; }
-    bool addTracksToPlaylists(const QList<AbstractTrack*>&, const QList<AbstractPlaylist*>&) override
-    {
-        return false;
-    }
+    bool addTracksToPlaylists(const QList<AbstractTrack*>&, const QList<AbstractPlaylist*>&) override { return false; }
 
 protected:
-    void loadTracks() override {}
+    void loadTracks() override { }
 
 private:
     int m_kind;
@@ -305,8 +305,7 @@ private slots:
         QList<AbstractDevice*> arrived;
         QList<AbstractDevice*> checked;
         connect(model, &DeviceModel::deviceAdded, this, [&arrived](AbstractDevice* d) { arrived.append(d); });
-        connect(model, &DeviceModel::deviceCheckEnded, this,
-                [&checked](AbstractDevice* d, int) { checked.append(d); });
+        connect(model, &DeviceModel::deviceCheckEnded, this, [&checked](AbstractDevice* d, int) { checked.append(d); });
         QVERIFY(start({first, second}));
         QTRY_COMPARE_WITH_TIMEOUT(checked.size(), 2, 10000);
         QTest::qWait(200);
@@ -333,8 +332,9 @@ private slots:
 
         DRVersionCheckerThread thread;
         QList<qulonglong> order;
-        connect(&thread, &DRVersionCheckerThread::deviceChecked, this,
-                [&order](qulonglong key, int) { order.append(key); }, Qt::DirectConnection);
+        connect(
+            &thread, &DRVersionCheckerThread::deviceChecked, this, [&order](qulonglong key, int) { order.append(key); },
+            Qt::DirectConnection);
         connect(&thread, &QThread::finished, this, [&thread] {
             thread.wait();
             thread.startNext();
@@ -351,8 +351,9 @@ private slots:
         thread.forgetDevice(devices.at(2)->iPod());
         QTRY_COMPARE(order.size(), 2);
         QTest::qWait(100);
-        QCOMPARE(order, QList<qulonglong>() << DeviceModel::deviceKey(devices.at(0)->iPod())
-                                            << DeviceModel::deviceKey(devices.at(1)->iPod()));
+        QCOMPARE(order,
+                 QList<qulonglong>() << DeviceModel::deviceKey(devices.at(0)->iPod())
+                                     << DeviceModel::deviceKey(devices.at(1)->iPod()));
         QCOMPARE(thread.queuedCount(), 0);
     }
 
@@ -394,9 +395,14 @@ private slots:
         for (int row = 0; row < tree->rowCount(); ++row)
             names.append(topRow(model, row)->device()->displayName());
         if (iPhones)
-            QCOMPARE(names, QList<QString>() << "First" << "Second" << "Backup");
+            QCOMPARE(names,
+                     QList<QString>() << "First"
+                                      << "Second"
+                                      << "Backup");
         else
-            QCOMPARE(names, QList<QString>() << "Second" << "First");
+            QCOMPARE(names,
+                     QList<QString>() << "Second"
+                                      << "First");
 
         const QList<AppleDevice*> devices = model->appleDevices();
         for (AppleDevice* device : devices)
@@ -535,8 +541,8 @@ private slots:
         QTest::addColumn<bool>("pictures");
         QTest::addColumn<bool>("shot");
         QTest::addColumn<QStringList>("photoRows");
-        QTest::newRow("all photo switches") << true << true << true
-                                            << QStringList {"14 Camera Roll (3)", "15 Harbour Walk (5)"};
+        QTest::newRow("all photo switches")
+            << true << true << true << QStringList {"14 Camera Roll (3)", "15 Harbour Walk (5)"};
         QTest::newRow("albums only") << false << true << false << QStringList {"15 Harbour Walk (5)"};
         QTest::newRow("no photo switch") << false << false << false << QStringList();
     }
@@ -725,7 +731,10 @@ private slots:
         QStringList names;
         for (AbstractPlaylist* list : device->playlistsOfType(12))
             names << list->name();
-        QCOMPARE(names, QStringList() << "New Playlist" << "New Playlist 1" << "New Playlist 2");
+        QCOMPARE(names,
+                 QStringList() << "New Playlist"
+                               << "New Playlist 1"
+                               << "New Playlist 2");
 
         // A rename in place goes through the tree's edit role and the device's
         // worker; an empty name changes nothing.
@@ -753,7 +762,9 @@ private slots:
         names.clear();
         for (AbstractPlaylist* list : model->appleDevices().value(0)->playlistsOfType(12))
             names << list->name();
-        QCOMPARE(names, QStringList() << "New Playlist" << "Road Songs");
+        QCOMPARE(names,
+                 QStringList() << "New Playlist"
+                               << "Road Songs");
     }
 
     void phoneGroupOrder_data()
@@ -761,9 +772,9 @@ private slots:
         QTest::addColumn<int>("productType");
         QTest::addColumn<QList<int>>("groups");
         QTest::addColumn<QList<int>>("phoneRows");
-        QTest::newRow("ProductType 3") << 3 << QList<int>{1, 19} << QList<int>{20, 21, 38, 22};
-        QTest::newRow("ProductType 2") << 2 << QList<int>{19, 1} << QList<int>{20, 21, 38, 22};
-        QTest::newRow("ProductType 8") << 8 << QList<int>{19, 1} << QList<int>{38, 20, 21, 22};
+        QTest::newRow("ProductType 3") << 3 << QList<int> {1, 19} << QList<int> {20, 21, 38, 22};
+        QTest::newRow("ProductType 2") << 2 << QList<int> {19, 1} << QList<int> {20, 21, 38, 22};
+        QTest::newRow("ProductType 8") << 8 << QList<int> {19, 1} << QList<int> {38, 20, 21, 22};
     }
 
     void phoneGroupOrder()

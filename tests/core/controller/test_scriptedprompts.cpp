@@ -8,8 +8,8 @@
 #include "core/abstracttrack.h"
 #include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitemkind.h"
 #include "core/deviceitem.h"
+#include "core/deviceitemkind.h"
 #include "core/deviceitemmodel.h"
 #include "core/productswitches.h"
 #include "core/producttype.h"
@@ -152,18 +152,15 @@ private slots:
         ProductType = ProductTransfer;
     }
 
-    void cleanup()
-    {
-        DeviceModel::release();
-    }
+    void cleanup() { DeviceModel::release(); }
 
     void deleteCheckedAsksFirst_data()
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<int>("runs");
-        QTest::newRow("no keeps every track") << int(QDialogButtonBox::No)
-                                              << QStringList {"Song 1", "Song 2", "Song 3"} << 0;
+        QTest::newRow("no keeps every track")
+            << int(QDialogButtonBox::No) << QStringList {"Song 1", "Song 2", "Song 3"} << 0;
         QTest::newRow("yes deletes the checked ones") << int(QDialogButtonBox::Yes) << QStringList {"Song 1"} << 1;
     }
 

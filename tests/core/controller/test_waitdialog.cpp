@@ -48,7 +48,7 @@ void TestWaitDialog::movieReplacedNotAdded()
     dialog.setMovieImage(QStringLiteral(":/skin/default/waiting.gif"));
     QVERIFY(first.isNull());
     QVERIFY(dialog.movie());
-    QCOMPARE(dialog.findChildren<QMovie*>().size(), 0); // owned, not a child
+    QCOMPARE(dialog.findChildren<QMovie*>().size(), 0);  // owned, not a child
     // An unreadable picture still gives a working dialog.
     dialog.setMovieImage(QStringLiteral("/nonexistent.gif"));
     QVERIFY(!dialog.movie()->isValid());
@@ -69,7 +69,7 @@ void TestWaitDialog::workerEndClosesTheWait()
     connect(worker, &QThread::finished, model, &DeviceModel::onEndWaitDlg);
     worker->start();
     if (workMs == 0)
-        worker->wait(); // finished() is queued: it must still end the wait
+        worker->wait();  // finished() is queued: it must still end the wait
     model->execWaitDialog(QStringLiteral("Processing"));
     QVERIFY(!model->isWaitDialogShown());
     QVERIFY(worker->wait(5000));

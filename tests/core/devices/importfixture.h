@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QPointer>
-#include <QDialogButtonBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -14,16 +14,16 @@
 #include <gpod/itdb.h>
 
 #include "core/abstractplaylist.h"
-#include "dialogprompts.h"
-#include "tasks/addfileprocessingdlg.h"
 #include "core/appledevice.h"
-#include "devicefixture.h"
+#include "core/controller/devicemodel.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemmodel.h"
-#include "core/controller/devicemodel.h"
-#include "iipod.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
+#include "devicefixture.h"
+#include "dialogprompts.h"
+#include "iipod.h"
+#include "tasks/addfileprocessingdlg.h"
 #include "tasks/selectdevicedialog.h"
 #include "tasks/transferprogressform.h"
 #include "zutestseam.h"
@@ -34,7 +34,8 @@
 namespace importfixture {
 
 // The titles of the modal dialogs the import showed, in order.
-struct DialogLog {
+struct DialogLog
+{
     QStringList titles;
     // Offered device names of the last target choice.
     QStringList offered;

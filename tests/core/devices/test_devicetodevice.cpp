@@ -4,10 +4,10 @@
 #include <QtTest>
 
 #include "core/abstracttrack.h"
-#include "tracks/model/abstracttrackmodel.h"
-#include "importfixture.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
+#include "importfixture.h"
+#include "tracks/model/abstracttrackmodel.h"
 #include "tracks/trackmenurules.h"
 #include "tracks/trackmetaform.h"
 #include "tracks/trackmetatableview.h"
@@ -23,10 +23,7 @@ class DeviceToDeviceTest : public QObject
     QString m_demoTemplate;
     int m_count = 0;
 
-    QString demoCopy()
-    {
-        return copyFolder(m_demoTemplate, m_dir.filePath(QStringLiteral("demo%1").arg(++m_count)));
-    }
+    QString demoCopy() { return copyFolder(m_demoTemplate, m_dir.filePath(QStringLiteral("demo%1").arg(++m_count))); }
 
     QString skeleton(const QString& name)
     {
@@ -76,15 +73,9 @@ private slots:
         QVERIFY(devicefixture::makeDevice(m_demoTemplate, {QStringLiteral("--model"), QStringLiteral("video")}));
     }
 
-    void init()
-    {
-        resetImportProduct();
-    }
+    void init() { resetImportProduct(); }
 
-    void cleanup()
-    {
-        endImportTest();
-    }
+    void cleanup() { endImportTest(); }
 
     void checkedSongsArriveWithTheirTitles()
     {
@@ -199,7 +190,7 @@ private slots:
         selectKind(device, 4);
         QList<AbstractTrack*> all;
         for (AbstractPlaylist* list : device->playlists()) {
-            if (QList<int>{4, 6, 9, 8, 3, 5, 18, 17, 7, 15, 14, 37}.contains(list->type()))
+            if (QList<int> {4, 6, 9, 8, 3, 5, 18, 17, 7, 15, 14, 37}.contains(list->type()))
                 all += list->tracks(false);
         }
         QVERIFY(all.size() > 3);
@@ -285,12 +276,24 @@ private slots:
         answerImports(&log);
         QList<AppleDevice*> given {locked};
         switch (command) {
-        case 0: model->onImportChecked2Device(); break;
-        case 1: model->onImportSelected2Device(); break;
-        case 2: model->onExportAllType2Dev(); break;
-        case 3: model->onExportSelectType2Dev(4); break;
-        case 4: model->ImportCheckedDev2Dev(given); break;
-        case 5: model->onExportSelectType2Dev(15); break;
+        case 0:
+            model->onImportChecked2Device();
+            break;
+        case 1:
+            model->onImportSelected2Device();
+            break;
+        case 2:
+            model->onExportAllType2Dev();
+            break;
+        case 3:
+            model->onExportSelectType2Dev(4);
+            break;
+        case 4:
+            model->ImportCheckedDev2Dev(given);
+            break;
+        case 5:
+            model->onExportSelectType2Dev(15);
+            break;
         }
         QCOMPARE(canNotInput.count(), refused ? 1 : 0);
         QCOMPARE(databaseTitles(target), QStringList());

@@ -8,14 +8,14 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "shell/devicetreeform.h"
-#include "shell/devicetreewidget.h"
-#include "tasks/dragimporttask.h"
-#include "importfixture.h"
-#include "mediagen.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
 #include "core/tipdevice.h"
+#include "importfixture.h"
+#include "mediagen.h"
+#include "shell/devicetreeform.h"
+#include "shell/devicetreewidget.h"
+#include "tasks/dragimporttask.h"
 #include "virtualdevice.h"
 #include "zufileutils.h"
 
@@ -84,15 +84,9 @@ private slots:
         QVERIFY(devicefixture::makeDevice(m_demoTemplate, {QStringLiteral("--model"), QStringLiteral("classic")}));
     }
 
-    void init()
-    {
-        resetImportProduct();
-    }
+    void init() { resetImportProduct(); }
 
-    void cleanup()
-    {
-        endImportTest();
-    }
+    void cleanup() { endImportTest(); }
 
     void variantsWithoutDragImportMakeNoTask_data()
     {
@@ -121,7 +115,7 @@ private slots:
         QCOMPARE(task->parent(), model);
         QCOMPARE(task->paths(), paths);
         QCOMPARE(task->mediaCode(), 12);
-        QCOMPARE(task->targets(), QList<AbstractDevice*>{&tip});
+        QCOMPARE(task->targets(), QList<AbstractDevice*> {&tip});
         QCOMPARE(task->flag(), true);
     }
 
@@ -139,10 +133,13 @@ private slots:
         const QStringList dropped {other, root + QStringLiteral("/loose.m4a"), outer, missing};
         // Each folder in place, its files by name before its sub folders';
         // a path that is no folder stays as it was dropped.
-        const QStringList expected {native(other + QStringLiteral("/e.mp3")), root + QStringLiteral("/loose.m4a"),
-                                    native(outer + QStringLiteral("/a.m4a")), native(outer + QStringLiteral("/b.mp3")),
+        const QStringList expected {native(other + QStringLiteral("/e.mp3")),
+                                    root + QStringLiteral("/loose.m4a"),
+                                    native(outer + QStringLiteral("/a.m4a")),
+                                    native(outer + QStringLiteral("/b.mp3")),
                                     native(outer + QStringLiteral("/inner/c.wav")),
-                                    native(outer + QStringLiteral("/inner/deep/d.jpg")), missing};
+                                    native(outer + QStringLiteral("/inner/deep/d.jpg")),
+                                    missing};
         QCOMPARE(DragImportTask::expandPaths(dropped), expected);
         QCOMPARE(DragImportTask::expandPaths({}), QStringList());
     }
@@ -245,8 +242,8 @@ private slots:
 
         QCOMPARE(scannedCount(log), 3);
         QVERIFY2(log.titles.contains(QStringLiteral("Task Process")), qPrintable(log.titles.join(',')));
-        QStringList expected = before + QStringList {QStringLiteral("Harbour Lights"), QStringLiteral("Low Tide"),
-                                                     QStringLiteral("Mooring")};
+        QStringList expected = before
+            + QStringList {QStringLiteral("Harbour Lights"), QStringLiteral("Low Tide"), QStringLiteral("Mooring")};
         expected.sort();
         QCOMPARE(databaseTitles(folder, QStringLiteral("Road Trip")), expected);
         QCOMPARE(model->currentPlaylist()->name(), QStringLiteral("Road Trip"));

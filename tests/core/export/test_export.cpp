@@ -1,33 +1,32 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QDirIterator>
 #include <QtTest>
 
-
-#include "dialogprompts.h"
 #include "core/abstractplaylist.h"
 #include "core/abstracttrack.h"
-#include "tracks/model/abstracttrackmodel.h"
 #include "core/appledevice.h"
+#include "core/controller/devicemodel.h"
+#include "core/controller/trackfilenameconflictresolver.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemmodel.h"
-#include "core/controller/devicemodel.h"
 #include "core/exporttargets.h"
-#include "iipod.h"
-#include "mediagen.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
+#include "core/sharedhelpers.h"
+#include "core/userprompter.h"
+#include "dialogprompts.h"
+#include "iipod.h"
+#include "mediagen.h"
+#include "tasklist.h"
 #include "tasks/iphonetransferresultdlg.h"
 #include "tasks/replacedlg.h"
-#include "core/sharedhelpers.h"
-#include "tasklist.h"
-#include "core/controller/trackfilenameconflictresolver.h"
-#include "core/userprompter.h"
 #include "tasks/transferprogressform.h"
+#include "tracks/model/abstracttrackmodel.h"
 #include "virtualdevice.h"
 #include "zutestseam.h"
 
@@ -335,9 +334,8 @@ private slots:
     {
         // The device layer learns the music-library folder when the devices start.
         const QString library = newFolder(QStringLiteral("library"));
-        const auto restore = qScopeGuard([before = currentPreferences.iTunesDirectory] {
-            currentPreferences.iTunesDirectory = before;
-        });
+        const auto restore =
+            qScopeGuard([before = currentPreferences.iTunesDirectory] { currentPreferences.iTunesDirectory = before; });
         currentPreferences.iTunesDirectory = library;
         AppleDevice* device = nullptr;
         DeviceModel* model = startWithSongs(2, &device);
@@ -374,24 +372,29 @@ private slots:
     void hostileTitlesGetCleanNames()
     {
         const QString longTitle = QString(150, QChar(0xe9)) + QString(10, QLatin1Char('x'));
-        struct Hostile {
+        struct Hostile
+        {
             QString title, artist, album, expected;
         };
         const QList<Hostile> hostile {
             {longTitle, QString(140, QChar(0xf1)), QStringLiteral("Tide"),
-             QStringLiteral("/Music/") + QString(127, QChar(0xf1)) + QStringLiteral("/Tide/") + QString(125, QChar(0xe9))
-                 + QStringLiteral(".m4a")},
+             QStringLiteral("/Music/") + QString(127, QChar(0xf1)) + QStringLiteral("/Tide/")
+                 + QString(125, QChar(0xe9)) + QStringLiteral(".m4a")},
             {longTitle, QString(140, QChar(0xf1)), QStringLiteral("Tide"),
-             QStringLiteral("/Music/") + QString(127, QChar(0xf1)) + QStringLiteral("/Tide/") + QString(124, QChar(0xe9))
-                 + QStringLiteral("_0.m4a")},
-            {QStringLiteral("Line\nFeed\rTab\tEsc\x1b Bel\x07"), QStringLiteral("Ctrl\x1b"), QStringLiteral("\u202eevil"),
-             QStringLiteral("/Music/Ctrl/evil/LineFeedTabEsc Bel.m4a")},
+             QStringLiteral("/Music/") + QString(127, QChar(0xf1)) + QStringLiteral("/Tide/")
+                 + QString(124, QChar(0xe9)) + QStringLiteral("_0.m4a")},
+            {QStringLiteral("Line\nFeed\rTab\tEsc\x1b Bel\x07"), QStringLiteral("Ctrl\x1b"),
+             QStringLiteral("\u202eevil"), QStringLiteral("/Music/Ctrl/evil/LineFeedTabEsc Bel.m4a")},
             {QStringLiteral("\u202egnp.exe\u2066"), QStringLiteral(".."), QStringLiteral(".."),
              QStringLiteral("/Music/__/__/gnp.exe.m4a")},
-            {QStringLiteral("."), QStringLiteral("Harbor"), QStringLiteral("."), QStringLiteral("/Music/Harbor/_/_.m4a")},
-            {QStringLiteral(".."), QStringLiteral("Harbor"), QStringLiteral("Tide"), QStringLiteral("/Music/Harbor/Tide/__.m4a")},
-            {QStringLiteral(" . "), QStringLiteral("Harbor"), QStringLiteral("Tide"), QStringLiteral("/Music/Harbor/Tide/_.m4a")},
-            {QStringLiteral(". 4"), QStringLiteral("Harbor"), QStringLiteral("Tide"), QStringLiteral("/Music/Harbor/Tide/4.m4a")},
+            {QStringLiteral("."), QStringLiteral("Harbor"), QStringLiteral("."),
+             QStringLiteral("/Music/Harbor/_/_.m4a")},
+            {QStringLiteral(".."), QStringLiteral("Harbor"), QStringLiteral("Tide"),
+             QStringLiteral("/Music/Harbor/Tide/__.m4a")},
+            {QStringLiteral(" . "), QStringLiteral("Harbor"), QStringLiteral("Tide"),
+             QStringLiteral("/Music/Harbor/Tide/_.m4a")},
+            {QStringLiteral(". 4"), QStringLiteral("Harbor"), QStringLiteral("Tide"),
+             QStringLiteral("/Music/Harbor/Tide/4.m4a")},
             // Dots only once the bell is gone.
             {QStringLiteral("\x07."), QStringLiteral("Harbor"), QStringLiteral("Tide"),
              QStringLiteral("/Music/Harbor/Tide/Unknown.m4a")},
@@ -514,7 +517,7 @@ private slots:
         QStringList titles;
         for (AbstractTrack* track : model->currentPlaylist()->tracks(false))
             titles << track->title();
-        QCOMPARE(titles, QStringList{kept});
+        QCOMPARE(titles, QStringList {kept});
         isSupportOperatePlaylist = false;
     }
 };

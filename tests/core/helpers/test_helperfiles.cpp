@@ -6,9 +6,9 @@
 
 #include "zusettings.h"
 
-#include "videopages/optiondialog.h"
 #include "core/productswitches.h"
 #include "core/sharedhelpers.h"
+#include "videopages/optiondialog.h"
 
 // The helpers that work on real files and folders, and the remembered places
 // of the pickers.
@@ -77,25 +77,26 @@ void TestHelperFiles::uniquePathSkipsTakenNames()
 
 void TestHelperFiles::scanMissingFolderLeavesTheList()
 {
-    QStringList files { QStringLiteral("kept") };
+    QStringList files {QStringLiteral("kept")};
     QVERIFY(!scanFolderFiles(path(QStringLiteral("missing")), files));
     QVERIFY(!scanFolderFiles(QString(), files));
     touch(QStringLiteral("plain.mp3"));
     QVERIFY(!scanFolderFiles(path(QStringLiteral("plain.mp3")), files));
-    QCOMPARE(files, QStringList { QStringLiteral("kept") });
+    QCOMPARE(files, QStringList {QStringLiteral("kept")});
 }
 
 void TestHelperFiles::scanOrdersFilesBeforeSubFolders()
 {
-    for (const char* file : { "b.mp3", "a.mp3", "z/2.mp3", "z/1.mp3", "m/deep/x.jpg", "m/c.m4a",
-             ".hidden.mp3", ".cache/skipped.mp3" })
+    for (const char* file :
+         {"b.mp3", "a.mp3", "z/2.mp3", "z/1.mp3", "m/deep/x.jpg", "m/c.m4a", ".hidden.mp3", ".cache/skipped.mp3"})
         touch(QString::fromLatin1(file));
 
-    QStringList files { QStringLiteral("kept") };
+    QStringList files {QStringLiteral("kept")};
     QVERIFY(scanFolderFiles(m_root, files));
-    const QStringList expected { QStringLiteral("kept"), path(QStringLiteral("a.mp3")), path(QStringLiteral("b.mp3")),
+    const QStringList expected {
+        QStringLiteral("kept"),          path(QStringLiteral("a.mp3")),        path(QStringLiteral("b.mp3")),
         path(QStringLiteral("m/c.m4a")), path(QStringLiteral("m/deep/x.jpg")), path(QStringLiteral("z/1.mp3")),
-        path(QStringLiteral("z/2.mp3")) };
+        path(QStringLiteral("z/2.mp3"))};
     QCOMPARE(files, expected);
 }
 
@@ -108,33 +109,34 @@ void TestHelperFiles::scanSurvivesLinkLoops()
 
     QStringList files;
     QVERIFY(scanFolderFiles(path(QStringLiteral("music")), files));
-    QCOMPARE(files, (QStringList { path(QStringLiteral("music/one.mp3")), path(QStringLiteral("music/sub/two.mp3")) }));
+    QCOMPARE(files, (QStringList {path(QStringLiteral("music/one.mp3")), path(QStringLiteral("music/sub/two.mp3"))}));
 }
 
 void TestHelperFiles::folderImportKeepsWhatTheNodeTakes()
 {
-    for (const char* file : { "a.MP3", "b.mp4", "c.jpg", "d.csv", "e.vcf", "f.txt", "sub/g.flac", "sub/h.VCF" })
+    for (const char* file : {"a.MP3", "b.mp4", "c.jpg", "d.csv", "e.vcf", "f.txt", "sub/g.flac", "sub/h.VCF"})
         touch(QString::fromLatin1(file));
     const int previous = ProductType;
     ProductType = 0;
 
     // Contacts take only card files, whatever the device.
     QCOMPARE(importFilesOfFolder(m_root, 38, 26),
-        (QStringList { path(QStringLiteral("d.csv")), path(QStringLiteral("e.vcf")), path(QStringLiteral("sub/h.VCF")) }));
+             (QStringList {path(QStringLiteral("d.csv")), path(QStringLiteral("e.vcf")),
+                           path(QStringLiteral("sub/h.VCF"))}));
     // A shuffle (model 9) takes audio only.
     QCOMPARE(importFilesOfFolder(m_root, 4, 9),
-        (QStringList { path(QStringLiteral("a.MP3")), path(QStringLiteral("sub/g.flac")) }));
+             (QStringList {path(QStringLiteral("a.MP3")), path(QStringLiteral("sub/g.flac"))}));
     // A custom playlist on a video-capable device.
     QCOMPARE(importFilesOfFolder(m_root, 12, 18),
-        (QStringList { path(QStringLiteral("a.MP3")), path(QStringLiteral("b.mp4")), path(QStringLiteral("c.jpg")),
-            path(QStringLiteral("sub/g.flac")) }));
+             (QStringList {path(QStringLiteral("a.MP3")), path(QStringLiteral("b.mp4")), path(QStringLiteral("c.jpg")),
+                           path(QStringLiteral("sub/g.flac"))}));
     QVERIFY(importFilesOfFolder(path(QStringLiteral("missing")), 4, 9).isEmpty());
     ProductType = previous;
 }
 
 void TestHelperFiles::removesATreeWithHiddenEntries()
 {
-    for (const char* file : { "backup/a.plist", "backup/.hidden", "backup/.dir/x", "backup/sub/deeper/y" })
+    for (const char* file : {"backup/a.plist", "backup/.hidden", "backup/.dir/x", "backup/sub/deeper/y"})
         touch(QString::fromLatin1(file));
     removeRecursively(QFileInfo(path(QStringLiteral("backup"))));
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("backup"))));

@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "tasks/model/mhfileinputfilter.h"
 #include "core/productswitches.h"
+#include "tasks/model/mhfileinputfilter.h"
 
 // Which files a device takes, and the import dialog's filter text.
 class TestMhFileInputFilter : public QObject
@@ -41,9 +41,9 @@ void TestMhFileInputFilter::tableHoldsSixEndedGroups()
         QCOMPARE(QString::fromLatin1(entry), QString::fromLatin1(entry).toLower());
         ++run;
     }
-    QCOMPARE(sizes, (QList<int> { 41, 16, 12, 2, 1, 2 }));
+    QCOMPARE(sizes, (QList<int> {41, 16, 12, 2, 1, 2}));
     QCOMPARE(m_filter.extensionsForCategory(MhFileInputFilter::VideoAudioRingtoneBooksImageFiles).size(),
-        41 + 16 + 1 + 2 + 12);
+             41 + 16 + 1 + 2 + 12);
     const QStringList five = m_filter.extensionsForCategory(MhFileInputFilter::VideoAudioRingtoneBooksImageFiles);
     // Groups follow the category's order: video, audio, ringtone, books, image.
     QCOMPARE(five.at(41), QStringLiteral(".mp3"));
@@ -58,18 +58,19 @@ void TestMhFileInputFilter::categoryByModelAndProduct_data()
     QTest::addColumn<int>("product");
     QTest::addColumn<QList<int>>("models");
     QTest::addColumn<int>("category");
-    QTest::newRow("audio players") << 0 << QList<int> { 9, 10, 11, 22 } << 0;
-    QTest::newRow("audio and pictures") << 0 << QList<int> { 12, 13, 33 } << 1;
-    QTest::newRow("video players and unknown") << 0 << QList<int> { -1, 0, 8, 14, 15, 16, 17, 18, 19, 28, 29, 35, 36, 42, 99 } << 2;
-    QTest::newRow("touch and first pad") << 0 << QList<int> { 20, 23, 30, 31 } << 3;
-    QTest::newRow("first phone") << 0 << QList<int> { 21 } << 4;
-    QTest::newRow("later phones and pads") << 0 << QList<int> { 24, 25, 26, 27, 32, 34, 37, 38, 39, 40, 41 } << 5;
-    QTest::newRow("no books: 5 becomes 4") << 4 << QList<int> { 24, 41 } << 4;
-    QTest::newRow("no books: 3 becomes 2") << 4 << QList<int> { 20, 31 } << 2;
-    QTest::newRow("no books: others stay") << 4 << QList<int> { 21 } << 4;
-    QTest::newRow("no books: unknown stays") << 4 << QList<int> { -1 } << 2;
-    QTest::newRow("books product") << 5 << QList<int> { -1, 9, 21, 24, 42 } << 6;
-    QTest::newRow("other products leave it") << 3 << QList<int> { 24 } << 5;
+    QTest::newRow("audio players") << 0 << QList<int> {9, 10, 11, 22} << 0;
+    QTest::newRow("audio and pictures") << 0 << QList<int> {12, 13, 33} << 1;
+    QTest::newRow("video players and unknown")
+        << 0 << QList<int> {-1, 0, 8, 14, 15, 16, 17, 18, 19, 28, 29, 35, 36, 42, 99} << 2;
+    QTest::newRow("touch and first pad") << 0 << QList<int> {20, 23, 30, 31} << 3;
+    QTest::newRow("first phone") << 0 << QList<int> {21} << 4;
+    QTest::newRow("later phones and pads") << 0 << QList<int> {24, 25, 26, 27, 32, 34, 37, 38, 39, 40, 41} << 5;
+    QTest::newRow("no books: 5 becomes 4") << 4 << QList<int> {24, 41} << 4;
+    QTest::newRow("no books: 3 becomes 2") << 4 << QList<int> {20, 31} << 2;
+    QTest::newRow("no books: others stay") << 4 << QList<int> {21} << 4;
+    QTest::newRow("no books: unknown stays") << 4 << QList<int> {-1} << 2;
+    QTest::newRow("books product") << 5 << QList<int> {-1, 9, 21, 24, 42} << 6;
+    QTest::newRow("other products leave it") << 3 << QList<int> {24} << 5;
 }
 
 void TestMhFileInputFilter::categoryByModelAndProduct()
@@ -104,17 +105,19 @@ void TestMhFileInputFilter::filterTextPerCategory()
 
     QCOMPARE(m_filter.filterStringForCategory(MhFileInputFilter::AudioFiles), audio);
     QCOMPARE(m_filter.filterStringForCategory(MhFileInputFilter::BooksFiles), books);
-    const QStringList entries { QString(), video, audio, books, image };
+    const QStringList entries {QString(), video, audio, books, image};
     QCOMPARE(m_filter.filterStringForCategory(MhFileInputFilter::VideoAudioBooksImageFiles),
-        QStringLiteral("All Support Files(") + patterns(video) + patterns(audio) + patterns(books) + patterns(image)
-            + QStringLiteral(")") + entries.join(QStringLiteral(";;")));
-    QCOMPARE(m_filter.filterStringForCategory(MhFileInputFilter::VideoAudioRingtoneBooksImageFiles).split(QStringLiteral(";;")).mid(1),
-        (QStringList { video, audio, tones, books, image }));
+             QStringLiteral("All Support Files(") + patterns(video) + patterns(audio) + patterns(books)
+                 + patterns(image) + QStringLiteral(")") + entries.join(QStringLiteral(";;")));
+    QCOMPARE(m_filter.filterStringForCategory(MhFileInputFilter::VideoAudioRingtoneBooksImageFiles)
+                 .split(QStringLiteral(";;"))
+                 .mid(1),
+             (QStringList {video, audio, tones, books, image}));
     QCOMPARE(m_filter.filterStringForCategory(MhFileInputFilter::FileCategory(-1)), QString());
 
     QCOMPARE(m_filter.filterStringForDevice(9), audio);
     QCOMPARE(m_filter.filterStringForDevice(12, true),
-        m_filter.filterStringForCategory(MhFileInputFilter::AudioImageFiles));
+             m_filter.filterStringForCategory(MhFileInputFilter::AudioImageFiles));
     ProductType = 5;
     QCOMPARE(m_filter.filterStringForDevice(-1), books);
 }
@@ -146,28 +149,33 @@ void TestMhFileInputFilter::preselectedEntryByKind()
 
 void TestMhFileInputFilter::filesKeptInOrder()
 {
-    const QStringList files { QStringLiteral("/m/z.MP4"), QStringLiteral("/m/noext"), QStringLiteral("/m/a.mp3"),
-        QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.Jpg"), QStringLiteral(".mp3"), QStringLiteral("/m/t.m4r"),
-        QStringLiteral("/m/book.epub"), QStringLiteral("/m/x.mp3.part"), QStringLiteral("/m/mp3") };
-    QCOMPARE(m_filter.filterFiles(files, 26), (QStringList { QStringLiteral("/m/z.MP4"), QStringLiteral("/m/a.mp3"),
-        QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.Jpg"), QStringLiteral(".mp3"), QStringLiteral("/m/t.m4r"),
-        QStringLiteral("/m/book.epub") }));
+    const QStringList files {QStringLiteral("/m/z.MP4"),      QStringLiteral("/m/noext"),
+                             QStringLiteral("/m/a.mp3"),      QStringLiteral("/m/a.mp3"),
+                             QStringLiteral("/m/b.Jpg"),      QStringLiteral(".mp3"),
+                             QStringLiteral("/m/t.m4r"),      QStringLiteral("/m/book.epub"),
+                             QStringLiteral("/m/x.mp3.part"), QStringLiteral("/m/mp3")};
+    QCOMPARE(m_filter.filterFiles(files, 26),
+             (QStringList {QStringLiteral("/m/z.MP4"), QStringLiteral("/m/a.mp3"), QStringLiteral("/m/a.mp3"),
+                           QStringLiteral("/m/b.Jpg"), QStringLiteral(".mp3"), QStringLiteral("/m/t.m4r"),
+                           QStringLiteral("/m/book.epub")}));
     QCOMPARE(m_filter.filterFiles(files, 10, false),
-        (QStringList { QStringLiteral("/m/a.mp3"), QStringLiteral("/m/a.mp3"), QStringLiteral(".mp3") }));
+             (QStringList {QStringLiteral("/m/a.mp3"), QStringLiteral("/m/a.mp3"), QStringLiteral(".mp3")}));
     QVERIFY(m_filter.filterFiles({}, 26).isEmpty());
 }
 
 void TestMhFileInputFilter::booksProductKeepsOnlyBooks()
 {
     ProductType = 5;
-    const QStringList files { QStringLiteral("a.pdf"), QStringLiteral("b.mp3"), QStringLiteral("c.EPUB"), QStringLiteral("d.jpg") };
-    QCOMPARE(m_filter.filterFiles(files, 26), (QStringList { QStringLiteral("a.pdf"), QStringLiteral("c.EPUB") }));
+    const QStringList files {QStringLiteral("a.pdf"), QStringLiteral("b.mp3"), QStringLiteral("c.EPUB"),
+                             QStringLiteral("d.jpg")};
+    QCOMPARE(m_filter.filterFiles(files, 26), (QStringList {QStringLiteral("a.pdf"), QStringLiteral("c.EPUB")}));
 }
 
 void TestMhFileInputFilter::contactFiles()
 {
-    const QStringList files { QStringLiteral("a.vcf"), QStringLiteral("b.CSV"), QStringLiteral("c.txt"), QStringLiteral("vcf") };
-    QCOMPARE(m_filter.filterContactFiles(files), (QStringList { QStringLiteral("a.vcf"), QStringLiteral("b.CSV") }));
+    const QStringList files {QStringLiteral("a.vcf"), QStringLiteral("b.CSV"), QStringLiteral("c.txt"),
+                             QStringLiteral("vcf")};
+    QCOMPARE(m_filter.filterContactFiles(files), (QStringList {QStringLiteral("a.vcf"), QStringLiteral("b.CSV")}));
 }
 
 QTEST_GUILESS_MAIN(TestMhFileInputFilter)

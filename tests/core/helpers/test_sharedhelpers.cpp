@@ -19,9 +19,9 @@
 #include "transfer.h"
 #include "virtualdevice.h"
 
-#include "devicefixture.h"
 #include "core/devicetables.h"
 #include "core/sharedhelpers.h"
+#include "devicefixture.h"
 
 // Names, paths, nodes, pictures and tables of the shared helpers.
 class TestSharedHelpers : public QObject
@@ -63,17 +63,28 @@ void TestSharedHelpers::makeValidFileName_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("forbidden characters") << "a:b/c*d" << "a_b_c_d";
-    QTest::newRow("all nine") << "\\/:*?\"<>|" << "_________";
-    QTest::newRow("plain name") << "Song (Live) - 1.mp3" << "Song (Live) - 1.mp3";
-    QTest::newRow("current folder") << "." << "_";
-    QTest::newRow("parent folder") << ".." << "__";
-    QTest::newRow("dots padded with blanks") << " .. " << " __ ";
-    QTest::newRow("many dots") << "...." << "____";
-    QTest::newRow("parent path") << "../../etc" << ".._.._etc";
-    QTest::newRow("leading dots of a real name") << "..hidden" << "..hidden";
-    QTest::newRow("blanks only") << "   " << "   ";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("forbidden characters") << "a:b/c*d"
+                                          << "a_b_c_d";
+    QTest::newRow("all nine") << "\\/:*?\"<>|"
+                              << "_________";
+    QTest::newRow("plain name") << "Song (Live) - 1.mp3"
+                                << "Song (Live) - 1.mp3";
+    QTest::newRow("current folder") << "."
+                                    << "_";
+    QTest::newRow("parent folder") << ".."
+                                   << "__";
+    QTest::newRow("dots padded with blanks") << " .. "
+                                             << " __ ";
+    QTest::newRow("many dots") << "...."
+                               << "____";
+    QTest::newRow("parent path") << "../../etc"
+                                 << ".._.._etc";
+    QTest::newRow("leading dots of a real name") << "..hidden"
+                                                 << "..hidden";
+    QTest::newRow("blanks only") << "   "
+                                 << "   ";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestSharedHelpers::makeValidFileName()
@@ -88,10 +99,18 @@ void TestSharedHelpers::appendPathPart_data()
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("fallback");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("cleaned and trimmed") << "  AC/DC: Live " << "Unknown" << "/out/AC_DC_ Live";
-    QTest::newRow("blanks take the fallback") << "    " << "Unknown" << "/out/Unknown";
-    QTest::newRow("blanks without fallback") << "    " << "" << "/out";
-    QTest::newRow("parent folder is not a way up") << ".." << "Unknown" << "/out/__";
+    QTest::newRow("cleaned and trimmed") << "  AC/DC: Live "
+                                         << "Unknown"
+                                         << "/out/AC_DC_ Live";
+    QTest::newRow("blanks take the fallback") << "    "
+                                              << "Unknown"
+                                              << "/out/Unknown";
+    QTest::newRow("blanks without fallback") << "    "
+                                             << ""
+                                             << "/out";
+    QTest::newRow("parent folder is not a way up") << ".."
+                                                   << "Unknown"
+                                                   << "/out/__";
 }
 
 void TestSharedHelpers::appendPathPart()
@@ -108,9 +127,9 @@ void TestSharedHelpers::appendPathPart()
 void TestSharedHelpers::deviceTextNeverLeavesTheExportFolder()
 {
     // Artist, album and title as a device may hand them over.
-    const QStringList hostile { QStringLiteral(".."), QStringLiteral("."), QStringLiteral(" .. "),
-        QStringLiteral("../.."), QStringLiteral("/etc/passwd"), QStringLiteral("..\\..\\x"),
-        QStringLiteral("...") };
+    const QStringList hostile {QStringLiteral(".."),    QStringLiteral("."),           QStringLiteral(" .. "),
+                               QStringLiteral("../.."), QStringLiteral("/etc/passwd"), QStringLiteral("..\\..\\x"),
+                               QStringLiteral("...")};
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString root = freshTemp(dir) + QStringLiteral("/export");
@@ -148,7 +167,7 @@ void TestSharedHelpers::taskNodesAreAppendedZeroedAndPending()
     QCOMPARE(third->next, nullptr);
 
     static const taskitem_st zero {};
-    for (tasklist_st* node : { second, third }) {
+    for (tasklist_st* node : {second, third}) {
         QCOMPARE(node->type, 0);
         QCOMPARE(node->param, 0);
         QVERIFY(node->item);
@@ -194,7 +213,7 @@ void TestSharedHelpers::freeTaskListReleasesEveryString()
     item->backup_export_path = text();
     item->backup_text = text();
     int device = 0;
-    item->device = reinterpret_cast<IIPod*>(&device); // must never be freed
+    item->device = reinterpret_cast<IIPod*>(&device);  // must never be freed
     item->media_object = &device;
     constexpr int kStrings = 13;
 
@@ -202,7 +221,7 @@ void TestSharedHelpers::freeTaskListReleasesEveryString()
     QCOMPARE(freeTaskList(head), 0);
     const size_t after = mallinfo2().uordblks;
     QVERIFY2(before - after >= kStrings * kStringBytes,
-        qPrintable(QStringLiteral("released %1 bytes").arg(before - after)));
+             qPrintable(QStringLiteral("released %1 bytes").arg(before - after)));
 }
 
 void TestSharedHelpers::freeTaskListOfNullAndOfItemlessNodes()
@@ -218,7 +237,7 @@ void TestSharedHelpers::freeTaskListOfNullAndOfItemlessNodes()
 
 void TestSharedHelpers::objectChainKeepsOrderAndNeverFreesObjects()
 {
-    int objects[3] = { 1, 2, 3 }; // on the stack: freeing one would abort
+    int objects[3] = {1, 2, 3};  // on the stack: freeing one would abort
     objlist_st* chain = nullptr;
     for (int& object : objects) {
         objlist_st* node = appendObjectNode(&chain);
@@ -269,7 +288,7 @@ void TestSharedHelpers::freeDiskSpaceOfExistingAndFutureFolders()
     QVERIFY(dir.isValid());
     const qint64 expected = QStorageInfo(dir.path()).bytesAvailable();
     QVERIFY(expected > 0);
-    const qint64 tolerance = 64 * 1024 * 1024; // other writers on the volume
+    const qint64 tolerance = 64 * 1024 * 1024;  // other writers on the volume
     QVERIFY(qAbs(freeDiskSpace(dir.path()) - expected) < tolerance);
     // An export folder that is still to be made is measured on its volume.
     QVERIFY(qAbs(freeDiskSpace(dir.filePath(QStringLiteral("not/yet/made"))) - expected) < tolerance);
@@ -328,7 +347,7 @@ void TestSharedHelpers::artworkFromPackedRows()
 void TestSharedHelpers::artworkRefusals()
 {
     const uchar pixels[64] = {};
-    QCOMPARE(artworkImage(9, pixels, 2, 2), nullptr);   // PDF pages come as files
+    QCOMPARE(artworkImage(9, pixels, 2, 2), nullptr);  // PDF pages come as files
     QCOMPARE(artworkImage(12, pixels, 2, 2), nullptr);
     QCOMPARE(artworkImage(0, pixels, 2, 2), nullptr);
     QCOMPARE(artworkImage(1, pixels, 0, 2), nullptr);
@@ -369,7 +388,7 @@ void TestSharedHelpers::defaultArtworkComesFromTheResourceRoot()
 void TestSharedHelpers::everyTablePictureIsInTheSkin()
 {
     const QString folder = productResourceRoot() + QStringLiteral("/device_ico/");
-    QStringList files { defaultDevicePictureFile() };
+    QStringList files {defaultDevicePictureFile()};
     for (const DevicePictureRow& row : devicePictureTable)
         files.append(QString::fromLatin1(row.file));
     for (const QString& file : files)
@@ -384,11 +403,11 @@ void TestSharedHelpers::pictureAndProfileTables()
     QCOMPARE(devicePictureFile(33, 11), QStringLiteral("shuffle silver 3.png"));
     QCOMPARE(devicePictureFile(45, 35), QStringLiteral("iphone 4.png"));
     QCOMPARE(devicePictureFile(49, 39), QStringLiteral("ipad 4.png"));
-    QCOMPARE(devicePictureFile(13, 18), QStringLiteral("undevice.png")); // colour not made for the model
+    QCOMPARE(devicePictureFile(13, 18), QStringLiteral("undevice.png"));  // colour not made for the model
     QCOMPARE(deviceIconFile(nullptr), QStringLiteral("undevice.png"));
 
-    const QList<QPair<int, int>> profiles { { 40, 40 }, { 27, 36 }, { 26, 14 }, { 32, 1 }, { 41, 1 },
-        { 42, 45 }, { 34, 25 }, { 37, 39 }, { 39, 49 }, { 38, 46 }, { 18, 0 }, { 0, 0 }, { -1, 0 } };
+    const QList<QPair<int, int>> profiles {{40, 40}, {27, 36}, {26, 14}, {32, 1}, {41, 1}, {42, 45}, {34, 25},
+                                           {37, 39}, {39, 49}, {38, 46}, {18, 0}, {0, 0},  {-1, 0}};
     for (const auto& [model, profile] : profiles)
         QCOMPARE(videoProfileForModel(model), profile);
     QCOMPARE(videoProfileForDevice(nullptr), 0);

@@ -10,25 +10,25 @@
 
 #include <gpod/itdb.h>
 
-#include "dialogprompts.h"
 #include "core/abstractplaylist.h"
-#include "tracks/model/abstracttrackmodel.h"
-#include "tasks/addfileprocessingdlg.h"
-#include "tasks/addvideofilelistdlg.h"
 #include "core/appledevice.h"
+#include "core/controller/devicemodel.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemmodel.h"
-#include "core/controller/devicemodel.h"
-#include "iipod.h"
 #include "core/importconverter.h"
 #include "core/importtasklistbuilder.h"
-#include "mediagen.h"
-#include "shell/pmessagedlg.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
 #include "core/sharedhelpers.h"
+#include "dialogprompts.h"
+#include "iipod.h"
+#include "mediagen.h"
+#include "shell/pmessagedlg.h"
 #include "tasklist.h"
+#include "tasks/addfileprocessingdlg.h"
+#include "tasks/addvideofilelistdlg.h"
 #include "tasks/transferprogressform.h"
+#include "tracks/model/abstracttrackmodel.h"
 #include "virtualdevice.h"
 #include "zutestseam.h"
 
@@ -330,9 +330,9 @@ private slots:
                  qPrintable(error));
         QVERIFY2(mediagen::writePicture(path(QStringLiteral("p2.png")), QSize(90, 120), Qt::blue, QString(), &error),
                  qPrintable(error));
-        QVERIFY2(mediagen::writeVideo(path(QStringLiteral("clip.m4v")), 600, QSize(320, 240), 15, mediagen::Tags(),
-                                      &error),
-                 qPrintable(error));
+        QVERIFY2(
+            mediagen::writeVideo(path(QStringLiteral("clip.m4v")), 600, QSize(320, 240), 15, mediagen::Tags(), &error),
+            qPrintable(error));
         QVERIFY(QFile::copy(path(QStringLiteral("clip.m4v")), path(QStringLiteral("clip.avi"))));
         files << path(QStringLiteral("p1.jpg")) << path(QStringLiteral("p2.png")) << path(QStringLiteral("clip.m4v"))
               << path(QStringLiteral("clip.avi"));
@@ -341,8 +341,7 @@ private slots:
         answerDialogs(&outcome);
         DeviceModel* model = DeviceModel::instance();
         QSignalSpy capacity(model, &DeviceModel::deviceCapacityChange);
-        const QString musicBefore =
-            model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), 4)->text();
+        const QString musicBefore = model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), 4)->text();
         model->importFilesToCurrentDevice(files, -418);
         QVERIFY(outcome.ran);
         QCOMPARE(capacity.count(), 1);
@@ -458,17 +457,17 @@ private slots:
         QVERIFY(playlistRow);
         model->onDeviceItemSelected(playlistRow->index());
         QCOMPARE(model->currentKind(), 12);
-        model->importFilesToCurrentDevice({song(QStringLiteral("pl1.m4a"), 500, 1), song(QStringLiteral("pl2.m4a"), 500, 2)},
-                                          12);
+        model->importFilesToCurrentDevice(
+            {song(QStringLiteral("pl1.m4a"), 500, 1), song(QStringLiteral("pl2.m4a"), 500, 2)}, 12);
         QVERIFY(outcome.ran);
         QCOMPARE(playlistMembers(m_deviceFolder, playlistName), 2);
 
         QString error;
         QVERIFY2(mediagen::writePicture(path(QStringLiteral("al.jpg")), QSize(80, 60), Qt::yellow, QString(), &error),
                  qPrintable(error));
-        QVERIFY2(mediagen::writeVideo(path(QStringLiteral("al.m4v")), 400, QSize(320, 240), 15, mediagen::Tags(),
-                                      &error),
-                 qPrintable(error));
+        QVERIFY2(
+            mediagen::writeVideo(path(QStringLiteral("al.m4v")), 400, QSize(320, 240), 15, mediagen::Tags(), &error),
+            qPrintable(error));
         QVERIFY(QFile::copy(path(QStringLiteral("al.m4v")), path(QStringLiteral("al.avi"))));
         outcome = FormOutcome();
         QStandardItem* albumRow = model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), 15);
@@ -554,7 +553,11 @@ private slots:
         class ToneConverter : public ImportConverter
         {
         public:
-            ToneConverter(const QStringList& outputs, QObject* parent) : ImportConverter(parent), m_outputs(outputs) {}
+            ToneConverter(const QStringList& outputs, QObject* parent)
+                : ImportConverter(parent)
+                , m_outputs(outputs)
+            {
+            }
             int jobCount() const override { return int(m_outputs.size()); }
             QString outputPath(int job) const override { return m_outputs.at(job); }
             QString sourceName(int job) const override { return QStringLiteral("source%1").arg(job); }
@@ -569,8 +572,8 @@ private slots:
                 if (job < 2)
                     mediagen::writeTone(m_outputs.at(job), 500, 440, tags, &error);
                 emit progressChanged(100);
-                QMetaObject::invokeMethod(this, [this, job] { emit convertStopped(job != 0, false); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, job] { emit convertStopped(job != 0, false); }, Qt::QueuedConnection);
             }
             // Every job ends on its own before anything could stop it.
             void stopJob() override { QFAIL("no job is stopped here"); }
@@ -578,9 +581,8 @@ private slots:
         private:
             QStringList m_outputs;
         };
-        ImportConverter::setFactory([outputs](const QStringList&, IIPod*, QObject* parent) {
-            return new ToneConverter(outputs, parent);
-        });
+        ImportConverter::setFactory(
+            [outputs](const QStringList&, IIPod*, QObject* parent) { return new ToneConverter(outputs, parent); });
 
         const QString direct = song(QStringLiteral("direct.m4a"), 500, 7);
         FormOutcome outcome;

@@ -3,14 +3,14 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
-#include "tracks/model/abstracttrackitem.h"
 #include "core/appledevice.h"
+#include "core/photoplaylist.h"
+#include "core/phototrack.h"
 #include "devicefixture.h"
+#include "tracks/model/abstracttrackitem.h"
 #include "tracks/model/itemeditdata.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/model/photopreviewthread.h"
-#include "core/photoplaylist.h"
-#include "core/phototrack.h"
 #include "tracks/model/phototrackmodel.h"
 #include "tracks/model/trackitemroles.h"
 
@@ -225,11 +225,10 @@ void PhotoTrackModelTest::loaderRunsOnWhatItCopiedOfTheTracks()
     QList<ItemEditData*> records;
     QList<int> positions;
     PhotoPreviewThread loader(tracks, 1);
-    connect(&loader, &PhotoPreviewThread::addNewPhotoTrack, &receiver,
-            [&](ItemEditData* record, int, int position) {
-                records << record;
-                positions << position;
-            });
+    connect(&loader, &PhotoPreviewThread::addNewPhotoTrack, &receiver, [&](ItemEditData* record, int, int position) {
+        records << record;
+        positions << position;
+    });
     loader.start();
     delete album;
     QVERIFY(loader.wait(10000));

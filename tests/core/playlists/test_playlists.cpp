@@ -7,19 +7,19 @@
 #include "core/abstractplaylist.h"
 #include "core/alltrackplaylist.h"
 #include "core/appledevice.h"
-#include "devicefixture.h"
-#include "ipodcameraitem.h"
-#include "ipodmediaitem.h"
 #include "core/mediaplaylist.h"
 #include "core/mediatrackcache.h"
 #include "core/mediatrackcamera.h"
 #include "core/mediatrackmeta.h"
-#include "tracks/model/mediatrackmodel.h"
 #include "core/photoplaylist.h"
 #include "core/phototrack.h"
 #include "core/preferencevalues.h"
 #include "core/sharedhelpers.h"
+#include "devicefixture.h"
+#include "ipodcameraitem.h"
+#include "ipodmediaitem.h"
 #include "tasklist.h"
+#include "tracks/model/mediatrackmodel.h"
 #include "tracks/model/trackselectmsgdata.h"
 
 namespace {
@@ -138,7 +138,8 @@ QString PlaylistsTest::touchFile(int mediaType) const
 
 void PlaylistsTest::listsMapKindsNamesAndCounts()
 {
-    struct Expected {
+    struct Expected
+    {
         int kind;
         QString name;
         QString display;
@@ -287,24 +288,51 @@ void PlaylistsTest::exportNamesStayInsideTheFolder_data()
     QTest::addColumn<int>("rule");  // -1 one folder, else bits 1 artist, 2 album, 4 genre
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("one folder") << 1 << "Slack Water" << "The Tidewater Trio" << "Harbour Lights" << "Jazz" << -1
-                                << "/Music/Slack Water.mp3";
-    QTest::newRow("artist and album") << 1 << "Song: One" << "A/B" << "X" << "" << 3 << "/Music/A_B/X/Song_ One.mp3";
-    QTest::newRow("genre first") << 1 << "Slack Water" << "Trio" << "Lights" << "Jazz" << 7
-                                 << "/Music/Jazz/Trio/Lights/Slack Water.mp3";
-    QTest::newRow("empty tags add nothing") << 1 << "Slack Water" << "" << "  " << "" << 7
-                                            << "/Music/Slack Water.mp3";
-    QTest::newRow("empty title") << 1 << "" << "" << "" << "" << -1 << "/Music/Unknown.mp3";
-    QTest::newRow("artist parent") << 1 << "Slack Water" << ".." << "X" << "" << 3 << "/Music/__/X/Slack Water.mp3";
-    QTest::newRow("artist path") << 1 << "Slack Water" << "../x" << "" << "" << 1 << "/Music/.._x/Slack Water.mp3";
-    QTest::newRow("title parent") << 1 << ".." << "" << "" << "" << -1 << "/Music/__.mp3";
-    QTest::newRow("album of dots and blanks") << 1 << "Slack Water" << "" << " . " << "" << 2
-                                              << "/Music/_/Slack Water.mp3";
-    QTest::newRow("tv show by album") << 6 << "Pilot" << "Coastguard" << "Season 1" << "" << 2
-                                      << "/TV Shows/Season 1/Pilot.m4v";
+    QTest::newRow("one folder") << 1 << "Slack Water"
+                                << "The Tidewater Trio"
+                                << "Harbour Lights"
+                                << "Jazz" << -1 << "/Music/Slack Water.mp3";
+    QTest::newRow("artist and album") << 1 << "Song: One"
+                                      << "A/B"
+                                      << "X"
+                                      << "" << 3 << "/Music/A_B/X/Song_ One.mp3";
+    QTest::newRow("genre first") << 1 << "Slack Water"
+                                 << "Trio"
+                                 << "Lights"
+                                 << "Jazz" << 7 << "/Music/Jazz/Trio/Lights/Slack Water.mp3";
+    QTest::newRow("empty tags add nothing") << 1 << "Slack Water"
+                                            << ""
+                                            << "  "
+                                            << "" << 7 << "/Music/Slack Water.mp3";
+    QTest::newRow("empty title") << 1 << ""
+                                 << ""
+                                 << ""
+                                 << "" << -1 << "/Music/Unknown.mp3";
+    QTest::newRow("artist parent") << 1 << "Slack Water"
+                                   << ".."
+                                   << "X"
+                                   << "" << 3 << "/Music/__/X/Slack Water.mp3";
+    QTest::newRow("artist path") << 1 << "Slack Water"
+                                 << "../x"
+                                 << ""
+                                 << "" << 1 << "/Music/.._x/Slack Water.mp3";
+    QTest::newRow("title parent") << 1 << ".."
+                                  << ""
+                                  << ""
+                                  << "" << -1 << "/Music/__.mp3";
+    QTest::newRow("album of dots and blanks") << 1 << "Slack Water"
+                                              << ""
+                                              << " . "
+                                              << "" << 2 << "/Music/_/Slack Water.mp3";
+    QTest::newRow("tv show by album") << 6 << "Pilot"
+                                      << "Coastguard"
+                                      << "Season 1"
+                                      << "" << 2 << "/TV Shows/Season 1/Pilot.m4v";
     // A recording keeps its own texts (its genre is "Voice Memo").
-    QTest::newRow("voice memo never sub folders") << 7 << "" << "" << "" << "" << 7
-                                                  << "/Voice Memos/20240312 093000.wav";
+    QTest::newRow("voice memo never sub folders") << 7 << ""
+                                                  << ""
+                                                  << ""
+                                                  << "" << 7 << "/Voice Memos/20240312 093000.wav";
 }
 
 void PlaylistsTest::exportNamesStayInsideTheFolder()

@@ -16,16 +16,18 @@ class LoopbackHttpServer : public QObject
     Q_OBJECT
 
 public:
-    struct Reply {
+    struct Reply
+    {
         int status = 200;
         QByteArray body;
-        bool stall = false;   // read the request, then say nothing
+        bool stall = false;  // read the request, then say nothing
     };
-    struct Request {
+    struct Request
+    {
         QByteArray method;
         QByteArray path;
-        QHash<QByteArray, QByteArray> headers;   // names in lower case
-        QByteArray head;                         // the request as it came, without the body
+        QHash<QByteArray, QByteArray> headers;  // names in lower case
+        QByteArray head;                        // the request as it came, without the body
         QByteArray body;
     };
 
@@ -88,7 +90,8 @@ private:
         for (int i = 1; i < lines.size(); ++i) {
             const int colon = lines.at(i).indexOf(':');
             if (colon > 0)
-                request.headers.insert(lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
+                request.headers.insert(lines.at(i).left(colon).trimmed().toLower(),
+                                       lines.at(i).mid(colon + 1).trimmed());
         }
         const int length = request.headers.value("content-length", "0").toInt();
         if (buffer.size() < end + 4 + length)
@@ -98,7 +101,7 @@ private:
         m_requests.append(request);
 
         const auto found = m_replies.constFind(request.path);
-        const Reply reply = found != m_replies.constEnd() ? *found : Reply{404, "not here", false};
+        const Reply reply = found != m_replies.constEnd() ? *found : Reply {404, "not here", false};
         if (reply.stall) {
             m_stalled.append(socket);
             return;

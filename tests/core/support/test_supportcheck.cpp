@@ -21,9 +21,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "devicefixture.h"
 #include "core/drversionchecker.h"
 #include "core/drversioncheckerthread.h"
+#include "devicefixture.h"
 #include "framework.h"
 #include "loopbackhttpserver.h"
 #include "transfer.h"
@@ -43,10 +43,12 @@ QByteArray listFor(const QString& generation, bool input, bool doctor)
     auto flag = [](bool on) { return on ? QByteArray("<true/>") : QByteArray("<false/>"); };
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<plist version=\"1.0\"><dict><key>Infomations</key><array><dict>"
-           "<key>" + generation.toUtf8() + "</key><array><dict>"
-           "<key>IOSVERSION</key><string>IPODOS_VERSION</string>"
-           "<key>INPUT</key>" + flag(input) + "<key>DOCTOR</key>" + flag(doctor) +
-           "</dict></array></dict></array></dict></plist>\n";
+           "<key>"
+        + generation.toUtf8()
+        + "</key><array><dict>"
+          "<key>IOSVERSION</key><string>IPODOS_VERSION</string>"
+          "<key>INPUT</key>"
+        + flag(input) + "<key>DOCTOR</key>" + flag(doctor) + "</dict></array></dict></array></dict></plist>\n";
 }
 
 // Well-formed XML that no device can be evaluated against.
@@ -61,7 +63,8 @@ QString wideFact(IIPod* iPod, bool (IIPod::*getter)(wchar_t*, int))
     return (iPod->*getter)(buffer, 512) ? QString::fromWCharArray(buffer) : QString();
 }
 
-struct Outcome {
+struct Outcome
+{
     int result = -1;
     int permissions[2] = {0, 0};
     qint64 elapsed = 0;
@@ -231,7 +234,8 @@ private slots:
         QVERIFY(DRVersionChecker::isSupportList(list));
         QDomDocument document;
         QVERIFY(document.setContent(list));
-        const QDomElement groups = document.documentElement().firstChildElement(QStringLiteral("dict"))
+        const QDomElement groups = document.documentElement()
+                                       .firstChildElement(QStringLiteral("dict"))
                                        .firstChildElement(QStringLiteral("array"));
         QStringList names;
         QStringList sharedGroup;
@@ -245,7 +249,8 @@ private slots:
                 names << key.text();
                 inGroup << key.text();
                 const QDomElement entries = key.nextSiblingElement(QStringLiteral("array"));
-                for (QDomElement entry = entries.firstChildElement(); !entry.isNull(); entry = entry.nextSiblingElement()) {
+                for (QDomElement entry = entries.firstChildElement(); !entry.isNull();
+                     entry = entry.nextSiblingElement()) {
                     const QDomNodeList parts = entry.childNodes();
                     QCOMPARE(parts.size(), 6);
                     versions[key.text()] << parts.at(1).toElement().text();
@@ -257,15 +262,17 @@ private slots:
                 sharedGroup = inGroup;
         }
         QCOMPARE(groupCount, 23);
-        const QStringList expected = QStringLiteral(
-            "FIRST SECOND THIRD FOURTH PHOTO MINI_1 MINI_2 SHUFFLE_1 SHUFFLE_2 SHUFFLE_3 NANO_1 NANO_2 NANO_3 "
-            "NANO_4 NANO_5 NANO_6 NANO_7 VIDEO_1 VIDEO_2 CLASSIC_1 CLASSIC_2 SHUFFLE_4 CLASSIC_3 TOUCH_1 IPHONE_1 "
-            "IPHONE_2 IPHONE_3 IPHONE_4 TOUCH_2 TOUCH_3 TOUCH_4 TOUCH_5 IPAD_1 IPAD_2 IPAD_3 IPAD_MINI IPAD_4 "
-            "IPHONE_4S IPHONE_5").split(QLatin1Char(' '));
+        const QStringList expected =
+            QStringLiteral(
+                "FIRST SECOND THIRD FOURTH PHOTO MINI_1 MINI_2 SHUFFLE_1 SHUFFLE_2 SHUFFLE_3 NANO_1 NANO_2 NANO_3 "
+                "NANO_4 NANO_5 NANO_6 NANO_7 VIDEO_1 VIDEO_2 CLASSIC_1 CLASSIC_2 SHUFFLE_4 CLASSIC_3 TOUCH_1 IPHONE_1 "
+                "IPHONE_2 IPHONE_3 IPHONE_4 TOUCH_2 TOUCH_3 TOUCH_4 TOUCH_5 IPAD_1 IPAD_2 IPAD_3 IPAD_MINI IPAD_4 "
+                "IPHONE_4S IPHONE_5")
+                .split(QLatin1Char(' '));
         QCOMPARE(names, expected);
         QCOMPARE(sharedGroup, QStringList({QStringLiteral("NANO_6"), QStringLiteral("NANO_7")}));
         for (int i = 0; i < 23; ++i)
-            QCOMPARE(versions.value(names.at(i)), QStringList{QStringLiteral("IPODOS_VERSION")});
+            QCOMPARE(versions.value(names.at(i)), QStringList {QStringLiteral("IPODOS_VERSION")});
         QCOMPARE(versions.value(QStringLiteral("IPHONE_4")).size(), 24);
         QCOMPARE(versions.value(QStringLiteral("IPHONE_4")).first(), QStringLiteral("IOS_VERSION_4_0"));
         QCOMPARE(versions.value(QStringLiteral("IPHONE_4")).last(), QStringLiteral("6.0.1"));
@@ -321,8 +328,8 @@ private slots:
         const QByteArray allow = listFor(QStringLiteral("CLASSIC_1"), true, true);
         const QByteArray noRepair = listFor(QStringLiteral("CLASSIC_1"), true, false);
         const QByteArray none = listFor(QStringLiteral("CLASSIC_1"), false, false);
-        const QStringList post{QStringLiteral("POST /version/v1/1.0.0.php")};
-        const QStringList both = post + QStringList{QStringLiteral("GET /version/v1/1.0.1.php")};
+        const QStringList post {QStringLiteral("POST /version/v1/1.0.0.php")};
+        const QStringList both = post + QStringList {QStringLiteral("GET /version/v1/1.0.1.php")};
 
         QTest::newRow("local denies repair, service allows both")
             << noRepair << true << 200 << allow << QByteArray() << 1 << 1 << 1 << true << post;
@@ -413,7 +420,7 @@ private slots:
         QCOMPARE(outcome.permissions[0], 1);
         QCOMPARE(outcome.permissions[1], 0);
         QVERIFY2(outcome.elapsed >= 400 && outcome.elapsed < 3000, qPrintable(QString::number(outcome.elapsed)));
-        QCOMPARE(m_http->requestLines(), QStringList{QStringLiteral("POST /version/v1/1.0.0.php")});
+        QCOMPARE(m_http->requestLines(), QStringList {QStringLiteral("POST /version/v1/1.0.0.php")});
 
         // The version news stalls as well: the second request has a limit of its own.
         m_http->clear();
@@ -463,8 +470,9 @@ private slots:
         QVERIFY(version.contains(QLatin1Char('.')));
         version.replace(QLatin1Char('.'), QLatin1Char('_'));
         QCOMPARE(post.method, QByteArray("POST"));
-        QCOMPARE(post.body, "dll_version=" + version.toUtf8().toPercentEncoding()
-                                + "&generation=TOUCH_2&os_version=3.1.3%20%287E18%29");
+        QCOMPARE(post.body,
+                 "dll_version=" + version.toUtf8().toPercentEncoding()
+                     + "&generation=TOUCH_2&os_version=3.1.3%20%287E18%29");
         QCOMPARE(post.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
         QVERIFY(!post.headers.contains("cookie"));
         const QString serial = wideFact(m_touch, &IIPod::serialNumber);
@@ -483,14 +491,20 @@ private slots:
         QTest::addColumn<QString>("generation");
         QTest::addColumn<QString>("os");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("plain") << "1_2_0" << "NANO_2" << "IPODOS_VERSION"
+        QTest::newRow("plain") << "1_2_0"
+                               << "NANO_2"
+                               << "IPODOS_VERSION"
                                << QByteArray("dll_version=1_2_0&generation=NANO_2&os_version=IPODOS_VERSION");
-        QTest::newRow("space") << "1_0" << "NANO 2" << "6.0.1"
-                               << QByteArray("dll_version=1_0&generation=NANO%202&os_version=6.0.1");
-        QTest::newRow("separators") << "a&b=c" << "x+y" << "1/2?3#4"
+        QTest::newRow("space") << "1_0"
+                               << "NANO 2"
+                               << "6.0.1" << QByteArray("dll_version=1_0&generation=NANO%202&os_version=6.0.1");
+        QTest::newRow("separators") << "a&b=c"
+                                    << "x+y"
+                                    << "1/2?3#4"
                                     << QByteArray("dll_version=a%26b%3Dc&generation=x%2By&os_version=1%2F2%3F3%234");
-        QTest::newRow("unreserved kept") << "-._~" << "Az09" << ""
-                                         << QByteArray("dll_version=-._~&generation=Az09&os_version=");
+        QTest::newRow("unreserved kept") << "-._~"
+                                         << "Az09"
+                                         << "" << QByteArray("dll_version=-._~&generation=Az09&os_version=");
         QTest::newRow("non-ASCII as UTF-8") << "1" << QString::fromUtf8("n\xc3\xa4no") << "5.1"
                                             << QByteArray("dll_version=1&generation=n%C3%A4no&os_version=5.1");
     }
@@ -514,10 +528,11 @@ private slots:
         QProcess openssl;
         openssl.setProcessChannelMode(QProcess::MergedChannels);
         openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
-                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), key,
+                       QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("2"),
+                       QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1")});
         if (!openssl.waitForStarted(5000))
             QSKIP("no openssl tool to make a certificate");
         QVERIFY2(openssl.waitForFinished(30000) && openssl.exitCode() == 0, openssl.readAll().constData());
@@ -555,7 +570,7 @@ private slots:
         const Outcome heard = runChecker(m_classic, base);
         QSslConfiguration::setDefaultConfiguration(original);
         QCOMPARE(heard.result, 1);
-        QCOMPARE(https.requestLines(), QStringList{QStringLiteral("POST /version/v1/1.0.0.php")});
+        QCOMPARE(https.requestLines(), QStringList {QStringLiteral("POST /version/v1/1.0.0.php")});
         QCOMPARE(storedList(), allow);
     }
 };
@@ -570,7 +585,8 @@ int main(int argc, char** argv)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (listening < 0 || ::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(listening, 16) != 0 || ::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        || ::listen(listening, 16) != 0
+        || ::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         std::perror("loopback socket");
         return 1;
     }
@@ -583,7 +599,8 @@ int main(int argc, char** argv)
         if (!file.open(QIODevice::WriteOnly))
             return 1;
         file.write("[Product]\nProductName=Harborline\nProductNativeName=Harborline\nCompanyTitle=Harborline\n"
-                   "[Params]\naboutTransferDataUrl=http://127.0.0.1:" + QByteArray::number(port) + "\n");
+                   "[Params]\naboutTransferDataUrl=http://127.0.0.1:"
+                   + QByteArray::number(port) + "\n");
     }
     qputenv("HARBORLINE_PRODUCT_FILE", QFile::encodeName(productFile));
 

@@ -15,21 +15,21 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "dialogprompts.h"
 #include "core/abstractplaylist.h"
 #include "core/appledevice.h"
 #include "core/backupdevice.h"
-#include "devicefixture.h"
+#include "core/controller/devicemodel.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemmodel.h"
-#include "core/controller/devicemodel.h"
-#include "shell/devicetreeform.h"
-#include "shell/devicetreewidget.h"
-#include "tasks/dragimporttask.h"
-#include "iipod.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
+#include "devicefixture.h"
+#include "dialogprompts.h"
+#include "iipod.h"
+#include "shell/devicetreeform.h"
+#include "shell/devicetreewidget.h"
 #include "shell/treerootnodecell.h"
+#include "tasks/dragimporttask.h"
 #include "virtualdevice.h"
 #include "zutestseam.h"
 
@@ -344,18 +344,22 @@ private slots:
                       alDeleteAll = QStringLiteral("Delete Photo Album and Photos from device"),
                       backup = QStringLiteral("Delete Backup item");
         // Which entries are shown, and which the row itself allows.
-        QTest::newRow("playlist, product 3") << 3 << 12
+        QTest::newRow("playlist, product 3")
+            << 3 << 12
             << QStringList({"+" + plNew, "+" + plRename, "+" + plDelete, "+" + plDeleteAll, "+" + alNew, "-" + alRename,
                             "-" + alDelete, "-" + alDeleteAll, "-" + backup});
-        QTest::newRow("album, product 3") << 3 << 15
+        QTest::newRow("album, product 3")
+            << 3 << 15
             << QStringList({"+" + plNew, "-" + plRename, "-" + plDelete, "-" + plDeleteAll, "+" + alNew, "+" + alRename,
                             "+" + alDelete, "+" + alDeleteAll, "-" + backup});
-        QTest::newRow("album, product 7") << 7 << 15
-            << QStringList({"+" + alNew, "+" + alRename, "+" + alDelete, "+" + alDeleteAll});
-        QTest::newRow("playlist, product 4") << 4 << 12
+        QTest::newRow("album, product 7")
+            << 7 << 15 << QStringList({"+" + alNew, "+" + alRename, "+" + alDelete, "+" + alDeleteAll});
+        QTest::newRow("playlist, product 4")
+            << 4 << 12
             << QStringList({"+" + plNew, "+" + plRename, "+" + plDelete, "+" + plDeleteAll, "+" + alNew, "-" + alRename,
                             "-" + alDelete, "-" + alDeleteAll});
-        QTest::newRow("backup, product 3") << 3 << 24
+        QTest::newRow("backup, product 3")
+            << 3 << 24
             << QStringList({"-" + plNew, "-" + plRename, "-" + plDelete, "-" + plDeleteAll, "-" + alNew, "-" + alRename,
                             "-" + alDelete, "-" + alDeleteAll, "+" + backup});
         QTest::newRow("backup, product 0") << 0 << 24 << QStringList({"+" + backup});
@@ -467,7 +471,8 @@ private slots:
         };
         // The signals pass the list by reference, which a signal spy cannot record.
         QList<QStringList> toVideo, toRingtone;
-        connect(m_form, &DeviceTreeForm::fileDropped2VideoView, m_form, [&toVideo](QStringList& list) { toVideo << list; });
+        connect(m_form, &DeviceTreeForm::fileDropped2VideoView, m_form,
+                [&toVideo](QStringList& list) { toVideo << list; });
         connect(m_form, &DeviceTreeForm::fileDropped2RingtoneView, m_form,
                 [&toRingtone](QStringList& list) { toRingtone << list; });
         auto button = [this](const char* name) { return m_form->findChild<QToolButton*>(QLatin1String(name)); };
@@ -489,7 +494,7 @@ private slots:
         QVERIFY(task);
         QCOMPARE(task->paths(), paths);
         QCOMPARE(task->mediaCode(), -418);
-        QCOMPARE(task->targets(), QList<AbstractDevice*>{device});
+        QCOMPARE(task->targets(), QList<AbstractDevice*> {device});
         QCOMPARE(task->flag(), false);
         // The row dropped on becomes current: the import fills the current list.
         QCOMPARE(view->currentIndex(), music->index());

@@ -14,7 +14,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "dialogprompts.h"
 #include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitem.h"
@@ -24,6 +23,7 @@
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
 #include "devicefixture.h"
+#include "dialogprompts.h"
 #include "mediagen.h"
 #include "qffpreviewwrapper.h"
 #include "shell/devicetreeform.h"
@@ -50,7 +50,7 @@ class TestPreviewPlayer : public QObject
 
     DeviceTreeForm* pane() const { return m_window->findChild<DeviceTreeForm*>(); }
     PreviewPlayer* player() const { return pane()->previewPlayer(); }
-    template<class T> T* widget(const char* name) const { return pane()->findChild<T*>(QLatin1String(name)); }
+    template <class T> T* widget(const char* name) const { return pane()->findChild<T*>(QLatin1String(name)); }
     QToolButton* button(const char* name) const { return widget<QToolButton>(name); }
     QTableView* table() const { return m_window->findChild<QTableView*>(QStringLiteral("TrackMetaTableView")); }
     int state() const { return player()->engine()->ffPreviewState(); }
@@ -81,8 +81,7 @@ class TestPreviewPlayer : public QObject
         if (!item)
             return false;
         emit model->selectDeviceItem(item);
-        return QTest::qWaitFor([&] { return model->currentKind() == kind && table()->model()->rowCount() > 0; },
-                               10000);
+        return QTest::qWaitFor([&] { return model->currentKind() == kind && table()->model()->rowCount() > 0; }, 10000);
     }
 
     // Makes the row current as a click would; true once its request reached the player.
@@ -92,7 +91,7 @@ class TestPreviewPlayer : public QObject
         return QTest::qWaitFor(
             [this] {
                 return player()->currentRequest()
-                       && player()->currentRequest() == DeviceModel::instance()->trackPlayInfo();
+                    && player()->currentRequest() == DeviceModel::instance()->trackPlayInfo();
             },
             10000);
     }
@@ -110,13 +109,13 @@ class TestPreviewPlayer : public QObject
     bool playing() const
     {
         return state() == QFFPreviewWrapper::Playing && !button("btnPreviewPause")->isHidden()
-               && button("btnPreviewPlay")->isHidden();
+            && button("btnPreviewPlay")->isHidden();
     }
 
     bool stoppedShown() const
     {
         return state() == QFFPreviewWrapper::Stopped && button("btnPreviewPause")->isHidden()
-               && !button("btnPreviewPlay")->isHidden() && tip() == QStringLiteral("Preview");
+            && !button("btnPreviewPlay")->isHidden() && tip() == QStringLiteral("Preview");
     }
 
 private slots:

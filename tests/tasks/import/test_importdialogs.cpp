@@ -8,11 +8,11 @@
 
 #include <functional>
 
-#include "tasks/addvideofilelistdlg.h"
-#include "tracks/checkboxheader.h"
 #include "shell/pmessagedlg.h"
+#include "tasks/addvideofilelistdlg.h"
 #include "tasks/selectdevicedialog.h"
 #include "tasks/singleselectlistdlg.h"
+#include "tracks/checkboxheader.h"
 #include "zucontainers.h"
 #include "zutestseam.h"
 
@@ -22,8 +22,7 @@ constexpr int kNotEnded = 77;
 
 // Fills the content, runs its frame modally and lets the test act as the user
 // while it is shown; kNotEnded when the dialog did not end.
-template<class T>
-int runDialog(const std::function<void(T*)>& fill, const std::function<void(QDialog*, T*)>& act)
+template <class T> int runDialog(const std::function<void(T*)>& fill, const std::function<void(QDialog*, T*)>& act)
 {
     ZuDialogContainer<T> container(nullptr, true);
     T* content = container.contentWidget();
@@ -78,7 +77,7 @@ void changeLanguage(QWidget* widget)
     QCoreApplication::sendEvent(widget, &event);
 }
 
-const QStringList abc { QStringLiteral("/m/a.avi"), QStringLiteral("/m/b.mkv"), QStringLiteral("/m/c.wmv") };
+const QStringList abc {QStringLiteral("/m/a.avi"), QStringLiteral("/m/b.mkv"), QStringLiteral("/m/c.wmv")};
 
 }  // namespace
 
@@ -111,7 +110,7 @@ void ImportDialogsTest::fileListReturnsWhatStaysChecked()
                                                     clickOk(dlg->buttonBox());
                                                 });
     QCOMPARE(result, int(QDialog::Accepted));
-    const QStringList reversed { abc.at(2), abc.at(1), abc.at(0) };
+    const QStringList reversed {abc.at(2), abc.at(1), abc.at(0)};
     QCOMPARE(shown, reversed);
     QCOMPARE(paths, reversed);
 
@@ -122,7 +121,7 @@ void ImportDialogsTest::fileListReturnsWhatStaysChecked()
                                                 clickOk(dlg->buttonBox());
                                             });
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(paths, (QStringList { abc.at(2), abc.at(0) }));
+    QCOMPARE(paths, (QStringList {abc.at(2), abc.at(0)}));
 
     // Cancel leaves the caller's list as it was.
     paths = abc;
@@ -138,61 +137,64 @@ void ImportDialogsTest::fileListReturnsWhatStaysChecked()
 void ImportDialogsTest::fileListHeaderAndOkFollowTheChecks()
 {
     QStringList paths = abc;
-    runDialog<AddVideoFileListDlg>([&](AddVideoFileListDlg* dlg) { dlg->setFileList(&paths); },
-                                   [&](QDialog*, AddVideoFileListDlg* dlg) {
-        auto* header = qobject_cast<CheckBoxHeader*>(dlg->tableView()->horizontalHeader());
-        QPushButton* ok = dlg->buttonBox()->button(QDialogButtonBox::Ok);
-        QVERIFY(header);
-        QCOMPARE(header->checkState(), 2);
-        for (int row = 0; row < 3; ++row)
-            toggle(dlg->tableView(), row);
-        QCOMPARE(header->checkState(), 0);
-        QVERIFY(!ok->isEnabled());
-        toggle(dlg->tableView(), 1);
-        QCOMPARE(header->checkState(), 1);
-        QVERIFY(ok->isEnabled());
-        // A click on the partly checked box checks every row.
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->checkBoxRect().center());
-        QCOMPARE(checkedRows(dlg->tableView()), (QList<int> { 0, 1, 2 }));
-        QCOMPARE(header->checkState(), 2);
-        // And a click on the checked box clears them all.
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->checkBoxRect().center());
-        QVERIFY(checkedRows(dlg->tableView()).isEmpty());
-        QVERIFY(!ok->isEnabled());
-    });
+    runDialog<AddVideoFileListDlg>(
+        [&](AddVideoFileListDlg* dlg) { dlg->setFileList(&paths); },
+        [&](QDialog*, AddVideoFileListDlg* dlg) {
+            auto* header = qobject_cast<CheckBoxHeader*>(dlg->tableView()->horizontalHeader());
+            QPushButton* ok = dlg->buttonBox()->button(QDialogButtonBox::Ok);
+            QVERIFY(header);
+            QCOMPARE(header->checkState(), 2);
+            for (int row = 0; row < 3; ++row)
+                toggle(dlg->tableView(), row);
+            QCOMPARE(header->checkState(), 0);
+            QVERIFY(!ok->isEnabled());
+            toggle(dlg->tableView(), 1);
+            QCOMPARE(header->checkState(), 1);
+            QVERIFY(ok->isEnabled());
+            // A click on the partly checked box checks every row.
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->checkBoxRect().center());
+            QCOMPARE(checkedRows(dlg->tableView()), (QList<int> {0, 1, 2}));
+            QCOMPARE(header->checkState(), 2);
+            // And a click on the checked box clears them all.
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->checkBoxRect().center());
+            QVERIFY(checkedRows(dlg->tableView()).isEmpty());
+            QVERIFY(!ok->isEnabled());
+        });
 }
 
 void ImportDialogsTest::fileListWithNames()
 {
     QStringList paths = abc;
-    const QMap<QString, QString> names { { abc.at(0), QStringLiteral("Clip A") }, { abc.at(2), QStringLiteral("Clip C") } };
+    const QMap<QString, QString> names {{abc.at(0), QStringLiteral("Clip A")}, {abc.at(2), QStringLiteral("Clip C")}};
     QStringList shown;
-    const int result = runDialog<AddVideoFileListDlg>(
-        [&](AddVideoFileListDlg* dlg) { dlg->setFileListWithNames(&paths, names); },
-        [&](QDialog*, AddVideoFileListDlg* dlg) {
-            shown = columnTexts(dlg->tableView(), 1);
-            clickOk(dlg->buttonBox());
-        });
+    const int result =
+        runDialog<AddVideoFileListDlg>([&](AddVideoFileListDlg* dlg) { dlg->setFileListWithNames(&paths, names); },
+                                       [&](QDialog*, AddVideoFileListDlg* dlg) {
+                                           shown = columnTexts(dlg->tableView(), 1);
+                                           clickOk(dlg->buttonBox());
+                                       });
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(shown, (QStringList { QStringLiteral("Clip C"), QString(), QStringLiteral("Clip A") }));
-    QCOMPARE(paths, (QStringList { abc.at(2), abc.at(1), abc.at(0) }));
+    QCOMPARE(shown, (QStringList {QStringLiteral("Clip C"), QString(), QStringLiteral("Clip A")}));
+    QCOMPARE(paths, (QStringList {abc.at(2), abc.at(1), abc.at(0)}));
 }
 
 void ImportDialogsTest::listModeReturnsCheckedKeys()
 {
-    const QMap<int, QString> lists { { 9, QStringLiteral("Road") }, { 4, QStringLiteral("Home") }, { 6, QStringLiteral("Gym") } };
+    const QMap<int, QString> lists {
+        {9, QStringLiteral("Road")}, {4, QStringLiteral("Home")}, {6, QStringLiteral("Gym")}};
     QList<int> keys;
     bool okEnabled = false;
     int headerState = -1;
-    int result = runDialog<AddVideoFileListDlg>([&](AddVideoFileListDlg* dlg) { dlg->setListItems(lists, &keys); },
-                                                [&](QDialog*, AddVideoFileListDlg* dlg) {
-        okEnabled = dlg->buttonBox()->button(QDialogButtonBox::Ok)->isEnabled();
-        headerState = qobject_cast<CheckBoxHeader*>(dlg->tableView()->horizontalHeader())->checkState();
-        QCOMPARE(columnTexts(dlg->tableView(), 1),
-                 (QStringList { QStringLiteral("Home"), QStringLiteral("Gym"), QStringLiteral("Road") }));
-        QVERIFY(checkedRows(dlg->tableView()).isEmpty());
-        clickOk(dlg->buttonBox());
-    });
+    int result = runDialog<AddVideoFileListDlg>(
+        [&](AddVideoFileListDlg* dlg) { dlg->setListItems(lists, &keys); },
+        [&](QDialog*, AddVideoFileListDlg* dlg) {
+            okEnabled = dlg->buttonBox()->button(QDialogButtonBox::Ok)->isEnabled();
+            headerState = qobject_cast<CheckBoxHeader*>(dlg->tableView()->horizontalHeader())->checkState();
+            QCOMPARE(columnTexts(dlg->tableView(), 1),
+                     (QStringList {QStringLiteral("Home"), QStringLiteral("Gym"), QStringLiteral("Road")}));
+            QVERIFY(checkedRows(dlg->tableView()).isEmpty());
+            clickOk(dlg->buttonBox());
+        });
     // Nothing checked, yet OK is there and accepts with no key.
     QVERIFY(okEnabled);
     QCOMPARE(headerState, 0);
@@ -206,7 +208,7 @@ void ImportDialogsTest::listModeReturnsCheckedKeys()
                                                 clickOk(dlg->buttonBox());
                                             });
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(keys, (QList<int> { 4, 9 }));
+    QCOMPARE(keys, (QList<int> {4, 9}));
 }
 
 void ImportDialogsTest::emptyTablesAndTheReadOnlyList()
@@ -222,12 +224,12 @@ void ImportDialogsTest::emptyTablesAndTheReadOnlyList()
                                                 });
     QCOMPARE(result, kNotEnded);
     QVERIFY(open);
-    result = runDialog<AddVideoFileListDlg>([&](AddVideoFileListDlg* dlg) { dlg->setListItems({}, &keys); },
-                                            [&](QDialog*, AddVideoFileListDlg* dlg) {
-                                                QCOMPARE(qobject_cast<CheckBoxHeader*>(
-                                                             dlg->tableView()->horizontalHeader())->checkState(), 2);
-                                                clickOk(dlg->buttonBox());
-                                            });
+    result = runDialog<AddVideoFileListDlg>(
+        [&](AddVideoFileListDlg* dlg) { dlg->setListItems({}, &keys); },
+        [&](QDialog*, AddVideoFileListDlg* dlg) {
+            QCOMPARE(qobject_cast<CheckBoxHeader*>(dlg->tableView()->horizontalHeader())->checkState(), 2);
+            clickOk(dlg->buttonBox());
+        });
     QCOMPARE(result, kNotEnded);
 
     // The read-only list shows the paths unchecked and OK only closes it.
@@ -241,7 +243,7 @@ void ImportDialogsTest::emptyTablesAndTheReadOnlyList()
                                                 clickOk(dlg->buttonBox());
                                             });
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(shown, (QStringList { abc.at(2), abc.at(1), abc.at(0) }));
+    QCOMPARE(shown, (QStringList {abc.at(2), abc.at(1), abc.at(0)}));
     QVERIFY(!checkable);
     result = runDialog<AddVideoFileListDlg>([&](AddVideoFileListDlg* dlg) { dlg->showFileList({}); },
                                             [&](QDialog*, AddVideoFileListDlg* dlg) { clickOk(dlg->buttonBox()); });
@@ -263,25 +265,25 @@ void ImportDialogsTest::fileListLanguageChangeBlanksTips()
 
 void ImportDialogsTest::selectDeviceChecksOneRow()
 {
-    const QStringList names { QStringLiteral("Anna's iPod"), QStringLiteral("Ben's iPod"), QStringLiteral("Car iPod") };
+    const QStringList names {QStringLiteral("Anna's iPod"), QStringLiteral("Ben's iPod"), QStringLiteral("Car iPod")};
     QList<int> selected;
     int result = runDialog<SelectDeviceDialog>([&](SelectDeviceDialog* dlg) { dlg->setDeviceList(names, &selected); },
                                                [&](QDialog*, SelectDeviceDialog* dlg) {
-        QTableView* table = dlg->tableView();
-        QVERIFY(checkedRows(table).isEmpty());
-        QCOMPARE(table->selectionModel()->selectedRows().value(0).row(), 0);
-        toggle(table, 0);
-        toggle(table, 2);
-        QCOMPARE(checkedRows(table), QList<int> { 2 });
-        // Clearing the checked box checks it again at once.
-        toggle(table, 2);
-        QCOMPARE(checkedRows(table), QList<int> { 2 });
-        toggle(table, 1);
-        QCOMPARE(checkedRows(table), QList<int> { 1 });
-        clickOk(dlg->buttonBox());
-    });
+                                                   QTableView* table = dlg->tableView();
+                                                   QVERIFY(checkedRows(table).isEmpty());
+                                                   QCOMPARE(table->selectionModel()->selectedRows().value(0).row(), 0);
+                                                   toggle(table, 0);
+                                                   toggle(table, 2);
+                                                   QCOMPARE(checkedRows(table), QList<int> {2});
+                                                   // Clearing the checked box checks it again at once.
+                                                   toggle(table, 2);
+                                                   QCOMPARE(checkedRows(table), QList<int> {2});
+                                                   toggle(table, 1);
+                                                   QCOMPARE(checkedRows(table), QList<int> {1});
+                                                   clickOk(dlg->buttonBox());
+                                               });
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(selected, QList<int> { 1 });
+    QCOMPARE(selected, QList<int> {1});
 
     SelectDeviceDialog dialog;
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblText"))->text(),
@@ -294,7 +296,9 @@ void ImportDialogsTest::selectDeviceOkWithoutChoice()
 {
     QList<int> selected;
     int result = runDialog<SelectDeviceDialog>(
-        [&](SelectDeviceDialog* dlg) { dlg->setDeviceList({ QStringLiteral("a"), QStringLiteral("b") }, &selected); },
+        [&](SelectDeviceDialog* dlg) {
+            dlg->setDeviceList({QStringLiteral("a"), QStringLiteral("b")}, &selected);
+        },
         [&](QDialog*, SelectDeviceDialog* dlg) { clickOk(dlg->buttonBox()); });
     QCOMPARE(result, int(QDialog::Accepted));
     QVERIFY(selected.isEmpty());
@@ -306,7 +310,7 @@ void ImportDialogsTest::selectDeviceOkWithoutChoice()
 
 void ImportDialogsTest::singleSelectListReturnsTheKey()
 {
-    const QMap<int, QString> lists { { 5, QStringLiteral("Summer") }, { 2, QStringLiteral("Winter") } };
+    const QMap<int, QString> lists {{5, QStringLiteral("Summer")}, {2, QStringLiteral("Winter")}};
     QList<int> selected;
     QString first;
     int result = runDialog<SingleSelectListDlg>([&](SingleSelectListDlg* dlg) { dlg->setItemList(lists, &selected); },
@@ -318,7 +322,7 @@ void ImportDialogsTest::singleSelectListReturnsTheKey()
                                                 });
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(first, QStringLiteral("Winter"));
-    QCOMPARE(selected, QList<int> { 2 });
+    QCOMPARE(selected, QList<int> {2});
 
     selected.clear();
     result = runDialog<SingleSelectListDlg>([&](SingleSelectListDlg* dlg) { dlg->setItemList(lists, &selected); },
@@ -346,7 +350,9 @@ void ImportDialogsTest::singleSelectListEmptyAndCancel()
     QCOMPARE(result, kNotEnded);
     QVERIFY(open);
     result = runDialog<SingleSelectListDlg>(
-        [&](SingleSelectListDlg* dlg) { dlg->setItemList({ { 1, QStringLiteral("x") } }, &selected); },
+        [&](SingleSelectListDlg* dlg) {
+            dlg->setItemList({{1, QStringLiteral("x")}}, &selected);
+        },
         [&](QDialog*, SingleSelectListDlg* dlg) {
             toggle(dlg->tableView(), 0);
             dlg->buttonBox()->button(QDialogButtonBox::Cancel)->click();
@@ -382,19 +388,23 @@ void ImportDialogsTest::skipPromptAnswers()
     QCOMPARE(ask([](QDialog* frame, PMessageDlg*) { frame->close(); }, &startedChecked), int(PMessageDlg::Cancel));
     QVERIFY(!PMessageDlg::applyToAllChecked());
 
-    QCOMPARE(ask([&](QDialog*, PMessageDlg* dlg) {
-                 box(dlg)->setChecked(true);
-                 dlg->findChild<QPushButton*>(QStringLiteral("btnSkip"))->click();
-             }, &startedChecked),
+    QCOMPARE(ask(
+                 [&](QDialog*, PMessageDlg* dlg) {
+                     box(dlg)->setChecked(true);
+                     dlg->findChild<QPushButton*>(QStringLiteral("btnSkip"))->click();
+                 },
+                 &startedChecked),
              int(PMessageDlg::SkipAll));
     QVERIFY(PMessageDlg::applyToAllChecked());
 
     // Later prompts open checked; unchecking there gives a plain skip and the
     // process keeps its choice.
-    QCOMPARE(ask([&](QDialog*, PMessageDlg* dlg) {
-                 box(dlg)->setChecked(false);
-                 dlg->findChild<QPushButton*>(QStringLiteral("btnSkip"))->click();
-             }, &startedChecked),
+    QCOMPARE(ask(
+                 [&](QDialog*, PMessageDlg* dlg) {
+                     box(dlg)->setChecked(false);
+                     dlg->findChild<QPushButton*>(QStringLiteral("btnSkip"))->click();
+                 },
+                 &startedChecked),
              int(PMessageDlg::Skip));
     QVERIFY(startedChecked);
     QVERIFY(PMessageDlg::applyToAllChecked());

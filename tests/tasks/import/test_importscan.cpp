@@ -7,19 +7,19 @@
 #include <cstring>
 #include <functional>
 
-#include "tasks/addfileprocessingdlg.h"
-#include "core/appledevice.h"
 #include "convertcheck.h"
+#include "core/appledevice.h"
+#include "tasks/addfileprocessingdlg.h"
 
-#include <gpod/itdb.h>
+#include "core/tipdevice.h"
 #include "devicefixture.h"
-#include "tasks/importfilesfilter.h"
 #include "mediagen.h"
-#include "tracks/model/mediatrackmodel.h"
+#include "tasks/importfilesfilter.h"
 #include "tasks/model/scanfilesthread.h"
 #include "tasks/model/scanprofilesource.h"
-#include "core/tipdevice.h"
+#include "tracks/model/mediatrackmodel.h"
 #include "zutestseam.h"
+#include <gpod/itdb.h>
 
 namespace {
 
@@ -35,8 +35,9 @@ protected:
     {
         ScanFilesThread* worker = ImportFilesFilter::createScanThread();
         if (onFileStart)
-            connect(worker, &ScanFilesThread::startScanSingleFile, this,
-                    [this](const QString& path) { onFileStart(path); }, Qt::BlockingQueuedConnection);
+            connect(
+                worker, &ScanFilesThread::startScanSingleFile, this, [this](const QString& path) { onFileStart(path); },
+                Qt::BlockingQueuedConnection);
         return worker;
     }
 };
@@ -46,7 +47,8 @@ protected:
 class TableProfileSource : public ScanProfileSource
 {
 public:
-    struct Row {
+    struct Row
+    {
         QString name;
         bool valid = true;
         bool hasOutput = true;
@@ -179,22 +181,22 @@ void ImportScanTest::initTestCase()
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("not a media file\n");
     notes.close();
-    m_mixed << file(QStringLiteral("tone.M4A")) << file(QStringLiteral("tone.wav"))
-            << file(QStringLiteral("small.M4V")) << file(QStringLiteral("large.mp4"))
-            << file(QStringLiteral("photo.jpg")) << file(QStringLiteral("clip.avi"))
-            << file(QStringLiteral("notes.txt")) << file(QStringLiteral("missing.mp3")) << QString();
+    m_mixed << file(QStringLiteral("tone.M4A")) << file(QStringLiteral("tone.wav")) << file(QStringLiteral("small.M4V"))
+            << file(QStringLiteral("large.mp4")) << file(QStringLiteral("photo.jpg"))
+            << file(QStringLiteral("clip.avi")) << file(QStringLiteral("notes.txt"))
+            << file(QStringLiteral("missing.mp3")) << QString();
 
     QFile book(file(QStringLiteral("guide.PDF")));
     QVERIFY(book.open(QIODevice::WriteOnly));
     book.write("%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n");
     book.close();
 
-    const QStringList models { QStringLiteral("video"), QStringLiteral("nano2g"), QStringLiteral("shuffle") };
+    const QStringList models {QStringLiteral("video"), QStringLiteral("nano2g"), QStringLiteral("shuffle")};
     QStringList folders;
     for (const QString& model : models) {
         folders << m_dir.filePath(model);
         const QString made = model == QStringLiteral("shuffle") ? QStringLiteral("nano2g") : model;
-        QVERIFY(devicefixture::makeDevice(folders.last(), { QStringLiteral("--model"), made }));
+        QVERIFY(devicefixture::makeDevice(folders.last(), {QStringLiteral("--model"), made}));
     }
     QVERIFY(makeShuffle(folders.last()));
     QVERIFY(devicefixture::openDevices(&m_catcher, folders));
@@ -234,18 +236,18 @@ void ImportScanTest::mixedFolderSortedByTheDevice_data()
     QTest::addColumn<QStringList>("transfer");
     QTest::addColumn<QStringList>("convert");
     const QStringList audio = mediagen::hasMp3Encoder()
-        ? QStringList { QStringLiteral("tone.mp3"), QStringLiteral("tone.M4A"), QStringLiteral("tone.wav") }
-        : QStringList { QStringLiteral("tone.M4A"), QStringLiteral("tone.wav") };
+        ? QStringList {QStringLiteral("tone.mp3"), QStringLiteral("tone.M4A"), QStringLiteral("tone.wav")}
+        : QStringList {QStringLiteral("tone.M4A"), QStringLiteral("tone.wav")};
     // The iPod video plays the small clip as it is and needs the full-HD one
     // converted; the nano plays no video at all, which still lands in the
     // convert list. Names the scan does not list go to conversion unasked.
     QTest::newRow("iPod video") << QStringLiteral("video")
-                                << audio + QStringList { QStringLiteral("small.M4V"), QStringLiteral("photo.jpg") }
-                                << QStringList { QStringLiteral("large.mp4"), QStringLiteral("clip.avi"),
-                                                 QStringLiteral("notes.txt") };
-    QTest::newRow("nano") << QStringLiteral("nano2g") << audio + QStringList { QStringLiteral("photo.jpg") }
-                          << QStringList { QStringLiteral("small.M4V"), QStringLiteral("large.mp4"),
-                                           QStringLiteral("clip.avi"), QStringLiteral("notes.txt") };
+                                << audio + QStringList {QStringLiteral("small.M4V"), QStringLiteral("photo.jpg")}
+                                << QStringList {QStringLiteral("large.mp4"), QStringLiteral("clip.avi"),
+                                                QStringLiteral("notes.txt")};
+    QTest::newRow("nano") << QStringLiteral("nano2g") << audio + QStringList {QStringLiteral("photo.jpg")}
+                          << QStringList {QStringLiteral("small.M4V"), QStringLiteral("large.mp4"),
+                                          QStringLiteral("clip.avi"), QStringLiteral("notes.txt")};
 }
 
 void ImportScanTest::mixedFolderSortedByTheDevice()
@@ -276,15 +278,17 @@ void ImportScanTest::deviceThatIsNoAppleDevice()
     TipDevice tip;
     ImportFilesFilter filter;
     // The base device takes every listed name as it is, even one that is missing.
-    filter.startScan(nullptr, { QStringLiteral("/nowhere/a.MP3"), QStringLiteral("/nowhere/b.mkv"), QString(),
-                                QStringLiteral("/nowhere/c.pdf") },
+    filter.startScan(nullptr,
+                     {QStringLiteral("/nowhere/a.MP3"), QStringLiteral("/nowhere/b.mkv"), QString(),
+                      QStringLiteral("/nowhere/c.pdf")},
                      &tip);
-    QCOMPARE(filter.transferFiles(), (QStringList { QStringLiteral("/nowhere/a.MP3"), QStringLiteral("/nowhere/c.pdf") }));
-    QCOMPARE(filter.needConvertFiles(), QStringList { QStringLiteral("/nowhere/b.mkv") });
+    QCOMPARE(filter.transferFiles(),
+             (QStringList {QStringLiteral("/nowhere/a.MP3"), QStringLiteral("/nowhere/c.pdf")}));
+    QCOMPARE(filter.needConvertFiles(), QStringList {QStringLiteral("/nowhere/b.mkv")});
 
     // No device at all: nothing is classified.
     ImportFilesFilter none;
-    none.startScan(nullptr, { QStringLiteral("/nowhere/a.mp3"), QStringLiteral("/nowhere/b.mkv") }, nullptr);
+    none.startScan(nullptr, {QStringLiteral("/nowhere/a.mp3"), QStringLiteral("/nowhere/b.mkv")}, nullptr);
     QVERIFY(none.transferFiles().isEmpty());
     QVERIFY(none.needConvertFiles().isEmpty());
     QVERIFY(!none.targetLeft());
@@ -299,15 +303,15 @@ void ImportScanTest::booksRefusedByModelsWithoutBooks()
     // Refused before the device is asked: in no list.
     waitForScans();
     ImportFilesFilter shuffleFilter;
-    shuffleFilter.startScan(nullptr, { book, QDir(m_media).filePath(QStringLiteral("tone.M4A")) }, shuffle);
+    shuffleFilter.startScan(nullptr, {book, QDir(m_media).filePath(QStringLiteral("tone.M4A"))}, shuffle);
     QVERIFY(shuffleFilter.needConvertFiles().isEmpty());
-    QCOMPARE(shuffleFilter.transferFiles(), QStringList { QDir(m_media).filePath(QStringLiteral("tone.M4A")) });
+    QCOMPARE(shuffleFilter.transferFiles(), QStringList {QDir(m_media).filePath(QStringLiteral("tone.M4A"))});
 
     // Elsewhere the device decides.
-    for (const QString& model : { QStringLiteral("video"), QStringLiteral("nano2g") }) {
+    for (const QString& model : {QStringLiteral("video"), QStringLiteral("nano2g")}) {
         AppleDevice* device = m_devices.value(model);
         ImportFilesFilter filter;
-        filter.startScan(nullptr, { book }, device);
+        filter.startScan(nullptr, {book}, device);
         const int shown = device->needConvert(book.toUtf8().constData());
         QCOMPARE(filter.transferFiles().contains(book), shown == 0);
         QCOMPARE(filter.needConvertFiles().contains(book), shown == 1 || shown == -1);
@@ -425,9 +429,9 @@ void ImportScanTest::destroyedWhileTheWorkerWaitsForAnAnswer()
 void ImportScanTest::resultTexts()
 {
     const QList<QPair<int, QString>> texts {
-        { 0, QStringLiteral("Just Transfer") }, { 1, QStringLiteral("Need Convert") },
-        { 2, QStringLiteral("File Not Exist") }, { 3, QStringLiteral("Not Supported") },
-        { -1, QStringLiteral("Not Supported") }, { 7, QString() },
+        {0, QStringLiteral("Just Transfer")},  {1, QStringLiteral("Need Convert")},
+        {2, QStringLiteral("File Not Exist")}, {3, QStringLiteral("Not Supported")},
+        {-1, QStringLiteral("Not Supported")}, {7, QString()},
     };
     for (const auto& entry : texts)
         QCOMPARE(ImportFilesFilter::resultText(entry.first), entry.second);
@@ -438,19 +442,20 @@ void ImportScanTest::resultTexts()
 
 void ImportScanTest::profileCheckByTheDevice()
 {
-    TableProfileSource::Row fits { QStringLiteral("fits"), true, true, videoOutput(640, 480) };
-    TableProfileSource::Row tooLarge { QStringLiteral("too large"), true, true, videoOutput(1920, 1080) };
-    TableProfileSource::Row invalid { QStringLiteral("invalid"), false, true, videoOutput(640, 480) };
-    TableProfileSource::Row noOutput { QStringLiteral("no output"), true, false, {} };
-    TableProfileSource source({ fits, tooLarge, invalid, noOutput });
-    const QList<QModelIndex> indexes { source.index(0), source.index(1), source.index(2), source.index(3) };
+    TableProfileSource::Row fits {QStringLiteral("fits"), true, true, videoOutput(640, 480)};
+    TableProfileSource::Row tooLarge {QStringLiteral("too large"), true, true, videoOutput(1920, 1080)};
+    TableProfileSource::Row invalid {QStringLiteral("invalid"), false, true, videoOutput(640, 480)};
+    TableProfileSource::Row noOutput {QStringLiteral("no output"), true, false, {}};
+    TableProfileSource source({fits, tooLarge, invalid, noOutput});
+    const QList<QModelIndex> indexes {source.index(0), source.index(1), source.index(2), source.index(3)};
 
     waitForScans();
     ImportFilesFilter filter;
     filter.setProfileSource(&source);
     filter.startProfileScan(nullptr, indexes, m_devices.value(QStringLiteral("video")));
-    QCOMPARE(filter.supportedProfileIndexes(), QList<QModelIndex> { indexes.at(0) });
-    QCOMPARE(filter.unsupportedProfileFiles(), (QStringList { QStringLiteral("too large"), QStringLiteral("no output") }));
+    QCOMPARE(filter.supportedProfileIndexes(), QList<QModelIndex> {indexes.at(0)});
+    QCOMPARE(filter.unsupportedProfileFiles(),
+             (QStringList {QStringLiteral("too large"), QStringLiteral("no output")}));
 
     // The nano plays no video; without a list nothing is checked at all.
     ImportFilesFilter nanoFilter;

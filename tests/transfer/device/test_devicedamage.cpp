@@ -40,7 +40,8 @@ bool writeAll(const QString& path, const QByteArray& data)
 }
 
 // Loads the database when a device is ready, as the application does, and keeps what it said.
-class Opener : public IPodListener {
+class Opener : public IPodListener
+{
 public:
     void notify(int event, void* param) override
     {
@@ -69,7 +70,11 @@ public:
 };
 
 // Damages of the photo or artwork database alone, each made on the bytes libgpod wrote.
-enum class Damage { PhotoMemberMissing, ArtworkTruncated, ArtworkRecordOverruns };
+enum class Damage {
+    PhotoMemberMissing,
+    ArtworkTruncated,
+    ArtworkRecordOverruns
+};
 
 void damage(const QString& folder, Damage kind)
 {
@@ -100,9 +105,10 @@ void damage(const QString& folder, Damage kind)
     }
 }
 
-}
+}  // namespace
 
-class DeviceDamageTest : public QObject {
+class DeviceDamageTest : public QObject
+{
     Q_OBJECT
 
 private:
@@ -211,7 +217,8 @@ private slots:
         QVERIFY(iPod);
         for (int i = 1; i <= 2; ++i)
             QCOMPARE(iPod->importFile(makeSong(QStringLiteral("song%1-%2.m4a").arg(kind).arg(i)).toUtf8().constData(),
-                                      1, nullptr, nullptr), 0);
+                                      1, nullptr, nullptr),
+                     0);
         IPodPlaylist* album = nullptr;
         QCOMPARE(iPod->createPlaylist(L"Trip", &album, photoAlbumType, 0), 0);
         const QString picture = m_dir.filePath(QStringLiteral("p%1.jpg").arg(kind));
@@ -238,7 +245,8 @@ private slots:
 
         // The music is still written; a damaged photo database is left as it is.
         QCOMPARE(iPod->importFile(makeSong(QStringLiteral("song%1-3.m4a").arg(kind)).toUtf8().constData(), 1, nullptr,
-                                  nullptr), 0);
+                                  nullptr),
+                 0);
         QCOMPARE(iPod->commitChanges(), 0);
         DeviceDBStatus_st status {};
         QVERIFY(iPod->reloadDatabase(&status));
@@ -268,8 +276,8 @@ private slots:
         QCOMPARE(iPod->importFile(makeSong(QStringLiteral("cut.m4a")).toUtf8().constData(), 1, nullptr, &cut), 0);
         const QString orphanFile = filePath(orphan);
         const QFileInfo cutFile(filePath(cut));
-        const QString partial = cutFile.absoluteDir().filePath(QLatin1Char('.') + cutFile.fileName()
-                                                               + QStringLiteral(".part-Ab3dEf"));
+        const QString partial =
+            cutFile.absoluteDir().filePath(QLatin1Char('.') + cutFile.fileName() + QStringLiteral(".part-Ab3dEf"));
         QVERIFY(QFile::rename(cutFile.absoluteFilePath(), partial));
         const QString foreign = QFileInfo(orphanFile).absoluteDir().filePath(QStringLiteral("FOREIGN.mp3"));
         QVERIFY(writeAll(foreign, "another program's file"));

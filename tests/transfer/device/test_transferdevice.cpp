@@ -24,13 +24,17 @@ QString wide(const std::function<bool(wchar_t*, int)>& getter)
     return getter(buffer, 512) ? QString::fromWCharArray(buffer) : QString();
 }
 
-QString listName(IPodPlaylist* list) { return wide([&](wchar_t* b, int c) { return list->name(b, c); }); }
+QString listName(IPodPlaylist* list)
+{
+    return wide([&](wchar_t* b, int c) { return list->name(b, c); });
+}
 
 const QList<int> arrived {DeviceArriving, DeviceReady};
 const QList<int> arrivedAndLeft {DeviceArriving, DeviceReady, DeviceLeaving, DeviceRemoved};
 
 // Records the layer's events; loads the database when a device is ready, as the application does.
-class Recorder : public IPodListener {
+class Recorder : public IPodListener
+{
 public:
     std::function<void(IIPod*)> beforeLoad;
     void notify(int event, void* param) override
@@ -53,8 +57,16 @@ public:
         if (event == DeviceLeaving)
             device = nullptr;
     }
-    QList<int> eventList() { QMutexLocker l(&mutex); return events; }
-    IIPod* current() { QMutexLocker l(&mutex); return device; }
+    QList<int> eventList()
+    {
+        QMutexLocker l(&mutex);
+        return events;
+    }
+    IIPod* current()
+    {
+        QMutexLocker l(&mutex);
+        return device;
+    }
 
     QMutex mutex;
     QList<int> events;
@@ -65,9 +77,13 @@ public:
 
 // Hands every arrival over to an object on the main thread and waits for it there,
 // as the application's listener does.
-class HandOver : public IPodListener {
+class HandOver : public IPodListener
+{
 public:
-    explicit HandOver(QObject* mainThreadObject) : m_target(mainThreadObject) {}
+    explicit HandOver(QObject* mainThreadObject)
+        : m_target(mainThreadObject)
+    {
+    }
     void notify(int event, void*) override
     {
         {
@@ -77,9 +93,14 @@ public:
         if (event != DeviceArriving)
             return;
         pending.release();
-        QMetaObject::invokeMethod(m_target, [this] { handedOver.fetchAndAddOrdered(1); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_target, [this] { handedOver.fetchAndAddOrdered(1); }, Qt::BlockingQueuedConnection);
     }
-    int eventCount() { QMutexLocker l(&mutex); return events.size(); }
+    int eventCount()
+    {
+        QMutexLocker l(&mutex);
+        return events.size();
+    }
 
     QMutex mutex;
     QList<int> events;
@@ -107,9 +128,10 @@ IPodPlaylist* findList(IIPod* iPod, int type, const QString& name)
     return nullptr;
 }
 
-}
+}  // namespace
 
-class TransferDeviceTest : public QObject {
+class TransferDeviceTest : public QObject
+{
     Q_OBJECT
 
 private:
@@ -212,7 +234,8 @@ private:
 
     static QString recordPath()
     {
-        return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("proven-databases"));
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+            .filePath(QStringLiteral("proven-databases"));
     }
 
     static QByteArray readAll(const QString& path)
@@ -324,7 +347,9 @@ private slots:
         IPodPlaylist* created = nullptr;
         QCOMPARE(iPod->createPlaylist(L"Mixed", &created, 16, 0), 0);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(iPod->importFile(makeTone(QStringLiteral("d%1.m4a").arg(i)).toUtf8().constData(), 1, created, nullptr), 0);
+            QCOMPARE(
+                iPod->importFile(makeTone(QStringLiteral("d%1.m4a").arg(i)).toUtf8().constData(), 1, created, nullptr),
+                0);
         QCOMPARE(iPod->commitChanges(), 0);
 
         const QString dbPath = folder + QStringLiteral("/iPod_Control/iTunes/iTunesDB");
@@ -523,7 +548,8 @@ private slots:
         GError* error = nullptr;
         Itdb_iTunesDB* db = itdb_parse(QFile::encodeName(folder).constData(), &error);
         QVERIFY(db);
-        const char* paths[] = {":..:outside.mp3", ":iPod_Control:Music:F00:LINK.mp3", ":iPod_Control:Music:F00:..:..:..:..:outside.mp3"};
+        const char* paths[] = {":..:outside.mp3", ":iPod_Control:Music:F00:LINK.mp3",
+                               ":iPod_Control:Music:F00:..:..:..:..:outside.mp3"};
         for (const char* p : paths) {
             Itdb_Track* t = itdb_track_new();
             t->title = g_strdup(p);
@@ -623,7 +649,7 @@ private slots:
         QVERIFY(startWith({folder}));
         QCOMPARE(probesOf(folder), 1);
         const QList<QByteArray> lines = readAll(recordPath()).split('\n');
-        QCOMPARE(lines.size(), 402);   // header, 400 entries, the empty rest after the last newline
+        QCOMPARE(lines.size(), 402);  // header, 400 entries, the empty rest after the last newline
         QCOMPARE(lines.at(1), full.split('\n').at(2));
         QVERIFY(!full.contains(lines.at(400)));
         QVERIFY(restartWith({folder}));
@@ -633,8 +659,8 @@ private slots:
     void listsFollowWhatTheDeviceHolds_data()
     {
         QTest::addColumn<int>("model");
-        QTest::addColumn<bool>("everyKind");     // besides the song: movie, ringtone, podcast, audio book, memo
-        QTest::addColumn<bool>("cameraFiles");   // a picture and a video in DCIM, a file in Recordings
+        QTest::addColumn<bool>("everyKind");    // besides the song: movie, ringtone, podcast, audio book, memo
+        QTest::addColumn<bool>("cameraFiles");  // a picture and a video in DCIM, a file in Recordings
         QTest::addColumn<bool>("categories");
         QTest::addColumn<bool>("withoutITunesDB");
         QTest::addColumn<QStringList>("lists");
@@ -642,17 +668,17 @@ private slots:
         const int nano = int(vdevice::Model::IPodNano2G);
         QTest::newRow("touch holding everything")
             << touch << true << true << true << false
-            << QStringList {"1 Music 1", "2 Movies 1", "8 TV Shows 0", "7 Podcasts 1", "5 iTunes U 0", "6 Books 1",
-                            "4 Ringtones 1", "11 Voice Memos 2", "10 Camera Shot 1", "16 Road 1", "3 Trip 1",
-                            "9 Camera Roll 1"};
+            << QStringList {"1 Music 1",        "2 Movies 1", "8 TV Shows 0",  "7 Podcasts 1",
+                            "5 iTunes U 0",     "6 Books 1",  "4 Ringtones 1", "11 Voice Memos 2",
+                            "10 Camera Shot 1", "16 Road 1",  "3 Trip 1",      "9 Camera Roll 1"};
         // Kinds the model cannot play are listed only when the device holds some anyway.
         QTest::newRow("nano holding a song")
             << nano << false << false << true << false
             << QStringList {"1 Music 1", "7 Podcasts 0", "5 iTunes U 0", "16 Road 1", "3 Trip 1"};
         QTest::newRow("nano holding every kind")
             << nano << true << false << true << false
-            << QStringList {"1 Music 1", "2 Movies 1", "7 Podcasts 1", "5 iTunes U 0", "6 Books 1", "4 Ringtones 1",
-                            "11 Voice Memos 1", "16 Road 1", "3 Trip 1"};
+            << QStringList {"1 Music 1",     "2 Movies 1",       "7 Podcasts 1", "5 iTunes U 0", "6 Books 1",
+                            "4 Ringtones 1", "11 Voice Memos 1", "16 Road 1",    "3 Trip 1"};
         QTest::newRow("touch with the categories switched off")
             << touch << true << true << false << false << QStringList {"16 Road 1", "3 Trip 1", "9 Camera Roll 1"};
         // Without a music database the folders and the photo database are still listed.
@@ -678,8 +704,10 @@ private slots:
         QCOMPARE(iPod->createPlaylist(L"Road", &road, 16, 0), 0);
         QCOMPARE(iPod->importFile(makeMedia(QStringLiteral("song.m4a")).toUtf8().constData(), 1, road, nullptr), 0);
         if (everyKind) {
-            const QList<QPair<QString, int>> kinds {{QStringLiteral("movie.m4v"), 2}, {QStringLiteral("ring.m4r"), 3},
-                                                    {QStringLiteral("cast.m4a"), 5}, {QStringLiteral("book.m4b"), 10},
+            const QList<QPair<QString, int>> kinds {{QStringLiteral("movie.m4v"), 2},
+                                                    {QStringLiteral("ring.m4r"), 3},
+                                                    {QStringLiteral("cast.m4a"), 5},
+                                                    {QStringLiteral("book.m4b"), 10},
                                                     {QStringLiteral("memo.m4a"), 7}};
             for (const auto& kind : kinds) {
                 const QByteArray path = makeMedia(kind.first).toUtf8();
@@ -715,8 +743,10 @@ private slots:
         QTest::addColumn<QString>("generation");
         QTest::newRow("video") << int(vdevice::Model::IPodVideo) << QList<int> {16, 17} << QStringLiteral("VIDEO_");
         QTest::newRow("nano 2G") << int(vdevice::Model::IPodNano2G) << QList<int> {13} << QStringLiteral("NANO_2");
-        QTest::newRow("classic") << int(vdevice::Model::IPodClassic) << QList<int> {18, 19, 28} << QStringLiteral("CLASSIC_");
-        QTest::newRow("touch") << int(vdevice::Model::IPodTouch) << QList<int> {20, 23, 30, 32, 41} << QStringLiteral("TOUCH_");
+        QTest::newRow("classic") << int(vdevice::Model::IPodClassic) << QList<int> {18, 19, 28}
+                                 << QStringLiteral("CLASSIC_");
+        QTest::newRow("touch") << int(vdevice::Model::IPodTouch) << QList<int> {20, 23, 30, 32, 41}
+                               << QStringLiteral("TOUCH_");
         QTest::newRow("unknown") << int(vdevice::Model::IPodUnknown) << QList<int> {0} << QString();
     }
 
@@ -736,7 +766,8 @@ private slots:
         QCOMPARE(wide([&](wchar_t* b, int c) { return iPod->deviceName(b, c); }), QStringLiteral("Harborline Demo"));
         QVERIFY(iPod->totalCapacity() > 0);
         QVERIFY(iPod->freeSpace() > 0 && iPod->freeSpace() <= iPod->totalCapacity());
-        QCOMPARE(iPod->supportsVideo(), model != int(vdevice::Model::IPodNano2G) && model != int(vdevice::Model::IPodUnknown));
+        QCOMPARE(iPod->supportsVideo(),
+                 model != int(vdevice::Model::IPodNano2G) && model != int(vdevice::Model::IPodUnknown));
         if (model == int(vdevice::Model::IPodTouch)) {
             QVERIFY(iPod->supportsRingtones());
             QVERIFY(findList(iPod, 9, QString()));

@@ -19,8 +19,8 @@ bool fail(QString* error, const QString& text)
 
 AVSampleFormat pickFormat(const AVCodec* codec)
 {
-    const AVSampleFormat wanted[] = {AV_SAMPLE_FMT_S16, AV_SAMPLE_FMT_S16P, AV_SAMPLE_FMT_FLTP, AV_SAMPLE_FMT_FLT,
-                                     AV_SAMPLE_FMT_S32, AV_SAMPLE_FMT_S32P};
+    const AVSampleFormat wanted[] = {AV_SAMPLE_FMT_S16, AV_SAMPLE_FMT_S16P, AV_SAMPLE_FMT_FLTP,
+                                     AV_SAMPLE_FMT_FLT, AV_SAMPLE_FMT_S32,  AV_SAMPLE_FMT_S32P};
     for (const AVSampleFormat* f = codec->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f)
         for (AVSampleFormat w : wanted)
             if (*f == w)
@@ -70,7 +70,7 @@ bool drain(AVFormatContext* fmt, AVCodecContext* codec, AVStream* stream, AVPack
     }
 }
 
-} // namespace
+}  // namespace
 
 bool writeCodecTone(const QString& path, const char* encoder, const char* muxer, int durationMs, int channels,
                     QString* error)
@@ -95,7 +95,7 @@ bool writeCodecTone(const QString& path, const char* encoder, const char* muxer,
         ctx->sample_rate = 44100;
         av_channel_layout_default(&ctx->ch_layout, channels);
         ctx->bit_rate = 128000;
-        ctx->time_base = AVRational{1, 44100};
+        ctx->time_base = AVRational {1, 44100};
         if (fmt->oformat->flags & AVFMT_GLOBALHEADER)
             ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         ok = avcodec_open2(ctx, codec, nullptr) >= 0 && avcodec_parameters_from_context(stream->codecpar, ctx) >= 0;

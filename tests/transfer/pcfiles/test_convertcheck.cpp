@@ -97,7 +97,8 @@ private slots:
         QTest::newRow("320x240 H.264 on iPhone 3GS: as is") << "small.mp4" << int(FamilyIOSEarly) << int(NeedConvertNo);
         QTest::newRow("1280x720 H.264 on iPod video: convert")
             << "hd.m4v" << int(FamilyIPodVideo) << int(NeedConvertYes);
-        QTest::newRow("1280x720 H.264 on iPhone 3GS: convert") << "hd.m4v" << int(FamilyIOSEarly) << int(NeedConvertYes);
+        QTest::newRow("1280x720 H.264 on iPhone 3GS: convert")
+            << "hd.m4v" << int(FamilyIOSEarly) << int(NeedConvertYes);
         QTest::newRow("1280x720 H.264 on iPhone 4: as is") << "hd.m4v" << int(FamilyIOSHD) << int(NeedConvertNo);
         QTest::newRow("video on nano 2G: not supported")
             << "small.mp4" << int(FamilyAudioPhoto) << int(NeedConvertUnsupported);
@@ -155,39 +156,38 @@ private slots:
         QTest::addColumn<int>("channels");
         QTest::addColumn<int>("family");
         QTest::addColumn<int>("expected");
-        QTest::newRow("iPod video H.264 640x480")
-            << "mp4" << 0 << "libx264" << 640 << 480 << 29970 << "aac" << 128000 << 44100 << 2
-            << int(FamilyIPodVideo) << 1;
-        QTest::newRow("MPEG-4 in m4v") << "m4v" << 0 << "mpeg4" << 320 << 240 << 25000 << "aac" << 128000 << 48000
-                                       << 2 << int(FamilyClassicNanoVideo) << 1;
-        QTest::newRow("keeps the source size") << "mp4" << 0 << "h264" << 0 << 0 << -1 << "aac" << 0 << 0 << 0
-                                               << int(FamilyIPodVideo) << 1;
+        QTest::newRow("iPod video H.264 640x480") << "mp4" << 0 << "libx264" << 640 << 480 << 29970 << "aac" << 128000
+                                                  << 44100 << 2 << int(FamilyIPodVideo) << 1;
+        QTest::newRow("MPEG-4 in m4v") << "m4v" << 0 << "mpeg4" << 320 << 240 << 25000 << "aac" << 128000 << 48000 << 2
+                                       << int(FamilyClassicNanoVideo) << 1;
+        QTest::newRow("keeps the source size")
+            << "mp4" << 0 << "h264" << 0 << 0 << -1 << "aac" << 0 << 0 << 0 << int(FamilyIPodVideo) << 1;
         QTest::newRow("720p too big for iPod video") << "mp4" << 0 << "libx264" << 1280 << 720 << 29970 << "aac"
                                                      << 128000 << 44100 << 2 << int(FamilyIPodVideo) << 0;
-        QTest::newRow("720p on iPhone 4") << "mp4" << 0 << "libx264" << 1280 << 720 << 29970 << "aac" << 128000
-                                          << 44100 << 2 << int(FamilyIOSHD) << 1;
+        QTest::newRow("720p on iPhone 4") << "mp4" << 0 << "libx264" << 1280 << 720 << 29970 << "aac" << 128000 << 44100
+                                          << 2 << int(FamilyIOSHD) << 1;
         QTest::newRow("60 fps") << "mp4" << 0 << "libx264" << 640 << 480 << 60000 << "aac" << 128000 << 44100 << 2
                                 << int(FamilyIPodVideo) << 0;
         QTest::newRow("video sound too rich") << "mp4" << 0 << "libx264" << 640 << 480 << 29970 << "aac" << 256000
                                               << 44100 << 2 << int(FamilyIPodVideo) << 0;
         QTest::newRow("AVI container") << "avi" << 0 << "mpeg4" << 320 << 240 << 25000 << "libmp3lame" << 128000
                                        << 44100 << 2 << int(FamilyIPodVideo) << 0;
-        QTest::newRow("video for nano 2G") << "mp4" << 0 << "libx264" << 320 << 240 << 25000 << "aac" << 128000
-                                           << 44100 << 2 << int(FamilyAudioPhoto) << 0;
+        QTest::newRow("video for nano 2G") << "mp4" << 0 << "libx264" << 320 << 240 << 25000 << "aac" << 128000 << 44100
+                                           << 2 << int(FamilyAudioPhoto) << 0;
         QTest::newRow("MP3 320 kbps") << "mp3" << 1 << "" << 0 << 0 << 0 << "libmp3lame" << 320000 << 44100 << 2
                                       << int(FamilyShuffle) << 1;
-        QTest::newRow("AAC audio for nano") << "m4a" << 1 << "" << 0 << 0 << 0 << "aac" << 256000 << 48000 << 2
-                                            << int(FamilyAudioPhoto) << 1;
-        QTest::newRow("Apple Lossless for shuffle") << "m4a" << 1 << "" << 0 << 0 << 0 << "alac" << 0 << 44100 << 2
-                                                    << int(FamilyShuffle) << 0;
+        QTest::newRow("AAC audio for nano")
+            << "m4a" << 1 << "" << 0 << 0 << 0 << "aac" << 256000 << 48000 << 2 << int(FamilyAudioPhoto) << 1;
+        QTest::newRow("Apple Lossless for shuffle")
+            << "m4a" << 1 << "" << 0 << 0 << 0 << "alac" << 0 << 44100 << 2 << int(FamilyShuffle) << 0;
         QTest::newRow("5.1 sound") << "m4a" << 1 << "" << 0 << 0 << 0 << "aac" << 256000 << 48000 << 6
                                    << int(FamilyIOSFullHD) << 0;
         QTest::newRow("96 kHz") << "m4a" << 1 << "" << 0 << 0 << 0 << "aac" << 256000 << 96000 << 2
                                 << int(FamilyIOSFullHD) << 0;
         QTest::newRow("FLAC output") << "flac" << 1 << "" << 0 << 0 << 0 << "flac" << 0 << 44100 << 2
                                      << int(FamilyIOSFullHD) << 0;
-        QTest::newRow("upper-case suffix") << "MP3" << 1 << "" << 0 << 0 << 0 << "mp3" << 192000 << 44100 << 2
-                                           << int(FamilyAudioMono) << 1;
+        QTest::newRow("upper-case suffix")
+            << "MP3" << 1 << "" << 0 << 0 << 0 << "mp3" << 192000 << 44100 << 2 << int(FamilyAudioMono) << 1;
     }
 
     void profileCheck()
@@ -232,7 +232,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    av_log_set_level(AV_LOG_ERROR); // the encoders' chatter hides test output
+    av_log_set_level(AV_LOG_ERROR);  // the encoders' chatter hides test output
     QGuiApplication app(argc, argv);
     ConvertCheckTest test;
     return QTest::qExec(&test, argc, argv);

@@ -25,8 +25,8 @@ QByteArray builtInLike()
 {
     QByteArray groups;
     for (const char* g : {"NANO_2", "VIDEO_1", "CLASSIC_1"})
-        groups += QByteArray("<dict><key>") + g + "</key><array>" + entry("IPODOS_VERSION", true, true)
-            + "</array></dict>";
+        groups +=
+            QByteArray("<dict><key>") + g + "</key><array>" + entry("IPODOS_VERSION", true, true) + "</array></dict>";
     groups += "<dict>"
               "<key>IPHONE_4</key><array>"
         + entry("IOS_VERSION_4_0", true, true) + entry("IOS_VERSION_4_2_1", true, true) + entry("6.0.1", true, true)
@@ -37,7 +37,7 @@ QByteArray builtInLike()
     return plist("<dict><key>Infomations</key><array>" + groups + "</array></dict>");
 }
 
-} // namespace
+}  // namespace
 
 class SupportListTest : public QObject
 {
@@ -50,17 +50,28 @@ private slots:
         QTest::addColumn<QString>("osVersion");
         QTest::addColumn<int>("input");
         QTest::addColumn<int>("doctor");
-        QTest::newRow("click wheel, any firmware") << "VIDEO_1" << "1.3" << 1 << 1;
-        QTest::newRow("click wheel, no version") << "NANO_2" << "" << 1 << 1;
-        QTest::newRow("symbolic version") << "IPHONE_4" << "4.2.1" << 1 << 1;
-        QTest::newRow("plain version") << "IPHONE_4" << "6.0.1" << 1 << 1;
-        QTest::newRow("version with build number") << "IPHONE_4" << "4.2.1 (8C148)" << 1 << 1;
-        QTest::newRow("4.0 is not 4.0.1") << "IPHONE_4" << "4.0.1" << 0 << 0;
-        QTest::newRow("unlisted newer iOS") << "IPHONE_4" << "7.0" << 0 << 0;
-        QTest::newRow("later duplicate wins") << "TOUCH_4" << "5.1.1" << 1 << 1;
-        QTest::newRow("import denied") << "TOUCH_4" << "6.0" << 0 << 1;
-        QTest::newRow("generation not listed") << "IPAD_4" << "6.0" << 0 << 0;
-        QTest::newRow("generation compared exactly") << "video_1" << "1.3" << 0 << 0;
+        QTest::newRow("click wheel, any firmware") << "VIDEO_1"
+                                                   << "1.3" << 1 << 1;
+        QTest::newRow("click wheel, no version") << "NANO_2"
+                                                 << "" << 1 << 1;
+        QTest::newRow("symbolic version") << "IPHONE_4"
+                                          << "4.2.1" << 1 << 1;
+        QTest::newRow("plain version") << "IPHONE_4"
+                                       << "6.0.1" << 1 << 1;
+        QTest::newRow("version with build number") << "IPHONE_4"
+                                                   << "4.2.1 (8C148)" << 1 << 1;
+        QTest::newRow("4.0 is not 4.0.1") << "IPHONE_4"
+                                          << "4.0.1" << 0 << 0;
+        QTest::newRow("unlisted newer iOS") << "IPHONE_4"
+                                            << "7.0" << 0 << 0;
+        QTest::newRow("later duplicate wins") << "TOUCH_4"
+                                              << "5.1.1" << 1 << 1;
+        QTest::newRow("import denied") << "TOUCH_4"
+                                       << "6.0" << 0 << 1;
+        QTest::newRow("generation not listed") << "IPAD_4"
+                                               << "6.0" << 0 << 0;
+        QTest::newRow("generation compared exactly") << "video_1"
+                                                     << "1.3" << 0 << 0;
     }
 
     void evaluatesWellFormedList()
@@ -95,15 +106,14 @@ private slots:
             << plist("<dict><key>Infomations</key><array><dict><key>VIDEO_1</key><array><dict>"
                      "<key>IOSVERSION</key><string>IPODOS_VERSION</string><key>DOCTOR</key><true/>"
                      "</dict></array></dict></array></dict>");
-        QTest::newRow("INPUT as text")
-            << plist("<dict><key>Infomations</key><array><dict><key>VIDEO_1</key><array><dict>"
-                     "<key>IOSVERSION</key><string>IPODOS_VERSION</string><key>INPUT</key><string>yes</string>"
-                     "<key>DOCTOR</key><true/></dict></array></dict></array></dict>");
+        QTest::newRow("INPUT as text") << plist(
+            "<dict><key>Infomations</key><array><dict><key>VIDEO_1</key><array><dict>"
+            "<key>IOSVERSION</key><string>IPODOS_VERSION</string><key>INPUT</key><string>yes</string>"
+            "<key>DOCTOR</key><true/></dict></array></dict></array></dict>");
         // A malformed entry elsewhere in the list makes the whole list unusable.
-        QTest::newRow("bad entry of another generation")
-            << plist("<dict><key>Infomations</key><array><dict><key>VIDEO_1</key><array>"
-                     + entry("IPODOS_VERSION", true, true)
-                     + "</array><key>NANO_2</key><array><integer>3</integer></array></dict></array></dict>");
+        QTest::newRow("bad entry of another generation") << plist(
+            "<dict><key>Infomations</key><array><dict><key>VIDEO_1</key><array>" + entry("IPODOS_VERSION", true, true)
+            + "</array><key>NANO_2</key><array><integer>3</integer></array></dict></array></dict>");
     }
 
     void refusesWhatIsNotAList()

@@ -33,7 +33,8 @@ QByteArray digest(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-struct Text {
+struct Text
+{
     const char* name;
     int (*set)(ID3Handle, const char*);
     const char* (*get)(ID3Handle);
@@ -56,7 +57,8 @@ const Text kTexts[] = {
     {"lyrics", setlyrics, getlyrics},
 };
 
-struct Number {
+struct Number
+{
     const char* name;
     int (*set)(ID3Handle, int);
     int (*get)(ID3Handle);
@@ -64,8 +66,12 @@ struct Number {
 };
 
 const Number kNumbers[] = {
-    {"year", setyear, getyear, 1987},     {"track", settrack_nr, gettrack_nr, 3}, {"tracks", settracks, gettracks, 12},
-    {"disc", setcdnr, getcdnr, 1},        {"discs", setcds, getcds, 2},           {"bpm", setbpm, getbpm, 120},
+    {"year", setyear, getyear, 1987},
+    {"track", settrack_nr, gettrack_nr, 3},
+    {"tracks", settracks, gettracks, 12},
+    {"disc", setcdnr, getcdnr, 1},
+    {"discs", setcds, getcds, 2},
+    {"bpm", setbpm, getbpm, 120},
     {"compilation", setcompilation, getcompilation, 1},
 };
 
@@ -75,7 +81,7 @@ QString valueFor(const Text& t)
     return QStringLiteral("%1 – Grüße 東京").arg(QString::fromUtf8(t.name));
 }
 
-} // namespace
+}  // namespace
 
 class TagHandleTest : public QObject
 {
@@ -163,7 +169,7 @@ private slots:
         QCOMPARE(settitle(h, ""), 1);
         QCOMPARE(setcompilation(h, 0), 1);
         QCOMPARE(setyear(h, 0), 1);
-        QCOMPARE(freeID3Info(h), 1); // unsaved changes are written on release
+        QCOMPARE(freeID3Info(h), 1);  // unsaved changes are written on release
         h = loadID3Info(path.constData());
         QVERIFY(h);
         QVERIFY(!gettitle(h));
@@ -225,7 +231,7 @@ private slots:
         QCOMPARE(getartworkheight(h), 30);
         const unsigned char* pixels = getartworkbuf(h);
         QVERIFY(pixels);
-        const int last = (30 * 40 - 1) * 3; // rows are packed: the last pixel ends the buffer
+        const int last = (30 * 40 - 1) * 3;  // rows are packed: the last pixel ends the buffer
         QVERIFY(pixels[last] > 200 && pixels[last + 1] < 60 && pixels[last + 2] < 60);
         QCOMPARE(removeartwork(h), 1);
         QCOMPARE(freeID3Info(h), 1);
@@ -265,7 +271,10 @@ private slots:
             noise.append(char((i * 7919 + 13) % 251));
         QTest::newRow("noise as mp3") << "noise.mp3" << noise;
         QTest::newRow("noise as flac") << "noise.flac" << noise;
-        QTest::newRow("truncated MP4 header") << "cut.m4a" << QByteArray("\0\0\0\x20" "ftypM4A ", 12);
+        QTest::newRow("truncated MP4 header") << "cut.m4a"
+                                              << QByteArray("\0\0\0\x20"
+                                                            "ftypM4A ",
+                                                            12);
     }
 
     void refusesWhatIsNoMediaFile()
@@ -325,7 +334,7 @@ private slots:
         QCOMPARE(settitle(h, "Changed"), 1);
         QCOMPARE(saveID3Info(h), 0);
         QCOMPARE(digest(path), original);
-        QCOMPARE(freeID3Info(h), 0); // the pending change is still not written, and says so
+        QCOMPARE(freeID3Info(h), 0);  // the pending change is still not written, and says so
         QCOMPARE(digest(path), original);
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
 
@@ -349,7 +358,7 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
         ID3Handle h = loadID3Info(utf8(path).constData());
         QVERIFY(h);
-        QCOMPARE(settitle(h, "Original"), 1); // the value it already has
+        QCOMPARE(settitle(h, "Original"), 1);  // the value it already has
         QCOMPARE(saveID3Info(h), 1);
         QCOMPARE(freeID3Info(h), 1);
         struct stat after;
@@ -394,8 +403,7 @@ private slots:
         mediagen::Tags tags;
         tags.cover = QImage(50, 50, QImage::Format_RGB32);
         tags.cover.fill(Qt::green);
-        QVERIFY2(mediagen::writeVideo(file("covered.mp4"), 1000, QSize(640, 360), 15, tags, &error),
-                 qPrintable(error));
+        QVERIFY2(mediagen::writeVideo(file("covered.mp4"), 1000, QSize(640, 360), 15, tags, &error), qPrintable(error));
         QVERIFY2(make("plain.mp4", &error), qPrintable(error));
 
         unsigned char* data = nullptr;
@@ -449,7 +457,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    av_log_set_level(AV_LOG_ERROR); // the encoders' chatter hides test output
+    av_log_set_level(AV_LOG_ERROR);  // the encoders' chatter hides test output
     QGuiApplication app(argc, argv);
     TagHandleTest test;
     return QTest::qExec(&test, argc, argv);

@@ -7,9 +7,9 @@
 
 #include <gpod/itdb.h>
 
-#include "tasks/pcfilewriter.h"
 #include "taskfixture.h"
 #include "tasklist.h"
+#include "tasks/pcfilewriter.h"
 #include "transfer.h"
 #include "transfertask.h"
 #include "virtualdevice.h"
@@ -20,7 +20,10 @@ using taskfixture::addImports;
 using taskfixture::List;
 using taskfixture::Listener;
 
-int noReports(callback_st*) { return 0; }
+int noReports(callback_st*)
+{
+    return 0;
+}
 
 quint32 readBe24(const QByteArray& bytes, int at)
 {
@@ -63,8 +66,8 @@ QStringList databaseFiles(const QString& folder)
         return files;
     }
     for (GList* l = db->tracks; l; l = l->next)
-        files.append(QString::fromUtf8(static_cast<Itdb_Track*>(l->data)->ipod_path).replace(QLatin1Char(':'),
-                                                                                             QLatin1Char('/')));
+        files.append(QString::fromUtf8(static_cast<Itdb_Track*>(l->data)->ipod_path)
+                         .replace(QLatin1Char(':'), QLatin1Char('/')));
     itdb_free(db);
     return files;
 }
@@ -87,9 +90,10 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-}
+}  // namespace
 
-class DeviceWritesTest : public QObject {
+class DeviceWritesTest : public QObject
+{
     Q_OBJECT
 
 private:

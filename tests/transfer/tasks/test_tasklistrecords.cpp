@@ -43,9 +43,10 @@ void freeList(tasklist_st* head)
     }
 }
 
-}
+}  // namespace
 
-class TaskListRecordsTest : public QObject {
+class TaskListRecordsTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -64,8 +65,8 @@ private slots:
                                                     << QStringList {QStringLiteral("item 1"), QStringLiteral("item 3")};
         QTest::newRow("100 shows 99") << QList<int> {3, 3} << 100.0 << 99 << 2 << 0 << QString() << QStringList {};
         QTest::newRow("above 100 shows 99") << QList<int> {3} << 250.0 << 99 << 1 << 0 << QString() << QStringList {};
-        QTest::newRow("last running item is current") << QList<int> {7, 0, 7} << 0.0 << 0 << 0 << 0
-                                                      << QStringLiteral("item 3") << QStringList {};
+        QTest::newRow("last running item is current")
+            << QList<int> {7, 0, 7} << 0.0 << 0 << 0 << 0 << QStringLiteral("item 3") << QStringList {};
     }
 
     void percentRecord()

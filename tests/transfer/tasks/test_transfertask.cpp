@@ -18,9 +18,9 @@
 #include <unistd.h>
 
 #include "mediagen.h"
-#include "tasks/pcfilewriter.h"
 #include "taskfixture.h"
 #include "tasklist.h"
+#include "tasks/pcfilewriter.h"
 #include "transfer.h"
 #include "transfertask.h"
 #include "virtualdevice.h"
@@ -35,7 +35,8 @@ using taskfixture::readAll;
 using taskfixture::trackFile;
 
 // What the engine reported; `hook` runs on the engine's thread inside the callback.
-struct Reports {
+struct Reports
+{
     QMutex mutex;
     QList<int> events;
     std::function<void(const callback_st*)> hook;
@@ -51,7 +52,11 @@ struct Reports {
             self->hook(record);
         return 0;
     }
-    QList<int> list() { QMutexLocker l(&mutex); return events; }
+    QList<int> list()
+    {
+        QMutexLocker l(&mutex);
+        return events;
+    }
     int count(int event) { return int(list().count(event)); }
 };
 
@@ -72,7 +77,8 @@ QStringList filesIn(const QString& folder)
 }
 
 // The tracks a fresh parse of the device's database names: title -> track.
-struct ParsedTrack {
+struct ParsedTrack
+{
     QString artist, album, file;
     int durationMs = 0;
 };
@@ -117,9 +123,10 @@ bool setUnchangeable(const QString& folder, bool on)
     return done;
 }
 
-}
+}  // namespace
 
-class TransferTaskTest : public QObject {
+class TransferTaskTest : public QObject
+{
     Q_OBJECT
 
 private:
@@ -151,7 +158,8 @@ private:
     }
 
     // Three songs on a new device and the list that exports them into a new folder.
-    struct ExportRun {
+    struct ExportRun
+    {
         QString folder;
         QList<IPodMediaItem*> tracks;
         QString out;
@@ -296,7 +304,8 @@ private slots:
             list.at(1)->replace_target = 1;
         if (fault == QLatin1String("long")) {
             free(list.at(1)->target);
-            list.at(1)->target = strdup(QDir(out).filePath(QString(250, QLatin1Char('n')) + QStringLiteral(".m4a")).toUtf8().constData());
+            list.at(1)->target = strdup(
+                QDir(out).filePath(QString(250, QLatin1Char('n')) + QStringLiteral(".m4a")).toUtf8().constData());
         }
         TransferTask task;
         Reports reports;
@@ -323,8 +332,8 @@ private slots:
             return;
         // Whole files only, no temporary one; an existing file survives unless replacing was asked for.
         QStringList names = QDir(out).entryList(QDir::Files | QDir::Hidden);
-        const bool sourceFault = fault == QLatin1String("source") || fault == QLatin1String("shrink")
-                                 || fault == QLatin1String("rewrite");
+        const bool sourceFault =
+            fault == QLatin1String("source") || fault == QLatin1String("shrink") || fault == QLatin1String("rewrite");
         const int whole = fault == QLatin1String("full") ? 0 : sourceFault ? 2 : 3;
         QVERIFY2(names.size() == whole, qPrintable(names.join(QLatin1Char(','))));
         if (fault == QLatin1String("exists"))
@@ -364,7 +373,8 @@ private slots:
         PcFileWriter::setBlockHook([&](const QString& source, const QString&) {
             if (source != second || changed)
                 return;
-            changed = replaced ? QDir().rename(run.out, moved) && QDir().mkpath(run.out) : setUnchangeable(run.out, true);
+            changed =
+                replaced ? QDir().rename(run.out, moved) && QDir().mkpath(run.out) : setUnchangeable(run.out, true);
         });
         TransferTask task;
         Reports reports;
@@ -444,7 +454,8 @@ private slots:
         TransferTask task;
         Reports reports;
         bool writtenPerItem = false;
-        watchWritesPerItem(&reports, QDir(folder).filePath(QStringLiteral("iPod_Control/iTunes/iTunesDB")), &writtenPerItem);
+        watchWritesPerItem(&reports, QDir(folder).filePath(QStringLiteral("iPod_Control/iTunes/iTunesDB")),
+                           &writtenPerItem);
         QVERIFY(runToEnd(&task, &list, &reports));
         QCOMPARE(list.statuses(), (QList<int> {3, 3}));
         QVERIFY(!writtenPerItem);
@@ -459,15 +470,18 @@ private slots:
         IIPod* device = openDevice(&folder);
         QVERIFY(device);
         const QString staging = newFolder(QStringLiteral("staging"));
-        struct Source {
+        struct Source
+        {
             QString path;
             int kind, mask, durationMs;
         };
-        QList<Source> sources {{makeTone(staging, QStringLiteral("a.m4a"), QStringLiteral("Aac Song"), 900), 1, 1, 900}};
+        QList<Source> sources {
+            {makeTone(staging, QStringLiteral("a.m4a"), QStringLiteral("Aac Song"), 900), 1, 1, 900}};
         if (mediagen::hasMp3Encoder())
             sources.append({makeTone(staging, QStringLiteral("b.mp3"), QStringLiteral("Mp3 Song"), 1200), 1, 1, 1200});
         else
-            sources.append({makeTone(staging, QStringLiteral("b.m4r"), QStringLiteral("Mp3 Song"), 1200), 7, 0x4000, 1200});
+            sources.append(
+                {makeTone(staging, QStringLiteral("b.m4r"), QStringLiteral("Mp3 Song"), 1200), 7, 0x4000, 1200});
         mediagen::Tags tags;
         tags.title = QStringLiteral("Clip");
         tags.artist = QStringLiteral("Harbor Band");
@@ -483,12 +497,14 @@ private slots:
         TransferTask task;
         Reports reports;
         bool writtenPerItem = false;
-        watchWritesPerItem(&reports, QDir(folder).filePath(QStringLiteral("iPod_Control/iTunes/iTunesDB")), &writtenPerItem);
+        watchWritesPerItem(&reports, QDir(folder).filePath(QStringLiteral("iPod_Control/iTunes/iTunesDB")),
+                           &writtenPerItem);
         QVERIFY(runToEnd(&task, &list, &reports));
         QCOMPARE(list.statuses(), (QList<int> {3, 3, 3}));
         QVERIFY(!writtenPerItem);
         const QMap<QString, ParsedTrack> parsed = parseTracks(folder);
-        QCOMPARE(parsed.keys(), (QStringList {QStringLiteral("Aac Song"), QStringLiteral("Clip"), QStringLiteral("Mp3 Song")}));
+        QCOMPARE(parsed.keys(),
+                 (QStringList {QStringLiteral("Aac Song"), QStringLiteral("Clip"), QStringLiteral("Mp3 Song")}));
         for (const ParsedTrack& track : parsed) {
             QCOMPARE(track.artist, QStringLiteral("Harbor Band"));
             QCOMPARE(track.album, QStringLiteral("Tide"));
@@ -496,8 +512,8 @@ private slots:
         }
         for (const Source& source : sources) {
             const QString title = source.path.endsWith(QLatin1String(".mp4")) ? QStringLiteral("Clip")
-                                : source.path.endsWith(QLatin1String("a.m4a")) ? QStringLiteral("Aac Song")
-                                                                               : QStringLiteral("Mp3 Song");
+                : source.path.endsWith(QLatin1String("a.m4a"))                ? QStringLiteral("Aac Song")
+                                                                              : QStringLiteral("Mp3 Song");
             QVERIFY2(qAbs(parsed.value(title).durationMs - source.durationMs) < 150, qPrintable(title));
         }
     }
@@ -510,7 +526,8 @@ private slots:
         const QString staging = newFolder(QStringLiteral("staging"));
         List list;
         for (int i = 1; i <= 3; ++i) {
-            const QString path = makeTone(staging, QStringLiteral("i%1.m4a").arg(i), QStringLiteral("Import %1").arg(i));
+            const QString path =
+                makeTone(staging, QStringLiteral("i%1.m4a").arg(i), QStringLiteral("Import %1").arg(i));
             addImport(&list, device, path, TaskKindMusic, TaskMaskAudio);
         }
         TransferTask task;
@@ -577,7 +594,8 @@ private slots:
         for (int i = 1; i <= 2; ++i) {
             const QString path = QDir(staging).filePath(QStringLiteral("p%1.jpg").arg(i));
             QString error;
-            QVERIFY2(mediagen::writePicture(path, QSize(320, 240), i == 1 ? Qt::red : Qt::blue, QString(), &error), qPrintable(error));
+            QVERIFY2(mediagen::writePicture(path, QSize(320, 240), i == 1 ? Qt::red : Qt::blue, QString(), &error),
+                     qPrintable(error));
             taskitem_st* item = imports.append(TaskPictureToAlbum, path);
             item->device = device;
             item->kind = TaskKindAlbumPicture;
@@ -596,7 +614,8 @@ private slots:
         IPodPlaylist* album = nullptr;
         for (objlist_st* n = device->playlists(); n; n = n->next) {
             auto* list = static_cast<IPodPlaylist*>(n->object);
-            if (list->type() == 3 && wide([list](wchar_t* b, int c) { return list->name(b, c); }) == QLatin1String("Trip"))
+            if (list->type() == 3
+                && wide([list](wchar_t* b, int c) { return list->name(b, c); }) == QLatin1String("Trip"))
                 album = list;
         }
         QVERIFY(album);

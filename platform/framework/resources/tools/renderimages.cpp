@@ -86,7 +86,7 @@ QImage preview(bool audio)
         p.drawEllipse(QPointF(195, 150), 18, 13);
         p.drawRect(QRectF(148, 80, 6, 80));
         p.drawRect(QRectF(208, 70, 6, 80));
-        p.drawPolygon(QPolygonF({ QPointF(148, 80), QPointF(214, 70), QPointF(214, 84), QPointF(148, 94) }));
+        p.drawPolygon(QPolygonF({QPointF(148, 80), QPointF(214, 70), QPointF(214, 84), QPointF(148, 94)}));
     } else {
         // A play mark in a ring.
         p.setPen(QPen(QColor(255, 255, 255, 70), 6));
@@ -94,12 +94,12 @@ QImage preview(bool audio)
         p.drawEllipse(QPointF(160, 120), 48, 48);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 70));
-        p.drawPolygon(QPolygonF({ QPointF(146, 96), QPointF(182, 120), QPointF(146, 144) }));
+        p.drawPolygon(QPolygonF({QPointF(146, 96), QPointF(182, 120), QPointF(146, 144)}));
     }
     return image;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -11,7 +11,10 @@
 #include <cstring>
 
 CameraItem::CameraItem(const QString& path, const QString& devicePath, qint64 id, bool video)
-    : m_path(path), m_devicePath(devicePath), m_id(id), m_video(video)
+    : m_path(path)
+    , m_devicePath(devicePath)
+    , m_id(id)
+    , m_video(video)
 {
 }
 
@@ -27,9 +30,15 @@ bool CameraItem::isVideoFile(const QString& suffix)
     return videos.contains(suffix.toLower());
 }
 
-bool CameraItem::name(wchar_t* buffer, int capacity) { return fillWide(buffer, capacity, QFileInfo(m_path).fileName()); }
+bool CameraItem::name(wchar_t* buffer, int capacity)
+{
+    return fillWide(buffer, capacity, QFileInfo(m_path).fileName());
+}
 
-qint64 CameraItem::size() { return QFileInfo(m_path).size(); }
+qint64 CameraItem::size()
+{
+    return QFileInfo(m_path).size();
+}
 
 int CameraItem::duration()
 {
@@ -47,7 +56,10 @@ bool CameraItem::filePath(wchar_t* buffer, int capacity)
     return fillWide(buffer, capacity, m_path, QFileInfo::exists(m_path));
 }
 
-bool CameraItem::deviceFilePath(wchar_t* buffer, int capacity) { return fillWide(buffer, capacity, m_devicePath); }
+bool CameraItem::deviceFilePath(wchar_t* buffer, int capacity)
+{
+    return fillWide(buffer, capacity, m_devicePath);
+}
 
 void* CameraItem::getImageData(PhotoImageInfo* info)
 {
@@ -70,13 +82,23 @@ void* CameraItem::getImageData(PhotoImageInfo* info)
         // QImageReader reports the EXIF orientation as a transformation.
         QImageReader reader(m_path);
         switch (reader.transformation()) {
-        case QImageIOHandler::TransformationRotate180: info->orientation = 3; break;
-        case QImageIOHandler::TransformationRotate90: info->orientation = 6; break;
-        case QImageIOHandler::TransformationRotate270: info->orientation = 8; break;
-        default: break;
+        case QImageIOHandler::TransformationRotate180:
+            info->orientation = 3;
+            break;
+        case QImageIOHandler::TransformationRotate90:
+            info->orientation = 6;
+            break;
+        case QImageIOHandler::TransformationRotate270:
+            info->orientation = 8;
+            break;
+        default:
+            break;
         }
     }
     return data;
 }
 
-void CameraItem::releaseImageData(void* data) { std::free(data); }
+void CameraItem::releaseImageData(void* data)
+{
+    std::free(data);
+}

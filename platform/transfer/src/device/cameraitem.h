@@ -5,7 +5,8 @@
 #include "ipodcameraitem.h"
 
 // A file of DCIM/: a camera-roll picture or a camera-shot video.
-class CameraItem : public IPodCameraItem {
+class CameraItem : public IPodCameraItem
+{
 public:
     CameraItem(const QString& path, const QString& devicePath, qint64 id, bool video);
 

@@ -13,7 +13,7 @@ quint32 readLe32(const char* p)
         | (quint32(quint8(p[3])) << 24);
 }
 
-}
+}  // namespace
 
 bool DatabaseCheck::hasSoundHeader(const QString& path, const char magic[4], bool exactLength)
 {

@@ -5,7 +5,8 @@
 #include <gpod/itdb.h>
 
 // Checks of a device's database files before and after libgpod reads them.
-class DatabaseCheck {
+class DatabaseCheck
+{
 public:
     // The file starts with a record of `magic` ("mhbd", "mhfd") whose header
     // and total lengths fit the file; false for a truncated, zeroed or foreign file.

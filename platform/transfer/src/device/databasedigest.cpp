@@ -20,11 +20,12 @@ constexpr qint64 blockSize = 512 * 1024;
 constexpr int maxThreads = 16;
 constexpr auto algorithm = QCryptographicHash::Blake2b_256;
 
-struct Block {
+struct Block
+{
     int file = 0;
     qint64 offset = 0;
     qint64 length = 0;
-    QByteArray digest;   // empty when the block could not be read whole
+    QByteArray digest;  // empty when the block could not be read whole
 };
 
 // Read in pieces small enough to stay in the cache and out of the allocator's mapped chunks.
@@ -35,7 +36,8 @@ QByteArray hashBlock(int fd, const Block& block, char* buffer)
     QCryptographicHash hash(algorithm);
     qint64 done = 0;
     while (done < block.length) {
-        const ssize_t n = ::pread(fd, buffer, size_t(std::min(pieceSize, block.length - done)), off_t(block.offset + done));
+        const ssize_t n =
+            ::pread(fd, buffer, size_t(std::min(pieceSize, block.length - done)), off_t(block.offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -55,7 +57,7 @@ void appendNumber(QCryptographicHash& hash, qint64 value)
     hash.addData(QByteArrayView(bytes, 8));
 }
 
-}
+}  // namespace
 
 DatabaseDigest DatabaseDigest::compute(const QList<Input>& inputs)
 {
@@ -73,7 +75,7 @@ DatabaseDigest DatabaseDigest::compute(const QList<Input>& inputs)
                 fds[size_t(i)] = fd;
                 stamp = FileStamp::of(fd);
             } else if (errno != ENOENT && errno != ENOTDIR) {
-                readable = false;   // there but unreadable: nothing can be said of it
+                readable = false;  // there but unreadable: nothing can be said of it
             }
         }
         digest.m_stamps.append(stamp);
@@ -88,8 +90,8 @@ DatabaseDigest DatabaseDigest::compute(const QList<Input>& inputs)
             for (size_t k = next++; k < blocks.size(); k = next++)
                 blocks[k].digest = hashBlock(fds[size_t(blocks[k].file)], blocks[k], buffer.data());
         };
-        const int threads = int(std::min<size_t>(size_t(std::clamp(int(std::thread::hardware_concurrency()), 1, maxThreads)),
-                                                 blocks.size()));
+        const int threads = int(std::min<size_t>(
+            size_t(std::clamp(int(std::thread::hardware_concurrency()), 1, maxThreads)), blocks.size()));
         std::vector<std::thread> pool;
         for (int t = 1; t < threads; ++t)
             pool.emplace_back(work);

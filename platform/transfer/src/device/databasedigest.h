@@ -10,11 +10,13 @@
 // A digest of every file one libgpod parse reads, over their bytes. Files
 // are named by their role on the device ("iTunes/iTunesDB"), not by their
 // path, so the same databases give the same digest on any mount point.
-class DatabaseDigest {
+class DatabaseDigest
+{
 public:
-    struct Input {
+    struct Input
+    {
         QString role;
-        QString path;   // a missing file is part of the digest too
+        QString path;  // a missing file is part of the digest too
     };
 
     static DatabaseDigest compute(const QList<Input>& inputs);

@@ -7,9 +7,13 @@
 
 // What the objects of one device share: its folder, its lock and the change
 // marks that tell the next commit what to write.
-class DeviceContext {
+class DeviceContext
+{
 public:
-    explicit DeviceContext(const QString& root) : m_root(root) {}
+    explicit DeviceContext(const QString& root)
+        : m_root(root)
+    {
+    }
 
     QRecursiveMutex* mutex() { return &m_mutex; }
     QString root() const { return m_root; }

@@ -63,7 +63,8 @@ QString mountFsType(const QString& root)
             continue;
         QString point = QString::fromUtf8(f[1]);
         point.replace(QStringLiteral("\\040"), QStringLiteral(" "));
-        if ((canonical == point || canonical.startsWith(point.endsWith(QLatin1Char('/')) ? point : point + QLatin1Char('/')))
+        if ((canonical == point
+             || canonical.startsWith(point.endsWith(QLatin1Char('/')) ? point : point + QLatin1Char('/')))
             && point.size() >= best.size()) {
             best = point;
             type = QString::fromUtf8(f[2]);
@@ -72,11 +73,13 @@ QString mountFsType(const QString& root)
     return type;
 }
 
-}
+}  // namespace
 
 double DeviceFolderFacts::freeSpaceKB(const QString& root)
 {
-    struct statvfs s {};
+    struct statvfs s
+    {
+    };
     if (statvfs(QFile::encodeName(root).constData(), &s) != 0)
         return 0;
     return double(s.f_bavail) * double(s.f_frsize) / 1024.0;
@@ -100,7 +103,8 @@ DeviceFolderFacts DeviceFolderFacts::read(const QString& root)
     if (facts.osVersion.isEmpty())
         facts.osVersion = buildIdVersion(sysInfoValue(sysInfo, QStringLiteral("visibleBuildID")));
 
-    const QString extendedPath = DevicePaths::resolveRelative(root, control + QStringLiteral("/Device/SysInfoExtended"));
+    const QString extendedPath =
+        DevicePaths::resolveRelative(root, control + QStringLiteral("/Device/SysInfoExtended"));
     if (!extendedPath.isEmpty()) {
         QFile file(extendedPath);
         if (file.open(QIODevice::ReadOnly)) {
@@ -124,7 +128,9 @@ DeviceFolderFacts DeviceFolderFacts::read(const QString& root)
         }
     }
     facts.diskFormat = mountFsType(root);
-    struct statvfs s {};
+    struct statvfs s
+    {
+    };
     if (statvfs(QFile::encodeName(root).constData(), &s) == 0) {
         facts.totalKB = double(s.f_blocks) * double(s.f_frsize) / 1024.0;
         facts.freeKB = double(s.f_bavail) * double(s.f_frsize) / 1024.0;

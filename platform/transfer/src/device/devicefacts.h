@@ -4,7 +4,8 @@
 
 // Facts read from a device folder's own files and its file system:
 // SysInfo / SysInfoExtended, the mount table, statvfs.
-struct DeviceFolderFacts {
+struct DeviceFolderFacts
+{
     QString productType;
     QString serialNumber;
     QString firewireGuid;

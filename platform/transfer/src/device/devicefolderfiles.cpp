@@ -15,9 +15,12 @@ bool isRecordingFile(const QString& suffix)
     return sounds.contains(suffix.toLower());
 }
 
-}
+}  // namespace
 
-QString DeviceFolderFiles::cameraFolder(const QString& root) { return QDir(root).filePath(QStringLiteral("DCIM")); }
+QString DeviceFolderFiles::cameraFolder(const QString& root)
+{
+    return QDir(root).filePath(QStringLiteral("DCIM"));
+}
 
 QString DeviceFolderFiles::recordingsFolder(const QString& root)
 {

@@ -7,9 +7,11 @@
 // The plain files of a device folder that are listed without a database: the
 // camera's pictures and videos in DCIM/ and the voice memos in Recordings/.
 // Only files inside the device folder are given, also where links point.
-class DeviceFolderFiles {
+class DeviceFolderFiles
+{
 public:
-    struct CameraFile {
+    struct CameraFile
+    {
         QString path;
         bool video;
     };

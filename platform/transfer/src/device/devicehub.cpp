@@ -8,9 +8,15 @@
 #include "gpoddevice.h"
 #include "tasks/taskdevices.h"
 
-DeviceHub::DeviceHub(QObject* parent) : QObject(parent) {}
+DeviceHub::DeviceHub(QObject* parent)
+    : QObject(parent)
+{
+}
 
-DeviceHub::~DeviceHub() { deleteDevices(); }
+DeviceHub::~DeviceHub()
+{
+    deleteDevices();
+}
 
 void DeviceHub::addListener(IPodListener* listener)
 {

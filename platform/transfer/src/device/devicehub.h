@@ -15,7 +15,8 @@ class GpodDevice;
 
 // On the layer's thread: turns folders arriving and leaving into device
 // objects and listener events.
-class DeviceHub : public QObject {
+class DeviceHub : public QObject
+{
     Q_OBJECT
 public:
     explicit DeviceHub(QObject* parent = nullptr);

@@ -17,5 +17,6 @@ void DeviceLog::write(const QString& line)
     QFile file(QDir(folder).filePath(QStringLiteral("transfer.log")));
     if (!file.open(QIODevice::Append | QIODevice::Text))
         return;
-    file.write((QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + QLatin1Char(' ') + line + QLatin1Char('\n')).toUtf8());
+    file.write((QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + QLatin1Char(' ') + line + QLatin1Char('\n'))
+                   .toUtf8());
 }

@@ -4,7 +4,8 @@
 
 // Appends lines to "transfer.log" in the folder named by LOG_PATH_TRANSFER;
 // nothing when the variable is unset.
-class DeviceLog {
+class DeviceLog
+{
 public:
     static void write(const QString& line);
 };

@@ -7,12 +7,15 @@
 #include "devicewatcher.h"
 #include "gpoddevice.h"
 
-DeviceMedium::DeviceMedium() : m_hub(new DeviceHub), m_watcher(new DeviceWatcher)
+DeviceMedium::DeviceMedium()
+    : m_hub(new DeviceHub)
+    , m_watcher(new DeviceWatcher)
 {
     m_thread.setObjectName(QStringLiteral("transfer-devices"));
     m_hub->moveToThread(&m_thread);
     m_watcher->moveToThread(&m_thread);
-    QObject::connect(m_watcher, &DeviceWatcher::folderArrived, m_hub, &DeviceHub::onFolderArrived, Qt::QueuedConnection);
+    QObject::connect(m_watcher, &DeviceWatcher::folderArrived, m_hub, &DeviceHub::onFolderArrived,
+                     Qt::QueuedConnection);
     QObject::connect(m_watcher, &DeviceWatcher::folderLeft, m_hub, &DeviceHub::onFolderLeft, Qt::QueuedConnection);
     m_thread.start();
 }
@@ -32,8 +35,10 @@ bool DeviceMedium::shutdown()
     m_hub->stop();
     if (QThread::currentThread() == &m_thread) {
         // Called from inside notify(): the thread cannot be waited for on itself.
-        qWarning("transfer: Uninitialize_IPodBase called on the layer's own thread; the layer stops when notify returns");
-        QMetaObject::invokeMethod(m_watcher, [watcher = m_watcher] { delete watcher; }, Qt::QueuedConnection);
+        qWarning(
+            "transfer: Uninitialize_IPodBase called on the layer's own thread; the layer stops when notify returns");
+        QMetaObject::invokeMethod(
+            m_watcher, [watcher = m_watcher] { delete watcher; }, Qt::QueuedConnection);
         m_thread.quit();
         m_watcher = nullptr;
         return false;
@@ -81,9 +86,15 @@ void DeviceMedium::addListener(IPodListener* listener)
     }
 }
 
-bool DeviceMedium::readyCheck1() { return m_thread.isRunning() && !m_shutDown; }
+bool DeviceMedium::readyCheck1()
+{
+    return m_thread.isRunning() && !m_shutDown;
+}
 
-bool DeviceMedium::readyCheck2() { return m_started && m_watcher && m_watcher->sourcesWatched(); }
+bool DeviceMedium::readyCheck2()
+{
+    return m_started && m_watcher && m_watcher->sourcesWatched();
+}
 
 void DeviceMedium::releaseIPod(IIPod* iPod)
 {

@@ -9,7 +9,8 @@ class DeviceWatcher;
 
 // The layer's medium: its own thread with an event loop, on which the
 // watcher finds folders and the hub reports devices.
-class DeviceMedium : public IPodMedium {
+class DeviceMedium : public IPodMedium
+{
 public:
     DeviceMedium();
     ~DeviceMedium() override;

@@ -2,7 +2,8 @@
 
 namespace {
 
-struct GenerationRow {
+struct GenerationRow
+{
     Itdb_IpodGeneration generation;
     int modelCode;
     const char* name;
@@ -48,7 +49,8 @@ const GenerationRow generationRows[] = {
     {ITDB_IPOD_GENERATION_IPAD_1, 31, "IPAD_1", C::ChecksumHash72, true, true, false, true, false, true},
 };
 
-struct ProductRow {
+struct ProductRow
+{
     const char* productType;
     int modelCode;
     int colorCode;
@@ -58,69 +60,111 @@ struct ProductRow {
 
 // iOS devices named by their product type (SysInfoExtended / SysInfo "ProductType").
 const ProductRow productRows[] = {
-    {"iPod1,1", 20, 36, "TOUCH_1", false},   {"iPod2,1", 23, 36, "TOUCH_2", false},
-    {"iPod3,1", 30, 36, "TOUCH_3", false},   {"iPod4,1", 32, 36, "TOUCH_4", false},
-    {"iPod5,1", 41, 36, "TOUCH_5", false},   {"iPhone1,1", 21, 26, "IPHONE_1", true},
-    {"iPhone1,2", 24, 39, "IPHONE_2", true}, {"iPhone2,1", 25, 39, "IPHONE_3", true},
-    {"iPhone3,1", 26, 39, "IPHONE_4", true}, {"iPhone3,3", 35, 45, "IPHONE_4", true},
+    {"iPod1,1", 20, 36, "TOUCH_1", false},    {"iPod2,1", 23, 36, "TOUCH_2", false},
+    {"iPod3,1", 30, 36, "TOUCH_3", false},    {"iPod4,1", 32, 36, "TOUCH_4", false},
+    {"iPod5,1", 41, 36, "TOUCH_5", false},    {"iPhone1,1", 21, 26, "IPHONE_1", true},
+    {"iPhone1,2", 24, 39, "IPHONE_2", true},  {"iPhone2,1", 25, 39, "IPHONE_3", true},
+    {"iPhone3,1", 26, 39, "IPHONE_4", true},  {"iPhone3,3", 35, 45, "IPHONE_4", true},
     {"iPhone4,1", 27, 39, "IPHONE_4S", true}, {"iPhone5,1", 40, 39, "IPHONE_5", true},
-    {"iPhone5,2", 40, 39, "IPHONE_5", true}, {"iPad1,1", 31, 40, "IPAD_1", false},
-    {"iPad2,1", 34, 43, "IPAD_2", false},    {"iPad2,2", 34, 43, "IPAD_2", false},
-    {"iPad2,3", 34, 43, "IPAD_2", false},    {"iPad2,4", 34, 43, "IPAD_2", false},
-    {"iPad2,5", 38, 48, "IPAD_MINI", false}, {"iPad3,1", 37, 47, "IPAD_3", false},
-    {"iPad3,2", 37, 47, "IPAD_3", false},    {"iPad3,3", 37, 47, "IPAD_3", false},
+    {"iPhone5,2", 40, 39, "IPHONE_5", true},  {"iPad1,1", 31, 40, "IPAD_1", false},
+    {"iPad2,1", 34, 43, "IPAD_2", false},     {"iPad2,2", 34, 43, "IPAD_2", false},
+    {"iPad2,3", 34, 43, "IPAD_2", false},     {"iPad2,4", 34, 43, "IPAD_2", false},
+    {"iPad2,5", 38, 48, "IPAD_MINI", false},  {"iPad3,1", 37, 47, "IPAD_3", false},
+    {"iPad3,2", 37, 47, "IPAD_3", false},     {"iPad3,3", 37, 47, "IPAD_3", false},
     {"iPad3,4", 39, 49, "IPAD_4", false},
 };
 
 int colorFor(Itdb_IpodModel model)
 {
     switch (model) {
-    case ITDB_IPOD_MODEL_COLOR: return 2;
-    case ITDB_IPOD_MODEL_COLOR_U2: return 3;
-    case ITDB_IPOD_MODEL_REGULAR: return 4;
-    case ITDB_IPOD_MODEL_REGULAR_U2: return 5;
-    case ITDB_IPOD_MODEL_MINI: return 6;
-    case ITDB_IPOD_MODEL_MINI_BLUE: return 7;
-    case ITDB_IPOD_MODEL_MINI_PINK: return 8;
-    case ITDB_IPOD_MODEL_MINI_GREEN: return 9;
-    case ITDB_IPOD_MODEL_MINI_GOLD: return 10;
-    case ITDB_IPOD_MODEL_SHUFFLE: return 11;
-    case ITDB_IPOD_MODEL_NANO_WHITE: return 12;
-    case ITDB_IPOD_MODEL_NANO_BLACK: return 13;
-    case ITDB_IPOD_MODEL_VIDEO_WHITE: return 14;
-    case ITDB_IPOD_MODEL_VIDEO_BLACK: return 15;
-    case ITDB_IPOD_MODEL_MOBILE_1: return 16;
-    case ITDB_IPOD_MODEL_VIDEO_U2: return 17;
-    case ITDB_IPOD_MODEL_NANO_SILVER: return 18;
-    case ITDB_IPOD_MODEL_NANO_BLUE: return 19;
-    case ITDB_IPOD_MODEL_NANO_GREEN: return 20;
-    case ITDB_IPOD_MODEL_NANO_PINK: return 21;
-    case ITDB_IPOD_MODEL_NANO_RED: return 22;
-    case ITDB_IPOD_MODEL_NANO_YELLOW: return 23;
-    case ITDB_IPOD_MODEL_NANO_PURPLE: return 24;
-    case ITDB_IPOD_MODEL_NANO_ORANGE: return 25;
-    case ITDB_IPOD_MODEL_IPHONE_1: return 26;
-    case ITDB_IPOD_MODEL_SHUFFLE_SILVER: return 27;
-    case ITDB_IPOD_MODEL_SHUFFLE_PINK: return 28;
-    case ITDB_IPOD_MODEL_SHUFFLE_BLUE: return 29;
-    case ITDB_IPOD_MODEL_SHUFFLE_GREEN: return 30;
-    case ITDB_IPOD_MODEL_SHUFFLE_ORANGE: return 31;
-    case ITDB_IPOD_MODEL_SHUFFLE_PURPLE: return 32;
-    case ITDB_IPOD_MODEL_SHUFFLE_RED: return 33;
-    case ITDB_IPOD_MODEL_CLASSIC_SILVER: return 34;
-    case ITDB_IPOD_MODEL_CLASSIC_BLACK: return 35;
-    case ITDB_IPOD_MODEL_TOUCH_SILVER: return 36;
-    case ITDB_IPOD_MODEL_SHUFFLE_BLACK: return 37;
-    case ITDB_IPOD_MODEL_IPHONE_WHITE: return 38;
-    case ITDB_IPOD_MODEL_IPHONE_BLACK: return 39;
-    case ITDB_IPOD_MODEL_IPAD: return 40;
-    case ITDB_IPOD_MODEL_SHUFFLE_GOLD: return 41;
-    case ITDB_IPOD_MODEL_SHUFFLE_STAINLESS: return 42;
-    default: return 0;
+    case ITDB_IPOD_MODEL_COLOR:
+        return 2;
+    case ITDB_IPOD_MODEL_COLOR_U2:
+        return 3;
+    case ITDB_IPOD_MODEL_REGULAR:
+        return 4;
+    case ITDB_IPOD_MODEL_REGULAR_U2:
+        return 5;
+    case ITDB_IPOD_MODEL_MINI:
+        return 6;
+    case ITDB_IPOD_MODEL_MINI_BLUE:
+        return 7;
+    case ITDB_IPOD_MODEL_MINI_PINK:
+        return 8;
+    case ITDB_IPOD_MODEL_MINI_GREEN:
+        return 9;
+    case ITDB_IPOD_MODEL_MINI_GOLD:
+        return 10;
+    case ITDB_IPOD_MODEL_SHUFFLE:
+        return 11;
+    case ITDB_IPOD_MODEL_NANO_WHITE:
+        return 12;
+    case ITDB_IPOD_MODEL_NANO_BLACK:
+        return 13;
+    case ITDB_IPOD_MODEL_VIDEO_WHITE:
+        return 14;
+    case ITDB_IPOD_MODEL_VIDEO_BLACK:
+        return 15;
+    case ITDB_IPOD_MODEL_MOBILE_1:
+        return 16;
+    case ITDB_IPOD_MODEL_VIDEO_U2:
+        return 17;
+    case ITDB_IPOD_MODEL_NANO_SILVER:
+        return 18;
+    case ITDB_IPOD_MODEL_NANO_BLUE:
+        return 19;
+    case ITDB_IPOD_MODEL_NANO_GREEN:
+        return 20;
+    case ITDB_IPOD_MODEL_NANO_PINK:
+        return 21;
+    case ITDB_IPOD_MODEL_NANO_RED:
+        return 22;
+    case ITDB_IPOD_MODEL_NANO_YELLOW:
+        return 23;
+    case ITDB_IPOD_MODEL_NANO_PURPLE:
+        return 24;
+    case ITDB_IPOD_MODEL_NANO_ORANGE:
+        return 25;
+    case ITDB_IPOD_MODEL_IPHONE_1:
+        return 26;
+    case ITDB_IPOD_MODEL_SHUFFLE_SILVER:
+        return 27;
+    case ITDB_IPOD_MODEL_SHUFFLE_PINK:
+        return 28;
+    case ITDB_IPOD_MODEL_SHUFFLE_BLUE:
+        return 29;
+    case ITDB_IPOD_MODEL_SHUFFLE_GREEN:
+        return 30;
+    case ITDB_IPOD_MODEL_SHUFFLE_ORANGE:
+        return 31;
+    case ITDB_IPOD_MODEL_SHUFFLE_PURPLE:
+        return 32;
+    case ITDB_IPOD_MODEL_SHUFFLE_RED:
+        return 33;
+    case ITDB_IPOD_MODEL_CLASSIC_SILVER:
+        return 34;
+    case ITDB_IPOD_MODEL_CLASSIC_BLACK:
+        return 35;
+    case ITDB_IPOD_MODEL_TOUCH_SILVER:
+        return 36;
+    case ITDB_IPOD_MODEL_SHUFFLE_BLACK:
+        return 37;
+    case ITDB_IPOD_MODEL_IPHONE_WHITE:
+        return 38;
+    case ITDB_IPOD_MODEL_IPHONE_BLACK:
+        return 39;
+    case ITDB_IPOD_MODEL_IPAD:
+        return 40;
+    case ITDB_IPOD_MODEL_SHUFFLE_GOLD:
+        return 41;
+    case ITDB_IPOD_MODEL_SHUFFLE_STAINLESS:
+        return 42;
+    default:
+        return 0;
     }
 }
 
-}
+}  // namespace
 
 DeviceModelFacts DeviceModelTable::lookup(const Itdb_IpodInfo* info, const QString& productType)
 {

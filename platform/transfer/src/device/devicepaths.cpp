@@ -11,7 +11,8 @@ QString matchComponent(const QString& folder, const QString& name)
     const QString direct = folder + QLatin1Char('/') + name;
     if (QFileInfo::exists(direct) || QFileInfo(direct).isSymLink())
         return direct;
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return folder + QLatin1Char('/') + entry;
@@ -19,7 +20,7 @@ QString matchComponent(const QString& folder, const QString& name)
     return QString();
 }
 
-}
+}  // namespace
 
 bool DevicePaths::isInside(const QString& root, const QString& path)
 {

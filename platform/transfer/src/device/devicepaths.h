@@ -3,7 +3,8 @@
 #include <QString>
 
 // Resolves paths a device database names, inside the device folder only.
-class DevicePaths {
+class DevicePaths
+{
 public:
     // ":iPod_Control:Music:F00:ABCD.mp3" -> absolute path of an existing
     // regular file inside `root`; empty when the path leaves the folder

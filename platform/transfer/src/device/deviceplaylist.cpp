@@ -6,7 +6,10 @@
 #include "widetext.h"
 
 DevicePlaylist::DevicePlaylist(DeviceContext* context, int type, qint64 id, Members members)
-    : m_context(context), m_type(type), m_id(id), m_kind(members)
+    : m_context(context)
+    , m_type(type)
+    , m_id(id)
+    , m_kind(members)
 {
 }
 
@@ -32,6 +35,15 @@ objlist_st* DevicePlaylist::chainOf(Members kind)
     return m_chain.build(m_members);
 }
 
-objlist_st* DevicePlaylist::mediaItems() { return chainOf(MediaMembers); }
-objlist_st* DevicePlaylist::photos() { return chainOf(PhotoMembers); }
-objlist_st* DevicePlaylist::cameraItems() { return chainOf(CameraMembers); }
+objlist_st* DevicePlaylist::mediaItems()
+{
+    return chainOf(MediaMembers);
+}
+objlist_st* DevicePlaylist::photos()
+{
+    return chainOf(PhotoMembers);
+}
+objlist_st* DevicePlaylist::cameraItems()
+{
+    return chainOf(CameraMembers);
+}

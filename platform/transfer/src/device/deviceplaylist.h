@@ -12,9 +12,14 @@ class DeviceContext;
 
 // One list of a device. The device fills its members whenever its databases
 // change; the list hands them out as chains.
-class DevicePlaylist : public IPodPlaylist {
+class DevicePlaylist : public IPodPlaylist
+{
 public:
-    enum Members { MediaMembers, PhotoMembers, CameraMembers };
+    enum Members {
+        MediaMembers,
+        PhotoMembers,
+        CameraMembers
+    };
 
     DevicePlaylist(DeviceContext* context, int type, qint64 id, Members members);
 

@@ -15,9 +15,10 @@ namespace {
 
 bool isPseudoFs(const QByteArray& type)
 {
-    static const QList<QByteArray> pseudo {"proc", "sysfs", "devpts", "cgroup", "cgroup2", "mqueue", "debugfs",
-                                           "tracefs", "securityfs", "pstore", "bpf", "autofs", "configfs",
-                                           "fusectl", "hugetlbfs", "binfmt_misc", "devtmpfs", "efivarfs", "nsfs"};
+    static const QList<QByteArray> pseudo {"proc",        "sysfs",    "devpts",   "cgroup",     "cgroup2",
+                                           "mqueue",      "debugfs",  "tracefs",  "securityfs", "pstore",
+                                           "bpf",         "autofs",   "configfs", "fusectl",    "hugetlbfs",
+                                           "binfmt_misc", "devtmpfs", "efivarfs", "nsfs"};
     return pseudo.contains(type);
 }
 
@@ -26,9 +27,11 @@ bool holdsDevice(const QString& folder)
     return QFileInfo(folder).isDir() && !DevicePaths::controlFolder(folder).isEmpty();
 }
 
-}
+}  // namespace
 
-DeviceWatcher::DeviceWatcher(QObject* parent) : QObject(parent), m_settle(this)
+DeviceWatcher::DeviceWatcher(QObject* parent)
+    : QObject(parent)
+    , m_settle(this)
 {
     // Changes come in bursts (a folder and its files being made): settle before looking.
     m_settle.setSingleShot(true);
@@ -53,7 +56,8 @@ void DeviceWatcher::start()
     }
     m_fsWatcher = new QFileSystemWatcher(this);
     connect(m_fsWatcher, &QFileSystemWatcher::directoryChanged, this, &DeviceWatcher::scheduleScan);
-    for (const QString& entry : qEnvironmentVariable("TRANSFER_DEVICE_PATHS").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+    for (const QString& entry :
+         qEnvironmentVariable("TRANSFER_DEVICE_PATHS").split(QLatin1Char(':'), Qt::SkipEmptyParts))
         m_configured.append(QDir::cleanPath(QDir(entry).absolutePath()));
     m_configured.removeDuplicates();
     scan();
@@ -65,8 +69,7 @@ void DeviceWatcher::scheduleScan()
         // Reading the table to its end re-arms the notification.
         char buffer[4096];
         ::lseek(m_mountFd, 0, SEEK_SET);
-        while (::read(m_mountFd, buffer, sizeof buffer) > 0) {
-        }
+        while (::read(m_mountFd, buffer, sizeof buffer) > 0) { }
     }
     m_settle.start();
 }

@@ -13,7 +13,8 @@ class QSocketNotifier;
 // (change notification on /proc/self/mounts) and among the folders of
 // TRANSFER_DEVICE_PATHS (file-system watches on each folder and its parent),
 // and reports folders that appear and disappear.
-class DeviceWatcher : public QObject {
+class DeviceWatcher : public QObject
+{
     Q_OBJECT
 public:
     explicit DeviceWatcher(QObject* parent = nullptr);

@@ -15,7 +15,9 @@ bool FileStamp::operator==(const FileStamp& o) const
 FileStamp FileStamp::of(int fd)
 {
     FileStamp stamp;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) == 0) {
         stamp.exists = true;
         stamp.size = st.st_size;

@@ -5,7 +5,8 @@
 
 // What tells one version of a file from another without reading it: its
 // size, modification time and inode, or that it is not there.
-struct FileStamp {
+struct FileStamp
+{
     bool exists = false;
     qint64 size = 0;
     qint64 mtimeSec = 0;

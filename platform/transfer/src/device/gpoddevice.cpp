@@ -52,19 +52,20 @@ constexpr qint64 unnumberedAlbumBase = qint64(1) << 30;
 // When a category list is shown, the categories switch aside.
 enum class Shown {
     Always,
-    ForRingtones,      // on models with ringtones, or when the device holds some anyway
-    ForBooks,          // the same for books
-    ForVideo,          // the same for movies and TV shows
-    ForRecordings,     // with a Recordings folder, or voice memos in the database
-    WithCameraFolder   // with a DCIM folder only
+    ForRingtones,     // on models with ringtones, or when the device holds some anyway
+    ForBooks,         // the same for books
+    ForVideo,         // the same for movies and TV shows
+    ForRecordings,    // with a Recordings folder, or voice memos in the database
+    WithCameraFolder  // with a DCIM folder only
 };
 
 // Category lists in display order.
-struct CategoryRow {
+struct CategoryRow
+{
     LibraryListType type;
     const char* name;
     Shown shown;
-    bool fromDatabase;   // needs an open iTunesDB
+    bool fromDatabase;  // needs an open iTunesDB
 };
 const CategoryRow categoryRows[] = {
     {MusicList, "Music", Shown::Always, true},
@@ -79,7 +80,8 @@ const CategoryRow categoryRows[] = {
 };
 
 // What a category list's showing depends on besides its members.
-struct CategoryContext {
+struct CategoryContext
+{
     const DeviceModelFacts& model;
     bool database;
     bool cameraFolder;
@@ -91,12 +93,18 @@ bool categoryShown(const CategoryRow& row, bool filled, const CategoryContext& c
     if (row.fromDatabase && !context.database)
         return false;
     switch (row.shown) {
-    case Shown::Always: return true;
-    case Shown::ForRingtones: return context.model.ringtones || filled;
-    case Shown::ForBooks: return context.model.books || filled;
-    case Shown::ForVideo: return context.model.video || filled;
-    case Shown::ForRecordings: return context.recordingsFolder || filled;
-    case Shown::WithCameraFolder: return context.cameraFolder;
+    case Shown::Always:
+        return true;
+    case Shown::ForRingtones:
+        return context.model.ringtones || filled;
+    case Shown::ForBooks:
+        return context.model.books || filled;
+    case Shown::ForVideo:
+        return context.model.video || filled;
+    case Shown::ForRecordings:
+        return context.recordingsFolder || filled;
+    case Shown::WithCameraFolder:
+        return context.cameraFolder;
     }
     return false;
 }
@@ -105,15 +113,27 @@ bool categoryShown(const CategoryRow& row, bool filled, const CategoryContext& c
 LibraryListType categoryOfMediaType(int code)
 {
     switch (code) {
-    case MusicMedia: case MusicVideoMedia: return MusicList;
-    case MovieMedia: return MoviesList;
-    case RingtoneMedia: return RingtonesList;
-    case ITunesUMedia: return ITunesUList;
-    case PodcastMedia: return PodcastsList;
-    case TVShowMedia: return TVShowsList;
-    case VoiceMemoMedia: return VoiceMemosList;
-    case EPubBookMedia: case PdfBookMedia: case AudioBookMedia: return BooksList;
-    default: return MusicList;
+    case MusicMedia:
+    case MusicVideoMedia:
+        return MusicList;
+    case MovieMedia:
+        return MoviesList;
+    case RingtoneMedia:
+        return RingtonesList;
+    case ITunesUMedia:
+        return ITunesUList;
+    case PodcastMedia:
+        return PodcastsList;
+    case TVShowMedia:
+        return TVShowsList;
+    case VoiceMemoMedia:
+        return VoiceMemosList;
+    case EPubBookMedia:
+    case PdfBookMedia:
+    case AudioBookMedia:
+        return BooksList;
+    default:
+        return MusicList;
     }
 }
 
@@ -133,7 +153,10 @@ Object* keptFor(QHash<Key, Object*>& listed, std::vector<std::unique_ptr<Object>
 }
 
 // Ids of plain files: a hash of their device path, kept positive and below the album ids.
-qint64 fileItemId(const QString& devicePath) { return qint64(qHash(devicePath)) & 0x7fffffffffffLL; }
+qint64 fileItemId(const QString& devicePath)
+{
+    return qint64(qHash(devicePath)) & 0x7fffffffffffLL;
+}
 
 QString errorText(GError* error, const char* fallback)
 {
@@ -143,11 +166,16 @@ QString errorText(GError* error, const char* fallback)
     return text;
 }
 
-QString utf8Of(const wchar_t* text) { return fromWide(text); }
-
+QString utf8Of(const wchar_t* text)
+{
+    return fromWide(text);
 }
 
-GpodDevice::GpodDevice(const QString& root) : m_context(root), m_journal(root)
+}  // namespace
+
+GpodDevice::GpodDevice(const QString& root)
+    : m_context(root)
+    , m_journal(root)
 {
     readFacts();
 }
@@ -247,7 +275,8 @@ QList<DatabaseDigest::Input> GpodDevice::parseInputs(bool photoDb) const
         inputs << input(QLatin1String(photoDbRelative), QLatin1String(photoDbRelative));
         return inputs;
     }
-    for (const char* name : {"iTunesDB", "iTunesCDB", "Play Counts", "iTunesStats", "PlayCounts.plist", "OTGPlaylistInfo"}) {
+    for (const char* name :
+         {"iTunesDB", "iTunesCDB", "Play Counts", "iTunesStats", "PlayCounts.plist", "OTGPlaylistInfo"}) {
         const QString role = QStringLiteral("iTunes/") + QLatin1String(name);
         inputs << input(role, control + QLatin1Char('/') + role);
     }
@@ -381,7 +410,10 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     if (status)
         *status = result;
     DeviceLog::write(QStringLiteral("open %1: iTunesDB %2, device DB %3, files %4")
-                         .arg(root()).arg(result.iTunesDB).arg(result.deviceDB).arg(result.fileCatalogue));
+                         .arg(root())
+                         .arg(result.iTunesDB)
+                         .arg(result.deviceDB)
+                         .arg(result.fileCatalogue));
     return m_loaded;
 }
 
@@ -749,8 +781,9 @@ int GpodDevice::createPlaylist(const wchar_t* name, IPodPlaylist** playlist, int
     }
     if (type == PhotoAlbumList) {
         if (!ensurePhotoDb())
-            return fail(m_photoDbUnreadable ? QStringLiteral("the device's photo database could not be read; it is left untouched")
-                                         : QStringLiteral("the device keeps no photos"));
+            return fail(m_photoDbUnreadable
+                            ? QStringLiteral("the device's photo database could not be read; it is left untouched")
+                            : QStringLiteral("the device keeps no photos"));
         const QString refusal = writeRefusal();
         if (!refusal.isEmpty())
             return fail(refusal);
@@ -1071,7 +1104,8 @@ QString GpodDevice::copyIntoFolder(const QString& source, const QString& folder,
     const QFileInfo info(source);
     QString target = QDir(folder).filePath(info.fileName());
     for (int n = 1; QFileInfo::exists(target); ++n)
-        target = QDir(folder).filePath(QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
+        target =
+            QDir(folder).filePath(QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
     PcFileWriter writer(target, false);
     if (!writer.copyFrom(source, {})) {
         *reason = writer.reason();
@@ -1180,7 +1214,8 @@ int GpodDevice::importFile(const char* utf8Path, int mediaType, IPodPlaylist* pl
         const unsigned char* pixels = getartworkbuf(tags);
         const int w = getartworkwidth(tags), h = getartworkheight(tags);
         if (pixels && w > 0 && h > 0) {
-            GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(pixels, GDK_COLORSPACE_RGB, FALSE, 8, w, h, w * 3, nullptr, nullptr);
+            GdkPixbuf* pixbuf =
+                gdk_pixbuf_new_from_data(pixels, GDK_COLORSPACE_RGB, FALSE, 8, w, h, w * 3, nullptr, nullptr);
             if (pixbuf) {
                 itdb_track_set_thumbnails_from_pixbuf(track, pixbuf);
                 g_object_unref(pixbuf);
@@ -1217,10 +1252,12 @@ int GpodDevice::addPhotoToAlbum(const char* utf8Path, IPodPlaylist* album, IPodP
     if (album && (!target || !target->gpodAlbum))
         return fail(QStringLiteral("photos can be added to albums only"));
     if (!ensurePhotoDb())
-        return fail(m_photoDbUnreadable ? QStringLiteral("the device's photo database could not be read; it is left untouched")
-                                         : QStringLiteral("the device keeps no photos"));
+        return fail(m_photoDbUnreadable
+                        ? QStringLiteral("the device's photo database could not be read; it is left untouched")
+                        : QStringLiteral("the device keeps no photos"));
     GError* error = nullptr;
-    Itdb_Artwork* artwork = itdb_photodb_add_photo(m_photoDb, QFile::encodeName(QString::fromUtf8(utf8Path)).constData(), -1, 0, &error);
+    Itdb_Artwork* artwork =
+        itdb_photodb_add_photo(m_photoDb, QFile::encodeName(QString::fromUtf8(utf8Path)).constData(), -1, 0, &error);
     if (!artwork)
         return fail(errorText(error, "the picture could not be added"));
     if (error)
@@ -1335,8 +1372,9 @@ QString GpodDevice::writeRefusal() const
     switch (m_model.checksum) {
     case DeviceModelFacts::ChecksumHash58:
         if (m_folder.firewireGuid.isEmpty())
-            return QStringLiteral("This model checks its database with the device's FirewireGuid, and SysInfo has none; "
-                                  "the device would show a database written without it as empty.");
+            return QStringLiteral(
+                "This model checks its database with the device's FirewireGuid, and SysInfo has none; "
+                "the device would show a database written without it as empty.");
         break;
     case DeviceModelFacts::ChecksumHash72: {
         const QString hashInfo = DevicePaths::controlFolder(root()) + QStringLiteral("/Device/HashInfo");
@@ -1514,7 +1552,10 @@ bool GpodDevice::deviceType(wchar_t* buffer, int capacity)
     return fillWide(buffer, capacity, text, !text.isEmpty());
 }
 
-bool GpodDevice::deviceTypeText(wchar_t* buffer, int capacity) { return deviceType(buffer, capacity); }
+bool GpodDevice::deviceTypeText(wchar_t* buffer, int capacity)
+{
+    return deviceType(buffer, capacity);
+}
 
 bool GpodDevice::serialNumber(wchar_t* buffer, int capacity)
 {
@@ -1539,9 +1580,21 @@ bool GpodDevice::devicePath(char* buffer, int capacity)
     return true;
 }
 
-int GpodDevice::modelCode() { QMutexLocker l(m_context.mutex()); return m_model.modelCode; }
-int GpodDevice::colorCode() { QMutexLocker l(m_context.mutex()); return m_model.colorCode; }
-double GpodDevice::totalCapacity() { QMutexLocker l(m_context.mutex()); return m_folder.totalKB; }
+int GpodDevice::modelCode()
+{
+    QMutexLocker l(m_context.mutex());
+    return m_model.modelCode;
+}
+int GpodDevice::colorCode()
+{
+    QMutexLocker l(m_context.mutex());
+    return m_model.colorCode;
+}
+double GpodDevice::totalCapacity()
+{
+    QMutexLocker l(m_context.mutex());
+    return m_folder.totalKB;
+}
 
 qint64 GpodDevice::sumTrackSizes(const QSet<int>& types) const
 {
@@ -1586,13 +1639,40 @@ double GpodDevice::photoSize()
     return double(total) / 1024.0;
 }
 
-double GpodDevice::freeSpace() { return DeviceFolderFacts::freeSpaceKB(root()); }
-bool GpodDevice::canCreateAlbum() { QMutexLocker l(m_context.mutex()); return m_model.photos; }
-bool GpodDevice::supportsRingtones() { QMutexLocker l(m_context.mutex()); return m_model.ringtones; }
-bool GpodDevice::supportsBooks() { QMutexLocker l(m_context.mutex()); return m_model.books; }
-bool GpodDevice::supportsContacts() { QMutexLocker l(m_context.mutex()); return m_model.contacts; }
-bool GpodDevice::supportsVideo() { QMutexLocker l(m_context.mutex()); return m_model.video; }
-bool GpodDevice::supportsPhotos() { QMutexLocker l(m_context.mutex()); return m_model.photos; }
+double GpodDevice::freeSpace()
+{
+    return DeviceFolderFacts::freeSpaceKB(root());
+}
+bool GpodDevice::canCreateAlbum()
+{
+    QMutexLocker l(m_context.mutex());
+    return m_model.photos;
+}
+bool GpodDevice::supportsRingtones()
+{
+    QMutexLocker l(m_context.mutex());
+    return m_model.ringtones;
+}
+bool GpodDevice::supportsBooks()
+{
+    QMutexLocker l(m_context.mutex());
+    return m_model.books;
+}
+bool GpodDevice::supportsContacts()
+{
+    QMutexLocker l(m_context.mutex());
+    return m_model.contacts;
+}
+bool GpodDevice::supportsVideo()
+{
+    QMutexLocker l(m_context.mutex());
+    return m_model.video;
+}
+bool GpodDevice::supportsPhotos()
+{
+    QMutexLocker l(m_context.mutex());
+    return m_model.photos;
+}
 
 bool GpodDevice::smsUnavailable()
 {

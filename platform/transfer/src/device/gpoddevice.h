@@ -34,7 +34,8 @@ class RecordingItem;
 // A device folder on libgpod. Objects handed out stay allocated until the
 // device is deleted, also after a reload or a removal (they are then no
 // longer listed), so a caller holding one never reads freed memory.
-class GpodDevice : public IIPod {
+class GpodDevice : public IIPod
+{
 public:
     explicit GpodDevice(const QString& root);
     ~GpodDevice() override;
@@ -119,7 +120,8 @@ private:
 
     // The lists, rebuilt from the databases and the folders after every change.
     using CategoryMembers = QHash<int, QVector<void*>>;
-    struct CameraFiles {
+    struct CameraFiles
+    {
         bool folder = false;
         QVector<void*> pictures;
         QVector<void*> videos;

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
-
 #include "devicecontext.h"
 #include "devicepaths.h"
 #include "id3info.h"
@@ -17,12 +16,17 @@
 #include <cstdlib>
 #include <cstring>
 
-GpodMediaItem::GpodMediaItem(DeviceContext* context, Itdb_Track* track) : m_context(context), m_track(track) {}
+GpodMediaItem::GpodMediaItem(DeviceContext* context, Itdb_Track* track)
+    : m_context(context)
+    , m_track(track)
+{
+}
 
 QString GpodMediaItem::resolvedPath()
 {
     QMutexLocker locker(m_context->mutex());
-    return DevicePaths::resolveIpodPath(m_context->root(), QString::fromUtf8(m_track->ipod_path ? m_track->ipod_path : ""));
+    return DevicePaths::resolveIpodPath(m_context->root(),
+                                        QString::fromUtf8(m_track->ipod_path ? m_track->ipod_path : ""));
 }
 
 qint64 GpodMediaItem::id()
@@ -80,19 +84,58 @@ bool GpodMediaItem::setNumber(gint32 Itdb_Track::*field, int v)
     return true;
 }
 
-bool GpodMediaItem::title(wchar_t* b, int c) { return text(&Itdb_Track::title, b, c); }
-bool GpodMediaItem::album(wchar_t* b, int c) { return text(&Itdb_Track::album, b, c); }
-bool GpodMediaItem::artist(wchar_t* b, int c) { return text(&Itdb_Track::artist, b, c); }
-bool GpodMediaItem::albumArtist(wchar_t* b, int c) { return text(&Itdb_Track::albumartist, b, c); }
-bool GpodMediaItem::genre(wchar_t* b, int c) { return text(&Itdb_Track::genre, b, c); }
-bool GpodMediaItem::grouping(wchar_t* b, int c) { return text(&Itdb_Track::grouping, b, c); }
-bool GpodMediaItem::composer(wchar_t* b, int c) { return text(&Itdb_Track::composer, b, c); }
-bool GpodMediaItem::comments(wchar_t* b, int c) { return text(&Itdb_Track::comment, b, c); }
-bool GpodMediaItem::sortName(wchar_t* b, int c) { return text(&Itdb_Track::sort_title, b, c); }
-bool GpodMediaItem::sortArtist(wchar_t* b, int c) { return text(&Itdb_Track::sort_artist, b, c); }
-bool GpodMediaItem::sortAlbum(wchar_t* b, int c) { return text(&Itdb_Track::sort_album, b, c); }
-bool GpodMediaItem::sortAlbumArtist(wchar_t* b, int c) { return text(&Itdb_Track::sort_albumartist, b, c); }
-bool GpodMediaItem::sortComposer(wchar_t* b, int c) { return text(&Itdb_Track::sort_composer, b, c); }
+bool GpodMediaItem::title(wchar_t* b, int c)
+{
+    return text(&Itdb_Track::title, b, c);
+}
+bool GpodMediaItem::album(wchar_t* b, int c)
+{
+    return text(&Itdb_Track::album, b, c);
+}
+bool GpodMediaItem::artist(wchar_t* b, int c)
+{
+    return text(&Itdb_Track::artist, b, c);
+}
+bool GpodMediaItem::albumArtist(wchar_t* b, int c)
+{
+    return text(&Itdb_Track::albumartist, b, c);
+}
+bool GpodMediaItem::genre(wchar_t* b, int c)
+{
+    return text(&Itdb_Track::genre, b, c);
+}
+bool GpodMediaItem::grouping(wchar_t* b, int c)
+{
+    return text(&Itdb_Track::grouping, b, c);
+}
+bool GpodMediaItem::composer(wchar_t* b, int c)
+{
+    return text(&Itdb_Track::composer, b, c);
+}
+bool GpodMediaItem::comments(wchar_t* b, int c)
+{
+    return text(&Itdb_Track::comment, b, c);
+}
+bool GpodMediaItem::sortName(wchar_t* b, int c)
+{
+    return text(&Itdb_Track::sort_title, b, c);
+}
+bool GpodMediaItem::sortArtist(wchar_t* b, int c)
+{
+    return text(&Itdb_Track::sort_artist, b, c);
+}
+bool GpodMediaItem::sortAlbum(wchar_t* b, int c)
+{
+    return text(&Itdb_Track::sort_album, b, c);
+}
+bool GpodMediaItem::sortAlbumArtist(wchar_t* b, int c)
+{
+    return text(&Itdb_Track::sort_albumartist, b, c);
+}
+bool GpodMediaItem::sortComposer(wchar_t* b, int c)
+{
+    return text(&Itdb_Track::sort_composer, b, c);
+}
 
 bool GpodMediaItem::lyrics(wchar_t* b, int c)
 {
@@ -110,13 +153,41 @@ bool GpodMediaItem::lyrics(wchar_t* b, int c)
     return ok;
 }
 
-int GpodMediaItem::year() { QMutexLocker l(m_context->mutex()); return m_track->year; }
-int GpodMediaItem::trackNumber() { QMutexLocker l(m_context->mutex()); return m_track->track_nr; }
-int GpodMediaItem::trackCount() { QMutexLocker l(m_context->mutex()); return m_track->tracks; }
-int GpodMediaItem::discNumber() { QMutexLocker l(m_context->mutex()); return m_track->cd_nr; }
-int GpodMediaItem::discCount() { QMutexLocker l(m_context->mutex()); return m_track->cds; }
-int GpodMediaItem::bpm() { QMutexLocker l(m_context->mutex()); return m_track->BPM; }
-int GpodMediaItem::compilation() { QMutexLocker l(m_context->mutex()); return m_track->compilation; }
+int GpodMediaItem::year()
+{
+    QMutexLocker l(m_context->mutex());
+    return m_track->year;
+}
+int GpodMediaItem::trackNumber()
+{
+    QMutexLocker l(m_context->mutex());
+    return m_track->track_nr;
+}
+int GpodMediaItem::trackCount()
+{
+    QMutexLocker l(m_context->mutex());
+    return m_track->tracks;
+}
+int GpodMediaItem::discNumber()
+{
+    QMutexLocker l(m_context->mutex());
+    return m_track->cd_nr;
+}
+int GpodMediaItem::discCount()
+{
+    QMutexLocker l(m_context->mutex());
+    return m_track->cds;
+}
+int GpodMediaItem::bpm()
+{
+    QMutexLocker l(m_context->mutex());
+    return m_track->BPM;
+}
+int GpodMediaItem::compilation()
+{
+    QMutexLocker l(m_context->mutex());
+    return m_track->compilation;
+}
 
 const MediaFacts& GpodMediaItem::facts()
 {
@@ -129,7 +200,10 @@ const MediaFacts& GpodMediaItem::facts()
     return m_facts;
 }
 
-bool GpodMediaItem::kind(wchar_t* b, int c) { return text(&Itdb_Track::filetype, b, c); }
+bool GpodMediaItem::kind(wchar_t* b, int c)
+{
+    return text(&Itdb_Track::filetype, b, c);
+}
 
 int GpodMediaItem::audioOrVideo()
 {
@@ -200,12 +274,36 @@ bool GpodMediaItem::encodedWith(wchar_t* b, int c)
     return fillWide(b, c, QString::fromUtf8(f.encoder), f.encoder[0] != 0);
 }
 
-int GpodMediaItem::videoBitRate() { QMutexLocker l(m_context->mutex()); return facts().totalBitRate; }
-int GpodMediaItem::frameWidth() { QMutexLocker l(m_context->mutex()); return facts().width; }
-int GpodMediaItem::frameHeight() { QMutexLocker l(m_context->mutex()); return facts().height; }
-qint64 GpodMediaItem::dateModified() { QMutexLocker l(m_context->mutex()); return qint64(m_track->time_modified); }
-int GpodMediaItem::playCount() { QMutexLocker l(m_context->mutex()); return int(m_track->playcount); }
-qint64 GpodMediaItem::lastPlayed() { QMutexLocker l(m_context->mutex()); return qint64(m_track->time_played); }
+int GpodMediaItem::videoBitRate()
+{
+    QMutexLocker l(m_context->mutex());
+    return facts().totalBitRate;
+}
+int GpodMediaItem::frameWidth()
+{
+    QMutexLocker l(m_context->mutex());
+    return facts().width;
+}
+int GpodMediaItem::frameHeight()
+{
+    QMutexLocker l(m_context->mutex());
+    return facts().height;
+}
+qint64 GpodMediaItem::dateModified()
+{
+    QMutexLocker l(m_context->mutex());
+    return qint64(m_track->time_modified);
+}
+int GpodMediaItem::playCount()
+{
+    QMutexLocker l(m_context->mutex());
+    return int(m_track->playcount);
+}
+qint64 GpodMediaItem::lastPlayed()
+{
+    QMutexLocker l(m_context->mutex());
+    return qint64(m_track->time_played);
+}
 
 bool GpodMediaItem::filePath(wchar_t* b, int c)
 {
@@ -213,9 +311,15 @@ bool GpodMediaItem::filePath(wchar_t* b, int c)
     return fillWide(b, c, path, !path.isEmpty());
 }
 
-bool GpodMediaItem::location(wchar_t* b, int c) { return filePath(b, c); }
+bool GpodMediaItem::location(wchar_t* b, int c)
+{
+    return filePath(b, c);
+}
 
-bool GpodMediaItem::deviceFilePath(wchar_t* b, int c) { return text(&Itdb_Track::ipod_path, b, c); }
+bool GpodMediaItem::deviceFilePath(wchar_t* b, int c)
+{
+    return text(&Itdb_Track::ipod_path, b, c);
+}
 
 bool GpodMediaItem::artwork(unsigned char** data, int* width, int* height)
 {
@@ -265,21 +369,63 @@ bool GpodMediaItem::artwork(unsigned char** data, int* width, int* height)
     return *data != nullptr;
 }
 
-void GpodMediaItem::freeArtwork(unsigned char* data) { std::free(data); }
+void GpodMediaItem::freeArtwork(unsigned char* data)
+{
+    std::free(data);
+}
 
-bool GpodMediaItem::setTitle(const char* v) { return setText(&Itdb_Track::title, v); }
-bool GpodMediaItem::setAlbum(const char* v) { return setText(&Itdb_Track::album, v); }
-bool GpodMediaItem::setArtist(const char* v) { return setText(&Itdb_Track::artist, v); }
-bool GpodMediaItem::setAlbumArtist(const char* v) { return setText(&Itdb_Track::albumartist, v); }
-bool GpodMediaItem::setGenre(const char* v) { return setText(&Itdb_Track::genre, v); }
-bool GpodMediaItem::setGrouping(const char* v) { return setText(&Itdb_Track::grouping, v); }
-bool GpodMediaItem::setComposer(const char* v) { return setText(&Itdb_Track::composer, v); }
-bool GpodMediaItem::setComments(const char* v) { return setText(&Itdb_Track::comment, v); }
-bool GpodMediaItem::setSortName(const char* v) { return setText(&Itdb_Track::sort_title, v); }
-bool GpodMediaItem::setSortArtist(const char* v) { return setText(&Itdb_Track::sort_artist, v); }
-bool GpodMediaItem::setSortAlbum(const char* v) { return setText(&Itdb_Track::sort_album, v); }
-bool GpodMediaItem::setSortAlbumArtist(const char* v) { return setText(&Itdb_Track::sort_albumartist, v); }
-bool GpodMediaItem::setSortComposer(const char* v) { return setText(&Itdb_Track::sort_composer, v); }
+bool GpodMediaItem::setTitle(const char* v)
+{
+    return setText(&Itdb_Track::title, v);
+}
+bool GpodMediaItem::setAlbum(const char* v)
+{
+    return setText(&Itdb_Track::album, v);
+}
+bool GpodMediaItem::setArtist(const char* v)
+{
+    return setText(&Itdb_Track::artist, v);
+}
+bool GpodMediaItem::setAlbumArtist(const char* v)
+{
+    return setText(&Itdb_Track::albumartist, v);
+}
+bool GpodMediaItem::setGenre(const char* v)
+{
+    return setText(&Itdb_Track::genre, v);
+}
+bool GpodMediaItem::setGrouping(const char* v)
+{
+    return setText(&Itdb_Track::grouping, v);
+}
+bool GpodMediaItem::setComposer(const char* v)
+{
+    return setText(&Itdb_Track::composer, v);
+}
+bool GpodMediaItem::setComments(const char* v)
+{
+    return setText(&Itdb_Track::comment, v);
+}
+bool GpodMediaItem::setSortName(const char* v)
+{
+    return setText(&Itdb_Track::sort_title, v);
+}
+bool GpodMediaItem::setSortArtist(const char* v)
+{
+    return setText(&Itdb_Track::sort_artist, v);
+}
+bool GpodMediaItem::setSortAlbum(const char* v)
+{
+    return setText(&Itdb_Track::sort_album, v);
+}
+bool GpodMediaItem::setSortAlbumArtist(const char* v)
+{
+    return setText(&Itdb_Track::sort_albumartist, v);
+}
+bool GpodMediaItem::setSortComposer(const char* v)
+{
+    return setText(&Itdb_Track::sort_composer, v);
+}
 
 bool GpodMediaItem::setLyrics(const char* v)
 {
@@ -301,11 +447,26 @@ bool GpodMediaItem::setLyrics(const char* v)
     return ok;
 }
 
-bool GpodMediaItem::setYear(int v) { return setNumber(&Itdb_Track::year, v); }
-bool GpodMediaItem::setTrackNumber(int v) { return setNumber(&Itdb_Track::track_nr, v); }
-bool GpodMediaItem::setTrackCount(int v) { return setNumber(&Itdb_Track::tracks, v); }
-bool GpodMediaItem::setDiscNumber(int v) { return setNumber(&Itdb_Track::cd_nr, v); }
-bool GpodMediaItem::setDiscCount(int v) { return setNumber(&Itdb_Track::cds, v); }
+bool GpodMediaItem::setYear(int v)
+{
+    return setNumber(&Itdb_Track::year, v);
+}
+bool GpodMediaItem::setTrackNumber(int v)
+{
+    return setNumber(&Itdb_Track::track_nr, v);
+}
+bool GpodMediaItem::setTrackCount(int v)
+{
+    return setNumber(&Itdb_Track::tracks, v);
+}
+bool GpodMediaItem::setDiscNumber(int v)
+{
+    return setNumber(&Itdb_Track::cd_nr, v);
+}
+bool GpodMediaItem::setDiscCount(int v)
+{
+    return setNumber(&Itdb_Track::cds, v);
+}
 
 bool GpodMediaItem::setBpm(int v)
 {
@@ -359,7 +520,10 @@ int GpodMediaItem::commitItem()
     return 1;
 }
 
-int GpodMediaItem::commitChanges() { return commitItem(); }
+int GpodMediaItem::commitChanges()
+{
+    return commitItem();
+}
 
 void GpodMediaItem::endChanges()
 {

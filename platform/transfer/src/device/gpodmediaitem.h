@@ -8,7 +8,8 @@
 class DeviceContext;
 
 // A track of the iTunesDB.
-class GpodMediaItem : public IPodMediaItem {
+class GpodMediaItem : public IPodMediaItem
+{
 public:
     GpodMediaItem(DeviceContext* context, Itdb_Track* track);
 

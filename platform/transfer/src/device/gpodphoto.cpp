@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QMutexLocker>
 
-
 #include "devicecontext.h"
 #include "devicepaths.h"
 #include "widetext.h"
@@ -17,7 +16,10 @@
 #include <cstring>
 
 GpodPhoto::GpodPhoto(DeviceContext* context, Itdb_Artwork* artwork, const QString& albumName, const QString& name)
-    : m_context(context), m_artwork(artwork), m_albumName(albumName), m_name(name)
+    : m_context(context)
+    , m_artwork(artwork)
+    , m_albumName(albumName)
+    , m_name(name)
 {
 }
 
@@ -27,9 +29,15 @@ qint64 GpodPhoto::id()
     return qint64(m_artwork->id);
 }
 
-bool GpodPhoto::name(wchar_t* buffer, int capacity) { return fillWide(buffer, capacity, m_name); }
+bool GpodPhoto::name(wchar_t* buffer, int capacity)
+{
+    return fillWide(buffer, capacity, m_name);
+}
 
-bool GpodPhoto::albumName(wchar_t* buffer, int capacity) { return fillWide(buffer, capacity, m_albumName); }
+bool GpodPhoto::albumName(wchar_t* buffer, int capacity)
+{
+    return fillWide(buffer, capacity, m_albumName);
+}
 
 QString GpodPhoto::fullResolutionPath() const
 {
@@ -86,7 +94,10 @@ void* GpodPhoto::getThumbnail(PhotoThumbnailInfo* info)
     return out;
 }
 
-void GpodPhoto::releaseThumbnail(void* data) { std::free(data); }
+void GpodPhoto::releaseThumbnail(void* data)
+{
+    std::free(data);
+}
 
 void* GpodPhoto::getImageData(PhotoImageInfo* info)
 {
@@ -105,9 +116,10 @@ void* GpodPhoto::getImageData(PhotoImageInfo* info)
     if (bytes.isEmpty() && m_context->gpodDevice() && m_artwork->thumbnail) {
         auto* pixbuf = static_cast<GdkPixbuf*>(itdb_artwork_get_pixbuf(m_context->gpodDevice(), m_artwork, -1, -1));
         if (pixbuf) {
-            const QImage image(gdk_pixbuf_read_pixels(pixbuf), gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf),
-                               gdk_pixbuf_get_rowstride(pixbuf),
-                               gdk_pixbuf_get_n_channels(pixbuf) == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+            const QImage image(gdk_pixbuf_read_pixels(pixbuf), gdk_pixbuf_get_width(pixbuf),
+                               gdk_pixbuf_get_height(pixbuf), gdk_pixbuf_get_rowstride(pixbuf),
+                               gdk_pixbuf_get_n_channels(pixbuf) == 4 ? QImage::Format_RGBA8888
+                                                                      : QImage::Format_RGB888);
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
             image.save(&buffer, "PNG");
@@ -124,4 +136,7 @@ void* GpodPhoto::getImageData(PhotoImageInfo* info)
     return data;
 }
 
-void GpodPhoto::releaseImageData(void* data) { std::free(data); }
+void GpodPhoto::releaseImageData(void* data)
+{
+    std::free(data);
+}

@@ -9,7 +9,8 @@
 class DeviceContext;
 
 // A picture of the photo database, listed from one album (or the library).
-class GpodPhoto : public IPodPhotoItem {
+class GpodPhoto : public IPodPhotoItem
+{
 public:
     GpodPhoto(DeviceContext* context, Itdb_Artwork* artwork, const QString& albumName, const QString& name);
 

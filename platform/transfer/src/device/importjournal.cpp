@@ -13,14 +13,17 @@ const char* const journalName = "/harborline-imports";
 // A copy still being written is a hidden file beside its target: "." + name + ".part-" + six characters.
 bool isPartialOf(const QString& entry, const QString& targetName)
 {
-    const QString prefix = QLatin1Char('.') + QFile::decodeName(QFile::encodeName(targetName).left(200))
-        + QLatin1String(".part-");
+    const QString prefix =
+        QLatin1Char('.') + QFile::decodeName(QFile::encodeName(targetName).left(200)) + QLatin1String(".part-");
     return entry.startsWith(prefix) && entry.size() == prefix.size() + 6;
 }
 
-}
+}  // namespace
 
-ImportJournal::ImportJournal(const QString& root) : m_root(root) {}
+ImportJournal::ImportJournal(const QString& root)
+    : m_root(root)
+{
+}
 
 QString ImportJournal::path() const
 {

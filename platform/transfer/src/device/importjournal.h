@@ -8,7 +8,8 @@
 // killed in between leaves the list behind; the next open removes the listed
 // files that no database names. Files the list does not name (another
 // program's) are never touched.
-class ImportJournal {
+class ImportJournal
+{
 public:
     explicit ImportJournal(const QString& root);
 

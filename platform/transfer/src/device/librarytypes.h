@@ -13,7 +13,7 @@ enum LibraryListType : int {
     CameraRollList = 9,
     CameraShotList = 10,
     VoiceMemosList = 11,
-    UserPlaylist = 16   // a user's playlist or smart playlist
+    UserPlaylist = 16  // a user's playlist or smart playlist
 };
 
 // The layer's media type codes, as IPodMediaItem::mediaType gives them.

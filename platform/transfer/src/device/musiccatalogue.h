@@ -8,7 +8,8 @@
 // The files in a device's Music folders, walked once without following links,
 // so that the tracks of a large database are matched against it without a
 // file-system lookup per track.
-class MusicCatalogue {
+class MusicCatalogue
+{
 public:
     void scan(const QString& root, const QString& controlFolder);
 

@@ -10,7 +10,7 @@ QString compressedPath(const QString& root)
     return DevicePaths::resolveRelative(root, DevicePaths::controlFolder(root) + QStringLiteral("/iTunes/iTunesCDB"));
 }
 
-}
+}  // namespace
 
 QString MusicDatabase::path(const QString& root)
 {

@@ -4,7 +4,8 @@
 
 // The music database of a device folder as libgpod reads it: the compressed
 // iTunesCDB where there is one, else the iTunesDB.
-class MusicDatabase {
+class MusicDatabase
+{
 public:
     // That file's path; empty when neither is there.
     static QString path(const QString& root);

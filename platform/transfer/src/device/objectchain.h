@@ -6,7 +6,8 @@
 
 // An objlist_st chain the layer owns: rebuilt on request, freed on the next
 // rebuild or with the owner.
-class ObjectChain {
+class ObjectChain
+{
 public:
     ObjectChain() = default;
     ObjectChain(const ObjectChain&) = delete;

@@ -63,7 +63,7 @@ int openPidFd(pid_t pid)
 #endif
 }
 
-}
+}  // namespace
 
 ParseProbe::ParseProbe(const QByteArray& target, Which which)
 {
@@ -89,8 +89,7 @@ void ParseProbe::reap(bool kill)
     int status = 0;
     if (kill)
         ::kill(m_pid, SIGKILL);
-    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
     if (m_pidFd >= 0)
         ::close(m_pidFd);
     m_pidFd = -1;

@@ -8,12 +8,17 @@
 // first parsed in a child process; only one the child read, freed and left
 // without dying is parsed here. The child runs while the caller does other
 // work; parsedSafely() collects its verdict.
-class ParseProbe {
+class ParseProbe
+{
 public:
     // ITunesDB and PhotoDB parse the databases of a mount point as libgpod
     // opens them (the music with its artwork); ITunesDBFile one music
     // database file on its own.
-    enum Which { ITunesDB, PhotoDB, ITunesDBFile };
+    enum Which {
+        ITunesDB,
+        PhotoDB,
+        ITunesDBFile
+    };
 
     ParseProbe(const QByteArray& target, Which which);
     ~ParseProbe();

@@ -12,7 +12,7 @@
 namespace {
 
 const QByteArray header = QByteArrayLiteral("proven-databases 1");
-constexpr int digestLength = 64;   // hex of a 256-bit digest
+constexpr int digestLength = 64;  // hex of a 256-bit digest
 constexpr qint64 largestRecord = 1024 * 1024;
 
 QMutex recordMutex;
@@ -47,7 +47,7 @@ QByteArrayList readEntries(const QString& path)
     return lines;
 }
 
-}
+}  // namespace
 
 QString ProvenDatabases::recordPath()
 {

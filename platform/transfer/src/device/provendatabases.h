@@ -7,7 +7,8 @@
 // those the damage probe passed and those this program wrote itself. Kept
 // in "proven-databases" in the application's cache folder, newest last, so
 // that a device whose databases have not changed opens without a probe.
-class ProvenDatabases {
+class ProvenDatabases
+{
 public:
     // Entries kept; older ones are dropped when a new one is recorded.
     static constexpr int capacity = 400;

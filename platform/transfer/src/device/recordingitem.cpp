@@ -7,7 +7,9 @@
 #include <cstring>
 
 RecordingItem::RecordingItem(const QString& path, const QString& devicePath, qint64 id)
-    : m_path(path), m_devicePath(devicePath), m_id(id)
+    : m_path(path)
+    , m_devicePath(devicePath)
+    , m_id(id)
 {
     const QFileInfo info(path);
     m_size = info.size();
@@ -16,11 +18,20 @@ RecordingItem::RecordingItem(const QString& path, const QString& devicePath, qin
         std::memset(&m_facts, 0, sizeof m_facts);
 }
 
-bool RecordingItem::none(wchar_t* b, int c) { return fillWide(b, c, QString(), false); }
+bool RecordingItem::none(wchar_t* b, int c)
+{
+    return fillWide(b, c, QString(), false);
+}
 
-bool RecordingItem::title(wchar_t* b, int c) { return fillWide(b, c, QFileInfo(m_path).completeBaseName()); }
+bool RecordingItem::title(wchar_t* b, int c)
+{
+    return fillWide(b, c, QFileInfo(m_path).completeBaseName());
+}
 
-bool RecordingItem::genre(wchar_t* b, int c) { return fillWide(b, c, QStringLiteral("Voice Memo")); }
+bool RecordingItem::genre(wchar_t* b, int c)
+{
+    return fillWide(b, c, QStringLiteral("Voice Memo"));
+}
 
 bool RecordingItem::kind(wchar_t* b, int c)
 {
@@ -45,9 +56,15 @@ bool RecordingItem::encodedWith(wchar_t* b, int c)
     return fillWide(b, c, QString::fromUtf8(m_facts.encoder), m_facts.encoder[0] != 0);
 }
 
-bool RecordingItem::filePath(wchar_t* b, int c) { return fillWide(b, c, m_path, QFileInfo::exists(m_path)); }
+bool RecordingItem::filePath(wchar_t* b, int c)
+{
+    return fillWide(b, c, m_path, QFileInfo::exists(m_path));
+}
 
-bool RecordingItem::deviceFilePath(wchar_t* b, int c) { return fillWide(b, c, m_devicePath); }
+bool RecordingItem::deviceFilePath(wchar_t* b, int c)
+{
+    return fillWide(b, c, m_devicePath);
+}
 
 bool RecordingItem::artwork(unsigned char** data, int* width, int* height)
 {

@@ -8,7 +8,8 @@
 // A voice memo kept as a plain file in Recordings/ and not named by the
 // iTunesDB. Its facts come from the file; it has no tags to edit, so the
 // setters refuse.
-class RecordingItem : public IPodMediaItem {
+class RecordingItem : public IPodMediaItem
+{
 public:
     RecordingItem(const QString& path, const QString& devicePath, qint64 id);
 
@@ -55,7 +56,7 @@ public:
     bool location(wchar_t* b, int c) override { return filePath(b, c); }
     bool deviceFilePath(wchar_t* b, int c) override;
     bool artwork(unsigned char** data, int* width, int* height) override;
-    void freeArtwork(unsigned char*) override {}
+    void freeArtwork(unsigned char*) override { }
     bool setTitle(const char*) override { return false; }
     bool setAlbum(const char*) override { return false; }
     bool setArtist(const char*) override { return false; }
@@ -81,7 +82,7 @@ public:
     bool removeArtwork() override { return false; }
     int commitItem() override { return 0; }
     int commitChanges() override { return 0; }
-    void endChanges() override {}
+    void endChanges() override { }
 
     QString path() const { return m_path; }
 

@@ -16,14 +16,15 @@ constexpr qint64 quietMs = 250;
 // Without a whole database, as long as a writer might stall between two files.
 constexpr qint64 patienceMs = 3000;
 
-}
+}  // namespace
 
 bool SettlingFolder::Stamp::operator==(const Stamp& o) const
 {
     return exists == o.exists && size == o.size && mtimeNsec == o.mtimeNsec && inode == o.inode;
 }
 
-SettlingFolder::SettlingFolder(const QString& root) : m_root(root)
+SettlingFolder::SettlingFolder(const QString& root)
+    : m_root(root)
 {
     m_clock.start();
     m_stamps = look();
@@ -45,8 +46,8 @@ QVector<SettlingFolder::Stamp> SettlingFolder::look() const
     for (const char* folder : {"/Device", "/iTunes", "/Artwork"})
         paths << top + control + QLatin1String(folder);
     QStringList files {QStringLiteral("Photos/Photo Database")};
-    for (const char* file : {"/Device/SysInfo", "/Device/SysInfoExtended", "/iTunes/iTunesDB", "/iTunes/iTunesCDB",
-                             "/Artwork/ArtworkDB"})
+    for (const char* file :
+         {"/Device/SysInfo", "/Device/SysInfoExtended", "/iTunes/iTunesDB", "/iTunes/iTunesCDB", "/Artwork/ArtworkDB"})
         files << control + QLatin1String(file);
     // A file not there yet keeps its plain path, so that its appearing is seen.
     for (const QString& file : std::as_const(files)) {
@@ -56,7 +57,9 @@ QVector<SettlingFolder::Stamp> SettlingFolder::look() const
     QVector<Stamp> stamps;
     for (const QString& path : std::as_const(paths)) {
         Stamp stamp;
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
             stamp.exists = true;
             stamp.size = st.st_size;

@@ -10,7 +10,8 @@
 // still for a moment with a whole music database, or for a longer while
 // without one (a device whose database is missing or damaged). A folder
 // nobody has touched lately may be opened at once.
-class SettlingFolder {
+class SettlingFolder
+{
 public:
     // Milliseconds between looks at a folder that has not settled.
     static constexpr int lookInterval = 50;
@@ -22,10 +23,11 @@ public:
     bool settled();
 
 private:
-    struct Stamp {
+    struct Stamp
+    {
         bool exists = false;
         qint64 size = 0;
-        qint64 mtimeNsec = 0;   // since the epoch
+        qint64 mtimeNsec = 0;  // since the epoch
         quint64 inode = 0;
         bool operator==(const Stamp& o) const;
     };
@@ -34,5 +36,5 @@ private:
     QString m_root;
     QElapsedTimer m_clock;
     QVector<Stamp> m_stamps;
-    qint64 m_stillSince = 0;   // on m_clock, in milliseconds
+    qint64 m_stillSince = 0;  // on m_clock, in milliseconds
 };

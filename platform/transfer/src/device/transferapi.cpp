@@ -15,7 +15,7 @@ SupportDataCallbacks supportCallbacks {};
 QString mediaLibraryFolder;
 bool mediaLibraryFolderSet = false;
 
-}
+}  // namespace
 
 void Initialize_IPodBase(const SupportDataCallbacks* callbacks)
 {

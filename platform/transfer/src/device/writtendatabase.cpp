@@ -19,9 +19,11 @@ QSet<QByteArray> trackFiles(const Itdb_iTunesDB* db)
     return files;
 }
 
-}
+}  // namespace
 
-WrittenDatabase::WrittenDatabase(const QString& root) : m_root(root), m_before(FileStamp::of(MusicDatabase::path(root)))
+WrittenDatabase::WrittenDatabase(const QString& root)
+    : m_root(root)
+    , m_before(FileStamp::of(MusicDatabase::path(root)))
 {
 }
 

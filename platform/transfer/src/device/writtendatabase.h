@@ -10,7 +10,8 @@
 // database beside the old one and renames it into place, and can report a
 // failure after that rename (a folder turned unwritable, a file it cannot
 // remove); the file in place then decides whether the write happened.
-class WrittenDatabase {
+class WrittenDatabase
+{
 public:
     // Notes the music database file in place before the write.
     explicit WrittenDatabase(const QString& root);

@@ -166,7 +166,7 @@ int codecIdOfName(const char* name)
     return AV_CODEC_ID_NONE;
 }
 
-} // namespace
+}  // namespace
 
 int deviceFamilyForModel(int modelCode)
 {
@@ -192,8 +192,8 @@ int needConvertForFamily(const char* utf8Path, int family)
         if (!hasRuleOfKind(family, playback::VideoStream))
             return NeedConvertUnsupported;
         const bool pictureFits = matchesAny(family, playback::VideoStream, suffix, &facts, videoStreamFits);
-        const bool soundFits = !facts.hasAudio
-            || matchesAny(family, playback::AudioInVideo, suffix, &facts, audioFileFits);
+        const bool soundFits =
+            !facts.hasAudio || matchesAny(family, playback::AudioInVideo, suffix, &facts, audioFileFits);
         return pictureFits && soundFits ? NeedConvertNo : NeedConvertYes;
     }
     return matchesAny(family, playback::AudioFile, suffix, &facts, audioFileFits) ? NeedConvertNo : NeedConvertYes;

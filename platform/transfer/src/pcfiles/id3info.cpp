@@ -20,7 +20,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-struct ID3Info {
+struct ID3Info
+{
     std::string path;
     bool tagsWritable = false;
     TagValues values;
@@ -191,7 +192,7 @@ int getNumber(ID3Handle h, TagNumberField field)
     return h ? h->values.number[field] : 0;
 }
 
-} // namespace
+}  // namespace
 
 ID3Handle loadID3Info(const char* utf8Path)
 {
@@ -237,49 +238,175 @@ int freeID3Info(ID3Handle h)
     return result;
 }
 
-const char* gettitle(ID3Handle h) { return getText(h, TagTitle); }
-int settitle(ID3Handle h, const char* t) { return setText(h, TagTitle, t); }
-const char* getartist(ID3Handle h) { return getText(h, TagArtist); }
-int setartist(ID3Handle h, const char* t) { return setText(h, TagArtist, t); }
-const char* getalbumartist(ID3Handle h) { return getText(h, TagAlbumArtist); }
-int setalbumartist(ID3Handle h, const char* t) { return setText(h, TagAlbumArtist, t); }
-const char* getalbum(ID3Handle h) { return getText(h, TagAlbum); }
-int setalbum(ID3Handle h, const char* t) { return setText(h, TagAlbum, t); }
-const char* getgrouping(ID3Handle h) { return getText(h, TagGrouping); }
-int setgrouping(ID3Handle h, const char* t) { return setText(h, TagGrouping, t); }
-const char* getcomposer(ID3Handle h) { return getText(h, TagComposer); }
-int setcomposer(ID3Handle h, const char* t) { return setText(h, TagComposer, t); }
-const char* getcomments(ID3Handle h) { return getText(h, TagComments); }
-int setcomments(ID3Handle h, const char* t) { return setText(h, TagComments, t); }
-const char* getgenre(ID3Handle h) { return getText(h, TagGenre); }
-int setgenre(ID3Handle h, const char* t) { return setText(h, TagGenre, t); }
-const char* getsortName(ID3Handle h) { return getText(h, TagSortName); }
-int setsortName(ID3Handle h, const char* t) { return setText(h, TagSortName, t); }
-const char* getsortArtist(ID3Handle h) { return getText(h, TagSortArtist); }
-int setsortArtist(ID3Handle h, const char* t) { return setText(h, TagSortArtist, t); }
-const char* getsortAlbum(ID3Handle h) { return getText(h, TagSortAlbum); }
-int setsortAlbum(ID3Handle h, const char* t) { return setText(h, TagSortAlbum, t); }
-const char* getsortAlbumArtist(ID3Handle h) { return getText(h, TagSortAlbumArtist); }
-int setsortAlbumArtist(ID3Handle h, const char* t) { return setText(h, TagSortAlbumArtist, t); }
-const char* getsortComposer(ID3Handle h) { return getText(h, TagSortComposer); }
-int setsortComposer(ID3Handle h, const char* t) { return setText(h, TagSortComposer, t); }
-const char* getlyrics(ID3Handle h) { return getText(h, TagLyrics); }
-int setlyrics(ID3Handle h, const char* t) { return setText(h, TagLyrics, t); }
+const char* gettitle(ID3Handle h)
+{
+    return getText(h, TagTitle);
+}
+int settitle(ID3Handle h, const char* t)
+{
+    return setText(h, TagTitle, t);
+}
+const char* getartist(ID3Handle h)
+{
+    return getText(h, TagArtist);
+}
+int setartist(ID3Handle h, const char* t)
+{
+    return setText(h, TagArtist, t);
+}
+const char* getalbumartist(ID3Handle h)
+{
+    return getText(h, TagAlbumArtist);
+}
+int setalbumartist(ID3Handle h, const char* t)
+{
+    return setText(h, TagAlbumArtist, t);
+}
+const char* getalbum(ID3Handle h)
+{
+    return getText(h, TagAlbum);
+}
+int setalbum(ID3Handle h, const char* t)
+{
+    return setText(h, TagAlbum, t);
+}
+const char* getgrouping(ID3Handle h)
+{
+    return getText(h, TagGrouping);
+}
+int setgrouping(ID3Handle h, const char* t)
+{
+    return setText(h, TagGrouping, t);
+}
+const char* getcomposer(ID3Handle h)
+{
+    return getText(h, TagComposer);
+}
+int setcomposer(ID3Handle h, const char* t)
+{
+    return setText(h, TagComposer, t);
+}
+const char* getcomments(ID3Handle h)
+{
+    return getText(h, TagComments);
+}
+int setcomments(ID3Handle h, const char* t)
+{
+    return setText(h, TagComments, t);
+}
+const char* getgenre(ID3Handle h)
+{
+    return getText(h, TagGenre);
+}
+int setgenre(ID3Handle h, const char* t)
+{
+    return setText(h, TagGenre, t);
+}
+const char* getsortName(ID3Handle h)
+{
+    return getText(h, TagSortName);
+}
+int setsortName(ID3Handle h, const char* t)
+{
+    return setText(h, TagSortName, t);
+}
+const char* getsortArtist(ID3Handle h)
+{
+    return getText(h, TagSortArtist);
+}
+int setsortArtist(ID3Handle h, const char* t)
+{
+    return setText(h, TagSortArtist, t);
+}
+const char* getsortAlbum(ID3Handle h)
+{
+    return getText(h, TagSortAlbum);
+}
+int setsortAlbum(ID3Handle h, const char* t)
+{
+    return setText(h, TagSortAlbum, t);
+}
+const char* getsortAlbumArtist(ID3Handle h)
+{
+    return getText(h, TagSortAlbumArtist);
+}
+int setsortAlbumArtist(ID3Handle h, const char* t)
+{
+    return setText(h, TagSortAlbumArtist, t);
+}
+const char* getsortComposer(ID3Handle h)
+{
+    return getText(h, TagSortComposer);
+}
+int setsortComposer(ID3Handle h, const char* t)
+{
+    return setText(h, TagSortComposer, t);
+}
+const char* getlyrics(ID3Handle h)
+{
+    return getText(h, TagLyrics);
+}
+int setlyrics(ID3Handle h, const char* t)
+{
+    return setText(h, TagLyrics, t);
+}
 
-int getyear(ID3Handle h) { return getNumber(h, TagYear); }
-int setyear(ID3Handle h, int v) { return setNumber(h, TagYear, v); }
-int gettrack_nr(ID3Handle h) { return getNumber(h, TagTrackNumber); }
-int settrack_nr(ID3Handle h, int v) { return setNumber(h, TagTrackNumber, v); }
-int gettracks(ID3Handle h) { return getNumber(h, TagTrackCount); }
-int settracks(ID3Handle h, int v) { return setNumber(h, TagTrackCount, v); }
-int getcdnr(ID3Handle h) { return getNumber(h, TagDiscNumber); }
-int setcdnr(ID3Handle h, int v) { return setNumber(h, TagDiscNumber, v); }
-int getcds(ID3Handle h) { return getNumber(h, TagDiscCount); }
-int setcds(ID3Handle h, int v) { return setNumber(h, TagDiscCount, v); }
-int getbpm(ID3Handle h) { return getNumber(h, TagBpm); }
-int setbpm(ID3Handle h, int v) { return setNumber(h, TagBpm, v); }
-int getcompilation(ID3Handle h) { return getNumber(h, TagCompilation); }
-int setcompilation(ID3Handle h, int v) { return setNumber(h, TagCompilation, v); }
+int getyear(ID3Handle h)
+{
+    return getNumber(h, TagYear);
+}
+int setyear(ID3Handle h, int v)
+{
+    return setNumber(h, TagYear, v);
+}
+int gettrack_nr(ID3Handle h)
+{
+    return getNumber(h, TagTrackNumber);
+}
+int settrack_nr(ID3Handle h, int v)
+{
+    return setNumber(h, TagTrackNumber, v);
+}
+int gettracks(ID3Handle h)
+{
+    return getNumber(h, TagTrackCount);
+}
+int settracks(ID3Handle h, int v)
+{
+    return setNumber(h, TagTrackCount, v);
+}
+int getcdnr(ID3Handle h)
+{
+    return getNumber(h, TagDiscNumber);
+}
+int setcdnr(ID3Handle h, int v)
+{
+    return setNumber(h, TagDiscNumber, v);
+}
+int getcds(ID3Handle h)
+{
+    return getNumber(h, TagDiscCount);
+}
+int setcds(ID3Handle h, int v)
+{
+    return setNumber(h, TagDiscCount, v);
+}
+int getbpm(ID3Handle h)
+{
+    return getNumber(h, TagBpm);
+}
+int setbpm(ID3Handle h, int v)
+{
+    return setNumber(h, TagBpm, v);
+}
+int getcompilation(ID3Handle h)
+{
+    return getNumber(h, TagCompilation);
+}
+int setcompilation(ID3Handle h, int v)
+{
+    return setNumber(h, TagCompilation, v);
+}
 
 const unsigned char* getartworkbuf(ID3Handle h)
 {
@@ -356,16 +483,55 @@ int removeartwork(ID3Handle h)
     return 1;
 }
 
-int getDuration(ID3Handle h) { return h ? int(h->facts.durationMs) : 0; }
-const char* getFileKind(ID3Handle h) { return h ? textOrNull(h->kind) : nullptr; }
-int64_t getfilesize(ID3Handle h) { return h ? h->size : 0; }
-int getaduio_or_video(ID3Handle h) { return h ? h->facts.mediaClass : MediaClassOther; }
-int getAudioBitRate(ID3Handle h) { return h ? h->facts.audioBitRate : 0; }
-int getSampleRate(ID3Handle h) { return h ? h->facts.sampleRate : 0; }
-const char* getVideoFormat(ID3Handle h) { return h ? textOrNull(h->format) : nullptr; }
-const char* getchannel(ID3Handle h) { return h ? textOrNull(h->channels) : nullptr; }
-const char* getID3Version(ID3Handle h) { return h ? textOrNull(h->id3Version) : nullptr; }
-const char* getencodedwith(ID3Handle h) { return h ? textOrNull(h->encoder) : nullptr; }
-int getVideoBitRate(ID3Handle h) { return h ? h->facts.totalBitRate : 0; }
-int getFrameWith(ID3Handle h) { return h ? h->facts.width : 0; }
-int getFrameHight(ID3Handle h) { return h ? h->facts.height : 0; }
+int getDuration(ID3Handle h)
+{
+    return h ? int(h->facts.durationMs) : 0;
+}
+const char* getFileKind(ID3Handle h)
+{
+    return h ? textOrNull(h->kind) : nullptr;
+}
+int64_t getfilesize(ID3Handle h)
+{
+    return h ? h->size : 0;
+}
+int getaduio_or_video(ID3Handle h)
+{
+    return h ? h->facts.mediaClass : MediaClassOther;
+}
+int getAudioBitRate(ID3Handle h)
+{
+    return h ? h->facts.audioBitRate : 0;
+}
+int getSampleRate(ID3Handle h)
+{
+    return h ? h->facts.sampleRate : 0;
+}
+const char* getVideoFormat(ID3Handle h)
+{
+    return h ? textOrNull(h->format) : nullptr;
+}
+const char* getchannel(ID3Handle h)
+{
+    return h ? textOrNull(h->channels) : nullptr;
+}
+const char* getID3Version(ID3Handle h)
+{
+    return h ? textOrNull(h->id3Version) : nullptr;
+}
+const char* getencodedwith(ID3Handle h)
+{
+    return h ? textOrNull(h->encoder) : nullptr;
+}
+int getVideoBitRate(ID3Handle h)
+{
+    return h ? h->facts.totalBitRate : 0;
+}
+int getFrameWith(ID3Handle h)
+{
+    return h ? h->facts.width : 0;
+}
+int getFrameHight(ID3Handle h)
+{
+    return h ? h->facts.height : 0;
+}

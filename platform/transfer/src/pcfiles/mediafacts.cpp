@@ -40,7 +40,7 @@ bool usableVideo(const AVStream* s)
     return p->codec_type == AVMEDIA_TYPE_VIDEO && p->codec_id != AV_CODEC_ID_NONE && p->width > 0 && p->height > 0;
 }
 
-} // namespace
+}  // namespace
 
 bool readMediaFacts(const char* utf8Path, MediaFacts* facts)
 {
@@ -106,7 +106,7 @@ bool readMediaFacts(const char* utf8Path, MediaFacts* facts)
         facts->sampleRate = p->sample_rate;
         facts->channels = p->ch_layout.nb_channels;
         if (facts->durationMs == 0 && audio->duration > 0 && audio->duration != AV_NOPTS_VALUE)
-            facts->durationMs = av_rescale_q(audio->duration, audio->time_base, AVRational{1, 1000});
+            facts->durationMs = av_rescale_q(audio->duration, audio->time_base, AVRational {1, 1000});
     }
     if (video) {
         const AVCodecParameters* p = video->codecpar;

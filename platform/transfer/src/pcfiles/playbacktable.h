@@ -7,11 +7,11 @@
 namespace playback {
 
 enum RuleKind {
-    AudioFile,    // an audio-only file of this container and codec
-    VideoStream,  // the picture stream of a video file
-    AudioInVideo, // the sound stream of a video file
-    Photo,        // a picture file the device's photo database takes
-    Book          // a document the device's reader takes
+    AudioFile,     // an audio-only file of this container and codec
+    VideoStream,   // the picture stream of a video file
+    AudioInVideo,  // the sound stream of a video file
+    Photo,         // a picture file the device's photo database takes
+    Book           // a document the device's reader takes
 };
 
 // Codec profile classes a rule accepts (bit set); 0 accepts any profile.
@@ -24,8 +24,9 @@ enum ProfileClass {
     ProfileMpeg4Simple = 1 << 5
 };
 
-struct Rule {
-    unsigned families;     // bit (1 << DeviceFamily) per family the rule holds for
+struct Rule
+{
+    unsigned families;  // bit (1 << DeviceFamily) per family the rule holds for
     RuleKind kind;
     const char* suffixes;  // file-name suffixes with the dot, blank-separated
     const char* demuxer;   // libavformat demuxer name the file must read as; null: not checked
@@ -52,4 +53,4 @@ unsigned profileClassOf(int codec, int profile);
 // Whether the blank-separated list holds the suffix (lower case, with the dot).
 bool suffixListed(const char* list, const char* suffix);
 
-} // namespace playback
+}  // namespace playback

@@ -48,7 +48,8 @@ std::string suffixOf(const std::string& path)
     return path.substr(dot);
 }
 
-struct TempFile {
+struct TempFile
+{
     std::string path;
     bool keep = false;
     ~TempFile()
@@ -58,7 +59,7 @@ struct TempFile {
     }
 };
 
-} // namespace
+}  // namespace
 
 bool SafeTagSave::save(const std::string& path, const TagValues& values, const TagChanges& changes)
 {
@@ -70,8 +71,7 @@ bool SafeTagSave::save(const std::string& path, const TagValues& values, const T
     struct stat info;
     // A file nobody may write is read-only for every user of this program,
     // whatever the process's privileges would allow.
-    if (::stat(real, &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0
-        || ::access(real, W_OK) != 0)
+    if (::stat(real, &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0 || ::access(real, W_OK) != 0)
         return false;
 
     MediaFacts before;
@@ -113,8 +113,9 @@ bool SafeTagSave::save(const std::string& path, const TagValues& values, const T
         if (!check.isValid())
             return false;
         MediaFacts after;
-        if (wasMedia && (!readMediaFacts(temp.path.c_str(), &after) || after.hasAudio != before.hasAudio
-                         || after.hasVideo != before.hasVideo))
+        if (wasMedia
+            && (!readMediaFacts(temp.path.c_str(), &after) || after.hasAudio != before.hasAudio
+                || after.hasVideo != before.hasVideo))
             return false;
     }
     const int fd = ::open(temp.path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -11,7 +11,8 @@ namespace {
 constexpr const char kIPodOS[] = "IPODOS_VERSION";
 constexpr const char kSymbolicPrefix[] = "IOS_VERSION_";
 
-struct PlistOwner {
+struct PlistOwner
+{
     plist_t node = nullptr;
     ~PlistOwner()
     {
@@ -53,7 +54,8 @@ std::string deviceVersion(const char* osVersion)
     return end == std::string::npos ? v : v.substr(0, end);
 }
 
-struct Entry {
+struct Entry
+{
     bool matches = false;
     bool input = false;
     bool doctor = false;
@@ -81,7 +83,7 @@ bool readEntry(plist_t node, const std::string& version, Entry* entry)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool evaluateSupportList(const char* data, int length, const char* generation, const char* osVersion,
                          int permissions[2])

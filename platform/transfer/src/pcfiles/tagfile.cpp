@@ -217,9 +217,9 @@ QByteArray id3Picture(const ID3v2::Tag* tag)
 
 // ---- MP4 ----
 
-const char* const kMp4Keys[TagTextFieldCount] = {"\251nam", "\251ART", "aART", "\251alb", "\251grp",
-                                                 "\251wrt", "\251cmt", "\251gen", "sonm",  "soar",
-                                                 "soal",   "soaa",   "soco", "\251lyr"};
+const char* const kMp4Keys[TagTextFieldCount] = {"\251nam", "\251ART", "aART",    "\251alb", "\251grp",
+                                                 "\251wrt", "\251cmt", "\251gen", "sonm",    "soar",
+                                                 "soal",    "soaa",    "soco",    "\251lyr"};
 
 void readMp4(const MP4::Tag* tag, TagValues* v)
 {
@@ -311,10 +311,9 @@ QByteArray mp4Picture(const MP4::Tag* tag)
 
 // ---- Xiph comments (FLAC, Ogg Vorbis, Opus) ----
 
-const char* const kXiphKeys[TagTextFieldCount] = {"TITLE",     "ARTIST",     "ALBUMARTIST",     "ALBUM",
-                                                  "GROUPING",  "COMPOSER",   "COMMENT",         "GENRE",
-                                                  "TITLESORT", "ARTISTSORT", "ALBUMSORT",       "ALBUMARTISTSORT",
-                                                  "COMPOSERSORT", "LYRICS"};
+const char* const kXiphKeys[TagTextFieldCount] = {
+    "TITLE", "ARTIST",    "ALBUMARTIST", "ALBUM",     "GROUPING",        "COMPOSER",     "COMMENT",
+    "GENRE", "TITLESORT", "ARTISTSORT",  "ALBUMSORT", "ALBUMARTISTSORT", "COMPOSERSORT", "LYRICS"};
 
 String xiphField(const Ogg::XiphComment* x, const char* key)
 {
@@ -527,12 +526,13 @@ QByteArray asfPicture(const ASF::Tag* tag)
 }
 
 // Which tag store a file has.
-struct Stores {
+struct Stores
+{
     MPEG::File* mpeg = nullptr;
-    ID3v2::Tag* id3 = nullptr; // MPEG, WAV, AIFF
+    ID3v2::Tag* id3 = nullptr;  // MPEG, WAV, AIFF
     MP4::Tag* mp4 = nullptr;
     FLAC::File* flac = nullptr;
-    Ogg::XiphComment* xiph = nullptr; // FLAC, Vorbis, Opus
+    Ogg::XiphComment* xiph = nullptr;  // FLAC, Vorbis, Opus
     ASF::Tag* asf = nullptr;
     RIFF::WAV::File* wav = nullptr;
     RIFF::AIFF::File* aiff = nullptr;
@@ -565,7 +565,7 @@ Stores storesOf(File* file, bool create)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TagFile::TagFile(const std::string& path)
     : ref(new FileRef(path.c_str(), false))

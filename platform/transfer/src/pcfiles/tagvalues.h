@@ -34,17 +34,23 @@ enum TagNumberField {
     TagNumberFieldCount
 };
 
-struct TagValues {
+struct TagValues
+{
     std::string text[TagTextFieldCount];  // UTF-8
     bool hasText[TagTextFieldCount] = {};
     int number[TagNumberFieldCount] = {};
 };
 
 // Which fields a save writes, and what happens to the embedded pictures.
-struct TagChanges {
+struct TagChanges
+{
     bool text[TagTextFieldCount] = {};
     bool number[TagNumberFieldCount] = {};
-    enum Picture { PictureKept, PictureReplaced, PictureRemoved } picture = PictureKept;
+    enum Picture {
+        PictureKept,
+        PictureReplaced,
+        PictureRemoved
+    } picture = PictureKept;
     QByteArray pictureBytes;  // JPEG or PNG file bytes when replaced
     std::string pictureMime;  // "image/jpeg" or "image/png"
 

@@ -29,7 +29,8 @@ void clearOutputs(unsigned char** data, int* size, int* width, int* height)
         *height = 0;
 }
 
-struct Input {
+struct Input
+{
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVFrame* frame = nullptr;
@@ -75,7 +76,7 @@ bool grabFrame(Input* in, int streamIndex)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 int getArtworkForVideo(const char* utf8Path, unsigned char** data, int* size, int* width, int* height)
 {
@@ -130,8 +131,7 @@ int getartworkForVideoMeta(const char* utf8Path, unsigned char** data, int* size
     in.codec = avcodec_alloc_context3(decoder);
     in.frame = av_frame_alloc();
     in.packet = av_packet_alloc();
-    if (!in.codec || !in.frame || !in.packet
-        || avcodec_parameters_to_context(in.codec, stream->codecpar) < 0
+    if (!in.codec || !in.frame || !in.packet || avcodec_parameters_to_context(in.codec, stream->codecpar) < 0
         || avcodec_open2(in.codec, decoder, nullptr) < 0)
         return 0;
 
@@ -156,8 +156,8 @@ int getartworkForVideoMeta(const char* utf8Path, unsigned char** data, int* size
     const double scale = std::min({1.0, double(kMaxWidth) / srcW, double(kMaxHeight) / srcH});
     const int outW = std::max(1, int(srcW * scale));
     const int outH = std::max(1, int(srcH * scale));
-    in.scaler = sws_getContext(srcW, srcH, AVPixelFormat(in.frame->format), outW, outH, AV_PIX_FMT_RGB24,
-                               SWS_BILINEAR, nullptr, nullptr, nullptr);
+    in.scaler = sws_getContext(srcW, srcH, AVPixelFormat(in.frame->format), outW, outH, AV_PIX_FMT_RGB24, SWS_BILINEAR,
+                               nullptr, nullptr, nullptr);
     if (!in.scaler)
         return 0;
     const size_t bytes = size_t(outW) * size_t(outH) * 3;

@@ -15,7 +15,7 @@ QString deviceReason(GpodDevice* device, const char* what)
     return detail.isEmpty() ? QString::fromUtf8(what) : QStringLiteral("%1: %2").arg(QString::fromUtf8(what), detail);
 }
 
-}
+}  // namespace
 
 void DeviceBatch::addImport(GpodDevice* device, taskitem_st* item, IPodMediaItem* imported, const QString& file)
 {

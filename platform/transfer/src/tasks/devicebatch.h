@@ -16,7 +16,8 @@ class IPodMediaItem;
 // databases are written once, by commit(), after the last item or a stop;
 // an item whose change did not reach the database fails then, and files
 // copied onto the device for it are removed again.
-class DeviceBatch {
+class DeviceBatch
+{
 public:
     using Failure = std::function<void(taskitem_st* item, const QString& reason)>;
 
@@ -33,12 +34,14 @@ public:
     void commit(const Failure& failed);
 
 private:
-    struct Import {
+    struct Import
+    {
         taskitem_st* item;
         IPodMediaItem* imported;
         QString file;
     };
-    struct Changes {
+    struct Changes
+    {
         QList<Import> imports;
         QList<taskitem_st*> trackRemovals;
         QList<taskitem_st*> photoChanges;

@@ -22,15 +22,28 @@ PcFileWriter::BlockHook& blockHook()
     return hook;
 }
 
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-void PcFileWriter::setBlockHook(BlockHook hook) { blockHook() = std::move(hook); }
+bool sameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
-PcFileWriter::PcFileWriter(QString target, bool replace) : m_target(std::move(target)), m_replace(replace) {}
+}  // namespace
+
+void PcFileWriter::setBlockHook(BlockHook hook)
+{
+    blockHook() = std::move(hook);
+}
+
+PcFileWriter::PcFileWriter(QString target, bool replace)
+    : m_target(std::move(target))
+    , m_replace(replace)
+{
+}
 
 PcFileWriter::~PcFileWriter()
 {
@@ -83,7 +96,9 @@ bool PcFileWriter::copyFrom(const QString& source, const Progress& progress)
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return fail(QStringLiteral("cannot read %1").arg(source), errno);
-    struct stat facts {};
+    struct stat facts
+    {
+    };
     if (::fstat(in, &facts) != 0 || !S_ISREG(facts.st_mode)) {
         const int error = errno;
         ::close(in);
@@ -94,8 +109,8 @@ bool PcFileWriter::copyFrom(const QString& source, const Progress& progress)
         return false;
     }
     qint64 done = 0;
-    const bool copied = copyBlocks(in, source, qint64(facts.st_size), progress, &done)
-                        && sourceUnchanged(in, source, done, facts);
+    const bool copied =
+        copyBlocks(in, source, qint64(facts.st_size), progress, &done) && sourceUnchanged(in, source, done, facts);
     ::close(in);
     return copied && finish();
 }
@@ -103,7 +118,9 @@ bool PcFileWriter::copyFrom(const QString& source, const Progress& progress)
 bool PcFileWriter::sourceUnchanged(int in, const QString& source, qint64 done, const struct stat& atOpen)
 {
     // A file cut or rewritten while it was read gives a copy of neither version.
-    struct stat now {};
+    struct stat now
+    {
+    };
     if (::fstat(in, &now) != 0)
         return fail(QStringLiteral("cannot read %1").arg(source), errno);
     if (done != qint64(atOpen.st_size) || now.st_size != atOpen.st_size || !sameTime(now.st_mtim, atOpen.st_mtim))
@@ -137,7 +154,8 @@ bool PcFileWriter::copyBlocks(int in, const QString& source, qint64 total, const
         }
         if (n == 0)
             return true;
-        if (*done == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF))
+        if (*done == 0
+            && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF))
             kernelCopy = false;
         else if (errno != EINTR)
             return fail(QStringLiteral("copying to %1 failed").arg(m_target), errno);
@@ -181,9 +199,11 @@ bool PcFileWriter::write(const QByteArray& data)
 
 bool PcFileWriter::folderStillInPlace()
 {
-    struct stat opened {}, named {};
+    struct stat opened
+    {
+    }, named {};
     return ::fstat(m_folderFd, &opened) == 0 && ::stat(QFile::encodeName(m_folder).constData(), &named) == 0
-           && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+        && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 bool PcFileWriter::finish()
@@ -195,7 +215,8 @@ bool PcFileWriter::finish()
         return fail(QStringLiteral("writing %1 failed").arg(m_target), errno);
     // Renamed in the folder that was opened, after making sure it is still the one the target names.
     if (!folderStillInPlace())
-        return fail(QStringLiteral("the folder %1 was moved or removed while %2 was written").arg(m_folder, m_target), 0);
+        return fail(QStringLiteral("the folder %1 was moved or removed while %2 was written").arg(m_folder, m_target),
+                    0);
     const QByteArray name = QFile::encodeName(QFileInfo(m_target).fileName());
     const char* temporary = m_temporaryName.constData();
     int result = m_replace ? ::renameat(m_folderFd, temporary, m_folderFd, name.constData())

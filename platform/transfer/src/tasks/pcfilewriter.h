@@ -14,7 +14,8 @@
 // copy, a folder moved away meanwhile) removes the temporary file and says
 // why; a temporary file that cannot be removed is named in the reason. An
 // existing target is replaced only when asked to.
-class PcFileWriter {
+class PcFileWriter
+{
 public:
     // Bytes written so far and the source size; called after every block.
     using Progress = std::function<void(qint64 done, qint64 total)>;

@@ -20,7 +20,7 @@ QSet<GpodDevice*>& liveDevices()
     return devices;
 }
 
-}
+}  // namespace
 
 void TaskDevices::arrived(GpodDevice* device)
 {
@@ -34,9 +34,15 @@ void TaskDevices::leaving(GpodDevice* device)
     liveDevices().remove(device);
 }
 
-TaskDevices::Use::Use() { lifeLock().lockForRead(); }
+TaskDevices::Use::Use()
+{
+    lifeLock().lockForRead();
+}
 
-TaskDevices::Use::~Use() { lifeLock().unlock(); }
+TaskDevices::Use::~Use()
+{
+    lifeLock().unlock();
+}
 
 GpodDevice* TaskDevices::Use::device(IIPod* device) const
 {

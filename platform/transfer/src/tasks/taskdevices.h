@@ -6,7 +6,8 @@ class IIPod;
 // Which devices are still there, for the task engine. A device that leaves
 // waits in leaving() until no task is inside a Use, so an engine holding a
 // Use never touches a deleted device or one of its objects.
-class TaskDevices {
+class TaskDevices
+{
 public:
     static void arrived(GpodDevice* device);
     // Called before the device is deleted; returns once no Use is open.
@@ -14,7 +15,8 @@ public:
 
     // Holds departures off for its lifetime; keep it short, open no other Use
     // inside it and call no callback from it.
-    class Use {
+    class Use
+    {
     public:
         Use();
         ~Use();

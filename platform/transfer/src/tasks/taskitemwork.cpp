@@ -24,9 +24,15 @@ QString wideText(const std::function<bool(wchar_t*, int)>& getter)
     return getter(buffer, 4096) ? QString::fromWCharArray(buffer) : QString();
 }
 
-QString wideField(const wchar_t* text) { return text ? QString::fromWCharArray(text) : QString(); }
+QString wideField(const wchar_t* text)
+{
+    return text ? QString::fromWCharArray(text) : QString();
+}
 
-QString utf8Field(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+QString utf8Field(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
 
 // A target naming an existing folder receives the file under its own name.
 QString targetFile(const QString& target, const QString& source)
@@ -42,21 +48,34 @@ QString targetFile(const QString& target, const QString& source)
 int importMediaType(const taskitem_st* item)
 {
     switch (item->media_mask) {
-    case TaskMaskRingtone: return 3;
-    case TaskMaskEpubBook: return 8;
-    case TaskMaskPdfBook: return 9;
-    case TaskMaskVideo: return 2;
-    default: break;
+    case TaskMaskRingtone:
+        return 3;
+    case TaskMaskEpubBook:
+        return 8;
+    case TaskMaskPdfBook:
+        return 9;
+    case TaskMaskVideo:
+        return 2;
+    default:
+        break;
     }
     switch (item->kind) {
-    case TaskKindMovie: return 2;
-    case TaskKindPodcast: return 5;
-    case TaskKindTVShow: return 6;
-    case TaskKindITunesU: return 4;
-    case TaskKindRingtone: return 3;
-    case TaskKindVoiceMemo: return 7;
-    case TaskKindBook: return 10;
-    default: return 1;
+    case TaskKindMovie:
+        return 2;
+    case TaskKindPodcast:
+        return 5;
+    case TaskKindTVShow:
+        return 6;
+    case TaskKindITunesU:
+        return 4;
+    case TaskKindRingtone:
+        return 3;
+    case TaskKindVoiceMemo:
+        return 7;
+    case TaskKindBook:
+        return 10;
+    default:
+        return 1;
     }
 }
 
@@ -65,9 +84,13 @@ QByteArray takeImageData(void* data, const PhotoImageInfo& info)
     return data && info.length > 0 ? QByteArray(static_cast<const char*>(data), info.length) : QByteArray();
 }
 
-}
+}  // namespace
 
-TaskItemWork::TaskItemWork(DeviceBatch* batch, Progress progress) : m_batch(batch), m_progress(std::move(progress)) {}
+TaskItemWork::TaskItemWork(DeviceBatch* batch, Progress progress)
+    : m_batch(batch)
+    , m_progress(std::move(progress))
+{
+}
 
 bool TaskItemWork::fail(const QString& reason)
 {
@@ -79,16 +102,26 @@ bool TaskItemWork::run(int type, taskitem_st* item)
 {
     m_reason.clear();
     switch (type) {
-    case TaskTrackToPC: return exportTrack(item);
-    case TaskAlbumPhotoToPC: return exportAlbumPhoto(item);
-    case TaskCameraShotToPC: return exportCameraItem(item, false);
-    case TaskCameraRollToPC: return exportCameraItem(item, true);
-    case TaskFileToDevice: return importFile(item);
-    case TaskPictureToAlbum: return importPicture(item);
-    case TaskDeleteTrack: return deleteTrack(item);
-    case TaskDeletePhoto: return deletePhoto(item);
-    case TaskCacheToITunes: return cacheToLibrary(item);
-    default: return fail(QStringLiteral("task type %1 is not run by the task engine").arg(type));
+    case TaskTrackToPC:
+        return exportTrack(item);
+    case TaskAlbumPhotoToPC:
+        return exportAlbumPhoto(item);
+    case TaskCameraShotToPC:
+        return exportCameraItem(item, false);
+    case TaskCameraRollToPC:
+        return exportCameraItem(item, true);
+    case TaskFileToDevice:
+        return importFile(item);
+    case TaskPictureToAlbum:
+        return importPicture(item);
+    case TaskDeleteTrack:
+        return deleteTrack(item);
+    case TaskDeletePhoto:
+        return deletePhoto(item);
+    case TaskCacheToITunes:
+        return cacheToLibrary(item);
+    default:
+        return fail(QStringLiteral("task type %1 is not run by the task engine").arg(type));
     }
 }
 
@@ -198,7 +231,8 @@ bool TaskItemWork::importFile(taskitem_st* item)
         IPodMediaItem* imported = nullptr;
         if (device->importFile(source.toUtf8().constData(), importMediaType(item), playlist, &imported) != 0)
             return fail(QString::fromUtf8(device->lastError()));
-        const QString file = imported ? wideText([imported](wchar_t* b, int c) { return imported->filePath(b, c); }) : QString();
+        const QString file =
+            imported ? wideText([imported](wchar_t* b, int c) { return imported->filePath(b, c); }) : QString();
         m_batch->addImport(device, item, imported, file);
     }
     // Progress goes out after the hold ends: a callback never runs while a device waits to leave.

@@ -11,7 +11,8 @@ class DeviceBatch;
 // Does one item of a task list: a copy to the PC, an import into a device,
 // a removal from a device or a My Cache file into the media library folder.
 // Device changes are only noted in the batch; the caller writes them.
-class TaskItemWork {
+class TaskItemWork
+{
 public:
     // Bytes done of the item's total; may block while the task is paused.
     using Progress = std::function<void(qint64 done, qint64 total)>;

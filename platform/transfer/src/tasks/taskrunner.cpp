@@ -10,12 +10,17 @@ namespace {
 // Progress calls between item events are spaced so the receiver is not flooded.
 constexpr qint64 progressSpacingMs = 50;
 
-bool runsOnEngine(int type) { return type >= TaskTrackToPC && type <= TaskCacheToITunes; }
-
+bool runsOnEngine(int type)
+{
+    return type >= TaskTrackToPC && type <= TaskCacheToITunes;
 }
 
+}  // namespace
+
 TaskRunner::TaskRunner(tasklist_st* list, Callback callback, void* user)
-    : m_list(list), m_callback(callback), m_user(user)
+    : m_list(list)
+    , m_callback(callback)
+    , m_user(user)
 {
 }
 

@@ -14,7 +14,8 @@
 // One run of a task list on a thread of its own: the items in list order,
 // progress through the callback, pause and stop between blocks and items,
 // the device batch written at the end.
-class TaskRunner {
+class TaskRunner
+{
 public:
     using Callback = int (*)(callback_st*);
 

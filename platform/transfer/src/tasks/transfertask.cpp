@@ -17,7 +17,10 @@ int TransferTask::StartTask(tasklist_st* list, int (*callback)(callback_st*), vo
     return 0;
 }
 
-bool TransferTask::isRunning() const { return m_runner && m_runner->isRunning(); }
+bool TransferTask::isRunning() const
+{
+    return m_runner && m_runner->isRunning();
+}
 
 void TransferTask::PauseTask()
 {
@@ -37,7 +40,10 @@ void TransferTask::StopTask()
         m_runner->stop();
 }
 
-tasklist_st* TransferTask::tasks() const { return m_runner ? m_runner->list() : nullptr; }
+tasklist_st* TransferTask::tasks() const
+{
+    return m_runner ? m_runner->list() : nullptr;
+}
 
 QString TransferTask::failureReason(const taskitem_st* item) const
 {
