@@ -39,6 +39,10 @@ target_sources(HarborlineObjects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/controller/exportcommands.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/exportcommands.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/importcommands.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/importcommands.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/listeditcommands.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/listeditcommands.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/statustotals.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/statustotals.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/backupcommands.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/backupcommands.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/devicerefresh.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/devicerefresh.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/refreshdevicethread.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/refreshdevicethread.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/listkinds.h
     ${CMAKE_CURRENT_LIST_DIR}/importconverter.cpp ${CMAKE_CURRENT_LIST_DIR}/importconverter.h
     ${CMAKE_CURRENT_LIST_DIR}/importtasklistbuilder.cpp ${CMAKE_CURRENT_LIST_DIR}/importtasklistbuilder.h

@@ -1,5 +1,9 @@
 #include "core/deviceitemmodel.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+
 #include "core/abstractdevice.h"
 #include "core/abstractplaylist.h"
 #include "core/backupdevice.h"
@@ -9,6 +13,7 @@
 #include "core/findbackupfilesthread.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
+#include "core/userprompter.h"
 
 namespace {
 
@@ -113,14 +118,18 @@ void DeviceItemModel::rebuildDevice(DeviceItem* deviceRow)
         buildDeviceSubtree(deviceRow);
         emit updateDeviceItemVisible();
     } else if (object && object->type() == KindBackupDevice) {
-        startBackupDiscovery(deviceRow);
+        const bool wait = m_waitForBackups;
+        m_waitForBackups = false;
+        startBackupDiscovery(deviceRow, wait);
     }
 }
 
-void DeviceItemModel::startBackupDiscovery(DeviceItem* backupRow)
+void DeviceItemModel::startBackupDiscovery(DeviceItem* backupRow, bool wait)
 {
     if (!backupRow)
         return;
+    m_backupIndex = backupRow->index();
+    m_selectBackupItem = nullptr;
     auto* discovery = new FindBackupFilesThread(backupRow, currentPreferences.backupDirectory);
     m_discoveries.append(discovery);
     m_backupDiscovery = discovery;
@@ -133,7 +142,71 @@ void DeviceItemModel::startBackupDiscovery(DeviceItem* backupRow)
                     delete params;
             });
     connect(discovery, &QThread::finished, this, [this, discovery] { onBackupDiscoveryFinished(discovery); });
-    discovery->start();
+    if (wait)
+        connect(discovery, &QThread::finished, this, [] { UserPrompter::instance()->endWait(); });
+    discovery->start(QThread::InheritPriority);
+    if (!wait)
+        return;
+    // The discovery may be handled and deleted inside the wait's event loop.
+    QPointer<FindBackupFilesThread> running(discovery);
+    UserPrompter::instance()->runWait(m_waitParent, tr("Processing"));
+    // The wait can end early (closed, or no dialog installed): the rows are
+    // in the tree only once the worker's queued reports have been handled.
+    if (running) {
+        running->wait();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+}
+
+void DeviceItemModel::setWaitParent(QWidget* parent)
+{
+    m_waitParent = parent;
+}
+
+void DeviceItemModel::setSelectBackupPath(DeviceItem* backupRow, const QString& path)
+{
+    m_selectBackupPath = path;
+    rebuildDevice(backupRow);
+}
+
+bool DeviceItemModel::removePlaylistAndSelect(AbstractPlaylist* playlist, int option, QStandardItem** next, bool wait)
+{
+    AbstractDevice* device = playlist ? playlist->device() : nullptr;
+    if (!device)
+        return false;
+    qint64 neighbour = 0;
+    const bool hasNeighbour = neighbourPlaylistId(playlist->treeItem(), &neighbour);
+    m_waitForBackups = wait;
+    // The list object may be gone after this.
+    if (!device->removePlaylist(playlist, option)) {
+        m_waitForBackups = false;
+        return false;
+    }
+    DeviceItem* row = deviceRow(device);
+    rebuildDevice(row);
+    m_waitForBackups = false;
+    if (next)
+        *next = hasNeighbour ? findPlaylistItem(row, neighbour) : row;
+    return true;
+}
+
+void DeviceItemModel::dropMissingBackup(const QModelIndex& index)
+{
+    auto* row = index.isValid() ? dynamic_cast<DeviceItem*>(itemFromIndex(index)) : nullptr;
+    auto* backup = row ? qobject_cast<BackupPlaylist*>(row->playlist()) : nullptr;
+    if (!backup)
+        return;
+    const int kind = backup->type();
+    if (kind != KindSMSBackup && kind != KindContactsBackup && kind != KindCallListBackup)
+        return;
+    const QString path = backup->path();
+    if (path.isEmpty() || QFileInfo::exists(path) || !index.isValid())
+        return;
+    BackupDevice* device = backup->backupDevice();
+    if (!device || !device->removePlaylist(backup, 1))
+        return;
+    m_waitForBackups = true;
+    rebuildDevice(deviceRow(device));
 }
 
 bool DeviceItemModel::isBackupDiscoveryRunning() const
@@ -143,8 +216,12 @@ bool DeviceItemModel::isBackupDiscoveryRunning() const
 
 void DeviceItemModel::onCreateBackupPlaylist(Bkplaylistparams* params, BackupDevice* device, DeviceItem* group)
 {
-    if (params && device && group)
-        group->appendRow(new DeviceItem(new BackupPlaylist(device, *params)));
+    if (params && device && group) {
+        auto* row = new DeviceItem(new BackupPlaylist(device, *params));
+        group->appendRow(row);
+        if (!m_selectBackupPath.isEmpty() && QFileInfo(m_selectBackupPath) == QFileInfo(params->path))
+            m_selectBackupItem = row;
+    }
     delete params;
 }
 
@@ -161,13 +238,23 @@ void DeviceItemModel::onBackupDiscoveryFinished(FindBackupFilesThread* discovery
             const QList<DeviceItem*> groups = discovery->takeGroups();
             for (DeviceItem* group : groups)
                 row->appendRow(group);
+        } else {
+            // Its rows go with the discovery.
+            m_selectBackupItem = nullptr;
         }
     }
     discovery->deleteLater();
     if (current) {
         emit updateDeviceItemVisible();
         emit backupDiscoveryDone();
+        BackupThreadFinished();
     }
+}
+
+void DeviceItemModel::BackupThreadFinished()
+{
+    m_selectBackupPath.clear();
+    emit loadBackupFilesFinished(QModelIndex(m_backupIndex), m_selectBackupItem);
 }
 
 void DeviceItemModel::buildDeviceSubtree(DeviceItem* deviceRow)

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStandardItemModel>
+#include <QString>
+#include <QWidget>
 
 class AbstractDevice;
+class AbstractPlaylist;
 class BackupDevice;
 class DeviceItem;
 class FindBackupFilesThread;
@@ -38,22 +43,46 @@ public:
     QStandardItem* findKindItem(QStandardItem* from, int kind) const;
 
     // Relists the backups under the Backup row on a worker; a discovery still
-    // running is superseded. backupDiscoveryDone() follows once the groups
-    // are in the tree.
-    void startBackupDiscovery(DeviceItem* backupRow);
+    // running is superseded. backupDiscoveryDone() and then
+    // loadBackupFilesFinished() follow once the groups are in the tree. With
+    // wait, the controller's modal wait runs until the discovery has ended,
+    // and the rows are in the tree when the call returns.
+    void startBackupDiscovery(DeviceItem* backupRow, bool wait = false);
     bool isBackupDiscoveryRunning() const;
+    // The parent of the modal wait of a Backup rebuild.
+    void setWaitParent(QWidget* parent);
+    // Rebuilds the Backup rows; the row of that backup folder is reported
+    // for selection when the discovery ends.
+    void setSelectBackupPath(DeviceItem* backupRow, const QString& path);
+    // Removes the list through its device and rebuilds the device's rows;
+    // *next is the row of the list's neighbour, or the device's row when it
+    // had none. With wait, a Backup rebuild shows the modal wait. False (the
+    // tree untouched) when the device refused.
+    bool removePlaylistAndSelect(AbstractPlaylist* playlist, int option, QStandardItem** next, bool wait);
+    // A backup row whose folder is gone from disk leaves the tree.
+    void dropMissingBackup(const QModelIndex& index);
 
 signals:
     void updateDeviceItemVisible();
     void backupDiscoveryDone();
+    void loadBackupFilesFinished(QModelIndex backupIndex, DeviceItem* selectItem);
 
 public slots:
     void onUpdateNodeText();
     void onCreateBackupPlaylist(Bkplaylistparams* params, BackupDevice* device, DeviceItem* group);
+    void BackupThreadFinished();
 
 private:
     void buildDeviceSubtree(DeviceItem* deviceRow);
     void onBackupDiscoveryFinished(FindBackupFilesThread* discovery);
+
+    // Persistent, so a row inserted above Backup meanwhile does not shift it.
+    QPersistentModelIndex m_backupIndex;
+    QString m_selectBackupPath;
+    DeviceItem* m_selectBackupItem = nullptr;
+    // Whether the next Backup rebuild shows the modal wait; reset by every rebuild.
+    bool m_waitForBackups = false;
+    QPointer<QWidget> m_waitParent;
 
     // The current discovery and any it superseded that have not yet ended;
     // each lives until its end is handled, so its queued reports stay valid.

@@ -124,10 +124,9 @@ DeviceTreeForm::DeviceTreeForm(QWidget* parent)
     connect(controller, &DeviceModel::selectDeviceItem, this, &DeviceTreeForm::onSelectDeviceItem);
     connect(controller, &DeviceModel::expandDeviceItem, this, &DeviceTreeForm::onExpandDeviceItem);
     connect(treeModel, &DeviceItemModel::updateDeviceItemVisible, this, &DeviceTreeForm::onUpdateNodeDisplay);
-    connectIfPresent(treeModel, "loadBackupFilesFinished(QModelIndex,DeviceItem*)", this,
-                     "onLoadBackupFilesFinished(QModelIndex,DeviceItem*)");
+    connect(treeModel, &DeviceItemModel::loadBackupFilesFinished, this, &DeviceTreeForm::onLoadBackupFilesFinished);
     connect(m_treeView, &QAbstractItemView::entered, this, &DeviceTreeForm::showToolTip);
-    connectIfPresent(m_treeView, "entered(QModelIndex)", controller, "onDeleteInvalidDevItem(QModelIndex)");
+    connect(m_treeView, &QAbstractItemView::entered, controller, &DeviceModel::onDeleteInvalidDevItem);
     connect(m_treeView, &QWidget::customContextMenuRequested, this, &DeviceTreeForm::onTreeViewContextMenu);
     connect(m_treeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DeviceTreeForm::onDeviceItemChanged);

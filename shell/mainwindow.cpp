@@ -1,5 +1,6 @@
 #include "shell/mainwindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
@@ -19,6 +20,7 @@
 
 #include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
+#include "core/controller/refreshdevicethread.h"
 #include "core/deviceitemkind.h"
 #include "core/productswitches.h"
 #include "shell/devicecapacityform.h"
@@ -538,6 +540,28 @@ void MainWindow::showATINoticeOnce()
     if (m_atiNoticeCount > 0)
         return;
     m_atiNoticeCount = 1;
+}
+
+void MainWindow::onRefreshDevice()
+{
+    if (auto* device = qobject_cast<AppleDevice*>(DeviceModel::instance()->currentDevice()))
+        startDeviceRefresh(device);
+}
+
+// The action holds the device as a number; the refresh never reaches it
+// unless it is still connected.
+void MainWindow::onRefreshDevice(QAction* action)
+{
+    if (action)
+        startDeviceRefresh(reinterpret_cast<AppleDevice*>(quintptr(action->data().toULongLong())));
+}
+
+void MainWindow::startDeviceRefresh(AppleDevice* device)
+{
+    auto* thread = new RefreshDeviceThread(DeviceModel::instance(), device);
+    connect(thread, &RefreshDeviceThread::beginRefreshDevice, this, &MainWindow::onBeginLoadingDevice);
+    connect(thread, &RefreshDeviceThread::endRefreshDevice, this, &MainWindow::onEndLoadingDevice);
+    thread->start(QThread::InheritPriority);
 }
 
 void MainWindow::changeEvent(QEvent* event)

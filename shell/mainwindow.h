@@ -8,6 +8,7 @@
 #include "iipod.h"
 #include "records.h"
 
+class AppleDevice;
 class DeviceTreeForm;
 class DevicecapacityForm;
 class FfVideoForm;
@@ -92,6 +93,11 @@ public slots:
     void updateDeviceState();
     void showATINoticeOnce();
 
+    // Re-read a device's database behind the "Connecting" notice: the current
+    // device, or the one an action of the refresh menu carries.
+    void onRefreshDevice();
+    void onRefreshDevice(QAction* action);
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -105,6 +111,7 @@ private:
     void showPage(int code, QWidget* page);
     void closeLoadingDialogWhenDone();
     void showInformation(const QString& text);
+    void startDeviceRefresh(AppleDevice* device);
 
     QFrame* m_frmWorkZone = nullptr;
     MainTitleFrame* m_frmTitle = nullptr;

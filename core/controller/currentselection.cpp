@@ -128,6 +128,11 @@ bool CurrentSelection::forgetDevice(AbstractDevice* device)
     return true;
 }
 
+void CurrentSelection::forgetPlaylist()
+{
+    m_playlist = nullptr;
+}
+
 bool CurrentSelection::keepsPageOnRemoval() const
 {
     switch (m_kind) {

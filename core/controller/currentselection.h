@@ -34,6 +34,8 @@ public:
     // The device is leaving: when it is current, nothing is current any more
     // and its tracks leave the lists. True when it was current.
     bool forgetDevice(AbstractDevice* device);
+    // The current list was deleted or re-read: only its device stays current.
+    void forgetPlaylist();
     // Whether the page stays shown when the current device leaves.
     bool keepsPageOnRemoval() const;
     // Off while tree rows go without the selection following them.

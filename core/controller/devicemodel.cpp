@@ -4,18 +4,22 @@
 
 #include "core/abstractdevice.h"
 #include "core/abstractplaylist.h"
+#include "core/abstracttrack.h"
 #include "core/appledevice.h"
 #include "core/backupdevice.h"
 #include "core/cachedevice.h"
 #include "core/cacheplaylist.h"
+#include "core/controller/backupcommands.h"
 #include "core/controller/currentselection.h"
 #include "core/controller/deviceadmission.h"
 #include "core/controller/devicecopycommands.h"
+#include "core/controller/devicerefresh.h"
 #include "core/controller/deviceregistry.h"
 #include "core/controller/devicesupportcheck.h"
 #include "core/controller/exportcommands.h"
 #include "core/controller/importcommands.h"
 #include "core/controller/listeditcommands.h"
+#include "core/controller/statustotals.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemkind.h"
 #include "core/deviceitemmodel.h"
@@ -105,6 +109,7 @@ DeviceModel::DeviceModel()
     connect(this, &DeviceModel::aboutLoadDBMessage, this, &DeviceModel::aboutLoadDBMessageSlot);
     connect(this, &DeviceModel::AboutPhotoContactTips, this, &DeviceModel::AboutPhotoContactTipsSlot,
             Qt::QueuedConnection);
+    connectViewUpdates();
 }
 
 DeviceModel::~DeviceModel()
@@ -235,6 +240,7 @@ void DeviceModel::setParentWidget(QWidget* parent)
 {
     m_parentWidget = parent;
     Attachment::setWaitParent(parent);
+    m_treeModel->setWaitParent(parent);
 }
 
 void DeviceModel::applyPreferences()
@@ -582,4 +588,68 @@ QList<AbstractDevice*> DeviceModel::chooseTargetDevices()
 QStringList DeviceModel::collectTrackSources(AbstractPlaylist* playlist, const QModelIndexList& indexes)
 {
     return m_copies->collectTrackSources(playlist, indexes);
+}
+
+// Status totals, the Backup rows and device refresh.
+
+void DeviceModel::connectViewUpdates()
+{
+    m_refresh = std::make_unique<DeviceRefresh>(*this, *m_selection);
+    m_backups = std::make_unique<BackupCommands>(*this, *m_selection);
+    connect(this, &DeviceModel::deviceItemChanged, this, &DeviceModel::onGetCurStatusInfo);
+    for (AbstractTrackModel* model :
+         std::initializer_list<AbstractTrackModel*> {m_mediaTrackModel, m_photoTrackModel}) {
+        connect(model, &AbstractTrackModel::trackChanged, this, &DeviceModel::onGetCurStatusInfo);
+        connect(model, &AbstractTrackModel::modelChanged, this, &DeviceModel::onGetCurStatusInfo);
+    }
+    connect(this, &DeviceModel::deviceRefreshed, this, &DeviceModel::onDeviceRefreshed);
+}
+
+void DeviceModel::onGetCurStatusInfo()
+{
+    QList<qint64> values = StatusTotals::of(currentPlaylist(), checkedTrackCount());
+    emit UpdateStatusInfo(values);
+}
+
+void DeviceModel::onDeleteBackupPlaylist()
+{
+    m_backups->deleteCurrentBackup();
+}
+void DeviceModel::onUpdateBackupNodes(QString folder)
+{
+    m_backups->relistAndSelect(folder);
+}
+
+void DeviceModel::onDeleteInvalidDevItem(QModelIndex index)
+{
+    if (index.isValid())
+        m_treeModel->dropMissingBackup(index);
+}
+
+void DeviceModel::onRefreshPlaylist()
+{
+    emit updateNodeText();
+    if (AbstractPlaylist* playlist = currentPlaylist())
+        playlist->loadIntoTrackModel();
+}
+
+void DeviceModel::refreshDevice(AppleDevice* device)
+{
+    m_refresh->refreshDevice(device);
+}
+IIPod* DeviceModel::holdForRefresh(RefreshDeviceThread* thread, AppleDevice* device)
+{
+    return m_refresh->hold(thread, device);
+}
+void DeviceModel::announceRefresh(AppleDevice* device)
+{
+    m_refresh->announce(device);
+}
+void DeviceModel::waitForRefreshes(IIPod* iPod)
+{
+    m_refresh->waitForRuns(iPod);
+}
+void DeviceModel::onDeviceRefreshed(AppleDevice* device)
+{
+    m_refresh->rebuild(device);
 }

@@ -17,12 +17,14 @@
 class AbstractDevice;
 class AbstractPlaylist;
 class AppleDevice;
+class BackupCommands;
 class BackupDevice;
 class CacheDevice;
 class CurrentSelection;
 class DeviceAdmission;
 class DeviceCopyCommands;
 class DeviceItemModel;
+class DeviceRefresh;
 class DeviceRegistry;
 class DeviceSupportCheck;
 class DRVersionCheckerThread;
@@ -33,6 +35,7 @@ class ListEditCommands;
 class MediaTrackModel;
 class PhotoTrackModel;
 class QWidget;
+class RefreshDeviceThread;
 class TipDevice;
 class TrackSelectMsgData;
 struct tasklist_st;
@@ -287,4 +290,34 @@ private:
     std::unique_ptr<ImportCommands> m_imports;
     std::unique_ptr<DeviceCopyCommands> m_copies;
     std::unique_ptr<ListEditCommands> m_listEdits;
+
+    // Keeping the views in step with the devices: the status totals, the
+    // Backup rows, and re-reading a device's database.
+public:
+    // GUI thread: re-reads the device's database and rebuilds its rows;
+    // nothing for a device that is not connected.
+    void refreshDevice(AppleDevice* device);
+    // GUI thread, for a RefreshDeviceThread being made: the library object it
+    // may reload, which stays alive until the thread has ended; null for a
+    // device that is not connected.
+    IIPod* holdForRefresh(RefreshDeviceThread* thread, AppleDevice* device);
+    // GUI thread, after a refresh thread's reload: deviceRefreshed when the
+    // device is still connected.
+    void announceRefresh(AppleDevice* device);
+    // Returns once no refresh thread reloads that object (null: any object).
+    void waitForRefreshes(IIPod* iPod);
+
+public slots:
+    void onGetCurStatusInfo();
+    void onDeleteBackupPlaylist();
+    void onDeviceRefreshed(AppleDevice* device);
+    void onRefreshPlaylist();
+    void onDeleteInvalidDevItem(QModelIndex index);
+    void onUpdateBackupNodes(QString folder);
+
+private:
+    void connectViewUpdates();
+
+    std::unique_ptr<DeviceRefresh> m_refresh;
+    std::unique_ptr<BackupCommands> m_backups;
 };

@@ -60,6 +60,8 @@ void DeviceRegistry::shutDown()
 {
     m_shuttingDown.storeRelease(1);
     m_supportCheck.stop();
+    // A refresh still reading a database ends before the layer frees it.
+    m_model.waitForRefreshes(nullptr);
     if (!m_layerStarted) {
         Uninitialize_IPodBase();
         return;
@@ -166,6 +168,8 @@ void DeviceRegistry::onDeviceLeaving(IIPod* iPod)
     const qint64 key = qint64(DeviceModel::deviceKey(iPod));
     AbstractDevice* device = m_devices.value(key, nullptr);
     m_supportCheck.forgetDevice(iPod);
+    // The layer frees the object once this returns: a refresh reading it ends first.
+    m_model.waitForRefreshes(iPod);
     if (!device || key <= cacheDeviceKey)
         return;
 

@@ -95,11 +95,10 @@ void ListEditCommands::deleteRows(bool selected)
         return;
     playlist->saveCheckStates();
     emit m_model.stopPlayer();
-    if (deleteTracksByIndexes(playlist, indexes)) {
-        if (m_selection.playlist())
-            m_selection.playlist()->loadIntoTrackModel();
-        emit m_model.updateNodeText();
-    }
+    deleteTracksByIndexes(playlist, indexes);
+    // Also after a partial failure, so the rows deleted leave the list and
+    // the counts; the task dialog has named the items that failed.
+    m_model.onRefreshPlaylist();
 }
 
 bool ListEditCommands::deleteTracksByIndexes(AbstractPlaylist* playlist, const QModelIndexList& indexes)

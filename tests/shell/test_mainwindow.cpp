@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -69,6 +70,7 @@ private slots:
     void pageCodesSwitchPages();
     void ringtoneProductShowsOnlyTheRingtonePage();
     void arrivingDeviceIsShownAndLeavesCleanly();
+    void refreshRunsBehindTheConnectingNotice();
 
 private:
     QTemporaryDir m_dir;
@@ -379,6 +381,57 @@ void TestMainWindow::arrivingDeviceIsShownAndLeavesCleanly()
     QVERIFY(!connectedIconShown(window));
     QCOMPARE(model->deviceCount(), 0);
     QTRY_COMPARE(currentPage(window), QStringLiteral("pgGettingStart"));
+    QCOMPARE(model->treeModel()->item(0)->text(), QStringLiteral("No Device"));
+    QVERIFY(ZuTestSeam::messages().isEmpty());
+}
+
+// After the layer has started: the device arrives again.
+void TestMainWindow::refreshRunsBehindTheConnectingNotice()
+{
+    MainWindow window;
+    window.show();
+    DeviceModel* model = DeviceModel::instance();
+    const QString staging = m_dir.filePath(QStringLiteral("staging2"));
+    vdevice::Options options;
+    QString error;
+    QVERIFY2(vdevice::createSkeleton(staging, options, &error), qPrintable(error));
+    QVERIFY(QDir().rename(staging, m_deviceFolder));
+    QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.loadingDialog(), 15000);
+    auto* device = model->appleDevices().value(0);
+    QVERIFY(device);
+
+    // The status line shows the totals of the list chosen.
+    QStandardItem* music = model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), 4);
+    QVERIFY(music);
+    emit model->selectDeviceItem(music);
+    QTRY_COMPARE(model->currentKind(), 4);
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblDeviceInfo"))->text(),
+             QStringLiteral("Total: 0 file(s), 0.00 MB, 0.00 hour(s);Checked: 0 file(s), 0.00 MB, 0.00 hour(s)"));
+
+    QSignalSpy refreshed(model, &DeviceModel::deviceRefreshed);
+    bool noticeShown = false;
+    connect(model, &DeviceModel::deviceRefreshed, &window,
+            [&] { noticeShown = window.loadingDialog() && window.loadingDialog()->isVisible(); });
+    window.onRefreshDevice();
+    QVERIFY(refreshed.wait(10000));
+    QVERIFY(noticeShown);
+    QTRY_VERIFY(!window.loadingDialog());
+    QTRY_COMPARE(currentPage(window), QStringLiteral("pgDeviceKinds"));
+    QCOMPARE(model->currentDevice(), device);
+
+    // From the refresh menu, for a device pulled out meanwhile, and again once it has gone.
+    QAction action;
+    action.setData(qulonglong(quintptr(device)));
+    QVERIFY(QDir(m_deviceFolder).removeRecursively());
+    window.onRefreshDevice(&action);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceState(window), QStringLiteral("No device detected."), 15000);
+    QTRY_VERIFY(!window.loadingDialog());
+    refreshed.clear();
+    window.onRefreshDevice(&action);
+    QTRY_VERIFY(!window.loadingDialog());
+    QTest::qWait(100);
+    QVERIFY(refreshed.isEmpty());
     QCOMPARE(model->treeModel()->item(0)->text(), QStringLiteral("No Device"));
     QVERIFY(ZuTestSeam::messages().isEmpty());
 }

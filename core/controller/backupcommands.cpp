@@ -1,0 +1,52 @@
+#include "core/controller/backupcommands.h"
+
+#include "core/abstractdevice.h"
+#include "core/abstractplaylist.h"
+#include "core/backupdevice.h"
+#include "core/controller/currentselection.h"
+#include "core/controller/devicemodel.h"
+#include "core/deviceitem.h"
+#include "core/deviceitemkind.h"
+#include "core/deviceitemmodel.h"
+#include "core/userprompter.h"
+
+BackupCommands::BackupCommands(DeviceModel& model, CurrentSelection& selection)
+    : m_model(model)
+    , m_selection(selection)
+{
+}
+
+void BackupCommands::deleteCurrentBackup()
+{
+    AbstractPlaylist* playlist = m_selection.playlist();
+    if (!playlist || !playlist->device())
+        return;
+    const int kind = playlist->type();
+    if (kind == KindSMSBackup || kind == KindContactsBackup || kind == KindCallListBackup) {
+        const QString text = DeviceModel::tr("Delete the \"%1\". Are you sure?").arg(playlist->displayName());
+        if (UserPrompter::instance()->question(m_model.parentWidget(), DeviceModel::tr("Delete Backup Item"), text,
+                                               QDialogButtonBox::Yes | QDialogButtonBox::No)
+            != QDialogButtonBox::Yes)
+            return;
+    }
+    DeviceItemModel* tree = m_model.treeModel();
+    DeviceItem* deviceRow = tree->deviceRow(playlist->device());
+    QStandardItem* next = nullptr;
+    // With the wait, the Backup rows are back in the tree when it returns.
+    tree->removePlaylistAndSelect(playlist, 1, &next, true);
+    m_selection.forgetPlaylist();
+    emit m_model.expandDeviceItem(deviceRow);
+    if (!next || next == deviceRow)
+        next = tree->item(0);
+    emit m_model.selectDeviceItem(next);
+}
+
+void BackupCommands::relistAndSelect(const QString& folder)
+{
+    BackupDevice* backup = m_model.backupDevice();
+    if (!backup)
+        return;
+    m_selection.forgetPlaylist();
+    DeviceItemModel* tree = m_model.treeModel();
+    tree->setSelectBackupPath(tree->deviceRow(backup), folder);
+}

@@ -1,0 +1,35 @@
+#include "core/controller/statustotals.h"
+
+#include "core/abstractplaylist.h"
+#include "core/deviceitemkind.h"
+#include "tracks/model/abstracttrackmodel.h"
+
+QList<qint64> StatusTotals::of(const AbstractPlaylist* playlist, int checkedCount)
+{
+    QList<qint64> values(6, -1);
+    AbstractTrackModel* model = playlist ? playlist->trackModel() : nullptr;
+    if (!model)
+        return values;
+    switch (playlist->type()) {
+    // Phone data counts its entries elsewhere.
+    case KindSMS:
+    case KindContacts:
+    case KindCallList:
+    case KindContacts2:
+        return values;
+    // Pictures are counted, not weighed or timed.
+    case KindCameraRoll:
+    case KindPhotoAlbum:
+    case KindCameraRoll2:
+        break;
+    default:
+        values[1] = model->totalSize();
+        values[2] = model->totalDuration();
+        values[4] = model->checkedSize();
+        values[5] = model->checkedDuration();
+        break;
+    }
+    values[0] = model->rowCount();
+    values[3] = checkedCount;
+    return values;
+}
