@@ -21,14 +21,15 @@ void BackupCommands::deleteCurrentBackup()
     AbstractPlaylist* playlist = m_selection.playlist();
     if (!playlist || !playlist->device())
         return;
+    // Removing any other list here would take its files along unasked: only backups go this way.
     const int kind = playlist->type();
-    if (kind == KindSMSBackup || kind == KindContactsBackup || kind == KindCallListBackup) {
-        const QString text = DeviceModel::tr("Delete the \"%1\". Are you sure?").arg(playlist->displayName());
-        if (UserPrompter::instance()->question(m_model.parentWidget(), DeviceModel::tr("Delete Backup Item"), text,
-                                               QDialogButtonBox::Yes | QDialogButtonBox::No)
-            != QDialogButtonBox::Yes)
-            return;
-    }
+    if (kind != KindSMSBackup && kind != KindContactsBackup && kind != KindCallListBackup)
+        return;
+    const QString text = DeviceModel::tr("Delete the \"%1\". Are you sure?").arg(playlist->displayName());
+    if (UserPrompter::instance()->question(m_model.parentWidget(), DeviceModel::tr("Delete Backup Item"), text,
+                                           QDialogButtonBox::Yes | QDialogButtonBox::No)
+        != QDialogButtonBox::Yes)
+        return;
     DeviceItemModel* tree = m_model.treeModel();
     DeviceItem* deviceRow = tree->deviceRow(playlist->device());
     QStandardItem* next = nullptr;

@@ -445,6 +445,35 @@ private slots:
         QCOMPARE(backupRows(model), QStringList());
     }
 
+    // The backup delete removes lists with their files: on any other list it does nothing.
+    void backupDeleteLeavesOtherLists()
+    {
+        QList<IPodMediaItem*> items;
+        AppleDevice* device = startWithSongs({{QStringLiteral("Song 1"), 400}}, nullptr, &items);
+        QVERIFY(device && items.size() == 1);
+        DeviceModel* model = DeviceModel::instance();
+        const qint64 id = model->treeModel()->createPlaylistGetId(device, KindCustomPlaylist);
+        AbstractPlaylist* list = nullptr;
+        for (AbstractPlaylist* candidate : device->playlistsOfType(KindCustomPlaylist))
+            list = candidate->id() == id ? candidate : list;
+        QVERIFY(list);
+        objlist_st track {items.at(0), nullptr};
+        objlist_st target {devicefixture::libraryList(device->iPod(), 16), nullptr};
+        QCOMPARE(device->iPod()->addTracksToPlaylists(&track, &target, 0), 0);
+        QStandardItem* row = model->treeModel()->rebuildAndFind(device, id);
+        QVERIFY(row);
+        model->onDeviceItemSelected(row->index());
+        QCOMPARE(model->currentKind(), int(KindCustomPlaylist));
+
+        ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Yes; });
+        model->onDeleteBackupPlaylist();
+
+        QVERIFY(ZuTestSeam::messages().isEmpty());
+        QCOMPARE(model->currentPlaylist(), list);
+        QCOMPARE(device->playlistCountOfType(KindCustomPlaylist), 1);
+        QCOMPARE(kindRow(model, device, KindMusic)->text(), QStringLiteral("Music (1)"));
+    }
+
     // Backups deleted outside the program leave the tree: the row under the
     // pointer at once, every other one at the next listing.
     void missingBackupsLeaveTheTree()
