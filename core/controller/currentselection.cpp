@@ -38,6 +38,11 @@ int CurrentSelection::kind() const
     return m_kind;
 }
 
+AbstractTrackModel* CurrentSelection::trackModel() const
+{
+    return m_playlist ? m_playlist->trackModel() : nullptr;
+}
+
 void CurrentSelection::saveCheckStates()
 {
     if (m_playlist)
