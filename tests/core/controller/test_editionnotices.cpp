@@ -18,6 +18,7 @@
 #include "core/producttype.h"
 #include "dialogprompts.h"
 #include "iipod.h"
+#include "skeletonfixture.h"
 #include "virtualdevice.h"
 #include "zutestseam.h"
 
@@ -44,13 +45,7 @@ private:
 
     QString makeDevice(vdevice::Model model)
     {
-        const QString folder = m_dir.filePath(QStringLiteral("dev%1").arg(++m_folderCount));
-        vdevice::Options options;
-        options.model = model;
-        QString error;
-        if (!vdevice::createSkeleton(folder, options, &error))
-            qWarning() << error;
-        return folder;
+        return skeletonfixture::makeSkeleton(m_dir.filePath(QStringLiteral("dev%1").arg(++m_folderCount)), model);
     }
 
     DeviceModel* start(const QString& folder)
@@ -78,7 +73,11 @@ private slots:
         m_events.clear();
         ZuTestSeam::reset();
         ZuTestSeam::setMessageResponder([this](const ZuMessageRequest& request) {
-            m_events << QStringLiteral("box %1: %2").arg(request.title, request.text);
+            // Every notice is an information box with OK alone and no default button.
+            const bool plain = request.kind == ZuMessageKind::Information && request.buttons == QDialogButtonBox::Ok
+                && request.defaultButton == QDialogButtonBox::NoButton;
+            m_events << QStringLiteral("box %1: %2").arg(request.title, request.text)
+                    + (plain ? QString() : QStringLiteral(" (not a plain information box)"));
             return QDialogButtonBox::Ok;
         });
     }
