@@ -30,6 +30,7 @@ target_sources(HarborlineObjects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/drversioncheckerthread.cpp ${CMAKE_CURRENT_LIST_DIR}/drversioncheckerthread.h
     ${CMAKE_CURRENT_LIST_DIR}/gethashthread.cpp ${CMAKE_CURRENT_LIST_DIR}/gethashthread.h
     ${CMAKE_CURRENT_LIST_DIR}/threadwait.cpp ${CMAKE_CURRENT_LIST_DIR}/threadwait.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/currentliststate.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/currentliststate.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/currentselection.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/currentselection.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/deviceadmission.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/deviceadmission.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/devicecopycommands.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/devicecopycommands.h
@@ -44,6 +45,9 @@ target_sources(HarborlineObjects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/controller/devicerefresh.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/devicerefresh.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/refreshdevicethread.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/refreshdevicethread.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/listkinds.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/playnavigation.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/playnavigation.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/viewcommand.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/viewcommands.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/viewcommands.h
     ${CMAKE_CURRENT_LIST_DIR}/importconverter.cpp ${CMAKE_CURRENT_LIST_DIR}/importconverter.h
     ${CMAKE_CURRENT_LIST_DIR}/importtasklistbuilder.cpp ${CMAKE_CURRENT_LIST_DIR}/importtasklistbuilder.h
     ${CMAKE_CURRENT_LIST_DIR}/exporttargets.cpp ${CMAKE_CURRENT_LIST_DIR}/exporttargets.h

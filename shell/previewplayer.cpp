@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QMetaObject>
 #include <QSlider>
 #include <QTime>
 #include <QTimer>
@@ -19,10 +18,8 @@
 #include "zusettings.h"
 #include "zuvideoviewer.h"
 
-#include "core/abstractplaylist.h"
 #include "core/controller/devicemodel.h"
 #include "core/productswitches.h"
-#include "tracks/model/abstracttrackmodel.h"
 #include "tracks/model/trackselectmsgdata.h"
 
 namespace {
@@ -632,21 +629,10 @@ void PreviewPlayer::carryOutStep(bool forward)
 void PreviewPlayer::stepList(bool forward)
 {
     DeviceModel* controller = DeviceModel::instance();
-    const char* command = forward ? "onPlayNext(TrackSelectMsgData*)" : "onPlayPrevious(TrackSelectMsgData*)";
-    if (controller->metaObject()->indexOfSlot(command) >= 0) {
-        QMetaObject::invokeMethod(controller, forward ? "onPlayNext" : "onPlayPrevious",
-                                  Q_ARG(TrackSelectMsgData*, request));
-        return;
-    }
-    // Until the controller routes steps itself, the request came from the current track list.
-    AbstractPlaylist* playlist = controller->currentPlaylist();
-    AbstractTrackModel* model = playlist ? playlist->trackModel() : nullptr;
-    if (!model || request->fromVideoList)
-        return;
     if (forward)
-        model->playNext();
+        controller->onPlayNext(request);
     else
-        model->playPrevious();
+        controller->onPlayPrevious(request);
 }
 
 void PreviewPlayer::onPlaySelection()

@@ -97,6 +97,8 @@ TrackPreviewReader* ModelViewHelper::startWorker()
             Qt::DirectConnection);
     connect(m_model, &AbstractTrackModel::modelSourcePreChanged, reader, &TrackPreviewReader::forgetTracks,
             Qt::DirectConnection);
+    connect(m_model, &AbstractTrackModel::tracksLeaving, reader, &TrackPreviewReader::forgetTracks,
+            Qt::DirectConnection);
     // The worker waits for the GUI thread here, never the other way round.
     connect(reader, &TrackPreviewReader::beginWait, this, &ModelViewHelper::onBeginWait, Qt::BlockingQueuedConnection);
     connect(reader, &TrackPreviewReader::endWait, this, &ModelViewHelper::onEndWait);

@@ -38,6 +38,11 @@ int CurrentSelection::kind() const
     return m_kind;
 }
 
+AbstractTrackModel* CurrentSelection::trackModel() const
+{
+    return m_playlist ? m_playlist->trackModel() : nullptr;
+}
+
 void CurrentSelection::saveCheckStates()
 {
     if (m_playlist)
@@ -107,13 +112,15 @@ void CurrentSelection::selectPage(int kind)
 
 void CurrentSelection::releaseCurrentList()
 {
-    if (m_playlist) {
+    if (m_playlist)
         m_playlist->saveCheckStates();
+    // The rows go before the tracks they point at, which a preview may be reading.
+    m_model.mediaTrackModel()->clear();
+    if (m_playlist) {
         const int kind = m_playlist->type();
         if (kind != KindCameraRoll && kind != KindPhotoAlbum && kind != KindCacheList && kind != KindCameraRoll2)
             m_playlist->clearTracks();
     }
-    m_model.mediaTrackModel()->clear();
 }
 
 bool CurrentSelection::forgetDevice(AbstractDevice* device)

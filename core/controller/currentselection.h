@@ -7,6 +7,7 @@
 class AbstractDevice;
 class AbstractPlaylist;
 class AbstractTrack;
+class AbstractTrackModel;
 class DeviceModel;
 class QStandardItem;
 
@@ -21,6 +22,8 @@ public:
     AbstractDevice* device() const;
     AbstractPlaylist* playlist() const;
     int kind() const;
+    // The current list's model, or null.
+    AbstractTrackModel* trackModel() const;
 
     // A row of the tree was selected (ignored while a removal keeps the page).
     void selectIndex(const QModelIndex& index);

@@ -10,6 +10,7 @@
 #include "core/cachedevice.h"
 #include "core/cacheplaylist.h"
 #include "core/controller/backupcommands.h"
+#include "core/controller/currentliststate.h"
 #include "core/controller/currentselection.h"
 #include "core/controller/deviceadmission.h"
 #include "core/controller/devicecopycommands.h"
@@ -19,7 +20,10 @@
 #include "core/controller/exportcommands.h"
 #include "core/controller/importcommands.h"
 #include "core/controller/listeditcommands.h"
+#include "core/controller/playnavigation.h"
 #include "core/controller/statustotals.h"
+#include "core/controller/viewcommand.h"
+#include "core/controller/viewcommands.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemkind.h"
 #include "core/deviceitemmodel.h"
@@ -68,6 +72,9 @@ DeviceModel::DeviceModel()
     , m_imports(std::make_unique<ImportCommands>(*this, *m_selection))
     , m_copies(std::make_unique<DeviceCopyCommands>(*this, *m_selection))
     , m_listEdits(std::make_unique<ListEditCommands>(*this, *m_selection))
+    , m_viewCommands(std::make_unique<ViewCommands>(*this, *m_selection))
+    , m_playNavigation(std::make_unique<PlayNavigation>(*this, *m_selection))
+    , m_listState(std::make_unique<CurrentListState>(*this, *m_selection))
 {
     // List edits that delete files on a device run as tasks in the task dialog.
     if (!AbstractPlaylist::taskRunner())
@@ -652,4 +659,152 @@ void DeviceModel::waitForRefreshes(IIPod* iPod)
 void DeviceModel::onDeviceRefreshed(AppleDevice* device)
 {
     m_refresh->rebuild(device);
+}
+
+// View commands, play steps, check commands and the tests that enable them.
+
+void DeviceModel::on_Play()
+{
+    forwardViewCommand(CommandPlay);
+}
+void DeviceModel::on_AddFile()
+{
+    forwardViewCommand(CommandAddFile);
+}
+void DeviceModel::on_AddFolder()
+{
+    forwardViewCommand(CommandAddFolder);
+}
+void DeviceModel::on_LoadDVDRom()
+{
+    forwardViewCommand(CommandLoadDVDRom);
+}
+void DeviceModel::on_LoadDVDFolder()
+{
+    forwardViewCommand(CommandLoadDVDFolder);
+}
+void DeviceModel::on_LoadDVDIfos()
+{
+    forwardViewCommand(CommandLoadDVDIfos);
+}
+void DeviceModel::on_LoadBDImpl()
+{
+    forwardViewCommand(CommandLoadBDImpl);
+}
+void DeviceModel::on_LoadBDFolder()
+{
+    forwardViewCommand(CommandLoadBDFolder);
+}
+void DeviceModel::on_SelectAll()
+{
+    forwardViewCommand(CommandSelectAll);
+}
+void DeviceModel::on_SelectInvert()
+{
+    forwardViewCommand(CommandSelectInvert);
+}
+void DeviceModel::on_CheckAll()
+{
+    forwardViewCommand(CommandCheckAll);
+}
+void DeviceModel::on_UnCheckAll()
+{
+    forwardViewCommand(CommandUnCheckAll);
+}
+void DeviceModel::on_DeleteSelected()
+{
+    forwardViewCommand(CommandDeleteSelected);
+}
+void DeviceModel::on_DeleteChecked()
+{
+    forwardViewCommand(CommandDeleteChecked);
+}
+void DeviceModel::on_ModifyID3Info()
+{
+    forwardViewCommand(CommandModifyID3Info);
+}
+void DeviceModel::on_Artwork()
+{
+    forwardViewCommand(CommandArtwork);
+}
+void DeviceModel::forwardViewCommand(qint32 code)
+{
+    m_viewCommands->forward(code);
+}
+void DeviceModel::runTrackCommand(qint32 code)
+{
+    m_viewCommands->runTrackCommand(code);
+}
+void DeviceModel::onPlayNext(TrackSelectMsgData* request)
+{
+    m_playNavigation->step(request, true);
+}
+void DeviceModel::onPlayPrevious(TrackSelectMsgData* request)
+{
+    m_playNavigation->step(request, false);
+}
+void DeviceModel::emitUpdateCurrentPlayItem()
+{
+    emit updateCurrentPlayItem();
+}
+void DeviceModel::emitUpdatePlayPrevNextStatus(int next, int previous)
+{
+    emit updatePlayPrevNextStatus(next, previous);
+}
+bool DeviceModel::canPlayCurrent() const
+{
+    return m_playNavigation->canPlayCurrent();
+}
+
+void DeviceModel::onLoadRingtone(AbstractDevice* device)
+{
+    DeviceItem* row = device ? m_treeModel->deviceRow(device) : nullptr;
+    if (QStandardItem* ringtones = row ? m_treeModel->findKindItem(row, KindRingtones) : nullptr)
+        selectItem(ringtones);
+}
+
+void DeviceModel::onCheckAll()
+{
+    m_viewCommands->setChecks(true, false);
+}
+void DeviceModel::onUncheckAll()
+{
+    m_viewCommands->setChecks(false, false);
+}
+void DeviceModel::onCheckSelected()
+{
+    m_viewCommands->setChecks(true, true);
+}
+void DeviceModel::onUncheckSelected()
+{
+    m_viewCommands->setChecks(false, true);
+}
+
+bool DeviceModel::hasRowsInCurrentList() const
+{
+    return m_listState->hasRowsInCurrentList();
+}
+bool DeviceModel::canEditSelectedTrackInfo() const
+{
+    return m_listState->canEditSelectedTrackInfo();
+}
+int DeviceModel::selectedTrackCount() const
+{
+    return m_listState->selectedTrackCount();
+}
+bool DeviceModel::isPhotoLoading() const
+{
+    return m_listState->isPhotoLoading();
+}
+bool DeviceModel::currentDeviceHasPhoneData() const
+{
+    return m_listState->currentDeviceHasPhoneData();
+}
+bool DeviceModel::isCurrentPlaylistSmart() const
+{
+    return m_listState->isCurrentPlaylistSmart();
+}
+bool DeviceModel::isMusicMovieRingtoneOrBookKind() const
+{
+    return m_listState->isMusicMovieRingtoneOrBookKind();
 }

@@ -20,6 +20,7 @@ class AppleDevice;
 class BackupCommands;
 class BackupDevice;
 class CacheDevice;
+class CurrentListState;
 class CurrentSelection;
 class DeviceAdmission;
 class DeviceCopyCommands;
@@ -34,10 +35,12 @@ class ImportCommands;
 class ListEditCommands;
 class MediaTrackModel;
 class PhotoTrackModel;
+class PlayNavigation;
 class QWidget;
 class RefreshDeviceThread;
 class TipDevice;
 class TrackSelectMsgData;
+class ViewCommands;
 struct tasklist_st;
 
 // The process-wide device controller: listens to the device layer, owns the
@@ -320,4 +323,54 @@ private:
 
     std::unique_ptr<DeviceRefresh> m_refresh;
     std::unique_ptr<BackupCommands> m_backups;
+    // The view commands of the menus, the preview player's steps through the
+    // current list, the check commands of the current list and the tests that
+    // enable menu entries.
+public slots:
+    void on_Play();
+    void on_AddFile();
+    void on_AddFolder();
+    void on_LoadDVDRom();
+    void on_LoadDVDFolder();
+    void on_LoadDVDIfos();
+    void on_LoadBDImpl();
+    void on_LoadBDFolder();
+    void on_SelectAll();
+    void on_SelectInvert();
+    void on_CheckAll();
+    void on_UnCheckAll();
+    void on_DeleteSelected();
+    void on_DeleteChecked();
+    void on_ModifyID3Info();
+    void on_Artwork();
+    void onPlayNext(TrackSelectMsgData* request);
+    void onPlayPrevious(TrackSelectMsgData* request);
+    void emitUpdateCurrentPlayItem();
+    void emitUpdatePlayPrevNextStatus(int next, int previous);
+    // Makes the device's Ringtones list the current list; the current kind
+    // and the tree's selection stay as they are.
+    void onLoadRingtone(AbstractDevice* device);
+    void onCheckAll();
+    void onUncheckAll();
+    void onCheckSelected();
+    void onUncheckSelected();
+
+public:
+    // Hands a view command to the page of the current node.
+    void forwardViewCommand(qint32 code);
+    // The device-side part of a view command.
+    void runTrackCommand(qint32 code);
+    bool canPlayCurrent() const;
+    bool hasRowsInCurrentList() const;
+    bool canEditSelectedTrackInfo() const;
+    int selectedTrackCount() const;
+    bool isPhotoLoading() const;
+    bool currentDeviceHasPhoneData() const;
+    bool isCurrentPlaylistSmart() const;
+    bool isMusicMovieRingtoneOrBookKind() const;
+
+private:
+    std::unique_ptr<ViewCommands> m_viewCommands;
+    std::unique_ptr<PlayNavigation> m_playNavigation;
+    std::unique_ptr<CurrentListState> m_listState;
 };

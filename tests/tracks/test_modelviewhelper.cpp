@@ -3,6 +3,9 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <chrono>
+#include <thread>
+
 #include "zuwaitingwidget.h"
 
 #include "core/abstractplaylist.h"
@@ -36,12 +39,14 @@ public:
         auto* record = new TrackSelectMsgData;
         record->mediaType = 1;
         record->source = title();
+        built.fetchAndAddOrdered(1);
         return record;
     }
 
     QSemaphore* gate = nullptr;
     QSemaphore entered;
     QAtomicInt builds;
+    QAtomicInt built;  // builds that returned
 };
 
 class GatePlaylist : public AbstractPlaylist
@@ -181,6 +186,33 @@ private slots:
         QCOMPARE(record->hasNext, 0);
         QCOMPARE(record->hasPrevious, 1);
         delete record;
+    }
+
+    // Clearing the rows is the last moment their tracks are safe to read: a
+    // read in progress ends first, and no read starts afterwards.
+    void clearingLetsGoOfTheTracks()
+    {
+        GateTrack* reading = trackAt(1);
+        GateTrack* queued = trackAt(2);
+        reading->gate = &m_gate;
+        m_helper->requestPreview(m_model, cell(1));
+        QVERIFY(reading->entered.tryAcquire(1, 5000));
+        m_helper->requestPreview(m_model, cell(2));
+        // Opened late, so that a clear that does not wait returns first.
+        std::thread opener([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            m_gate.release();
+        });
+        m_model->clear();
+        const int builtWhenCleared = reading->built.loadAcquire();
+        const int queuedWhenCleared = queued->builds.loadAcquire();
+        opener.join();
+        QCOMPARE(builtWhenCleared, 1);
+        settle();
+        // The queued read may have run before the clear ended, never after it.
+        QCOMPARE(queued->builds.loadAcquire(), queuedWhenCleared);
+        for (const QList<QVariant>& call : *m_played)
+            delete call.at(0).value<TrackSelectMsgData*>();
     }
 
     void sameRowMakesNoNewRequest()

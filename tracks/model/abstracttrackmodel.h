@@ -73,6 +73,9 @@ signals:
     void selectPrevious2Play();
     void modelSourceChanged();
     void modelSourcePreChanged();
+    // The tracks the rows point at are about to be freed: whoever reads them
+    // on another thread lets go of them before this returns.
+    void tracksLeaving();
 
 public slots:
     void uncheckAll();

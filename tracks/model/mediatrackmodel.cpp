@@ -198,6 +198,7 @@ int MediaTrackModel::rowCount() const
 
 void MediaTrackModel::clear()
 {
+    emit tracksLeaving();
     forgetSelection();
     itemModel()->removeRows(0, itemModel()->rowCount());
 }

@@ -15,6 +15,7 @@
 #include "mediagen.h"
 #include "shell/devicetreeform.h"
 #include "shell/devicetreewidget.h"
+#include "skeletonfixture.h"
 #include "tasks/dragimporttask.h"
 #include "virtualdevice.h"
 #include "zufileutils.h"
@@ -38,13 +39,7 @@ class DragImportTest : public QObject
 
     QString skeleton(vdevice::Model model)
     {
-        const QString folder = m_dir.filePath(QStringLiteral("dev%1").arg(++m_count));
-        vdevice::Options options;
-        options.model = model;
-        QString error;
-        if (!vdevice::createSkeleton(folder, options, &error))
-            qWarning() << error;
-        return folder;
+        return skeletonfixture::makeSkeleton(m_dir.filePath(QStringLiteral("dev%1").arg(++m_count)), model);
     }
 
     static bool tone(const QString& path, const QString& title)
