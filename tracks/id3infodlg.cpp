@@ -1,0 +1,695 @@
+#include "tracks/id3infodlg.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVarLengthArray>
+
+#include "ipodmediaitem.h"
+#include "zucontainers.h"
+#include "zumessagebox.h"
+#include "zuresourcemgr.h"
+
+#include "core/appledevice.h"
+#include "core/controller/devicemodel.h"
+#include "core/mediatrackcache.h"
+#include "core/mediatrackmeta.h"
+#include "core/sharedhelpers.h"
+#include "core/userprompter.h"
+#include "tracks/id3saveprocessdialog.h"
+#include "tracks/id3summaryformat.h"
+#include "tracks/saveid3thread.h"
+#include "videopages/optiondialog.h"
+
+namespace {
+
+ID3InfoDlg* s_currentTagEditor = nullptr;
+
+QString numberText(int value)
+{
+    return value < 1 ? QString() : QString::number(value);
+}
+
+int numberOf(const QLineEdit* edit)
+{
+    bool ok = false;
+    const int value = edit->text().trimmed().toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+QString editText(const QLineEdit* edit)
+{
+    return edit->text().trimmed();
+}
+
+}  // namespace
+
+ID3InfoDlg::ID3InfoDlg(QWidget* parent)
+    : QDialog(parent)
+{
+    m_form.setupUi(this);
+    fillGenres();
+    s_currentTagEditor = this;
+    m_form.lblSImage->installEventFilter(this);
+    m_form.artworklabelImage->installEventFilter(this);
+
+    const QString root = ::productResourceRoot();
+    m_defaultPicturePath =
+        QStringLiteral("%1/device_ico/noartwork_%2.png").arg(root, ZuResourceMgr::instance()->currentLanguage());
+    if (!QFileInfo::exists(m_defaultPicturePath))
+        m_defaultPicturePath = QStringLiteral("%1/device_ico/noartwork_en.png").arg(root);
+    m_defaultPicture = QPixmap(m_defaultPicturePath);
+    m_summaryPicture = m_defaultPicture;
+    m_artworkPicture = m_defaultPicture;
+    m_coverImage = new QImage(m_defaultPicturePath);
+    m_form.lblSImage->update();
+    m_form.artworklabelImage->update();
+
+    setMinimumWidth(int(530 * ZuResourceMgr::getZoomDPI()));
+
+    connect(m_form.buttonBox->button(QDialogButtonBox::Ok), &QAbstractButton::clicked, this, &ID3InfoDlg::saveID3Info);
+    connect(m_form.buttonBox->button(QDialogButtonBox::Cancel), &QAbstractButton::clicked, this, &ID3InfoDlg::exitDlg);
+    connect(m_form.btnAddImage, &QAbstractButton::clicked, this, &ID3InfoDlg::addArtwork);
+    connect(m_form.btnDeleteImage, &QAbstractButton::clicked, this, &ID3InfoDlg::deleteArtwork);
+    connect(m_form.btnNext, &QAbstractButton::clicked, this, &ID3InfoDlg::next);
+    connect(m_form.btnPrevious, &QAbstractButton::clicked, this, &ID3InfoDlg::prior);
+    connect(m_form.ID3tabWidget, &QTabWidget::currentChanged, this, &ID3InfoDlg::onTabCurrentChanged);
+    // The layer waits in its leaving notice until this returns, so the
+    // device outlives a save that is still writing to it.
+    if (DeviceModel* controller = DeviceModel::existingInstance())
+        connect(controller, &DeviceModel::internalDeviceDeleting, this, &ID3InfoDlg::onDeviceLeaving,
+                Qt::BlockingQueuedConnection);
+}
+
+ID3InfoDlg::~ID3InfoDlg()
+{
+    delete m_coverImage;
+    releaseHandle();
+    if (s_currentTagEditor == this)
+        s_currentTagEditor = nullptr;
+}
+
+ID3InfoDlg* ID3InfoDlg::currentTagEditor()
+{
+    return s_currentTagEditor;
+}
+
+QObject* ID3InfoDlg::track() const
+{
+    return m_track;
+}
+
+bool ID3InfoDlg::isModified() const
+{
+    return m_modified;
+}
+
+void ID3InfoDlg::setCurrentTab(int index)
+{
+    m_form.ID3tabWidget->setCurrentIndex(index);
+}
+
+void ID3InfoDlg::releaseHandle()
+{
+    if (m_tagHandle)
+        freeID3Info(m_tagHandle);
+    m_tagHandle = nullptr;
+}
+
+void ID3InfoDlg::loadTrack(QObject* track)
+{
+    m_loading = true;
+    setChangeTracking(false);
+    delete m_coverImage;
+    m_coverImage = nullptr;
+    m_artworkPresent = false;
+    if (m_track)
+        disconnect(m_track, &QObject::destroyed, this, &ID3InfoDlg::onTrackDestroyed);
+    m_track = track;
+    m_mediaItem = nullptr;
+    releaseHandle();
+    m_newArtworkPath.clear();
+    m_artworkDeleted = false;
+
+    if (auto* meta = qobject_cast<MediaTrackMeta*>(track))
+        m_mediaItem = meta->mediaItem();
+    else if (auto* cache = qobject_cast<MediaTrackCache*>(track))
+        m_tagHandle = loadID3Info(cache->filePath().toUtf8().constData());
+    if (track)
+        connect(track, &QObject::destroyed, this, &ID3InfoDlg::onTrackDestroyed);
+
+    loadArtwork();
+    fillSummaryPage();
+    setPictures();
+    fillFields();
+    m_form.artworklabelImage->clear();
+    m_form.artworklabelImage->update();
+    m_form.btnDeleteImage->setEnabled(m_artworkPresent);
+    setChangeTracking(true);
+    m_loading = false;
+}
+
+void ID3InfoDlg::loadArtwork()
+{
+    if (m_mediaItem && m_mediaItem->mediaType() == 2) {
+        QVarLengthArray<wchar_t, 512> buffer(501);
+        std::fill(buffer.begin(), buffer.end(), L'\0');
+        if (!m_mediaItem->location(buffer.data(), 500))
+            return;
+        const QByteArray location = QString::fromWCharArray(buffer.data()).toUtf8();
+        unsigned char* data = nullptr;
+        int size = 0;
+        int width = 0;
+        int height = 0;
+        if (getArtworkForVideo(location.constData(), &data, &size, &width, &height) == 1) {
+            QImage image = QImage::fromData(data, size);
+            if (image.isNull())
+                image = QImage(m_defaultPicturePath);
+            m_coverImage = new QImage(image);
+            freeVideoArtwork(data);
+            m_artworkPresent = true;
+        } else if (getartworkForVideoMeta(location.constData(), &data, &size, &width, &height) == 1) {
+            // A frame of the video stands in on the Summary page; there is no artwork to delete.
+            m_coverImage = artworkImage(2, data, width, height);
+            freeVideoArtwork(data);
+        }
+        return;
+    }
+    if (m_mediaItem) {
+        unsigned char* data = nullptr;
+        int width = 0;
+        int height = 0;
+        if (m_mediaItem->artwork(&data, &width, &height)) {
+            m_coverImage = artworkImage(m_mediaItem->mediaType(), data, width, height);
+            m_mediaItem->freeArtwork(data);
+            m_artworkPresent = m_coverImage != nullptr;
+        }
+        if (!m_coverImage)
+            m_coverImage = new QImage(m_defaultPicturePath);
+        return;
+    }
+    if (m_tagHandle) {
+        const unsigned char* data = getartworkbuf(m_tagHandle);
+        const int width = getartworkwidth(m_tagHandle);
+        const int height = getartworkheight(m_tagHandle);
+        if (data && width && height) {
+            m_coverImage = artworkImage(1, data, width, height);
+            m_artworkPresent = m_coverImage != nullptr;
+        }
+    }
+}
+
+void ID3InfoDlg::setPictures()
+{
+    m_form.lblSImage->clear();
+    if (m_coverImage) {
+        m_summaryPicture = QPixmap::fromImage(*m_coverImage);
+        m_artworkPicture = m_artworkPresent ? m_summaryPicture : QPixmap(m_defaultPicturePath);
+    } else {
+        m_summaryPicture = m_defaultPicture;
+        m_artworkPicture = m_defaultPicture;
+    }
+    m_form.lblSImage->update();
+    m_form.artworklabelImage->update();
+}
+
+void ID3InfoDlg::fillSummaryPage()
+{
+    showSummary(ID3TagAccess(m_mediaItem, m_tagHandle).summary());
+}
+
+void ID3InfoDlg::showSummary(const ID3SummaryFacts& facts)
+{
+    for (QLabel* label : {m_form.lblSName, m_form.lblSArtist, m_form.lblSAlbum})
+        label->clear();
+    for (int i = 0; i < 9; ++i) {
+        for (QLabel* label :
+             {m_form.leftCaptions[i], m_form.leftValues[i], m_form.rightCaptions[i], m_form.rightValues[i]})
+            label->clear();
+    }
+    m_form.lblSName->setText(facts.duration > 0 ? tr("%1 (%2)").arg(facts.title, formatDuration(facts.duration))
+                                                : facts.title);
+    m_form.lblSArtist->setText(facts.artist);
+    m_form.lblSAlbum->setText(facts.album);
+    m_form.leftCaptions[0]->setText(tr("Kind:"));
+    m_form.leftValues[0]->setText(facts.kind);
+    m_form.leftCaptions[1]->setText(tr("Size:"));
+    m_form.leftValues[1]->setText(tr("%1 MB").arg(double(facts.size) / 1024 / 1024, 0, 'f', 2));
+
+    int left = 2;
+    int right = 0;
+    auto addLeft = [&](const QString& caption, const QString& value) {
+        if (left >= 9)
+            return;
+        m_form.leftCaptions[left]->setText(caption);
+        m_form.leftValues[left++]->setText(value);
+    };
+    auto addRight = [&](const QString& caption, const QString& value) {
+        if (right >= 7)
+            return;
+        m_form.rightCaptions[right]->setText(caption);
+        m_form.rightValues[right++]->setText(value);
+    };
+    auto addTextRight = [&](const QString& caption, const QString& value) {
+        if (!value.isEmpty())
+            addRight(caption, value);
+    };
+    auto addBitRate = [&] {
+        if (facts.bitRate >= 1)
+            addLeft(tr("Bit Rate:"), tr("%1 kbps").arg(facts.bitRate));
+    };
+    auto addDeviceRows = [&] {
+        if (!facts.onDevice)
+            return;
+        addLeft(tr("Date Modified:"), formatDateTime(facts.dateModified));
+        addLeft(tr("Plays:"), QString::number(facts.playCount));
+        addLeft(tr("Last Played:"), formatDateTime(facts.lastPlayed));
+    };
+
+    if (!facts.known)
+        return;
+    switch (facts.mediaClass) {
+    case 0:
+        addBitRate();
+        if (facts.sampleRate > 0)
+            addLeft(tr("Sample Rate:"), tr("%1 kHz").arg(facts.sampleRate / 1000.0, 0, 'f', 3));
+        addDeviceRows();
+        addTextRight(tr("Format:"), facts.format);
+        addTextRight(tr("Channels:"), facts.channels);
+        addTextRight(tr("ID3 Tag:"), facts.id3Version);
+        addTextRight(tr("Encoded with:"), facts.encoder);
+        break;
+    case 1:
+        addBitRate();
+        addDeviceRows();
+        addTextRight(tr("Channels:"), facts.channels);
+        addTextRight(tr("Encoded with:"), facts.encoder);
+        if (facts.videoBitRate > 0)
+            addRight(tr("Total Bit Rates:"), tr("%1 kbps").arg(facts.videoBitRate));
+        if (facts.frameWidth > 0 && facts.frameHeight > 0)
+            addRight(tr("Video Dimensions:"), tr("%1x%2").arg(facts.frameWidth).arg(facts.frameHeight));
+        addTextRight(tr("Video codec:"), facts.format);
+        break;
+    case 2:
+        if (facts.onDevice)
+            addLeft(tr("Date Modified:"), formatDateTime(facts.dateModified));
+        break;
+    default:
+        break;
+    }
+}
+
+void ID3InfoDlg::fillFields()
+{
+    const ID3TagAccess tags(m_mediaItem, m_tagHandle);
+    const std::pair<QLineEdit*, ID3Text> texts[] = {
+        {m_form.lineEditName, ID3Text::Name},
+        {m_form.lineEditArtist, ID3Text::Artist},
+        {m_form.lineEditAlbumArtist, ID3Text::AlbumArtist},
+        {m_form.lineEditAlbum, ID3Text::Album},
+        {m_form.lineEditGrouping, ID3Text::Grouping},
+        {m_form.lineEditComposer, ID3Text::Composer},
+        {m_form.sorttab_NamelineEdit, ID3Text::Name},
+        {m_form.sorttab_ArtiselineEdit, ID3Text::Artist},
+        {m_form.sorttab_ablumlineEdit, ID3Text::Album},
+        {m_form.sorttab_albumartistlineEdit, ID3Text::AlbumArtist},
+        {m_form.sorttab_composerlineEdit, ID3Text::Composer},
+        {m_form.sorttab_sortNamelineEdit, ID3Text::SortName},
+        {m_form.sorttab_sortArtistlineEdit, ID3Text::SortArtist},
+        {m_form.sorttab_sortablumlineEdit, ID3Text::SortAlbum},
+        {m_form.sorttab_sortAlbumArtistlineEdit, ID3Text::SortAlbumArtist},
+        {m_form.sorttab_sortcomposerlineEdit, ID3Text::SortComposer},
+    };
+    for (const auto& [edit, field] : texts)
+        edit->setText(tags.text(field));
+    const std::pair<QLineEdit*, ID3Number> numbers[] = {
+        {m_form.lineEditYear, ID3Number::Year},
+        {m_form.lineEditTrackNumber, ID3Number::TrackNumber},
+        {m_form.lineEditMaxTrackNumber, ID3Number::TrackCount},
+        {m_form.lineEditDiscNumber, ID3Number::DiscNumber},
+        {m_form.lineEditMaxDiscNumber, ID3Number::DiscCount},
+        {m_form.lineEditBPM, ID3Number::Bpm},
+    };
+    for (const auto& [edit, field] : numbers)
+        edit->setText(numberText(tags.number(field)));
+    m_form.textEditComments->setPlainText(tags.text(ID3Text::Comments));
+    m_form.cbPartof->setChecked(tags.number(ID3Number::Compilation) != 0);
+    m_form.lyricstextEdit->clear();
+    const QString lyrics = tags.text(ID3Text::Lyrics);
+    if (!lyrics.isEmpty())
+        m_form.lyricstextEdit->setPlainText(lyrics);
+    selectGenre(tags.text(ID3Text::Genre));
+}
+
+void ID3InfoDlg::fillGenres()
+{
+    // Each entry keeps the stored genre name as its data: that is what is
+    // written, whatever the display language.
+    QComboBox* box = m_form.cmbGenre;
+    const QVariant current = box->currentIndex() >= 0 ? box->currentData() : QVariant();
+    QStringList appended;
+    const QList<const char*>& names = ID3InfoForm::genreNames();
+    for (int i = names.size(); i < box->count(); ++i)
+        appended << box->itemData(i).toString();
+    const QSignalBlocker blocker(box);
+    box->clear();
+    for (const char* name : names)
+        box->addItem(tr(name), QString::fromUtf8(name));
+    for (const QString& genre : std::as_const(appended))
+        box->addItem(genre, genre);
+    box->setCurrentIndex(current.isValid() ? box->findData(current) : -1);
+}
+
+void ID3InfoDlg::selectGenre(const QString& genre)
+{
+    QComboBox* box = m_form.cmbGenre;
+    if (genre.isEmpty()) {
+        box->setCurrentIndex(-1);
+        return;
+    }
+    int index = box->findData(genre, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        box->addItem(genre, genre);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+}
+
+void ID3InfoDlg::setChangeTracking(bool on)
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_tracking))
+        disconnect(connection);
+    m_tracking.clear();
+    if (!on)
+        return;
+    for (QLineEdit* edit : m_form.pgInfo->findChildren<QLineEdit*>())
+        m_tracking << connect(edit, &QLineEdit::textEdited, this, &ID3InfoDlg::needSave);
+    for (QLineEdit* edit : m_form.tab->findChildren<QLineEdit*>())
+        m_tracking << connect(edit, &QLineEdit::textEdited, this, &ID3InfoDlg::needSave);
+    m_tracking << connect(m_form.textEditComments, &QPlainTextEdit::textChanged, this, &ID3InfoDlg::isChange);
+    m_tracking << connect(m_form.lyricstextEdit, &QPlainTextEdit::textChanged, this, &ID3InfoDlg::isChange);
+    m_tracking << connect(m_form.cbPartof, &QCheckBox::stateChanged, this, &ID3InfoDlg::isStatesChange);
+    m_tracking << connect(m_form.cmbGenre, &QComboBox::currentTextChanged, this, &ID3InfoDlg::needSave);
+}
+
+void ID3InfoDlg::needSave(const QString& text)
+{
+    const std::pair<QLineEdit*, QLineEdit*> twins[] = {
+        {m_form.lineEditName, m_form.sorttab_NamelineEdit},
+        {m_form.lineEditArtist, m_form.sorttab_ArtiselineEdit},
+        {m_form.lineEditAlbumArtist, m_form.sorttab_albumartistlineEdit},
+        {m_form.lineEditAlbum, m_form.sorttab_ablumlineEdit},
+        {m_form.lineEditComposer, m_form.sorttab_composerlineEdit},
+    };
+    QObject* from = sender();
+    for (const auto& [info, sorting] : twins) {
+        if (from == info)
+            sorting->setText(text);
+        else if (from == sorting)
+            info->setText(text);
+    }
+    m_modified = true;
+}
+
+void ID3InfoDlg::isChange()
+{
+    if (!m_loading)
+        m_modified = true;
+}
+
+void ID3InfoDlg::isStatesChange(int state)
+{
+    Q_UNUSED(state);
+    m_modified = true;
+}
+
+void ID3InfoDlg::onTabCurrentChanged(int index)
+{
+    Q_UNUSED(index);
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+}
+
+ID3FieldValues ID3InfoDlg::fieldValues() const
+{
+    ID3FieldValues values;
+    auto text = [&values](ID3Text field) -> QString& { return values.texts[int(field)]; };
+    text(ID3Text::Name) = editText(m_form.lineEditName);
+    text(ID3Text::Artist) = editText(m_form.lineEditArtist);
+    text(ID3Text::AlbumArtist) = editText(m_form.lineEditAlbumArtist);
+    text(ID3Text::Album) = editText(m_form.lineEditAlbum);
+    text(ID3Text::Grouping) = editText(m_form.lineEditGrouping);
+    text(ID3Text::Composer) = editText(m_form.lineEditComposer);
+    text(ID3Text::Comments) = m_form.textEditComments->toPlainText().trimmed();
+    if (m_form.cmbGenre->currentIndex() >= 0)
+        text(ID3Text::Genre) = m_form.cmbGenre->currentData().toString().trimmed();
+    text(ID3Text::SortName) = editText(m_form.sorttab_sortNamelineEdit);
+    text(ID3Text::SortArtist) = editText(m_form.sorttab_sortArtistlineEdit);
+    text(ID3Text::SortAlbum) = editText(m_form.sorttab_sortablumlineEdit);
+    text(ID3Text::SortAlbumArtist) = editText(m_form.sorttab_sortAlbumArtistlineEdit);
+    text(ID3Text::SortComposer) = editText(m_form.sorttab_sortcomposerlineEdit);
+    text(ID3Text::Lyrics) = m_form.lyricstextEdit->toPlainText().trimmed();
+
+    values.numbers[int(ID3Number::Year)] = numberOf(m_form.lineEditYear);
+    values.numbers[int(ID3Number::TrackNumber)] = numberOf(m_form.lineEditTrackNumber);
+    values.numbers[int(ID3Number::TrackCount)] = numberOf(m_form.lineEditMaxTrackNumber);
+    values.numbers[int(ID3Number::DiscNumber)] = numberOf(m_form.lineEditDiscNumber);
+    values.numbers[int(ID3Number::DiscCount)] = numberOf(m_form.lineEditMaxDiscNumber);
+    values.numbers[int(ID3Number::Bpm)] = numberOf(m_form.lineEditBPM);
+    values.numbers[int(ID3Number::Compilation)] = m_form.cbPartof->isChecked() ? 1 : 0;
+
+    values.sortingPageCurrent = m_form.ID3tabWidget->currentIndex() == 2;
+    values.sortingTexts[0] = editText(m_form.sorttab_NamelineEdit);
+    values.sortingTexts[1] = editText(m_form.sorttab_ArtiselineEdit);
+    values.sortingTexts[2] = editText(m_form.sorttab_ablumlineEdit);
+    values.sortingTexts[3] = editText(m_form.sorttab_albumartistlineEdit);
+    values.sortingTexts[4] = editText(m_form.sorttab_composerlineEdit);
+    values.newArtworkPath = m_newArtworkPath;
+    values.artworkDeleted = m_artworkDeleted;
+    return values;
+}
+
+bool ID3InfoDlg::mayEdit(const QString& title)
+{
+    DeviceModel* controller = DeviceModel::instance();
+    controller->waitForVersionCheck();
+    if (controller->canEditCurrentDevice())
+        return true;
+    ZuMessageBox::information(this, title,
+                              tr("For the current iOS version of the device, the program does not support the editing "
+                                 "functions (import files, delete files, edit ID3 and Playlist) temporarily."),
+                              QDialogButtonBox::Ok);
+    return false;
+}
+
+bool ID3InfoDlg::saveWithProgress()
+{
+    auto* device = qobject_cast<AppleDevice*>(DeviceModel::instance()->currentDevice());
+    if (!device)
+        return true;
+    IIPod* iPod = m_mediaItem ? device->iPod() : nullptr;
+    SaveID3Thread thread(ID3SaveJob(ID3TagAccess(m_mediaItem, m_tagHandle), iPod, fieldValues()));
+    m_saveThread = &thread;
+    m_deviceLeftDuringSave = false;
+    connect(&thread, &QThread::finished, this, &ID3InfoDlg::endSaveProcessDlg, Qt::QueuedConnection);
+    m_savingDevice = iPod;
+    thread.start(QThread::InheritPriority);
+    {
+        ZuDialogContainer<ID3SaveProcessDialog> frame(this, true);
+        m_progressDialog = frame.contentWidget();
+        frame.setModal(true);
+        frame.show();
+        frame.exec();
+        m_progressDialog = nullptr;
+    }
+    thread.wait();
+    m_saveThread = nullptr;
+    m_savingDevice = nullptr;
+
+    if (m_deviceLeftDuringSave) {
+        const QString outcome = thread.succeeded() ? tr("The changes were written before it left.")
+                                                   : tr("The changes were not saved: %1.").arg(thread.job().error());
+        ZuMessageBox::warning(this, tr("Warning"),
+                              tr("The device was disconnected while the ID3 info was being saved. %1").arg(outcome));
+        m_modified = false;
+        done(0);
+        return false;
+    }
+    if (!thread.succeeded()) {
+        ZuMessageBox::warning(this, tr("Warning"),
+                              tr("The ID3 info could not be saved: %1.").arg(thread.job().error()));
+        return false;
+    }
+    return true;
+}
+
+void ID3InfoDlg::endSaveProcessDlg()
+{
+    if (!m_progressDialog)
+        return;
+    ID3SaveProcessDialog* dialog = m_progressDialog;
+    m_progressDialog = nullptr;
+    dialog->accept();
+}
+
+void ID3InfoDlg::onDeviceLeaving(IIPod* iPod)
+{
+    if (!m_saveThread || iPod != m_savingDevice)
+        return;
+    m_saveThread->wait();
+    m_deviceLeftDuringSave = true;
+}
+
+void ID3InfoDlg::onTrackDestroyed()
+{
+    // The track went with its list or device; its media item is not to be
+    // used any more.
+    m_mediaItem = nullptr;
+    if (m_saveThread)
+        return;
+    m_modified = false;
+    done(0);
+}
+
+int ID3InfoDlg::askSaveChanges(bool withCancel)
+{
+    if (!m_modified)
+        return -1;
+    QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Yes | QDialogButtonBox::No;
+    if (withCancel)
+        buttons |= QDialogButtonBox::Cancel;
+    const QDialogButtonBox::StandardButton answer = ZuMessageBox::information(
+        nullptr, tr("Warning"), tr("You have modified some ID3 info. Do you want to save?"), buttons);
+    if (answer != QDialogButtonBox::Yes) {
+        if (answer != QDialogButtonBox::Cancel)
+            m_modified = false;
+        return answer;
+    }
+    if (!mayEdit(tr("Information"))) {
+        m_modified = false;
+        return QDialogButtonBox::Cancel;
+    }
+    if (!saveWithProgress())
+        return QDialogButtonBox::Cancel;
+    m_modified = false;
+    return QDialogButtonBox::Yes;
+}
+
+void ID3InfoDlg::saveID3Info()
+{
+    if (m_modified) {
+        if (!mayEdit(tr("Message")))
+            return;
+        if (!saveWithProgress())
+            return;
+        m_modified = false;
+    }
+    accept();
+}
+
+void ID3InfoDlg::exitDlg()
+{
+    if (askSaveChanges(true) != QDialogButtonBox::Cancel)
+        accept();
+}
+
+void ID3InfoDlg::closeEvent(QCloseEvent* event)
+{
+    if (askSaveChanges(true) == QDialogButtonBox::Cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void ID3InfoDlg::reject()
+{
+    window()->close();
+}
+
+void ID3InfoDlg::next()
+{
+    const int answer = askSaveChanges(false);
+    if (answer == QDialogButtonBox::Yes || answer == -1)
+        emit getNextMateID3Info(this);
+}
+
+void ID3InfoDlg::prior()
+{
+    const int answer = askSaveChanges(false);
+    if (answer == QDialogButtonBox::Yes || answer == -1)
+        emit getPriorMateID3Info(this);
+}
+
+void ID3InfoDlg::addArtwork()
+{
+    const QString start = QFileInfo(OptionDialog::lastVideoFilePath()).absolutePath();
+    const QString file = UserPrompter::instance()->chooseFile(this, tr("Select File"), start,
+                                                              QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp)"));
+    if (file.isEmpty())
+        return;
+    OptionDialog::setLastVideoFilePath(file);
+    const QPixmap picture(file);
+    if (picture.isNull()) {
+        ZuMessageBox::information(this, tr("Information"),
+                                  tr("Invalid file(s) or unsupported format. Please select file(s) again."),
+                                  QDialogButtonBox::Ok);
+        return;
+    }
+    m_newArtworkPath = file;
+    m_artworkPicture = picture;
+    m_artworkPresent = true;
+    m_form.lblSImage->update();
+    m_form.artworklabelImage->update();
+    m_form.btnDeleteImage->setEnabled(true);
+    m_modified = true;
+}
+
+void ID3InfoDlg::deleteArtwork()
+{
+    m_form.lblSImage->clear();
+    m_form.artworklabelImage->clear();
+    m_newArtworkPath.clear();
+    m_artworkDeleted = true;
+    m_form.btnDeleteImage->setEnabled(false);
+    m_artworkPicture = m_defaultPicture;
+    m_artworkPresent = false;
+    m_form.lblSImage->update();
+    m_form.artworklabelImage->update();
+    m_modified = true;
+}
+
+bool ID3InfoDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool summary = watched == m_form.lblSImage;
+    if (event->type() != QEvent::Paint || (!summary && watched != m_form.artworklabelImage))
+        return QDialog::eventFilter(watched, event);
+    auto* label = static_cast<QLabel*>(watched);
+    const QPixmap& picture = summary ? m_summaryPicture : m_artworkPicture;
+    if (!picture.isNull()) {
+        const QSize frame = label->frameSize();
+        const QPixmap scaled = picture.scaled(frame, Qt::KeepAspectRatio, Qt::FastTransformation);
+        QPainter painter(label);
+        painter.drawPixmap(qMax(0, (frame.width() - scaled.width()) / 2),
+                           qMax(0, (frame.height() - scaled.height()) / 2), scaled);
+    }
+    return true;
+}
+
+void ID3InfoDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        m_form.retranslateUi(this);
+        fillGenres();
+    }
+}
