@@ -109,6 +109,11 @@ QObject* ID3InfoDlg::track() const
     return m_track;
 }
 
+qint64 ID3InfoDlg::trackId() const
+{
+    return m_trackId;
+}
+
 bool ID3InfoDlg::isModified() const
 {
     return m_modified;
@@ -136,6 +141,8 @@ void ID3InfoDlg::loadTrack(QObject* track)
     if (m_track)
         disconnect(m_track, &QObject::destroyed, this, &ID3InfoDlg::onTrackDestroyed);
     m_track = track;
+    auto* media = qobject_cast<MediaTrack*>(track);
+    m_trackId = media ? media->id() : 0;
     m_mediaItem = nullptr;
     releaseHandle();
     m_newArtworkPath.clear();
@@ -552,8 +559,8 @@ void ID3InfoDlg::onDeviceLeaving(IIPod* iPod)
 
 void ID3InfoDlg::onTrackDestroyed()
 {
-    // The track went with its list or device; its media item is not to be
-    // used any more.
+    // The track went with its list or device (a database write reloads the
+    // lists); its media item is not to be used any more.
     m_mediaItem = nullptr;
     if (m_saveThread)
         return;

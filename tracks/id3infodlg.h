@@ -33,6 +33,9 @@ public:
 
     void loadTrack(QObject* track);
     QObject* track() const;
+    // The id of the loaded track; it names the track across a reload of
+    // its list, which replaces the track objects.
+    qint64 trackId() const;
     void setCurrentTab(int index);
     bool isModified() const;
     // The save prompt: QDialogButtonBox::Yes, No or Cancel, or -1 when
@@ -83,6 +86,7 @@ private:
 
     ID3InfoForm m_form;
     QPointer<QObject> m_track;
+    qint64 m_trackId = 0;
     IPodMediaItem* m_mediaItem = nullptr;
     bool m_artworkPresent = false;
     ID3Handle m_tagHandle = nullptr;

@@ -462,8 +462,18 @@ void TrackMetaform::getPriorMateID3Info(ID3InfoDlg* dialog)
 void TrackMetaform::loadMateTrack(ID3InfoDlg* dialog, int step)
 {
     QAbstractItemModel* model = m_table->model();
-    const int start = m_table->currentIndex().row();
-    if (!model || start < 0)
+    if (!model)
+        return;
+    // A save may have reloaded the list: the edited track is found again by its id.
+    int start = -1;
+    for (int row = 0; row < model->rowCount() && start < 0; ++row) {
+        AbstractTrack* track = m_trackModel->trackAt(row);
+        if (track && dialog->trackId() != 0 && track->id() == dialog->trackId())
+            start = row;
+    }
+    if (start < 0)
+        start = m_table->currentIndex().row();
+    if (start < 0)
         return;
     for (int row = start + step; row >= 0 && row < model->rowCount(); row += step) {
         selectWholeRow(m_table, model->index(row, 0));
@@ -475,6 +485,11 @@ void TrackMetaform::loadMateTrack(ID3InfoDlg* dialog, int step)
         }
     }
     selectWholeRow(m_table, model->index(start, 0));
+    // The editor keeps its track, or the reloaded object of it.
+    if (!dialog->track()) {
+        if (auto* track = qobject_cast<MediaTrack*>(m_trackModel->trackAt(start)))
+            dialog->loadTrack(track);
+    }
 }
 
 void TrackMetaform::onEditTitle()
