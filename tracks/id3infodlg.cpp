@@ -505,9 +505,10 @@ bool ID3InfoDlg::saveWithProgress()
     if (!device)
         return true;
     IIPod* iPod = m_mediaItem ? device->iPod() : nullptr;
+    // The controller deletes the device's node when the device leaves.
+    const QPointer<AppleDevice> target = iPod ? device : nullptr;
     SaveID3Thread thread(ID3SaveJob(ID3TagAccess(m_mediaItem, m_tagHandle), iPod, fieldValues()));
     m_saveThread = &thread;
-    m_deviceLeftDuringSave = false;
     connect(&thread, &QThread::finished, this, &ID3InfoDlg::endSaveProcessDlg, Qt::QueuedConnection);
     m_savingDevice = iPod;
     thread.start(QThread::InheritPriority);
@@ -523,7 +524,7 @@ bool ID3InfoDlg::saveWithProgress()
     m_saveThread = nullptr;
     m_savingDevice = nullptr;
 
-    if (m_deviceLeftDuringSave) {
+    if (iPod && !target) {
         const QString outcome = thread.succeeded() ? tr("The changes were written before it left.")
                                                    : tr("The changes were not saved: %1.").arg(thread.job().error());
         ZuMessageBox::warning(this, tr("Warning"),
@@ -551,10 +552,8 @@ void ID3InfoDlg::endSaveProcessDlg()
 
 void ID3InfoDlg::onDeviceLeaving(IIPod* iPod)
 {
-    if (!m_saveThread || iPod != m_savingDevice)
-        return;
-    m_saveThread->wait();
-    m_deviceLeftDuringSave = true;
+    if (m_saveThread && iPod == m_savingDevice)
+        m_saveThread->wait();
 }
 
 void ID3InfoDlg::onTrackDestroyed()

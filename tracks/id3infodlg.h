@@ -102,6 +102,5 @@ private:
     QString m_defaultPicturePath;
     SaveID3Thread* m_saveThread = nullptr;
     IIPod* m_savingDevice = nullptr;
-    bool m_deviceLeftDuringSave = false;
     QList<QMetaObject::Connection> m_tracking;
 };

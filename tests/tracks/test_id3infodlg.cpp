@@ -131,6 +131,8 @@ private slots:
     void sortingEditsMirrorAndPromptsGuardUnsavedEdits();
     void refusedWriteIsReportedAndTheEditsStay();
     void summaryShowsTheTrack();
+    void deviceWithoutEditPermissionRefuses();
+    void deviceLeavingDuringSaveEndsWithAMessage();
 
 private:
     bool showMusic(const QString& folder);
@@ -227,6 +229,8 @@ bool TestID3InfoDlg::showMusic(const QString& folder)
     if (!QTest::qWaitFor([&] { return (music = tree->findKindItem(tree->deviceRow(device), 4)) != nullptr; }, 10000))
         return false;
     m_controller->onDeviceItemSelected(music->index());
+    // After the device's support check, which sets its permissions.
+    m_controller->waitForVersionCheck();
     if (!QTest::qWaitFor([this] { return m_form->tableView()->model()->rowCount() == 3; }, 10000))
         return false;
     m_form->tableView()->sortByColumn(MediaTrackModel::TitleColumn);
@@ -315,6 +319,18 @@ void TestID3InfoDlg::savedEditsReachTheDatabaseAndTheTable()
     QVERIFY(handle);
     QCOMPARE(QString::fromUtf8(getlyrics(handle)), QStringLiteral("la la la"));
     freeID3Info(handle);
+
+    // The artwork shown again, then deleted.
+    QCOMPARE(runEditor(0,
+                       [&](ID3InfoDlg* editor) {
+                           auto* remove = child<QToolButton>(editor, "btnDeleteImage");
+                           QVERIFY(remove->isEnabled());
+                           remove->click();
+                           QVERIFY(!remove->isEnabled());
+                           child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+                       }),
+             1);
+    QVERIFY(!parseDevice(folder).value(QStringLiteral("Aurora")).hasArtwork);
 }
 
 void TestID3InfoDlg::sortingEditsMirrorAndPromptsGuardUnsavedEdits()
@@ -434,6 +450,75 @@ void TestID3InfoDlg::summaryShowsTheTrack()
         QCOMPARE(captions.at(5), QString());
         child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
     });
+}
+
+void TestID3InfoDlg::deviceWithoutEditPermissionRefuses()
+{
+    const QString folder = copyTemplate();
+    QVERIFY(showMusic(folder));
+    m_controller->appleDevices().value(0)->setPermissions(0, 0);
+    ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Yes; });
+
+    const int result = runEditor(0, [&](ID3InfoDlg* editor) {
+        typeInto(child<QLineEdit>(editor, "lineEditName"), QStringLiteral("Refused"));
+        child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(editor->isVisible());
+        QVERIFY(editor->isModified());
+        QCOMPARE(messageTitles(), QStringList {"Message"});
+        QVERIFY(ZuTestSeam::messages().first().text.contains(QStringLiteral("does not support the editing")));
+        // Yes in the prompt is refused too and keeps the editor open once.
+        child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(messageTitles(), (QStringList {"Message", "Warning", "Information"}));
+        child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        QCOMPARE(ZuTestSeam::messages().size(), 3);
+    });
+    QCOMPARE(result, 1);
+    QVERIFY(parseDevice(folder).contains(QStringLiteral("Alpha")));
+    QCOMPARE(trackAt(0)->title(), QStringLiteral("Alpha"));
+}
+
+void TestID3InfoDlg::deviceLeavingDuringSaveEndsWithAMessage()
+{
+    const QString folder = copyTemplate();
+    QVERIFY(showMusic(folder));
+    const QString away = folder + QStringLiteral(".away");
+    trackmetatableview* table = m_form->tableView();
+    table->setCurrentIndex(table->model()->index(1, 0));
+    table->selectRow(1);
+    int editorResult = -1;
+    bool left = false;
+    ZuTestSeam::setDialogResponder([&](QDialog* frame, QWidget* content) {
+        // The save's wait, not the controller's (the same dialog) before it.
+        if (qobject_cast<ID3SaveProcessDialog*>(content) && qobject_cast<ID3InfoDlg*>(frame->parentWidget())) {
+            // The device goes while the save is under way.
+            QFile::rename(folder, away);
+            left = QTest::qWaitFor([this] { return m_controller->deviceCount() == 0; }, 10000);
+            return 1;
+        }
+        auto* editor = qobject_cast<ID3InfoDlg*>(content);
+        if (!editor)
+            return 0;
+        typeInto(child<QLineEdit>(editor, "lineEditName"), QStringLiteral("Late"));
+        typeInto(child<QLineEdit>(editor, "lineEditArtist"), QStringLiteral("Dee"));
+        child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        editorResult = editor->result();
+        return editorResult;
+    });
+    m_form->onModifyID3Info();
+    ZuTestSeam::setDialogResponder(nullptr);
+    QVERIFY(left);
+    QCOMPARE(editorResult, 0);  // closed without an accept: there is no row to refresh
+    QCOMPARE(ZuTestSeam::messages().size(), 1);
+    QVERIFY2(ZuTestSeam::messages().first().text.contains(QStringLiteral("disconnected")),
+             qPrintable(ZuTestSeam::messages().first().text));
+    // The database is the old one or the new one, never a mix.
+    const QMap<QString, DbTrack> tracks = parseDevice(away);
+    QCOMPARE(tracks.size(), 3);
+    if (tracks.contains(QStringLiteral("Late")))
+        QCOMPARE(tracks.value(QStringLiteral("Late")).artist, QStringLiteral("Dee"));
+    else
+        QCOMPARE(tracks.value(QStringLiteral("Beta")).artist, QStringLiteral("Ann"));
 }
 
 QTEST_MAIN(TestID3InfoDlg)
