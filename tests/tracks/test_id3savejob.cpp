@@ -92,6 +92,31 @@ private slots:
         freeID3Info(handle);
     }
 
+    void fileSummaryFacts()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("facts.m4a"));
+        QString error;
+        mediagen::Tags tags;
+        tags.title = QStringLiteral("Facts");
+        QVERIFY2(mediagen::writeTone(file, 1500, 440, tags, &error), qPrintable(error));
+        ID3Handle handle = loadID3Info(file.toUtf8().constData());
+        QVERIFY(handle);
+        const ID3SummaryFacts facts = ID3TagAccess(nullptr, handle).summary();
+        freeID3Info(handle);
+        QVERIFY(facts.known);
+        QVERIFY(!facts.onDevice);
+        QCOMPARE(facts.title, QStringLiteral("Facts"));
+        QCOMPARE(facts.mediaClass, 0);
+        QCOMPARE(facts.sampleRate, 44100);
+        QVERIFY(qAbs(facts.duration - 1500) < 100);
+        QCOMPARE(facts.size, QFileInfo(file).size());
+        QVERIFY(!facts.kind.isEmpty());
+
+        // Neither a media item nor a handle: nothing is known.
+        QVERIFY(!ID3TagAccess().summary().known);
+        QCOMPARE(ID3TagAccess().text(ID3Text::Name), QString());
+    }
+
     void readOnlyFileIsReportedAndLeftAlone()
     {
         const QString file = m_dir.filePath(QStringLiteral("locked.m4a"));
