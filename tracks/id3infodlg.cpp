@@ -16,7 +16,6 @@
 #include <QVarLengthArray>
 
 #include "ipodmediaitem.h"
-#include "zucontainers.h"
 #include "zumessagebox.h"
 #include "zuresourcemgr.h"
 
@@ -26,7 +25,6 @@
 #include "core/mediatrackmeta.h"
 #include "core/sharedhelpers.h"
 #include "core/userprompter.h"
-#include "tracks/id3saveprocessdialog.h"
 #include "tracks/id3summaryformat.h"
 #include "tracks/saveid3thread.h"
 #include "videopages/optiondialog.h"
@@ -316,30 +314,38 @@ void ID3InfoDlg::showSummary(const ID3SummaryFacts& facts)
     }
 }
 
-void ID3InfoDlg::fillFields()
+QList<std::pair<QLineEdit*, ID3Text>> ID3InfoDlg::textEdits() const
 {
-    const ID3TagAccess tags(m_mediaItem, m_tagHandle);
-    const std::pair<QLineEdit*, ID3Text> texts[] = {
+    return {
         {m_form.lineEditName, ID3Text::Name},
         {m_form.lineEditArtist, ID3Text::Artist},
         {m_form.lineEditAlbumArtist, ID3Text::AlbumArtist},
         {m_form.lineEditAlbum, ID3Text::Album},
         {m_form.lineEditGrouping, ID3Text::Grouping},
         {m_form.lineEditComposer, ID3Text::Composer},
-        {m_form.sorttab_NamelineEdit, ID3Text::Name},
-        {m_form.sorttab_ArtiselineEdit, ID3Text::Artist},
-        {m_form.sorttab_ablumlineEdit, ID3Text::Album},
-        {m_form.sorttab_albumartistlineEdit, ID3Text::AlbumArtist},
-        {m_form.sorttab_composerlineEdit, ID3Text::Composer},
         {m_form.sorttab_sortNamelineEdit, ID3Text::SortName},
         {m_form.sorttab_sortArtistlineEdit, ID3Text::SortArtist},
         {m_form.sorttab_sortablumlineEdit, ID3Text::SortAlbum},
         {m_form.sorttab_sortAlbumArtistlineEdit, ID3Text::SortAlbumArtist},
         {m_form.sorttab_sortcomposerlineEdit, ID3Text::SortComposer},
     };
-    for (const auto& [edit, field] : texts)
-        edit->setText(tags.text(field));
-    const std::pair<QLineEdit*, ID3Number> numbers[] = {
+}
+
+QList<std::pair<QLineEdit*, QLineEdit*>> ID3InfoDlg::twinEdits() const
+{
+    // In the order of ID3FieldValues::sortingTexts.
+    return {
+        {m_form.lineEditName, m_form.sorttab_NamelineEdit},
+        {m_form.lineEditArtist, m_form.sorttab_ArtiselineEdit},
+        {m_form.lineEditAlbum, m_form.sorttab_ablumlineEdit},
+        {m_form.lineEditAlbumArtist, m_form.sorttab_albumartistlineEdit},
+        {m_form.lineEditComposer, m_form.sorttab_composerlineEdit},
+    };
+}
+
+QList<std::pair<QLineEdit*, ID3Number>> ID3InfoDlg::numberEdits() const
+{
+    return {
         {m_form.lineEditYear, ID3Number::Year},
         {m_form.lineEditTrackNumber, ID3Number::TrackNumber},
         {m_form.lineEditMaxTrackNumber, ID3Number::TrackCount},
@@ -347,7 +353,16 @@ void ID3InfoDlg::fillFields()
         {m_form.lineEditMaxDiscNumber, ID3Number::DiscCount},
         {m_form.lineEditBPM, ID3Number::Bpm},
     };
-    for (const auto& [edit, field] : numbers)
+}
+
+void ID3InfoDlg::fillFields()
+{
+    const ID3TagAccess tags(m_mediaItem, m_tagHandle);
+    for (const auto& [edit, field] : textEdits())
+        edit->setText(tags.text(field));
+    for (const auto& [info, sorting] : twinEdits())
+        sorting->setText(info->text());
+    for (const auto& [edit, field] : numberEdits())
         edit->setText(numberText(tags.number(field)));
     m_form.textEditComments->setPlainText(tags.text(ID3Text::Comments));
     m_form.cbPartof->setChecked(tags.number(ID3Number::Compilation) != 0);
@@ -411,15 +426,8 @@ void ID3InfoDlg::setChangeTracking(bool on)
 
 void ID3InfoDlg::needSave(const QString& text)
 {
-    const std::pair<QLineEdit*, QLineEdit*> twins[] = {
-        {m_form.lineEditName, m_form.sorttab_NamelineEdit},
-        {m_form.lineEditArtist, m_form.sorttab_ArtiselineEdit},
-        {m_form.lineEditAlbumArtist, m_form.sorttab_albumartistlineEdit},
-        {m_form.lineEditAlbum, m_form.sorttab_ablumlineEdit},
-        {m_form.lineEditComposer, m_form.sorttab_composerlineEdit},
-    };
     QObject* from = sender();
-    for (const auto& [info, sorting] : twins) {
+    for (const auto& [info, sorting] : twinEdits()) {
         if (from == info)
             sorting->setText(text);
         else if (from == sorting)
@@ -450,37 +458,20 @@ void ID3InfoDlg::onTabCurrentChanged(int index)
 ID3FieldValues ID3InfoDlg::fieldValues() const
 {
     ID3FieldValues values;
-    auto text = [&values](ID3Text field) -> QString& { return values.texts[int(field)]; };
-    text(ID3Text::Name) = editText(m_form.lineEditName);
-    text(ID3Text::Artist) = editText(m_form.lineEditArtist);
-    text(ID3Text::AlbumArtist) = editText(m_form.lineEditAlbumArtist);
-    text(ID3Text::Album) = editText(m_form.lineEditAlbum);
-    text(ID3Text::Grouping) = editText(m_form.lineEditGrouping);
-    text(ID3Text::Composer) = editText(m_form.lineEditComposer);
-    text(ID3Text::Comments) = m_form.textEditComments->toPlainText().trimmed();
+    for (const auto& [edit, field] : textEdits())
+        values.texts[int(field)] = editText(edit);
+    values.texts[int(ID3Text::Comments)] = m_form.textEditComments->toPlainText().trimmed();
     if (m_form.cmbGenre->currentIndex() >= 0)
-        text(ID3Text::Genre) = m_form.cmbGenre->currentData().toString().trimmed();
-    text(ID3Text::SortName) = editText(m_form.sorttab_sortNamelineEdit);
-    text(ID3Text::SortArtist) = editText(m_form.sorttab_sortArtistlineEdit);
-    text(ID3Text::SortAlbum) = editText(m_form.sorttab_sortablumlineEdit);
-    text(ID3Text::SortAlbumArtist) = editText(m_form.sorttab_sortAlbumArtistlineEdit);
-    text(ID3Text::SortComposer) = editText(m_form.sorttab_sortcomposerlineEdit);
-    text(ID3Text::Lyrics) = m_form.lyricstextEdit->toPlainText().trimmed();
-
-    values.numbers[int(ID3Number::Year)] = numberOf(m_form.lineEditYear);
-    values.numbers[int(ID3Number::TrackNumber)] = numberOf(m_form.lineEditTrackNumber);
-    values.numbers[int(ID3Number::TrackCount)] = numberOf(m_form.lineEditMaxTrackNumber);
-    values.numbers[int(ID3Number::DiscNumber)] = numberOf(m_form.lineEditDiscNumber);
-    values.numbers[int(ID3Number::DiscCount)] = numberOf(m_form.lineEditMaxDiscNumber);
-    values.numbers[int(ID3Number::Bpm)] = numberOf(m_form.lineEditBPM);
+        values.texts[int(ID3Text::Genre)] = m_form.cmbGenre->currentData().toString().trimmed();
+    values.texts[int(ID3Text::Lyrics)] = m_form.lyricstextEdit->toPlainText().trimmed();
+    for (const auto& [edit, field] : numberEdits())
+        values.numbers[int(field)] = numberOf(edit);
     values.numbers[int(ID3Number::Compilation)] = m_form.cbPartof->isChecked() ? 1 : 0;
 
     values.sortingPageCurrent = m_form.ID3tabWidget->currentIndex() == 2;
-    values.sortingTexts[0] = editText(m_form.sorttab_NamelineEdit);
-    values.sortingTexts[1] = editText(m_form.sorttab_ArtiselineEdit);
-    values.sortingTexts[2] = editText(m_form.sorttab_ablumlineEdit);
-    values.sortingTexts[3] = editText(m_form.sorttab_albumartistlineEdit);
-    values.sortingTexts[4] = editText(m_form.sorttab_composerlineEdit);
+    const QList<std::pair<QLineEdit*, QLineEdit*>> twins = twinEdits();
+    for (int i = 0; i < twins.size(); ++i)
+        values.sortingTexts[i] = editText(twins.at(i).second);
     values.newArtworkPath = m_newArtworkPath;
     values.artworkDeleted = m_artworkDeleted;
     return values;
@@ -509,17 +500,8 @@ bool ID3InfoDlg::saveWithProgress()
     const QPointer<AppleDevice> target = iPod ? device : nullptr;
     SaveID3Thread thread(ID3SaveJob(ID3TagAccess(m_mediaItem, m_tagHandle), iPod, fieldValues()));
     m_saveThread = &thread;
-    connect(&thread, &QThread::finished, this, &ID3InfoDlg::endSaveProcessDlg, Qt::QueuedConnection);
     m_savingDevice = iPod;
-    thread.start(QThread::InheritPriority);
-    {
-        ZuDialogContainer<ID3SaveProcessDialog> frame(this, true);
-        m_progressDialog = frame.contentWidget();
-        frame.setModal(true);
-        frame.show();
-        frame.exec();
-        m_progressDialog = nullptr;
-    }
+    UserPrompter::instance()->runWorkerWait(this, &thread);
     thread.wait();
     m_saveThread = nullptr;
     m_savingDevice = nullptr;
@@ -539,15 +521,6 @@ bool ID3InfoDlg::saveWithProgress()
         return false;
     }
     return true;
-}
-
-void ID3InfoDlg::endSaveProcessDlg()
-{
-    if (!m_progressDialog)
-        return;
-    ID3SaveProcessDialog* dialog = m_progressDialog;
-    m_progressDialog = nullptr;
-    dialog->accept();
 }
 
 void ID3InfoDlg::onDeviceLeaving(IIPod* iPod)

@@ -12,7 +12,7 @@
 class IPodMediaItem;
 class QImage;
 class QLabel;
-class ID3SaveProcessDialog;
+class QLineEdit;
 class SaveID3Thread;
 struct ID3SummaryFacts;
 
@@ -56,7 +56,6 @@ public slots:
     void needSave(const QString& text);
     void isChange();
     void isStatesChange(int state);
-    void endSaveProcessDlg();
     void onTabCurrentChanged(int index);
     void reject() override;
 
@@ -69,6 +68,11 @@ private:
     void fillSummaryPage();
     void showSummary(const ID3SummaryFacts& facts);
     void loadArtwork();
+    // The line edits and the fields they hold; the twins pair each Info
+    // edit with its Sorting page copy.
+    QList<std::pair<QLineEdit*, ID3Text>> textEdits() const;
+    QList<std::pair<QLineEdit*, QLineEdit*>> twinEdits() const;
+    QList<std::pair<QLineEdit*, ID3Number>> numberEdits() const;
     void fillFields();
     void fillGenres();
     void selectGenre(const QString& genre);
@@ -94,7 +98,6 @@ private:
     QString m_newArtworkPath;
     bool m_artworkDeleted = false;
     bool m_modified = false;
-    ID3SaveProcessDialog* m_progressDialog = nullptr;
     QPixmap m_defaultPicture;
     QPixmap m_summaryPicture;
     QPixmap m_artworkPicture;

@@ -20,10 +20,13 @@ namespace {
 
 const char* const kCaptionText = "captionText";
 
-template <class T> T* named(QWidget* parent, const char* name)
+// A new widget under its object name, added to layout when one is given.
+template <class T> T* named(QWidget* parent, const char* name, QBoxLayout* layout = nullptr)
 {
     auto* widget = new T(parent);
     widget->setObjectName(QString::fromLatin1(name));
+    if (layout)
+        layout->addWidget(widget);
     return widget;
 }
 
@@ -59,12 +62,9 @@ void ID3InfoForm::setupUi(QDialog* dialog)
     auto* main = new QVBoxLayout(dialog);
     main->setSpacing(0);
     main->setContentsMargins(0, 0, 0, 0);
-    frmTopPadding = named<QFrame>(dialog, "frmTopPadding");
-    ID3tabWidget = named<QTabWidget>(dialog, "ID3tabWidget");
-    frmButtonBoxBackGround = named<QFrame>(dialog, "frmButtonBoxBackGround");
-    main->addWidget(frmTopPadding);
-    main->addWidget(ID3tabWidget);
-    main->addWidget(frmButtonBoxBackGround);
+    frmTopPadding = named<QFrame>(dialog, "frmTopPadding", main);
+    ID3tabWidget = named<QTabWidget>(dialog, "ID3tabWidget", main);
+    frmButtonBoxBackGround = named<QFrame>(dialog, "frmButtonBoxBackGround", main);
 
     auto* buttons = new QHBoxLayout(frmButtonBoxBackGround);
     btnPrevious = named<QPushButton>(frmButtonBoxBackGround, "btnPrevious");
@@ -90,14 +90,11 @@ void ID3InfoForm::setupUi(QDialog* dialog)
     QFrame* frmSummary = named<QFrame>(pgSummary, "frmSummary");
     summaryLayout->addWidget(frmSummary);
     auto* parts = new QVBoxLayout(frmSummary);
-    QFrame* part1 = named<QFrame>(frmSummary, "frmPart_1");
-    QFrame* part2 = named<QFrame>(frmSummary, "frmPart_2");
-    QFrame* part3 = named<QFrame>(frmSummary, "frmPart_3");
+    QFrame* part1 = named<QFrame>(frmSummary, "frmPart_1", parts);
+    QFrame* part2 = named<QFrame>(frmSummary, "frmPart_2", parts);
+    QFrame* part3 = named<QFrame>(frmSummary, "frmPart_3", parts);
     part2->setMaximumHeight(250);
     part3->setMaximumHeight(100);
-    parts->addWidget(part1);
-    parts->addWidget(part2);
-    parts->addWidget(part3);
     auto* top = new QHBoxLayout(part1);
     lblSImage = named<QLabel>(part1, "lblSImage");
     lblSImage->setMinimumSize(100, 150);
@@ -109,12 +106,9 @@ void ID3InfoForm::setupUi(QDialog* dialog)
     lblSImage->setMargin(10);
     top->addWidget(lblSImage);
     auto* lines = new QVBoxLayout;
-    lblSName = named<QLabel>(part1, "lblSName");
-    lblSArtist = named<QLabel>(part1, "lblSArtist");
-    lblSAlbum = named<QLabel>(part1, "lblSAlbum");
-    lines->addWidget(lblSName);
-    lines->addWidget(lblSArtist);
-    lines->addWidget(lblSAlbum);
+    lblSName = named<QLabel>(part1, "lblSName", lines);
+    lblSArtist = named<QLabel>(part1, "lblSArtist", lines);
+    lblSAlbum = named<QLabel>(part1, "lblSAlbum", lines);
     top->addLayout(lines, 1);
     auto* grids = new QHBoxLayout(part2);
     auto fillGrid = [&](const char* prefix, QLabel** captions, QLabel** values) {
@@ -150,20 +144,22 @@ void ID3InfoForm::setupUi(QDialog* dialog)
     info->addWidget(lineEditYear = edit(frmInfo, "lineEditYear"), 3, 1);
     info->addWidget(caption(frmInfo, "lblAlbumArtist", QT_TR_NOOP("Album Artist:")), 4, 0);
     info->addWidget(lineEditAlbumArtist = edit(frmInfo, "lineEditAlbumArtist"), 5, 0);
-    info->addWidget(caption(frmInfo, "lblTrackNumber", QT_TR_NOOP("Track Number:")), 4, 1);
-    auto* trackRow = new QHBoxLayout;
-    trackRow->addWidget(lineEditTrackNumber = edit(frmInfo, "lineEditTrackNumber"));
-    trackRow->addWidget(caption(frmInfo, "lblTrackOf", QT_TR_NOOP("of")));
-    trackRow->addWidget(lineEditMaxTrackNumber = edit(frmInfo, "lineEditMaxTrackNumber"));
-    info->addLayout(trackRow, 5, 1);
+    // "Track Number:" and "Disc Number:": the number "of" the count.
+    auto countedNumber = [&](int row, const char* captionName, const char* text, const char* ofName,
+                             const char* numberName, const char* countName, QLineEdit** number, QLineEdit** count) {
+        info->addWidget(caption(frmInfo, captionName, text), row, 1);
+        auto* line = new QHBoxLayout;
+        line->addWidget(*number = edit(frmInfo, numberName));
+        line->addWidget(caption(frmInfo, ofName, QT_TR_NOOP("of")));
+        line->addWidget(*count = edit(frmInfo, countName));
+        info->addLayout(line, row + 1, 1);
+    };
+    countedNumber(4, "lblTrackNumber", QT_TR_NOOP("Track Number:"), "lblTrackOf", "lineEditTrackNumber",
+                  "lineEditMaxTrackNumber", &lineEditTrackNumber, &lineEditMaxTrackNumber);
     info->addWidget(caption(frmInfo, "lblAlbum", QT_TR_NOOP("Album:")), 6, 0);
     info->addWidget(lineEditAlbum = edit(frmInfo, "lineEditAlbum"), 7, 0);
-    info->addWidget(caption(frmInfo, "lblDiscNumber", QT_TR_NOOP("Disc Number:")), 6, 1);
-    auto* discRow = new QHBoxLayout;
-    discRow->addWidget(lineEditDiscNumber = edit(frmInfo, "lineEditDiscNumber"));
-    discRow->addWidget(caption(frmInfo, "lblDiscOf", QT_TR_NOOP("of")));
-    discRow->addWidget(lineEditMaxDiscNumber = edit(frmInfo, "lineEditMaxDiscNumber"));
-    info->addLayout(discRow, 7, 1);
+    countedNumber(6, "lblDiscNumber", QT_TR_NOOP("Disc Number:"), "lblDiscOf", "lineEditDiscNumber",
+                  "lineEditMaxDiscNumber", &lineEditDiscNumber, &lineEditMaxDiscNumber);
     info->addWidget(caption(frmInfo, "lblGrouping", QT_TR_NOOP("Grouping:")), 8, 0);
     info->addWidget(lineEditGrouping = edit(frmInfo, "lineEditGrouping"), 9, 0);
     info->addWidget(caption(frmInfo, "lblBPM", QT_TR_NOOP("BPM:")), 8, 1);
