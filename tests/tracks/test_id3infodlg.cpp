@@ -274,7 +274,6 @@ void TestID3InfoDlg::savedEditsReachTheDatabaseAndTheTable()
     const QString folder = copyTemplate();
     QVERIFY(showMusic(folder));
     GenreTranslator translator;
-    QCoreApplication::installTranslator(&translator);
 
     const int result = runEditor(0, [&](ID3InfoDlg* editor) {
         QCOMPARE(child<QTabWidget>(editor, "ID3tabWidget")->currentIndex(), 1);
@@ -291,6 +290,11 @@ void TestID3InfoDlg::savedEditsReachTheDatabaseAndTheTable()
         auto* genre = child<QComboBox>(editor, "cmbGenre");
         QCOMPARE(genre->count(), 29);
         QCOMPARE(genre->currentData().toString(), QStringLiteral("Rock"));
+        // A language change while the editor is open keeps the chosen genre.
+        QCoreApplication::installTranslator(&translator);
+        QTRY_VERIFY(genre->findText(QStringLiteral("Jazz (übersetzt)")) >= 0);
+        QCOMPARE(genre->count(), 29);
+        QCOMPARE(genre->currentText(), QStringLiteral("Rock"));
         genre->setCurrentIndex(genre->findText(QStringLiteral("Jazz (übersetzt)")));
         QVERIFY(genre->currentIndex() >= 0);
         child<QPlainTextEdit>(editor, "lyricstextEdit")->setPlainText(QStringLiteral("la la la"));
