@@ -25,7 +25,7 @@
 #include "core/mediatrackmeta.h"
 #include "core/sharedhelpers.h"
 #include "core/userprompter.h"
-#include "tracks/id3summaryformat.h"
+#include "tracks/id3summarylayout.h"
 #include "tracks/saveid3thread.h"
 #include "videopages/optiondialog.h"
 
@@ -235,83 +235,18 @@ void ID3InfoDlg::fillSummaryPage()
 
 void ID3InfoDlg::showSummary(const ID3SummaryFacts& facts)
 {
-    for (QLabel* label : {m_form.lblSName, m_form.lblSArtist, m_form.lblSAlbum})
-        label->clear();
-    for (int i = 0; i < 9; ++i) {
-        for (QLabel* label :
-             {m_form.leftCaptions[i], m_form.leftValues[i], m_form.rightCaptions[i], m_form.rightValues[i]})
-            label->clear();
-    }
-    m_form.lblSName->setText(facts.duration > 0 ? tr("%1 (%2)").arg(facts.title, formatDuration(facts.duration))
-                                                : facts.title);
-    m_form.lblSArtist->setText(facts.artist);
-    m_form.lblSAlbum->setText(facts.album);
-    m_form.leftCaptions[0]->setText(tr("Kind:"));
-    m_form.leftValues[0]->setText(facts.kind);
-    m_form.leftCaptions[1]->setText(tr("Size:"));
-    m_form.leftValues[1]->setText(tr("%1 MB").arg(double(facts.size) / 1024 / 1024, 0, 'f', 2));
-
-    int left = 2;
-    int right = 0;
-    auto addLeft = [&](const QString& caption, const QString& value) {
-        if (left >= 9)
-            return;
-        m_form.leftCaptions[left]->setText(caption);
-        m_form.leftValues[left++]->setText(value);
+    const ID3SummaryLayout layout(facts);
+    m_form.lblSName->setText(layout.nameLine);
+    m_form.lblSArtist->setText(layout.artistLine);
+    m_form.lblSAlbum->setText(layout.albumLine);
+    auto fill = [](QLabel* const* captions, QLabel* const* values, const QList<ID3SummaryLayout::Row>& rows) {
+        for (int i = 0; i < 9; ++i) {
+            captions[i]->setText(i < rows.size() ? rows.at(i).caption : QString());
+            values[i]->setText(i < rows.size() ? rows.at(i).value : QString());
+        }
     };
-    auto addRight = [&](const QString& caption, const QString& value) {
-        if (right >= 7)
-            return;
-        m_form.rightCaptions[right]->setText(caption);
-        m_form.rightValues[right++]->setText(value);
-    };
-    auto addTextRight = [&](const QString& caption, const QString& value) {
-        if (!value.isEmpty())
-            addRight(caption, value);
-    };
-    auto addBitRate = [&] {
-        if (facts.bitRate >= 1)
-            addLeft(tr("Bit Rate:"), tr("%1 kbps").arg(facts.bitRate));
-    };
-    auto addDeviceRows = [&] {
-        if (!facts.onDevice)
-            return;
-        addLeft(tr("Date Modified:"), formatDateTime(facts.dateModified));
-        addLeft(tr("Plays:"), QString::number(facts.playCount));
-        addLeft(tr("Last Played:"), formatDateTime(facts.lastPlayed));
-    };
-
-    if (!facts.known)
-        return;
-    switch (facts.mediaClass) {
-    case 0:
-        addBitRate();
-        if (facts.sampleRate > 0)
-            addLeft(tr("Sample Rate:"), tr("%1 kHz").arg(facts.sampleRate / 1000.0, 0, 'f', 3));
-        addDeviceRows();
-        addTextRight(tr("Format:"), facts.format);
-        addTextRight(tr("Channels:"), facts.channels);
-        addTextRight(tr("ID3 Tag:"), facts.id3Version);
-        addTextRight(tr("Encoded with:"), facts.encoder);
-        break;
-    case 1:
-        addBitRate();
-        addDeviceRows();
-        addTextRight(tr("Channels:"), facts.channels);
-        addTextRight(tr("Encoded with:"), facts.encoder);
-        if (facts.videoBitRate > 0)
-            addRight(tr("Total Bit Rates:"), tr("%1 kbps").arg(facts.videoBitRate));
-        if (facts.frameWidth > 0 && facts.frameHeight > 0)
-            addRight(tr("Video Dimensions:"), tr("%1x%2").arg(facts.frameWidth).arg(facts.frameHeight));
-        addTextRight(tr("Video codec:"), facts.format);
-        break;
-    case 2:
-        if (facts.onDevice)
-            addLeft(tr("Date Modified:"), formatDateTime(facts.dateModified));
-        break;
-    default:
-        break;
-    }
+    fill(m_form.leftCaptions, m_form.leftValues, layout.left);
+    fill(m_form.rightCaptions, m_form.rightValues, layout.right);
 }
 
 QList<std::pair<QLineEdit*, ID3Text>> ID3InfoDlg::textEdits() const

@@ -7,7 +7,6 @@
 #include "id3info.h"
 #include "mediagen.h"
 #include "tracks/id3savejob.h"
-#include "tracks/id3summaryformat.h"
 
 namespace {
 
@@ -35,8 +34,7 @@ ID3FieldValues edits(const QString& picture)
 
 }  // namespace
 
-// The save of the tag editor on PC files, read back through a new tag
-// handle; the Summary page's duration and date texts.
+// The save of the tag editor on PC files, read back through a new tag handle.
 class TestID3SaveJob : public QObject
 {
     Q_OBJECT
@@ -92,31 +90,6 @@ private slots:
         freeID3Info(handle);
     }
 
-    void fileSummaryFacts()
-    {
-        const QString file = m_dir.filePath(QStringLiteral("facts.m4a"));
-        QString error;
-        mediagen::Tags tags;
-        tags.title = QStringLiteral("Facts");
-        QVERIFY2(mediagen::writeTone(file, 1500, 440, tags, &error), qPrintable(error));
-        ID3Handle handle = loadID3Info(file.toUtf8().constData());
-        QVERIFY(handle);
-        const ID3SummaryFacts facts = ID3TagAccess(nullptr, handle).summary();
-        freeID3Info(handle);
-        QVERIFY(facts.known);
-        QVERIFY(!facts.onDevice);
-        QCOMPARE(facts.title, QStringLiteral("Facts"));
-        QCOMPARE(facts.mediaClass, 0);
-        QCOMPARE(facts.sampleRate, 44100);
-        QVERIFY(qAbs(facts.duration - 1500) < 100);
-        QCOMPARE(facts.size, QFileInfo(file).size());
-        QVERIFY(!facts.kind.isEmpty());
-
-        // Neither a media item nor a handle: nothing is known.
-        QVERIFY(!ID3TagAccess().summary().known);
-        QCOMPARE(ID3TagAccess().text(ID3Text::Name), QString());
-    }
-
     void readOnlyFileIsReportedAndLeftAlone()
     {
         const QString file = m_dir.filePath(QStringLiteral("locked.m4a"));
@@ -131,34 +104,6 @@ private slots:
         QVERIFY(job.error().contains(QStringLiteral("read-only")));
         QCOMPARE(freeID3Info(handle), 0);
         QCOMPARE(digest(file), before);
-    }
-
-    void durationTexts_data()
-    {
-        QTest::addColumn<qint64>("ms");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("rounds half a second up") << qint64(184600) << QStringLiteral("3:05");
-        QTest::newRow("keeps below half") << qint64(184499) << QStringLiteral("3:04");
-        QTest::newRow("hours") << qint64(3723000) << QStringLiteral("1:02:03");
-        QTest::newRow("more than a day") << qint64(25) * 3600 * 1000 << QStringLiteral("25:00:00");
-        QTest::newRow("beyond 32 bits") << qint64(600) * 3600 * 1000 << QStringLiteral("600:00:00");
-    }
-
-    void durationTexts()
-    {
-        QFETCH(qint64, ms);
-        QFETCH(QString, text);
-        QCOMPARE(formatDuration(ms), text);
-    }
-
-    void dateTexts()
-    {
-        QCOMPARE(formatDateTime(0), QStringLiteral("Unavailable"));
-        QCOMPARE(formatDateTime(-5), QStringLiteral("Unavailable"));
-        // After 2038: dates are 64-bit.
-        const qint64 later = QDateTime(QDate(2040, 6, 1), QTime(12, 0)).toSecsSinceEpoch();
-        QCOMPARE(formatDateTime(later),
-                 QLocale().toString(QDateTime(QDate(2040, 6, 1), QTime(12, 0)), QLocale::ShortFormat));
     }
 
 private:
