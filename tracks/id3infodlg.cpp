@@ -31,8 +31,6 @@
 
 namespace {
 
-ID3InfoDlg* s_currentTagEditor = nullptr;
-
 QString numberText(int value)
 {
     return value < 1 ? QString() : QString::number(value);
@@ -57,7 +55,6 @@ ID3InfoDlg::ID3InfoDlg(QWidget* parent)
 {
     m_form.setupUi(this);
     fillGenres();
-    s_currentTagEditor = this;
     m_form.lblSImage->installEventFilter(this);
     m_form.artworklabelImage->installEventFilter(this);
 
@@ -93,13 +90,6 @@ ID3InfoDlg::~ID3InfoDlg()
 {
     delete m_coverImage;
     releaseHandle();
-    if (s_currentTagEditor == this)
-        s_currentTagEditor = nullptr;
-}
-
-ID3InfoDlg* ID3InfoDlg::currentTagEditor()
-{
-    return s_currentTagEditor;
 }
 
 QObject* ID3InfoDlg::track() const
@@ -443,7 +433,7 @@ bool ID3InfoDlg::saveWithProgress()
 
     if (iPod && !target) {
         const QString outcome = thread.succeeded() ? tr("The changes were written before it left.")
-                                                   : tr("The changes were not saved: %1.").arg(thread.job().error());
+                                                   : tr("The changes were not saved: %1").arg(thread.job().error());
         ZuMessageBox::warning(this, tr("Warning"),
                               tr("The device was disconnected while the ID3 info was being saved. %1").arg(outcome));
         m_modified = false;
@@ -451,8 +441,7 @@ bool ID3InfoDlg::saveWithProgress()
         return false;
     }
     if (!thread.succeeded()) {
-        ZuMessageBox::warning(this, tr("Warning"),
-                              tr("The ID3 info could not be saved: %1.").arg(thread.job().error()));
+        ZuMessageBox::warning(this, tr("Warning"), tr("The ID3 info could not be saved: %1").arg(thread.job().error()));
         return false;
     }
     return true;

@@ -11,7 +11,6 @@
 
 class IPodMediaItem;
 class QImage;
-class QLabel;
 class QLineEdit;
 class SaveID3Thread;
 struct ID3SummaryFacts;
@@ -27,9 +26,6 @@ class ID3InfoDlg : public QDialog
 public:
     explicit ID3InfoDlg(QWidget* parent = nullptr);
     ~ID3InfoDlg() override;
-
-    // The editor constructed last, while it lives.
-    static ID3InfoDlg* currentTagEditor();
 
     void loadTrack(QObject* track);
     QObject* track() const;

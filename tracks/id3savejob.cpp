@@ -29,28 +29,17 @@ bool ID3SaveJob::run()
 {
     m_error.clear();
     m_wroteDatabase = false;
+    if (!m_target.isValid())
+        return true;
     IPodMediaItem* item = m_target.mediaItem();
-    if (!item) {
-        if (!m_target.isValid())
-            return true;
-        if (!writeFields(m_values) || !writeArtwork())
-            return false;
-        QString reason;
-        return m_target.saveFile(&reason) || fail(reason);
-    }
     const Snapshot old = read();
     const bool artworkChange = !m_values.newArtworkPath.isEmpty() || m_values.artworkDeleted;
-    QImage oldArtwork;
-    unsigned char* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    if (artworkChange && item->artwork(&pixels, &width, &height)) {
-        oldArtwork = QImage(pixels, width, height, width * 3, QImage::Format_RGB888).copy();
-        item->freeArtwork(pixels);
-    }
-
-    if (writeFields(m_values) && writeArtwork() && commitDevice())
+    const QImage oldArtwork = artworkChange ? m_target.artwork() : QImage();
+    QString reason;
+    if (writeFields(m_values) && writeArtwork() && (item ? commitDevice() : m_target.saveFile(&reason) || fail(reason)))
         return true;
+    // A handle writes what it holds when it is released; a media item goes
+    // with the next database write of any edit.
     restore(old);
     if (artworkChange) {
         QTemporaryDir dir;
@@ -60,7 +49,8 @@ bool ID3SaveJob::run()
         else if (oldArtwork.save(file))
             m_target.setArtwork(file, nullptr);
     }
-    item->endChanges();
+    if (item)
+        item->endChanges();
     return false;
 }
 

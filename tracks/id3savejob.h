@@ -10,8 +10,9 @@ class IIPod;
 
 // The save of one track, run on the save worker: the values go through the
 // media item (and one database write of the device) or the file's tag
-// handle. A device track whose write fails gets its old values back, so a
-// later write of the database cannot carry edits the user was told failed.
+// handle. A track whose write fails gets its old values back, so a later
+// write (of the database, or of the handle when it is released) cannot carry
+// edits the user was told failed.
 class ID3SaveJob
 {
     Q_DECLARE_TR_FUNCTIONS(ID3SaveJob)

@@ -129,6 +129,25 @@ bool ID3TagAccess::setNumber(ID3Number field, int value) const
     return true;
 }
 
+QImage ID3TagAccess::artwork() const
+{
+    if (m_item) {
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        if (!m_item->artwork(&pixels, &width, &height))
+            return QImage();
+        const QImage image = QImage(pixels, width, height, width * 3, QImage::Format_RGB888).copy();
+        m_item->freeArtwork(pixels);
+        return image;
+    }
+    if (!m_handle || !getartworkbuf(m_handle))
+        return QImage();
+    const int width = getartworkwidth(m_handle);
+    const int height = getartworkheight(m_handle);
+    return QImage(getartworkbuf(m_handle), width, height, width * 3, QImage::Format_RGB888).copy();
+}
+
 bool ID3TagAccess::setArtwork(const QString& picturePath, QString* reason) const
 {
     const QByteArray utf8 = picturePath.toUtf8();

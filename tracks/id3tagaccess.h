@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QString>
 #include <QtGlobal>
 
@@ -71,6 +72,8 @@ public:
     QString text(ID3Text field) const;
     int number(ID3Number field) const;
     ID3SummaryFacts summary() const;
+    // A copy of the artwork's pixels; null when there is none.
+    QImage artwork() const;
 
     // UTF-8 of the text; false when the item refused it. A file's format may
     // hold fewer fields than the editor has, so a handle takes every value

@@ -32,6 +32,7 @@
 #include "mediagen.h"
 #include "tracks/id3infodlg.h"
 #include "tracks/id3saveprocessdialog.h"
+#include "tracks/id3tagaccess.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/trackmetaform.h"
 #include "tracks/trackmetatableview.h"
@@ -415,7 +416,9 @@ void TestID3InfoDlg::refusedWriteIsReportedAndTheEditsStay()
         QVERIFY2(ZuTestSeam::messages().first().text.contains(QStringLiteral("FirewireGuid")),
                  qPrintable(ZuTestSeam::messages().first().text));
         // The item went back to what the database holds, so no later write carries the edit.
-        QCOMPARE(trackAt(1)->title(), QStringLiteral("Beta"));
+        const ID3TagAccess item(trackAt(1)->mediaItem());
+        QCOMPARE(item.text(ID3Text::Name), QStringLiteral("Beta"));
+        QVERIFY(item.artwork().isNull());
         ZuTestSeam::clearMessages();
         ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::No; });
         child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Cancel)->click();

@@ -94,16 +94,27 @@ private slots:
     {
         const QString file = m_dir.filePath(QStringLiteral("locked.m4a"));
         QString error;
-        QVERIFY2(mediagen::writeTone(file, 1000, 440, mediagen::Tags(), &error), qPrintable(error));
+        mediagen::Tags tags;
+        tags.title = QStringLiteral("Kept");
+        QVERIFY2(mediagen::writeTone(file, 1000, 440, tags, &error), qPrintable(error));
         QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
         const QByteArray before = digest(file);
         ID3Handle handle = loadID3Info(file.toUtf8().constData());
         QVERIFY(handle);
-        ID3SaveJob job(ID3TagAccess(nullptr, handle), nullptr, edits(QString()));
+        ID3SaveJob job(ID3TagAccess(nullptr, handle), nullptr, edits(m_picture));
         QVERIFY(!job.run());
         QVERIFY(job.error().contains(QStringLiteral("read-only")));
-        QCOMPARE(freeID3Info(handle), 0);
         QCOMPARE(digest(file), before);
+
+        // Released once the file can be written: the failed edits do not
+        // reach it after all.
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        freeID3Info(handle);
+        handle = loadID3Info(file.toUtf8().constData());
+        QVERIFY(handle);
+        QCOMPARE(QString::fromUtf8(gettitle(handle)), QStringLiteral("Kept"));
+        QCOMPARE(getartworkwidth(handle), 0);
+        freeID3Info(handle);
     }
 
 private:
