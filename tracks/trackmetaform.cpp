@@ -430,8 +430,10 @@ void TrackMetaform::editTrackInfo(int tab)
         dialog->setWindowTitle(tr("ID3 Information"));
         frame.setModal(true);
         frame.show();
-        if (frame.exec() == 1)
-            refreshEditedRow(m_table->currentIndex());
+        if (frame.exec() == 1) {
+            const int row = rowOfTrack(dialog->trackId());
+            refreshEditedRow(row >= 0 ? m_table->model()->index(row, 0) : m_table->currentIndex());
+        }
     }
 }
 
@@ -449,6 +451,17 @@ void TrackMetaform::refreshEditedRow(const QModelIndex& index)
     }
 }
 
+int TrackMetaform::rowOfTrack(qint64 id) const
+{
+    const int rows = m_table->model() ? m_table->model()->rowCount() : 0;
+    for (int row = 0; id != 0 && row < rows; ++row) {
+        AbstractTrack* track = m_trackModel->trackAt(row);
+        if (track && track->id() == id)
+            return row;
+    }
+    return -1;
+}
+
 void TrackMetaform::getNextMateID3Info(ID3InfoDlg* dialog)
 {
     loadMateTrack(dialog, 1);
@@ -464,13 +477,7 @@ void TrackMetaform::loadMateTrack(ID3InfoDlg* dialog, int step)
     QAbstractItemModel* model = m_table->model();
     if (!model)
         return;
-    // A save may have reloaded the list: the edited track is found again by its id.
-    int start = -1;
-    for (int row = 0; row < model->rowCount() && start < 0; ++row) {
-        AbstractTrack* track = m_trackModel->trackAt(row);
-        if (track && dialog->trackId() != 0 && track->id() == dialog->trackId())
-            start = row;
-    }
+    int start = rowOfTrack(dialog->trackId());
     if (start < 0)
         start = m_table->currentIndex().row();
     if (start < 0)

@@ -73,6 +73,9 @@ private:
     // Loads the first editable track after (step 1) or before (step -1) the
     // current row into the editor; the current row stays when there is none.
     void loadMateTrack(ID3InfoDlg* dialog, int step);
+    // The row of the track with that id, or -1: a save may have reloaded the
+    // list, which replaces the track objects and the current row.
+    int rowOfTrack(qint64 id) const;
     // After an accepted edit: the row, the preview and the list show the new tags.
     void refreshEditedRow(const QModelIndex& index);
     QAction* addMenuAction(TrackMenuRules::Action action, const QString& text);
