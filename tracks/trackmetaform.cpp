@@ -10,14 +10,18 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "zucontainers.h"
+#include "zumessagebox.h"
 #include "zuresourcemgr.h"
 
+#include "core/abstractplaylist.h"
 #include "core/abstracttrack.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
 #include "core/mediatrack.h"
 #include "core/productswitches.h"
 #include "tracks/checkboxheader.h"
+#include "tracks/id3infodlg.h"
 #include "tracks/model/abstracttrackmodel.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/model/trackselectmsgdata.h"
@@ -242,8 +246,8 @@ QMenu* TrackMetaform::buildContextMenu()
     m_menu->addSeparator();
     m_hasTarget[A::Delete] = connectToController(addMenuAction(A::Delete, tr("Delete")), "onDeleteSelected");
     m_menu->addSeparator();
-    // The tag editor is not part of this table yet: the entry stays disabled.
-    addMenuAction(A::ID3Edit, tr("ID3 Edit"));
+    connect(addMenuAction(A::ID3Edit, tr("ID3 Edit")), &QAction::triggered, this, &TrackMetaform::onModifyID3Info);
+    m_hasTarget[A::ID3Edit] = true;
     m_menu->addSeparator();
     m_hasTarget[A::AddToPlaylist] =
         connectToController(addMenuAction(A::AddToPlaylist, tr("Add to Playlist ...")), "onAddSelected2Customplaylist");
@@ -384,6 +388,115 @@ void TrackMetaform::onSignalProcessing(qint32 code)
         emit playselection();
     else if (code == 9)
         onSelectAll();
+    else if (code == 15)
+        editTrackInfo(1);
+    else if (code == 16)
+        editTrackInfo(4);
+}
+
+void TrackMetaform::onShowProperties()
+{
+    editTrackInfo(0);
+}
+
+void TrackMetaform::onModifyArtwork()
+{
+    editTrackInfo(4);
+}
+
+void TrackMetaform::onModifyID3Info()
+{
+    editTrackInfo(1);
+}
+
+void TrackMetaform::editTrackInfo(int tab)
+{
+    if (m_trackModel->selectedIndexes().size() >= 2) {
+        ZuMessageBox::information(nullptr, tr("Warning"), tr("Please select one single file to edit ID3 info. "),
+                                  QDialogButtonBox::Ok);
+        return;
+    }
+    const QModelIndex current = m_table->currentIndex();
+    auto* track = qobject_cast<MediaTrack*>(m_trackModel->trackAt(current));
+    if (!track)
+        return;
+    {
+        ZuDialogContainer<ID3InfoDlg> frame(this, true);
+        ID3InfoDlg* dialog = frame.contentWidget();
+        dialog->loadTrack(track);
+        dialog->setCurrentTab(tab);
+        connect(dialog, &ID3InfoDlg::getNextMateID3Info, this, &TrackMetaform::getNextMateID3Info);
+        connect(dialog, &ID3InfoDlg::getPriorMateID3Info, this, &TrackMetaform::getPriorMateID3Info);
+        dialog->setWindowTitle(tr("ID3 Information"));
+        frame.setModal(true);
+        frame.show();
+        if (frame.exec() == 1) {
+            const int row = rowOfTrack(dialog->trackId());
+            refreshEditedRow(row >= 0 ? m_table->model()->index(row, 0) : m_table->currentIndex());
+        }
+    }
+}
+
+void TrackMetaform::refreshEditedRow(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    if (auto* media = qobject_cast<MediaTrackModel*>(m_trackModel))
+        media->refreshTrackRow(index);
+    if (m_helper)
+        m_helper->requestPreview(m_trackModel, index);
+    if (AbstractPlaylist* playlist = DeviceModel::instance()->currentPlaylist()) {
+        playlist->saveCheckStates();
+        playlist->loadIntoTrackModel();
+    }
+}
+
+int TrackMetaform::rowOfTrack(qint64 id) const
+{
+    const int rows = m_table->model() ? m_table->model()->rowCount() : 0;
+    for (int row = 0; id != 0 && row < rows; ++row) {
+        AbstractTrack* track = m_trackModel->trackAt(row);
+        if (track && track->id() == id)
+            return row;
+    }
+    return -1;
+}
+
+void TrackMetaform::getNextMateID3Info(ID3InfoDlg* dialog)
+{
+    loadMateTrack(dialog, 1);
+}
+
+void TrackMetaform::getPriorMateID3Info(ID3InfoDlg* dialog)
+{
+    loadMateTrack(dialog, -1);
+}
+
+void TrackMetaform::loadMateTrack(ID3InfoDlg* dialog, int step)
+{
+    QAbstractItemModel* model = m_table->model();
+    if (!model)
+        return;
+    int start = rowOfTrack(dialog->trackId());
+    if (start < 0)
+        start = m_table->currentIndex().row();
+    if (start < 0)
+        return;
+    for (int row = start + step; row >= 0 && row < model->rowCount(); row += step) {
+        selectWholeRow(m_table, model->index(row, 0));
+        const QModelIndexList& selected = m_trackModel->selectedIndexes();
+        auto* track = selected.isEmpty() ? nullptr : qobject_cast<MediaTrack*>(m_trackModel->trackAt(selected.first()));
+        if (track && track->mediaType() != 8 && track->mediaType() != 9) {
+            dialog->loadTrack(track);
+            return;
+        }
+    }
+    selectWholeRow(m_table, model->index(start, 0));
+    // The editor keeps its track, or the reloaded object of it.
+    if (!dialog->track()) {
+        if (auto* track = qobject_cast<MediaTrack*>(m_trackModel->trackAt(start)))
+            dialog->loadTrack(track);
+    }
 }
 
 void TrackMetaform::onEditTitle()

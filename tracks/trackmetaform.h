@@ -13,6 +13,7 @@ class QVBoxLayout;
 class AbstractTrackModel;
 class ModelViewHelper;
 class trackmetatableview;
+class ID3InfoDlg;
 
 // The track table of a device list: the rows of DeviceModel's media track
 // model with a check-box header, the context menu of track commands, in-place
@@ -47,6 +48,11 @@ public slots:
     void updataChangedItemNumber();
     void onDoubleClickedItemPlay(const QModelIndex& index);
     void showToolTip(const QModelIndex& index);
+    void getNextMateID3Info(ID3InfoDlg* dialog);
+    void getPriorMateID3Info(ID3InfoDlg* dialog);
+    void onShowProperties();
+    void onModifyArtwork();
+    void onModifyID3Info();
     void onSelectAll();
     void onSignalProcessing(qint32 code);
     void onEditTitle();
@@ -62,6 +68,16 @@ protected:
 private:
     void setupUi();
     void setupTable();
+    // The tag editor on the current row, starting on that tab.
+    void editTrackInfo(int tab);
+    // Loads the first editable track after (step 1) or before (step -1) the
+    // current row into the editor; the current row stays when there is none.
+    void loadMateTrack(ID3InfoDlg* dialog, int step);
+    // The row of the track with that id, or -1: a save may have reloaded the
+    // list, which replaces the track objects and the current row.
+    int rowOfTrack(qint64 id) const;
+    // After an accepted edit: the row, the preview and the list show the new tags.
+    void refreshEditedRow(const QModelIndex& index);
     QAction* addMenuAction(TrackMenuRules::Action action, const QString& text);
     // Connects the action to the controller's slot of that name; false when
     // the controller has no such command, and the action then stays disabled.
