@@ -166,6 +166,8 @@ void DeviceRegistry::onDeviceLeaving(IIPod* iPod)
     const qint64 key = qint64(DeviceModel::deviceKey(iPod));
     AbstractDevice* device = m_devices.value(key, nullptr);
     m_supportCheck.forgetDevice(iPod);
+    // An edit may be writing to the device; it ends before the device objects go.
+    m_model.endListEditOf(iPod);
     if (!device || key <= cacheDeviceKey)
         return;
 
