@@ -3,6 +3,8 @@
 
 #include "gpoddevice.h"
 
+#include <limits>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -515,8 +517,9 @@ DevicePlaylist* GpodDevice::categoryList(LibraryListType type, const char* name)
 DevicePlaylist* GpodDevice::userList(Itdb_Playlist* playlist)
 {
     return keptFor(m_userLists, m_ownedLists, playlist, [&] {
-        auto list = std::make_unique<DevicePlaylist>(&m_context, UserPlaylist, qint64(playlist->id),
-                                                     DevicePlaylist::MediaMembers);
+        // libgpod's ids are random 64-bit numbers; callers read a negative id as "no list".
+        const qint64 id = qint64(playlist->id & quint64(std::numeric_limits<qint64>::max()));
+        auto list = std::make_unique<DevicePlaylist>(&m_context, UserPlaylist, id, DevicePlaylist::MediaMembers);
         list->gpodPlaylist = playlist;
         return list;
     });
