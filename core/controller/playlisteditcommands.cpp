@@ -1,5 +1,7 @@
 #include "core/controller/playlisteditcommands.h"
 
+#include <QPointer>
+
 #include "iipod.h"
 
 #include "core/abstractdevice.h"
@@ -130,14 +132,14 @@ void PlaylistEditCommands::deleteCurrentList(bool withTracks)
         text = withTracks ? DeviceModel::tr("Delete the \"%1\" and files in the Playlist. Are you sure?")
                           : DeviceModel::tr("Delete the \"%1\". Are you sure?");
     }
+    const QPointer<AbstractPlaylist> asked = playlist;
     if (!title.isEmpty()
         && UserPrompter::instance()->question(m_model.parentWidget(), title, text.arg(playlist->name()),
                                               QDialogButtonBox::Yes | QDialogButtonBox::No)
             != QDialogButtonBox::Yes)
         return;
-    // The question ran an event loop: the list may be gone.
-    playlist = m_selection.playlist();
-    if (!playlist)
+    // The question ran an event loop: the list may be gone or no longer current.
+    if (!asked || asked != m_selection.playlist())
         return;
     if (kind == KindPhotoAlbum)
         m_model.photoTrackModel()->stoploadphoto();
@@ -295,13 +297,21 @@ QList<AbstractPlaylist*> PlaylistEditCommands::otherLists(AbstractPlaylist* sour
     return lists;
 }
 
+bool PlaylistEditCommands::trackJobInputs(AbstractPlaylist* playlist, const QModelIndexList& indexes,
+                                          QList<AbstractTrack*>* tracks, QList<AbstractPlaylist*>* candidates)
+{
+    *tracks = tracksAt(playlist, indexes);
+    if (tracks->isEmpty())
+        return false;
+    *candidates = otherLists(playlist);
+    return !candidates->isEmpty();
+}
+
 bool PlaylistEditCommands::addTracksToOtherPlaylists(AbstractPlaylist* playlist, const QModelIndexList& indexes)
 {
-    const QList<AbstractTrack*> tracks = tracksAt(playlist, indexes);
-    if (tracks.isEmpty())
-        return false;
-    const QList<AbstractPlaylist*> candidates = otherLists(playlist);
-    if (candidates.isEmpty())
+    QList<AbstractTrack*> tracks;
+    QList<AbstractPlaylist*> candidates;
+    if (!trackJobInputs(playlist, indexes, &tracks, &candidates))
         return false;
     const QList<AbstractPlaylist*> targets = candidates.size() == 1 ? candidates : chooseAddTargets(candidates);
     if (targets.isEmpty())
@@ -315,11 +325,9 @@ bool PlaylistEditCommands::addTracksToOtherPlaylists(AbstractPlaylist* playlist,
 
 bool PlaylistEditCommands::moveTracksToOtherPlaylist(AbstractPlaylist* playlist, const QModelIndexList& indexes)
 {
-    const QList<AbstractTrack*> tracks = tracksAt(playlist, indexes);
-    if (tracks.isEmpty())
-        return false;
-    const QList<AbstractPlaylist*> candidates = otherLists(playlist);
-    if (candidates.isEmpty())
+    QList<AbstractTrack*> tracks;
+    QList<AbstractPlaylist*> candidates;
+    if (!trackJobInputs(playlist, indexes, &tracks, &candidates))
         return false;
     AbstractPlaylist* target = candidates.size() == 1 ? candidates.first() : chooseMoveTarget(candidates);
     if (!target)

@@ -60,6 +60,9 @@ private:
     // The lists of the source's device that take its tracks: user albums for
     // an album, custom playlists otherwise; never the source.
     static QList<AbstractPlaylist*> otherLists(AbstractPlaylist* source);
+    // The tracks of the rows and the lists that may take them; false when either is empty.
+    static bool trackJobInputs(AbstractPlaylist* playlist, const QModelIndexList& indexes,
+                               QList<AbstractTrack*>* tracks, QList<AbstractPlaylist*>* candidates);
     static QList<AbstractTrack*> tracksAt(AbstractPlaylist* playlist, const QModelIndexList& indexes);
     static QList<AbstractTrack*> selectedTracks(AbstractPlaylist* playlist);
     static int newListKind(AbstractPlaylist* playlist);

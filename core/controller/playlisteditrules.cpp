@@ -51,7 +51,7 @@ int PlaylistEditRules::listCount(int kind) const
     return device ? device->playlistCountOfType(kind) : 0;
 }
 
-bool PlaylistEditRules::selectionHasCheckState(Qt::CheckState state) const
+bool PlaylistEditRules::anySelectedTrack(const std::function<bool(const AbstractTrack&)>& test) const
 {
     AbstractPlaylist* playlist = m_selection.playlist();
     AbstractTrackModel* rows = playlist ? playlist->trackModel() : nullptr;
@@ -59,10 +59,15 @@ bool PlaylistEditRules::selectionHasCheckState(Qt::CheckState state) const
         return false;
     for (const QModelIndex& index : rows->selectedIndexes()) {
         AbstractTrack* track = rows->trackAt(index);
-        if (track && track->checkState() == state)
+        if (track && test(*track))
             return true;
     }
     return false;
+}
+
+bool PlaylistEditRules::selectionHasCheckState(Qt::CheckState state) const
+{
+    return anySelectedTrack([state](const AbstractTrack& track) { return track.checkState() == state; });
 }
 
 bool PlaylistEditRules::selectionHasUnchecked() const
@@ -77,16 +82,8 @@ bool PlaylistEditRules::selectionHasChecked() const
 
 bool PlaylistEditRules::selectionHasRingtoneInAll() const
 {
-    AbstractPlaylist* playlist = m_selection.playlist();
-    AbstractTrackModel* rows = playlist ? playlist->trackModel() : nullptr;
-    if (m_selection.kind() != KindAllMedia || !rows)
-        return false;
-    for (const QModelIndex& index : rows->selectedIndexes()) {
-        AbstractTrack* track = rows->trackAt(index);
-        if (track && track->mediaType() == ringtoneMediaType)
-            return true;
-    }
-    return false;
+    return m_selection.kind() == KindAllMedia
+        && anySelectedTrack([](const AbstractTrack& track) { return track.mediaType() == ringtoneMediaType; });
 }
 
 bool PlaylistEditRules::canCreatePlaylistWithSelected() const

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <Qt>
 
+class AbstractTrack;
 class CurrentSelection;
 
 // Which list edits the current list and its selected rows allow: the tests
@@ -26,6 +29,7 @@ public:
 
 private:
     int selectedCount() const;
+    bool anySelectedTrack(const std::function<bool(const AbstractTrack&)>& test) const;
     int listCount(int kind) const;
 
     const CurrentSelection& m_selection;

@@ -177,7 +177,7 @@ private:
         return model;
     }
 
-    // A classic iPod holding three songs.
+    // An empty classic iPod; without its FirewireGuid it refuses every write.
     QString makeClassic(bool withGuid = true)
     {
         const QString folder = m_dir.filePath(QStringLiteral("classic%1").arg(++m_count));
@@ -548,19 +548,37 @@ private slots:
     }
 
     // A device that refuses the write: the user is told why, nothing is selected.
+    void failedCreationIsExplained_data()
+    {
+        QTest::addColumn<bool>("onWorker");
+        QTest::newRow("behind the wait") << true;
+        QTest::newRow("at once") << false;
+    }
+
     void failedCreationIsExplained()
     {
+        QFETCH(bool, onWorker);
         const QString folder = makeClassic(false);
         DeviceModel* model = start(folder);
         QVERIFY(model);
-        model->appleDevices().value(0)->setPermissions(1, 1);
-        model->onDeviceItemSelected(model->treeModel()->deviceRow(model->appleDevices().value(0))->index());
+        AppleDevice* device = model->appleDevices().value(0);
+        device->setPermissions(1, 1);
+        model->onDeviceItemSelected(model->treeModel()->deviceRow(device)->index());
+        if (!onWorker) {
+            // The direct command makes a list of the current list's sort.
+            DeviceItem* all = new DeviceItem(model->playlistOfKind(device, KindAllMedia));
+            model->treeModel()->deviceRow(device)->appendRow(all);
+            model->onDeviceItemSelected(all->index());
+        }
         QSignalSpy editing(model, &DeviceModel::startEditing);
         m_selected.clear();
         ZuTestSeam::clearMessages();
 
-        model->onCreatePlaylist();
-        QCOMPARE(m_waits, 1);
+        if (onWorker)
+            model->onCreatePlaylist();
+        else
+            model->onCreatePlaylistWithSelectedAsync();
+        QCOMPARE(m_waits, onWorker ? 1 : 0);
         QVERIFY(m_selected.isEmpty());
         QCOMPARE(editing.count(), 0);
         const QList<ZuMessageRequest> messages = ZuTestSeam::messages();
