@@ -160,6 +160,7 @@ private:
     QDialogButtonBox::StandardButton m_answer = QDialogButtonBox::Yes;
     std::function<void()> m_duringWait;
     QList<QStandardItem*> m_selected;
+    qsizetype m_selectedAtWaitEnd = -1;
 
     DeviceModel* start(const QString& folder)
     {
@@ -296,13 +297,17 @@ private slots:
         m_answer = QDialogButtonBox::Yes;
         m_duringWait = nullptr;
         m_selected.clear();
+        m_selectedAtWaitEnd = -1;
         ZuTestSeam::reset();
         ZuTestSeam::setMessageResponder([this](const ZuMessageRequest&) { return m_answer; });
         ZuTestSeam::setDialogResponder([this](QDialog* frame, QWidget* content) -> int {
             if (qobject_cast<ID3SaveProcessDialog*>(content)) {
                 ++m_waits;
                 bool ended = false;
-                connect(frame, &QDialog::finished, frame, [&ended] { ended = true; });
+                connect(frame, &QDialog::finished, frame, [this, &ended] {
+                    ended = true;
+                    m_selectedAtWaitEnd = m_selected.size();
+                });
                 if (m_duringWait)
                     m_duringWait();
                 // A real wait: only the worker's end closes it.
@@ -342,12 +347,15 @@ private slots:
         QSignalSpy editing(model, &DeviceModel::startEditing);
 
         model->onDeviceItemSelected(model->treeModel()->deviceRow(model->appleDevices().value(0))->index());
+        m_selected.clear();
         model->onCreatePlaylist();
         QCOMPARE(writes.take(QStringLiteral("iTunesDB")), 1);
         QCOMPARE(m_waits, 1);
         QCOMPARE(namesOf(model, KindCustomPlaylist), QStringList {"New Playlist"});
         AbstractPlaylist* first = listNamed(model, KindCustomPlaylist, QStringLiteral("New Playlist"));
-        // The new row is selected and opened for editing.
+        // The new row is selected, before the wait ends, and opened for editing.
+        QCOMPARE(m_selected.size(), 1);
+        QCOMPARE(m_selectedAtWaitEnd, 1);
         QCOMPARE(model->currentPlaylist(), first);
         QCOMPARE(editing.count(), 1);
         QCOMPARE(editing.at(0).at(0).value<QStandardItem*>(), first->treeItem());
