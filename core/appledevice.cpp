@@ -179,20 +179,51 @@ AbstractPlaylist* AppleDevice::adoptNewPlaylist(IPodPlaylist* object, int librar
     return list;
 }
 
-// Names a new list of the kind ("New Playlist", "New Playlist 1", ...),
-// lets `create` make it on the device and adopts what it made.
-AbstractPlaylist* AppleDevice::createNamedList(int kind, const CreateRequest& create)
+bool AppleDevice::newListRequest(int kind, QString* name, int* libraryType) const
+{
+    QString base;
+    if (!m_iPod || !newListKind(kind, libraryType, &base))
+        return false;
+    *name = freePlaylistName(*libraryType, base);
+    return true;
+}
+
+objlist_st* AppleDevice::memberNodes(int libraryType, const QList<AbstractTrack*>& tracks)
+{
+    return libraryType == 3 ? PhotoPlaylist::photoNodes(tracks) : AbstractPlaylist::mediaItemNodes(tracks);
+}
+
+int AppleDevice::createOnDevice(IIPod* iPod, const QString& name, int libraryType, bool withMembers,
+                                objlist_st* members, IPodPlaylist** object)
+{
+    if (!iPod)
+        return 1;
+    wchar_t* wide = dupWideString(name);
+    if (!wide)
+        return 1;
+    int result = 0;
+    if (!withMembers)
+        result = iPod->createPlaylist(wide, object, libraryType, 0);
+    else if (libraryType == 3)
+        result = iPod->createAlbumWithPhotos(wide, members, object, 3);
+    else
+        result = iPod->createPlaylistWithTracks(wide, members, object, 16);
+    free(wide);
+    return result;
+}
+
+// Names a new list of the kind, makes it on the device (with the tracks when
+// given) and adopts what the device made.
+AbstractPlaylist* AppleDevice::createNamedList(int kind, const QList<AbstractTrack*>* tracks)
 {
     int libraryType = 0;
-    QString base;
-    if (!m_iPod || !newListKind(kind, &libraryType, &base))
+    QString name;
+    if (!newListRequest(kind, &name, &libraryType))
         return nullptr;
-    wchar_t* wide = dupWideString(freePlaylistName(libraryType, base));
-    if (!wide)
-        return nullptr;
+    objlist_st* chain = tracks ? memberNodes(libraryType, *tracks) : nullptr;
     IPodPlaylist* object = nullptr;
-    const int result = create(wide, libraryType, &object);
-    free(wide);
+    const int result = createOnDevice(m_iPod, name, libraryType, tracks != nullptr, chain, &object);
+    freeObjectList(chain);
     if (result != 0 || !object)
         return nullptr;
     return adoptNewPlaylist(object, libraryType);
@@ -200,26 +231,12 @@ AbstractPlaylist* AppleDevice::createNamedList(int kind, const CreateRequest& cr
 
 AbstractPlaylist* AppleDevice::createPlaylist(int kind)
 {
-    return createNamedList(kind, [this](const wchar_t* name, int libraryType, IPodPlaylist** object) {
-        return m_iPod->createPlaylist(name, object, libraryType, 0);
-    });
+    return createNamedList(kind, nullptr);
 }
 
 AbstractPlaylist* AppleDevice::createPlaylistWithTracks(int kind, const QList<AbstractTrack*>& tracks)
 {
-    return createNamedList(kind, [this, &tracks](const wchar_t* name, int libraryType, IPodPlaylist** object) {
-        int result = 0;
-        if (libraryType == 3) {
-            objlist_st* chain = PhotoPlaylist::photoNodes(tracks);
-            result = m_iPod->createAlbumWithPhotos(name, chain, object, 3);
-            freeObjectList(chain);
-        } else {
-            objlist_st* chain = AbstractPlaylist::mediaItemNodes(tracks);
-            result = m_iPod->createPlaylistWithTracks(name, chain, object, 16);
-            freeObjectList(chain);
-        }
-        return result;
-    });
+    return createNamedList(kind, &tracks);
 }
 
 void AppleDevice::deletePlaylist(AbstractPlaylist* playlist)

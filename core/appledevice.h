@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QPointer>
 
 #include "core/abstractdevice.h"
@@ -9,6 +7,7 @@
 
 class IIPod;
 class IPodPlaylist;
+struct objlist_st;
 class MediaTrackModel;
 
 // The node of one connected device: wraps the library's device object,
@@ -47,18 +46,29 @@ public:
     void setPermissions(int importAllowed, int repairAllowed);
     bool hasPlaylistNamedOnDevice(int libraryType, const QString& name) const;
 
-private:
+    // The device layer's object behind a media playlist or a photo album, or null.
     static IPodPlaylist* libraryObject(AbstractPlaylist* playlist);
+    // The library type and a free name ("New Playlist", "New Playlist 1", ...)
+    // of a new list of the kind; false for kinds the user cannot make.
+    bool newListRequest(int kind, QString* name, int* libraryType) const;
+    // Wraps a list the device layer just made, by its library type.
+    AbstractPlaylist* adoptNewPlaylist(IPodPlaylist* object, int libraryType);
+    // The layer's objects of the tracks as a new chain for a list of the
+    // library type (pictures for an album); the caller frees it.
+    static objlist_st* memberNodes(int libraryType, const QList<AbstractTrack*>& tracks);
+    // Makes the list on the device, holding the chain's members when
+    // withMembers is set. Any thread: the layer locks the device for the call.
+    static int createOnDevice(IIPod* iPod, const QString& name, int libraryType, bool withMembers, objlist_st* members,
+                              IPodPlaylist** object);
+
+private:
     void reloadFromDevice();
     void reloadPlaylists();
     // The photo loader reads the pictures of the lists about to be deleted.
     void stopPhotoLoadOfOwnLists();
     // Base name, then "base 1", "base 2" ... until the device has no such list.
     QString freePlaylistName(int libraryType, const QString& base) const;
-    // Wraps a library playlist the device just made, by its library type.
-    AbstractPlaylist* adoptNewPlaylist(IPodPlaylist* object, int libraryType);
-    using CreateRequest = std::function<int(const wchar_t* name, int libraryType, IPodPlaylist** object)>;
-    AbstractPlaylist* createNamedList(int kind, const CreateRequest& create);
+    AbstractPlaylist* createNamedList(int kind, const QList<AbstractTrack*>* tracks);
 
     IIPod* m_iPod;
     MediaTrackModel* m_mediaTrackModel;

@@ -48,6 +48,9 @@ target_sources(HarborlineObjects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/controller/playnavigation.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/playnavigation.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/viewcommand.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/viewcommands.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/viewcommands.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/playlisteditcommands.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/playlisteditcommands.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/playlisteditrules.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/playlisteditrules.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/playlisteditthread.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/playlisteditthread.h
     ${CMAKE_CURRENT_LIST_DIR}/importconverter.cpp ${CMAKE_CURRENT_LIST_DIR}/importconverter.h
     ${CMAKE_CURRENT_LIST_DIR}/importtasklistbuilder.cpp ${CMAKE_CURRENT_LIST_DIR}/importtasklistbuilder.h
     ${CMAKE_CURRENT_LIST_DIR}/exporttargets.cpp ${CMAKE_CURRENT_LIST_DIR}/exporttargets.h

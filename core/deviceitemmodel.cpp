@@ -334,6 +334,25 @@ qint64 DeviceItemModel::createPlaylistGetId(AbstractDevice* device, int kind)
     return list ? list->id() : -1;
 }
 
+qint64 DeviceItemModel::createPlaylistWithTracksGetId(AbstractDevice* device, int kind,
+                                                      const QList<AbstractTrack*>& tracks)
+{
+    AbstractPlaylist* list = device ? device->createPlaylistWithTracks(kind, tracks) : nullptr;
+    return list ? list->id() : -1;
+}
+
+qint64 DeviceItemModel::removePlaylistGetNeighbourId(AbstractPlaylist* list, int option)
+{
+    AbstractDevice* device = list ? list->device() : nullptr;
+    if (!device)
+        return -1;
+    qint64 id = 0;
+    neighbourPlaylistId(list->treeItem(), &id);
+    if (!device->removePlaylist(list, option))
+        return -1;
+    return id < 0 ? 0 : id;
+}
+
 DeviceItem* DeviceItemModel::deviceRow(AbstractDevice* device) const
 {
     for (int row = 0; row < rowCount(); ++row) {

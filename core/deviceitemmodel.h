@@ -8,6 +8,7 @@
 
 class AbstractDevice;
 class AbstractPlaylist;
+class AbstractTrack;
 class BackupDevice;
 class DeviceItem;
 class FindBackupFilesThread;
@@ -36,6 +37,11 @@ public:
     void refreshDevice(AbstractDevice* device);
     QStandardItem* rebuildAndFind(AbstractDevice* device, qint64 playlistId);
     qint64 createPlaylistGetId(AbstractDevice* device, int kind);
+    qint64 createPlaylistWithTracksGetId(AbstractDevice* device, int kind, const QList<AbstractTrack*>& tracks);
+    // Removes the list on its device; the id of the list to select next (the
+    // one above it, or below when it was first; 0 when it was alone), or -1
+    // when the device refused. The tree is left as it was.
+    qint64 removePlaylistGetNeighbourId(AbstractPlaylist* list, int option);
 
     // The top-level row of the device, or null.
     DeviceItem* deviceRow(AbstractDevice* device) const;

@@ -38,6 +38,16 @@ QList<int> UserPrompter::chooseDevices(QWidget*, const QString&, const QStringLi
     return {};
 }
 
+int UserPrompter::chooseListItem(QWidget*, const QString&, const QString&, const QStringList&)
+{
+    return -1;
+}
+
+QList<int> UserPrompter::chooseListItems(QWidget*, const QString&, const QString&, const QStringList&)
+{
+    return {};
+}
+
 QString UserPrompter::chooseFolder(QWidget*, const QString&, const QString&)
 {
     return {};

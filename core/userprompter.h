@@ -81,6 +81,11 @@ public:
     virtual void showFolderResult(QWidget* parent, const QString& title, const QString& text, const QString& folder);
     // The rows of the chosen device names; empty when cancelled.
     virtual QList<int> chooseDevices(QWidget* parent, const QString& title, const QStringList& names);
+    // One of the names (its row), or -1 when cancelled.
+    virtual int chooseListItem(QWidget* parent, const QString& title, const QString& prompt, const QStringList& names);
+    // The rows of the names checked, in row order; empty when cancelled.
+    virtual QList<int> chooseListItems(QWidget* parent, const QString& title, const QString& tip,
+                                       const QStringList& names);
 
     // Pickers; empty when cancelled.
     virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& start);

@@ -12,6 +12,7 @@
 #include "tasks/iphonetransferresultdlg.h"
 #include "tasks/replacedlg.h"
 #include "tasks/selectdevicedialog.h"
+#include "tasks/singleselectlistdlg.h"
 #include "tracks/id3saveprocessdialog.h"
 
 namespace {
@@ -112,6 +113,48 @@ QList<int> DialogPrompter::chooseDevices(QWidget* parent, const QString& title, 
     frame.contentWidget()->setDeviceList(names, &rows);
     frame.show();
     frame.exec();
+    return rows;
+}
+
+namespace {
+
+QMap<int, QString> rowsOf(const QStringList& names)
+{
+    QMap<int, QString> rows;
+    for (int row = 0; row < names.size(); ++row)
+        rows.insert(row, names.at(row));
+    return rows;
+}
+
+}  // namespace
+
+int DialogPrompter::chooseListItem(QWidget* parent, const QString& title, const QString& prompt,
+                                   const QStringList& names)
+{
+    QList<int> rows;
+    ZuDialogContainer<SingleSelectListDlg> frame(parent, true);
+    frame.contentWidget()->setWindowTitle(title);
+    frame.contentWidget()->setPromptText(prompt);
+    frame.setModal(true);
+    frame.contentWidget()->setItemList(rowsOf(names), &rows);
+    frame.show();
+    if (frame.exec() != QDialog::Accepted || rows.isEmpty())
+        return -1;
+    return rows.first();
+}
+
+QList<int> DialogPrompter::chooseListItems(QWidget* parent, const QString& title, const QString& tip,
+                                           const QStringList& names)
+{
+    QList<int> rows;
+    ZuDialogContainer<AddVideoFileListDlg> frame(parent, true);
+    frame.contentWidget()->setWindowTitle(title);
+    frame.contentWidget()->setTipText(tip);
+    frame.setModal(true);
+    frame.contentWidget()->setListItems(rowsOf(names), &rows);
+    frame.show();
+    if (frame.exec() != QDialog::Accepted)
+        return {};
     return rows;
 }
 

@@ -22,6 +22,9 @@ public:
     ImportScan scanImportFiles(QWidget* parent, const QStringList& files, AbstractDevice* target) override;
     void showFolderResult(QWidget* parent, const QString& title, const QString& text, const QString& folder) override;
     QList<int> chooseDevices(QWidget* parent, const QString& title, const QStringList& names) override;
+    int chooseListItem(QWidget* parent, const QString& title, const QString& prompt, const QStringList& names) override;
+    QList<int> chooseListItems(QWidget* parent, const QString& title, const QString& tip,
+                               const QStringList& names) override;
 
     QString chooseFolder(QWidget* parent, const QString& title, const QString& start) override;
     QString chooseFile(QWidget* parent, const QString& title, const QString& start, const QString& filter) override;

@@ -20,6 +20,8 @@
 #include "core/controller/exportcommands.h"
 #include "core/controller/importcommands.h"
 #include "core/controller/listeditcommands.h"
+#include "core/controller/playlisteditcommands.h"
+#include "core/controller/playlisteditrules.h"
 #include "core/controller/playnavigation.h"
 #include "core/controller/statustotals.h"
 #include "core/controller/viewcommand.h"
@@ -75,6 +77,8 @@ DeviceModel::DeviceModel()
     , m_viewCommands(std::make_unique<ViewCommands>(*this, *m_selection))
     , m_playNavigation(std::make_unique<PlayNavigation>(*this, *m_selection))
     , m_listState(std::make_unique<CurrentListState>(*this, *m_selection))
+    , m_playlistEdits(std::make_unique<PlaylistEditCommands>(*this, *m_selection))
+    , m_playlistRules(std::make_unique<PlaylistEditRules>(*m_selection))
 {
     // List edits that delete files on a device run as tasks in the task dialog.
     if (!AbstractPlaylist::taskRunner())
@@ -807,4 +811,124 @@ bool DeviceModel::isCurrentPlaylistSmart() const
 bool DeviceModel::isMusicMovieRingtoneOrBookKind() const
 {
     return m_listState->isMusicMovieRingtoneOrBookKind();
+}
+
+// Playlist and photo-album edits.
+
+void DeviceModel::onCreatePlaylist()
+{
+    m_playlistEdits->runCreateList(KindCustomPlaylist);
+}
+void DeviceModel::onCreateAlbum()
+{
+    m_playlistEdits->runCreateList(KindPhotoAlbum);
+}
+void DeviceModel::runCreateList(int kind)
+{
+    m_playlistEdits->runCreateList(kind);
+}
+void DeviceModel::onDeletePlaylist()
+{
+    m_playlistEdits->deleteCurrentList(false);
+}
+void DeviceModel::onDeletePlaylistAndTracks()
+{
+    m_playlistEdits->deleteCurrentList(true);
+}
+bool DeviceModel::runDeleteList(AbstractPlaylist* playlist, bool withTracks)
+{
+    return m_playlistEdits->runDeleteList(playlist, withTracks);
+}
+void DeviceModel::onCreatePlaylistWithSelected()
+{
+    m_playlistEdits->createListWithSelected();
+}
+void DeviceModel::onCreatePlaylistWithSelected4ATHDev()
+{
+    m_playlistEdits->createListWithSelectedNow();
+}
+void DeviceModel::onCreatePlaylistWithSelectedAsync()
+{
+    m_playlistEdits->createEmptyListNow();
+}
+void DeviceModel::onReloadCurDevPlaylist(qint64 playlistId, bool edit, bool select)
+{
+    m_playlistEdits->reloadCurrentDevice(playlistId, edit, select);
+}
+void DeviceModel::onReloadAfterDeletePlaylist(qint64 playlistId, bool withTracks, qint32 kind)
+{
+    m_playlistEdits->reloadAfterDelete(playlistId, withTracks, kind);
+}
+void DeviceModel::onAddSelected2Customplaylist()
+{
+    m_playlistEdits->addSelectedToOtherLists();
+}
+void DeviceModel::onMoveSelected2Customplaylist()
+{
+    m_playlistEdits->moveSelectedToOtherList();
+}
+bool DeviceModel::addTracksToOtherPlaylists(AbstractPlaylist* playlist, const QModelIndexList& indexes)
+{
+    return m_playlistEdits->addTracksToOtherPlaylists(playlist, indexes);
+}
+bool DeviceModel::moveTracksToOtherPlaylist(AbstractPlaylist* playlist, const QModelIndexList& indexes)
+{
+    return m_playlistEdits->moveTracksToOtherPlaylist(playlist, indexes);
+}
+AbstractPlaylist* DeviceModel::chooseMoveTarget(const QList<AbstractPlaylist*>& candidates)
+{
+    return m_playlistEdits->chooseMoveTarget(candidates);
+}
+QList<AbstractPlaylist*> DeviceModel::chooseAddTargets(const QList<AbstractPlaylist*>& candidates)
+{
+    return m_playlistEdits->chooseAddTargets(candidates);
+}
+void DeviceModel::endListEditOf(IIPod* iPod)
+{
+    m_playlistEdits->endEditOf(iPod);
+}
+
+bool DeviceModel::selectionHasCheckState(Qt::CheckState state) const
+{
+    return m_playlistRules->selectionHasCheckState(state);
+}
+bool DeviceModel::selectionHasUnchecked() const
+{
+    return m_playlistRules->selectionHasUnchecked();
+}
+bool DeviceModel::selectionHasChecked() const
+{
+    return m_playlistRules->selectionHasChecked();
+}
+bool DeviceModel::selectionHasRingtoneInAll() const
+{
+    return m_playlistRules->selectionHasRingtoneInAll();
+}
+bool DeviceModel::canAddSelectedToPlaylist() const
+{
+    return m_playlistRules->canAddSelectedToPlaylist();
+}
+bool DeviceModel::canCreatePlaylistWithSelected() const
+{
+    return m_playlistRules->canCreatePlaylistWithSelected();
+}
+bool DeviceModel::canMoveSelectedToPlaylist() const
+{
+    return m_playlistRules->canMoveSelectedToPlaylist();
+}
+bool DeviceModel::canAddSelectedToAlbum() const
+{
+    return m_playlistRules->canAddSelectedToAlbum();
+}
+bool DeviceModel::canMoveSelectedToAlbum() const
+{
+    return m_playlistRules->canMoveSelectedToAlbum();
+}
+bool DeviceModel::canCreateAlbumWithSelected() const
+{
+    return m_playlistRules->canCreateAlbumWithSelected();
+}
+bool DeviceModel::canRemoveSelectedPhotos() const
+{
+    return m_playlistRules->canRemoveSelectedPhotos();
 }

@@ -36,6 +36,8 @@ class ListEditCommands;
 class MediaTrackModel;
 class PhotoTrackModel;
 class PlayNavigation;
+class PlaylistEditCommands;
+class PlaylistEditRules;
 class QWidget;
 class RefreshDeviceThread;
 class TipDevice;
@@ -373,4 +375,45 @@ private:
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<PlayNavigation> m_playNavigation;
     std::unique_ptr<CurrentListState> m_listState;
+    // Playlist and photo-album edits: new lists (empty or from the selected
+    // rows), deleted lists, tracks and photos added or moved to other lists,
+    // and the tests that enable them.
+public slots:
+    void onCreatePlaylist();
+    void onCreateAlbum();
+    void onDeletePlaylist();
+    void onDeletePlaylistAndTracks();
+    void onCreatePlaylistWithSelected();
+    void onCreatePlaylistWithSelected4ATHDev();
+    void onCreatePlaylistWithSelectedAsync();
+    void onReloadCurDevPlaylist(qint64 playlistId, bool edit, bool select);
+    void onReloadAfterDeletePlaylist(qint64 playlistId, bool withTracks, qint32 kind);
+    void onAddSelected2Customplaylist();
+    void onMoveSelected2Customplaylist();
+
+public:
+    void runCreateList(int kind);
+    bool runDeleteList(AbstractPlaylist* playlist, bool withTracks);
+    bool addTracksToOtherPlaylists(AbstractPlaylist* playlist, const QModelIndexList& indexes);
+    bool moveTracksToOtherPlaylist(AbstractPlaylist* playlist, const QModelIndexList& indexes);
+    AbstractPlaylist* chooseMoveTarget(const QList<AbstractPlaylist*>& candidates);
+    QList<AbstractPlaylist*> chooseAddTargets(const QList<AbstractPlaylist*>& candidates);
+    // The device is leaving: a list edit running on it ends before its objects go.
+    void endListEditOf(IIPod* iPod);
+
+    bool selectionHasCheckState(Qt::CheckState state) const;
+    bool selectionHasUnchecked() const;
+    bool selectionHasChecked() const;
+    bool selectionHasRingtoneInAll() const;
+    bool canAddSelectedToPlaylist() const;
+    bool canCreatePlaylistWithSelected() const;
+    bool canMoveSelectedToPlaylist() const;
+    bool canAddSelectedToAlbum() const;
+    bool canMoveSelectedToAlbum() const;
+    bool canCreateAlbumWithSelected() const;
+    bool canRemoveSelectedPhotos() const;
+
+private:
+    std::unique_ptr<PlaylistEditCommands> m_playlistEdits;
+    std::unique_ptr<PlaylistEditRules> m_playlistRules;
 };

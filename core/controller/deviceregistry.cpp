@@ -170,6 +170,8 @@ void DeviceRegistry::onDeviceLeaving(IIPod* iPod)
     m_supportCheck.forgetDevice(iPod);
     // The layer frees the object once this returns: a refresh reading it ends first.
     m_model.waitForRefreshes(iPod);
+    // An edit may be writing to the device; it ends before the device objects go.
+    m_model.endListEditOf(iPod);
     if (!device || key <= cacheDeviceKey)
         return;
 

@@ -3,6 +3,8 @@
 
 #include "gpoddevice.h"
 
+#include <limits>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -515,8 +517,9 @@ DevicePlaylist* GpodDevice::categoryList(LibraryListType type, const char* name)
 DevicePlaylist* GpodDevice::userList(Itdb_Playlist* playlist)
 {
     return keptFor(m_userLists, m_ownedLists, playlist, [&] {
-        auto list = std::make_unique<DevicePlaylist>(&m_context, UserPlaylist, qint64(playlist->id),
-                                                     DevicePlaylist::MediaMembers);
+        // libgpod's ids are random 64-bit numbers; callers read a negative id as "no list".
+        const qint64 id = qint64(playlist->id & quint64(std::numeric_limits<qint64>::max()));
+        auto list = std::make_unique<DevicePlaylist>(&m_context, UserPlaylist, id, DevicePlaylist::MediaMembers);
         list->gpodPlaylist = playlist;
         return list;
     });
@@ -753,12 +756,20 @@ int GpodDevice::writeNow()
 
 int GpodDevice::createPlaylist(const wchar_t* name, IPodPlaylist** playlist, int type, int)
 {
+    return makeList(name, nullptr, playlist, type);
+}
+
+int GpodDevice::makeList(const wchar_t* name, objlist_st* members, IPodPlaylist** playlist, int type)
+{
     QMutexLocker locker(m_context.mutex());
     if (playlist)
         *playlist = nullptr;
     const QString text = utf8Of(name);
     if (text.isEmpty())
         return fail(QStringLiteral("a list needs a name"));
+    const QVector<void*> objects = ObjectChain::objects(members);
+    if (members && objects.isEmpty())
+        return fail(QStringLiteral("nothing to add"));
     if (type == UserPlaylist) {
         if (!m_db)
             return fail(QStringLiteral("no database is open"));
@@ -767,7 +778,13 @@ int GpodDevice::createPlaylist(const wchar_t* name, IPodPlaylist** playlist, int
             return fail(refusal);
         Itdb_Playlist* pl = itdb_playlist_new(text.toUtf8().constData(), FALSE);
         itdb_playlist_add(m_db, pl, -1);
+        for (void* object : objects) {
+            GpodMediaItem* item = ownItem(object);
+            if (item && !itdb_playlist_contains_track(pl, item->track()))
+                itdb_playlist_add_track(pl, item->track(), -1);
+        }
         m_context.markTracksChanged();
+        // The list with its members is one write; a failed one takes the list out again.
         if (writeNow() != 0) {
             itdb_playlist_unlink(pl);
             m_unlinkedPlaylists.append(pl);
@@ -790,6 +807,11 @@ int GpodDevice::createPlaylist(const wchar_t* name, IPodPlaylist** playlist, int
         Itdb_PhotoAlbum* album = itdb_photodb_photoalbum_create(m_photoDb, text.toUtf8().constData(), -1);
         if (!album)
             return fail(QStringLiteral("the album could not be made"));
+        for (void* object : objects) {
+            GpodPhoto* photo = ownPhoto(object);
+            if (photo && !g_list_find(album->members, photo->artwork()))
+                itdb_photodb_photoalbum_add_photo(m_photoDb, album, photo->artwork(), -1);
+        }
         m_context.markPhotosChanged();
         if (writeNow() != 0) {
             itdb_photodb_photoalbum_unlink(album);
@@ -797,6 +819,7 @@ int GpodDevice::createPlaylist(const wchar_t* name, IPodPlaylist** playlist, int
             rebuildLists();
             return 1;
         }
+        // Listed only now: an album's id is given when the photo database is written.
         rebuildLists();
         if (playlist)
             *playlist = m_albums.value(album);
@@ -808,14 +831,12 @@ int GpodDevice::createPlaylist(const wchar_t* name, IPodPlaylist** playlist, int
 int GpodDevice::createPlaylistWithTracks(const wchar_t* name, objlist_st* items, IPodPlaylist** playlist, int type)
 {
     QMutexLocker locker(m_context.mutex());
-    IPodPlaylist* created = nullptr;
-    const int r = createPlaylist(name, &created, type == PhotoAlbumList ? PhotoAlbumList : UserPlaylist, 0);
-    if (playlist)
-        *playlist = created;
-    if (r != 0 || !created)
-        return r ? r : 1;
-    objlist_st node {created, nullptr};
-    return type == PhotoAlbumList ? addPhotosToAlbums(items, &node, 0) : addTracksToPlaylists(items, &node, 0);
+    if (!items) {
+        if (playlist)
+            *playlist = nullptr;
+        return fail(QStringLiteral("nothing to add"));
+    }
+    return makeList(name, items, playlist, type == PhotoAlbumList ? PhotoAlbumList : UserPlaylist);
 }
 
 int GpodDevice::createAlbumWithPhotos(const wchar_t* name, objlist_st* photos, IPodPlaylist** album, int)

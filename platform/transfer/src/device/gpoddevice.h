@@ -108,6 +108,9 @@ public:
     IPodPlaylist* photoAlbumByName(const QString& name);
 
 private:
+    // Makes a user playlist or photo album holding the members (none for a
+    // null chain) with one database write.
+    int makeList(const wchar_t* name, objlist_st* members, IPodPlaylist** playlist, int type);
     bool openDatabases(DeviceDBStatus_st* status);
     void closeDatabases();
     // The music database parsed, or first probed, without the artwork libgpod reads with it.
