@@ -472,6 +472,36 @@ private slots:
         QCOMPARE(small[3], wchar_t(1));
     }
 
+    // An edit refused for one of its targets changes no list, so the next
+    // write cannot carry half of it to the device.
+    void refusedEditsLeaveTheListsAlone()
+    {
+        const QString folder = makeDevice(QStringLiteral("refused"), vdevice::Model::IPodVideo);
+        IIPod* iPod = startWith({folder});
+        QVERIFY(iPod);
+        IPodPlaylist* road = nullptr;
+        IPodPlaylist* trip = nullptr;
+        QCOMPARE(iPod->createPlaylist(L"Road", &road, 16, 0), 0);
+        QCOMPARE(iPod->createPlaylist(L"Trip", &trip, 16, 0), 0);
+        IPodMediaItem* item = nullptr;
+        QCOMPARE(iPod->importFile(makeTone(QStringLiteral("r1.m4a")).toUtf8().constData(), 1, road, &item), 0);
+        QCOMPARE(iPod->commitChanges(), 0);
+        IPodPlaylist* music = findList(iPod, 1, QString());
+        QVERIFY(music);
+
+        objlist_st track {item, nullptr};
+        objlist_st musicNode {music, nullptr};
+        objlist_st tripThenMusic {trip, &musicNode};
+        QVERIFY(iPod->addTracksToPlaylists(&track, &tripThenMusic, 0) != 0);
+        QVERIFY(iPod->moveTracksToPlaylists(&track, road, &tripThenMusic) != 0);
+        QCOMPARE(iPod->renamePlaylist(road, L"Road 2", 0), 0);
+
+        DeviceDBStatus_st status {};
+        QVERIFY(iPod->reloadDatabase(&status));
+        QCOMPARE(findList(iPod, 16, QStringLiteral("Road 2"))->itemCount(), 1);
+        QCOMPARE(findList(iPod, 16, QStringLiteral("Trip"))->itemCount(), 0);
+    }
+
     void stopWhileNotifyWaitsOnMainThread()
     {
         const QString folder = makeDevice(QStringLiteral("handover"), vdevice::Model::IPodNano2G);

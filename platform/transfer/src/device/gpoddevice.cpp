@@ -925,6 +925,26 @@ int GpodDevice::renamePlaylist(IPodPlaylist* playlist, const wchar_t* name, int)
     return r;
 }
 
+bool GpodDevice::areUserPlaylists(const QVector<void*>& lists) const
+{
+    for (void* object : lists) {
+        DevicePlaylist* list = ownPlaylist(static_cast<IPodPlaylist*>(object));
+        if (!list || !list->gpodPlaylist || !list->isEditable())
+            return false;
+    }
+    return true;
+}
+
+bool GpodDevice::arePhotoAlbums(const QVector<void*>& lists) const
+{
+    for (void* object : lists) {
+        DevicePlaylist* list = ownPlaylist(static_cast<IPodPlaylist*>(object));
+        if (!list || !list->gpodAlbum)
+            return false;
+    }
+    return true;
+}
+
 int GpodDevice::addTracksToPlaylists(objlist_st* items, objlist_st* playlists, int)
 {
     QMutexLocker locker(m_context.mutex());
@@ -932,11 +952,15 @@ int GpodDevice::addTracksToPlaylists(objlist_st* items, objlist_st* playlists, i
     const QVector<void*> targets = ObjectChain::objects(playlists);
     if (tracks.isEmpty() || targets.isEmpty())
         return fail(QStringLiteral("nothing to add"));
+    // Refused before anything changes: an edit left half-made in memory would go out with the next write.
+    if (!areUserPlaylists(targets))
+        return fail(QStringLiteral("tracks can be added to the user's own playlists only"));
+    const QString refusal = writeRefusal();
+    if (!refusal.isEmpty())
+        return fail(refusal);
     bool changed = false;
     for (void* target : targets) {
         DevicePlaylist* list = ownPlaylist(static_cast<IPodPlaylist*>(target));
-        if (!list || !list->gpodPlaylist || !list->isEditable())
-            return fail(QStringLiteral("tracks can be added to the user's own playlists only"));
         for (void* object : tracks) {
             GpodMediaItem* item = ownItem(object);
             if (!item)
@@ -960,12 +984,14 @@ int GpodDevice::moveTracksToPlaylists(objlist_st* items, IPodPlaylist* source, o
     DevicePlaylist* from = ownPlaylist(source);
     const QVector<void*> tracks = ObjectChain::objects(items);
     const QVector<void*> to = ObjectChain::objects(targets);
-    if (!from || !from->gpodPlaylist || !from->isEditable() || tracks.isEmpty() || to.isEmpty())
+    if (!from || !from->gpodPlaylist || !from->isEditable() || tracks.isEmpty() || to.isEmpty()
+        || !areUserPlaylists(to))
         return fail(QStringLiteral("tracks can be moved between the user's own playlists only"));
+    const QString refusal = writeRefusal();
+    if (!refusal.isEmpty())
+        return fail(refusal);
     for (void* target : to) {
         DevicePlaylist* list = ownPlaylist(static_cast<IPodPlaylist*>(target));
-        if (!list || !list->gpodPlaylist || !list->isEditable())
-            return fail(QStringLiteral("tracks can be moved between the user's own playlists only"));
         for (void* object : tracks) {
             GpodMediaItem* item = ownItem(object);
             if (item && !itdb_playlist_contains_track(list->gpodPlaylist, item->track()))
@@ -992,10 +1018,13 @@ int GpodDevice::addPhotosToAlbums(objlist_st* photos, objlist_st* albums, int)
     const QVector<void*> targets = ObjectChain::objects(albums);
     if (!m_photoDb || pictures.isEmpty() || targets.isEmpty())
         return fail(QStringLiteral("nothing to add"));
+    if (!arePhotoAlbums(targets))
+        return fail(QStringLiteral("photos can be added to albums only"));
+    const QString refusal = writeRefusal();
+    if (!refusal.isEmpty())
+        return fail(refusal);
     for (void* target : targets) {
         DevicePlaylist* list = ownPlaylist(static_cast<IPodPlaylist*>(target));
-        if (!list || !list->gpodAlbum)
-            return fail(QStringLiteral("photos can be added to albums only"));
         for (void* object : pictures) {
             GpodPhoto* photo = ownPhoto(object);
             if (photo && !g_list_find(list->gpodAlbum->members, photo->artwork()))
@@ -1017,6 +1046,11 @@ int GpodDevice::movePhotosToAlbums(objlist_st* photos, IPodPlaylist* source, obj
     const QVector<void*> to = ObjectChain::objects(targets);
     if (pictures.isEmpty() || to.isEmpty())
         return fail(QStringLiteral("nothing to move"));
+    if (!arePhotoAlbums(to))
+        return fail(QStringLiteral("photos can be moved between albums only"));
+    const QString refusal = writeRefusal();
+    if (!refusal.isEmpty())
+        return fail(refusal);
     QList<Itdb_Artwork*> artworks;
     for (void* object : pictures) {
         if (GpodPhoto* photo = ownPhoto(object))
@@ -1024,8 +1058,6 @@ int GpodDevice::movePhotosToAlbums(objlist_st* photos, IPodPlaylist* source, obj
     }
     for (void* target : to) {
         DevicePlaylist* list = ownPlaylist(static_cast<IPodPlaylist*>(target));
-        if (!list || !list->gpodAlbum)
-            return fail(QStringLiteral("photos can be moved between albums only"));
         for (Itdb_Artwork* artwork : artworks) {
             if (!g_list_find(list->gpodAlbum->members, artwork))
                 itdb_photodb_photoalbum_add_photo(m_photoDb, list->gpodAlbum, artwork, -1);

@@ -148,6 +148,9 @@ private:
     CameraItem* cameraItemFor(const QString& file, bool video);
     RecordingItem* recordingFor(const QString& file);
     DevicePlaylist* ownPlaylist(IPodPlaylist* playlist) const;
+    // Whether every list is one of this device's editable user playlists (photo albums).
+    bool areUserPlaylists(const QVector<void*>& lists) const;
+    bool arePhotoAlbums(const QVector<void*>& lists) const;
     GpodMediaItem* ownItem(void* object) const;
     GpodPhoto* ownPhoto(void* object) const;
     bool ensurePhotoDb();
