@@ -66,22 +66,6 @@ QHBoxLayout* plainHBox(QWidget* owner)
     return layout;
 }
 
-// Some controller commands arrive with later parts of the program; until a
-// slot exists its menu entry stays disabled instead of doing nothing.
-bool hasSlot(const QObject* receiver, const char* signature)
-{
-    return receiver->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(signature).constData()) >= 0;
-}
-
-bool connectIfPresent(const QObject* sender, const char* signal, const QObject* receiver, const char* slot)
-{
-    const QByteArray signalName = QMetaObject::normalizedSignature(signal);
-    if (sender->metaObject()->indexOfSignal(signalName.constData()) < 0 || !hasSlot(receiver, slot))
-        return false;
-    return QObject::connect(sender, QByteArray("2" + signalName).constData(), receiver,
-                            QByteArray("1" + QMetaObject::normalizedSignature(slot)).constData());
-}
-
 QString readDeviceName(IIPod* iPod)
 {
     wchar_t buffer[deviceNameCapacity] = {};
@@ -446,26 +430,25 @@ void DeviceTreeForm::buildContextMenu()
     struct Entry
     {
         const char* text;
-        const char* slot;
+        void (DeviceModel::*command)();
     };
     static const Entry entries[] = {
-        {QT_TR_NOOP("New Playlist"), "onCreatePlaylist()"},
-        {QT_TR_NOOP("Rename Playlist"), "onPlaylistRename()"},
-        {QT_TR_NOOP("Delete Playlist"), "onDeletePlaylist()"},
-        {QT_TR_NOOP("Delete Playlist and Tracks from device"), "onDeletePlaylistAndTracks()"},
-        {QT_TR_NOOP("New Photo Album"), "onCreateAlbum()"},
-        {QT_TR_NOOP("Rename Photo Album"), "onPlaylistRename()"},
-        {QT_TR_NOOP("Delete Photo Album"), "onDeletePlaylist()"},
-        {QT_TR_NOOP("Delete Photo Album and Photos from device"), "onDeletePlaylistAndTracks()"},
-        {QT_TR_NOOP("Delete Backup item"), "onDeleteBackupPlaylist()"},
+        {QT_TR_NOOP("New Playlist"), &DeviceModel::onCreatePlaylist},
+        {QT_TR_NOOP("Rename Playlist"), &DeviceModel::onPlaylistRename},
+        {QT_TR_NOOP("Delete Playlist"), &DeviceModel::onDeletePlaylist},
+        {QT_TR_NOOP("Delete Playlist and Tracks from device"), &DeviceModel::onDeletePlaylistAndTracks},
+        {QT_TR_NOOP("New Photo Album"), &DeviceModel::onCreateAlbum},
+        {QT_TR_NOOP("Rename Photo Album"), &DeviceModel::onPlaylistRename},
+        {QT_TR_NOOP("Delete Photo Album"), &DeviceModel::onDeletePlaylist},
+        {QT_TR_NOOP("Delete Photo Album and Photos from device"), &DeviceModel::onDeletePlaylistAndTracks},
+        {QT_TR_NOOP("Delete Backup item"), &DeviceModel::onDeleteBackupPlaylist},
     };
     int number = 0;
     for (const Entry& entry : entries) {
         if (number == 4 || number == 8)
             m_contextMenu->addSeparator();
         QAction* action = m_contextMenu->addAction(tr(entry.text));
-        action->setProperty("controllerSlot", QByteArray(entry.slot));
-        connectIfPresent(action, "triggered()", controller, entry.slot);
+        connect(action, &QAction::triggered, controller, entry.command);
         m_menuActions.append(action);
         ++number;
     }
@@ -499,8 +482,7 @@ void DeviceTreeForm::onContextMenuAboutToShow()
     const bool backupShown = ProductType != ProductManager && ProductType != ProductManagerNoITunes;
     for (int i = 0; i < 9; ++i) {
         QAction* action = m_menuActions.at(i);
-        const bool commandExists = hasSlot(controller, action->property("controllerSlot").toByteArray().constData());
-        action->setEnabled(enabled[i] && commandExists);
+        action->setEnabled(enabled[i]);
         action->setVisible(i < 4 ? playlistsShown : i < 8 ? albumsShown : backupShown);
     }
 }

@@ -406,26 +406,7 @@ private slots:
         QVERIFY(model->currentPlaylist());
         QCOMPARE(model->currentPlaylist()->type(), rowKind);
 
-        // Entries whose command the controller does not have yet stay disabled.
-        QStringList expected;
-        for (QString entry : entries) {
-            static const QMap<QString, const char*> commands = {
-                {QStringLiteral("New Playlist"), "onCreatePlaylist()"},
-                {QStringLiteral("Rename Playlist"), "onPlaylistRename()"},
-                {QStringLiteral("Delete Playlist"), "onDeletePlaylist()"},
-                {QStringLiteral("Delete Playlist and Tracks from device"), "onDeletePlaylistAndTracks()"},
-                {QStringLiteral("New Photo Album"), "onCreateAlbum()"},
-                {QStringLiteral("Rename Photo Album"), "onPlaylistRename()"},
-                {QStringLiteral("Delete Photo Album"), "onDeletePlaylist()"},
-                {QStringLiteral("Delete Photo Album and Photos from device"), "onDeletePlaylistAndTracks()"},
-                {QStringLiteral("Delete Backup item"), "onDeleteBackupPlaylist()"},
-            };
-            const bool present = model->metaObject()->indexOfSlot(commands.value(entry.mid(1))) >= 0;
-            if (!present)
-                entry[0] = QLatin1Char('-');
-            expected << entry;
-        }
-        QCOMPARE(shown, expected);
+        QCOMPARE(shown, entries);
 
         // The tests behind the entries, as the controller answers them for this row.
         const QStringList predicates = {
