@@ -48,10 +48,8 @@ TrackMetaform::TrackMetaform(QWidget* parent)
     , m_productType(ProductType)
     , m_ownsColumnSizes(false)
 {
-    for (int i = 0; i < TrackMenuRules::ActionCount; ++i) {
-        m_actions[i] = nullptr;
-        m_hasTarget[i] = false;
-    }
+    for (QAction*& action : m_actions)
+        action = nullptr;
     setupUi();
 
     DeviceModel* controller = DeviceModel::instance();
@@ -189,17 +187,7 @@ QAction* TrackMetaform::addMenuAction(TrackMenuRules::Action action, const QStri
 {
     QAction* item = m_menu->addAction(text);
     m_actions[action] = item;
-    m_hasTarget[action] = false;
     return item;
-}
-
-bool TrackMetaform::connectToController(QAction* action, const char* slot)
-{
-    DeviceModel* controller = DeviceModel::instance();
-    const QByteArray signature = QByteArray(slot) + "()";
-    if (controller->metaObject()->indexOfSlot(signature.constData()) < 0)
-        return false;
-    return connect(action, SIGNAL(triggered()), controller, QByteArray("1" + signature).constData());
 }
 
 QMenu* TrackMetaform::buildContextMenu()
@@ -207,25 +195,21 @@ QMenu* TrackMetaform::buildContextMenu()
     delete m_menu;
     m_menu = new QMenu(this);
     using A = TrackMenuRules;
+    DeviceModel* controller = DeviceModel::instance();
+    auto command = [this, controller](A::Action action, const QString& text, void (DeviceModel::*slot)()) {
+        connect(addMenuAction(action, text), &QAction::triggered, controller, slot);
+    };
 
-    m_hasTarget[A::AddFiles] =
-        connectToController(addMenuAction(A::AddFiles, tr("Add File(s) ...")), "onImportFiles2Dev");
-    m_hasTarget[A::AddFolder] =
-        connectToController(addMenuAction(A::AddFolder, tr("Add Folder ...")), "onImportFiles2DevByFloder");
+    command(A::AddFiles, tr("Add File(s) ..."), &DeviceModel::onImportFiles2Dev);
+    command(A::AddFolder, tr("Add Folder ..."), &DeviceModel::onImportFiles2DevByFloder);
     m_menu->addSeparator();
     connect(addMenuAction(A::Play, tr("Play")), &QAction::triggered, this, &TrackMetaform::playselection);
-    m_hasTarget[A::Play] = true;
     m_menu->addSeparator();
-    m_hasTarget[A::ExportToPC] =
-        connectToController(addMenuAction(A::ExportToPC, tr("Export to PC ...")), "onExportSelected2PC");
-    m_hasTarget[A::ExportToDevices] =
-        connectToController(addMenuAction(A::ExportToDevices, tr("Export to Devices...")), "onImportSelected2Device");
-    m_hasTarget[A::ImportToDevices] =
-        connectToController(addMenuAction(A::ImportToDevices, tr("Import to Devices...")), "onImportSelected2Device");
-    m_hasTarget[A::ExportToiTunes] =
-        connectToController(addMenuAction(A::ExportToiTunes, tr("Export to iTunes")), "onExportSelected2iTunes");
-    m_hasTarget[A::ImportToiTunes] =
-        connectToController(addMenuAction(A::ImportToiTunes, tr("Import to iTunes...")), "onExportSelected2iTunes");
+    command(A::ExportToPC, tr("Export to PC ..."), &DeviceModel::onExportSelected2PC);
+    command(A::ExportToDevices, tr("Export to Devices..."), &DeviceModel::onImportSelected2Device);
+    command(A::ImportToDevices, tr("Import to Devices..."), &DeviceModel::onImportSelected2Device);
+    command(A::ExportToiTunes, tr("Export to iTunes"), &DeviceModel::onExportSelected2iTunes);
+    command(A::ImportToiTunes, tr("Import to iTunes..."), &DeviceModel::onExportSelected2iTunes);
     m_menu->addSeparator();
     // The check commands act on the current list's model, as the controller's do.
     connect(addMenuAction(A::CheckSelected, tr("Check Selected")), &QAction::triggered, m_trackModel,
@@ -236,26 +220,18 @@ QMenu* TrackMetaform::buildContextMenu()
             &AbstractTrackModel::checkAll);
     connect(addMenuAction(A::UncheckAll, tr("Uncheck All")), &QAction::triggered, m_trackModel,
             &AbstractTrackModel::uncheckAll);
-    for (A::Action action : {A::CheckSelected, A::UncheckSelected, A::CheckAll, A::UncheckAll})
-        m_hasTarget[action] = true;
     m_menu->addSeparator();
     connect(addMenuAction(A::SelectAll, tr("Select All")), &QAction::triggered, this, &TrackMetaform::onSelectAll);
-    m_hasTarget[A::SelectAll] = true;
     addMenuAction(A::SelectInvert, tr("Select Invert"));
-    m_hasTarget[A::SelectInvert] = true;
     m_menu->addSeparator();
-    m_hasTarget[A::Delete] = connectToController(addMenuAction(A::Delete, tr("Delete")), "onDeleteSelected");
+    command(A::Delete, tr("Delete"), &DeviceModel::onDeleteSelected);
     m_menu->addSeparator();
     connect(addMenuAction(A::ID3Edit, tr("ID3 Edit")), &QAction::triggered, this, &TrackMetaform::onModifyID3Info);
-    m_hasTarget[A::ID3Edit] = true;
     m_menu->addSeparator();
-    m_hasTarget[A::AddToPlaylist] =
-        connectToController(addMenuAction(A::AddToPlaylist, tr("Add to Playlist ...")), "onAddSelected2Customplaylist");
-    m_hasTarget[A::MoveToPlaylist] = connectToController(
-        addMenuAction(A::MoveToPlaylist, tr("Move to another Playlist ...")), "onMoveSelected2Customplaylist");
-    m_hasTarget[A::CreatePlaylist] =
-        connectToController(addMenuAction(A::CreatePlaylist, tr("Create a new Playlist with selected contents")),
-                            "onCreatePlaylistWithSelected");
+    command(A::AddToPlaylist, tr("Add to Playlist ..."), &DeviceModel::onAddSelected2Customplaylist);
+    command(A::MoveToPlaylist, tr("Move to another Playlist ..."), &DeviceModel::onMoveSelected2Customplaylist);
+    command(A::CreatePlaylist, tr("Create a new Playlist with selected contents"),
+            &DeviceModel::onCreatePlaylistWithSelected);
 
     m_transferOnlyActions = {m_actions[A::Play], m_actions[A::CheckAll], m_actions[A::UncheckAll],
                              m_actions[A::CheckSelected], m_actions[A::UncheckSelected]};
@@ -277,28 +253,15 @@ TrackMenuRules::State TrackMetaform::menuState() const
     state.selectedCount = selected.size();
 
     state.canImportToCurrent = isSupportImport && controller->canImportToCurrent();
-    const TrackSelectMsgData* play = controller->trackPlayInfo();
-    state.canPlayCurrent =
-        isSupportPlay && play && play->mediaType != 8 && play->mediaType != 9 && play->mediaType != 12;
+    state.canPlayCurrent = isSupportPlay && controller->canPlayCurrent();
     state.hasUncheckedItems = controller->hasUncheckedItems();
     state.hasCheckedItems = controller->hasCheckedItems();
-    for (const QModelIndex& index : selected) {
-        AbstractTrack* track = m_trackModel->trackAt(index);
-        if (!track)
-            continue;
-        if (track->checkState() == 0)
-            state.selectionHasUnchecked = true;
-        else
-            state.selectionHasChecked = true;
-    }
-    if (state.selectedCount == 1) {
-        auto* media = qobject_cast<MediaTrack*>(m_trackModel->trackAt(selected.first()));
-        state.canEditSelectedTrackInfo = isSupportID3Edit && media && media->isTagEditable();
-    }
-    const bool playlistCommands = isSupportOperatePlaylist && state.selectedCount > 0;
-    state.canAddSelectedToPlaylist = playlistCommands;
-    state.canMoveSelectedToPlaylist = playlistCommands && state.kind == KindCustomPlaylist;
-    state.canCreatePlaylistWithSelected = playlistCommands;
+    state.selectionHasUnchecked = controller->selectionHasUnchecked();
+    state.selectionHasChecked = controller->selectionHasChecked();
+    state.canEditSelectedTrackInfo = isSupportID3Edit && controller->canEditSelectedTrackInfo();
+    state.canAddSelectedToPlaylist = isSupportOperatePlaylist && controller->canAddSelectedToPlaylist();
+    state.canMoveSelectedToPlaylist = isSupportOperatePlaylist && controller->canMoveSelectedToPlaylist();
+    state.canCreatePlaylistWithSelected = isSupportOperatePlaylist && controller->canCreatePlaylistWithSelected();
     return state;
 }
 
@@ -313,7 +276,7 @@ void TrackMetaform::onContextMenuAboutToShow()
             continue;
         const bool visible = rules.isVisible(action);
         m_actions[i]->setVisible(visible);
-        m_actions[i]->setEnabled(visible && rules.isEnabled(action) && m_hasTarget[i]);
+        m_actions[i]->setEnabled(visible && rules.isEnabled(action));
     }
 }
 

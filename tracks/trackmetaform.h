@@ -81,7 +81,6 @@ private:
     QAction* addMenuAction(TrackMenuRules::Action action, const QString& text);
     // Connects the action to the controller's slot of that name; false when
     // the controller has no such command, and the action then stays disabled.
-    bool connectToController(QAction* action, const char* slot);
     // The first table keeps its column sizes across list loads, which reset
     // the header's sections.
     void keepColumnSizes();
@@ -93,7 +92,6 @@ private:
     ModelViewHelper* m_helper;
     QMenu* m_menu;
     QAction* m_actions[TrackMenuRules::ActionCount];
-    bool m_hasTarget[TrackMenuRules::ActionCount];
     QList<QModelIndex> m_rememberedRows;
     QList<QAction*> m_transferOnlyActions;
     QList<QAction*> m_product5HiddenActions;
