@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
-#include <unistd.h>
+#include <malloc.h>
 
 #include "cameraitem.h"
 #include "databasecheck.h"
@@ -171,6 +171,16 @@ QString utf8Of(const wchar_t* text)
     return fromWide(text);
 }
 
+// libgpod's parse and the lists after it make a great many small allocations. On the loader thread's own
+// arena the heap then grows a few pages at a time and gives memory back between, which made the open 40 %
+// slower than the parse alone; a large top pad while the databases open lets it grow in long steps.
+class OpenHeapPad
+{
+public:
+    OpenHeapPad() { mallopt(M_TOP_PAD, 64 * 1024 * 1024); }
+    ~OpenHeapPad() { mallopt(M_TOP_PAD, 128 * 1024); }  // glibc's own default
+};
+
 }  // namespace
 
 GpodDevice::GpodDevice(const QString& root)
@@ -293,6 +303,7 @@ QList<DatabaseDigest::Input> GpodDevice::parseInputs(bool photoDb) const
 
 bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
 {
+    const OpenHeapPad pad;
     DeviceDBStatus_st result {0, 0, 0};
     const QString control = DevicePaths::controlFolder(root());
     const QByteArray mount = QFile::encodeName(root());
@@ -676,6 +687,27 @@ void GpodDevice::addList(DevicePlaylist* list, const QVector<void*>& members)
 {
     list->setMembers(members);
     m_listOrder.append(list);
+}
+
+bool GpodDevice::listAddedTrack(Itdb_Track* track, DevicePlaylist* playlist)
+{
+    // What a rebuild would give: the track last in the library, its category and its playlist; a
+    // category not listed yet may have to appear, which only a rebuild decides.
+    DevicePlaylist* category = m_categories.value(categoryOfMediaType(mediaTypeCode(track->mediatype)));
+    if (!category || !m_listOrder.contains(category))
+        return false;
+    GpodMediaItem* item = itemFor(track);
+    m_allItems.append(item);
+    QVector<void*> members = category->members();
+    members.append(item);
+    category->setMembers(members);
+    if (playlist) {
+        members = playlist->members();
+        members.append(item);
+        playlist->setMembers(members);
+    }
+    m_listedObjects.insert(item);
+    return true;
 }
 
 void GpodDevice::indexListedObjects()
@@ -1111,6 +1143,7 @@ QString GpodDevice::copyIntoFolder(const QString& source, const QString& folder,
         *reason = writer.reason();
         return QString();
     }
+    m_unflushed.written(target);
     return target;
 }
 
@@ -1134,8 +1167,10 @@ bool GpodDevice::copyTrackFile(Itdb_Track* track, const QString& source, QString
         *reason = errorText(error, "the copied file could not be entered in the database");
         QFile::remove(target);
         copied = false;
-    } else if (error) {
-        g_error_free(error);
+    } else {
+        m_unflushed.written(target);
+        if (error)
+            g_error_free(error);
     }
     g_free(dest);
     return copied;
@@ -1235,7 +1270,9 @@ int GpodDevice::importFile(const char* utf8Path, int mediaType, IPodPlaylist* pl
     if (target)
         itdb_playlist_add_track(target->gpodPlaylist, track, -1);
     m_context.markTracksChanged();
-    rebuildLists();
+    // Imports come in batches: rebuilding every list for each file made a batch grow with the library.
+    if (!listAddedTrack(track, target))
+        rebuildLists();
     if (item)
         *item = m_items.value(track);
     return 0;
@@ -1397,7 +1434,8 @@ void GpodDevice::keepBackup(const QString& path)
         return;
     const QString backup = path + QLatin1String(backupSuffix);
     QFile::remove(backup);
-    QFile::copy(path, backup);
+    if (QFile::copy(path, backup))
+        m_unflushed.written(backup);
 }
 
 void GpodDevice::keepBackups()
@@ -1423,6 +1461,10 @@ int GpodDevice::commitStep1()
     if (!refusal.isEmpty())
         return fail(refusal);
     keepBackups();
+    // The new tracks' files and the backups are on the disk before a database names them.
+    QString unflushed;
+    if (!m_unflushed.flush(&unflushed))
+        return fail(QStringLiteral("%1 could not be written to the device's disk").arg(unflushed));
     const WrittenDatabase written(root());
     QStringList warnings;
     GError* error = nullptr;
@@ -1479,11 +1521,18 @@ int GpodDevice::commitStep3()
     QMutexLocker locker(m_context.mutex());
     int result = 0;
     for (const QString& file : std::as_const(m_committedRemovals)) {
-        if (DevicePaths::isInside(root(), file) && QFileInfo(file).isFile() && !QFile::remove(file))
-            result = fail(QStringLiteral("could not delete %1").arg(file));
+        if (DevicePaths::isInside(root(), file) && QFileInfo(file).isFile()) {
+            if (!QFile::remove(file))
+                result = fail(QStringLiteral("could not delete %1").arg(file));
+            else
+                m_unflushed.changedFolderOf(file);
+        }
     }
     m_committedRemovals.clear();
-    ::sync();
+    // What this device's writes left unflushed, rather than every file system of the machine.
+    QString unflushed;
+    if (!m_unflushed.flush(&unflushed))
+        DeviceLog::write(QStringLiteral("%1: %2 could not be flushed to the disk").arg(root(), unflushed));
     rebuildLists();
     return result;
 }
