@@ -3,11 +3,12 @@
 # the prefix the system's libgpod is used as it is.
 set(HARBORLINE_LIBGPOD_PREFIX "" CACHE PATH "Prefix of the patched libgpod (empty: the system's)")
 
-# pkg-config results are cached; a prefix that came or went since the last run looks every module up again.
+# pkg-config results and the libraries found for them are cached; a prefix that came or went since the
+# last run looks every module up again.
 if(NOT "${HARBORLINE_LIBGPOD_PREFIX}" STREQUAL "${HARBORLINE_LIBGPOD_PREFIX_USED}")
     get_cmake_property(cached CACHE_VARIABLES)
     foreach(variable IN LISTS cached)
-        if(variable MATCHES "^__pkg_config_checked_")
+        if(variable MATCHES "^(__pkg_config_checked_|pkgcfg_lib_)")
             unset(${variable} CACHE)
         endif()
     endforeach()
