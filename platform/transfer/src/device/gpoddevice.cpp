@@ -9,8 +9,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
-#include <malloc.h>
-
 #include "cameraitem.h"
 #include "databasecheck.h"
 #include "databasedigest.h"
@@ -20,6 +18,7 @@
 #include "deviceplaylist.h"
 #include "gpodmediaitem.h"
 #include "gpodphoto.h"
+#include "heappad.h"
 #include "id3info.h"
 #include "librarytypes.h"
 #include "mediatypes.h"
@@ -171,16 +170,6 @@ QString utf8Of(const wchar_t* text)
     return fromWide(text);
 }
 
-// libgpod's parse and the lists after it make a great many small allocations. On the loader thread's own
-// arena the heap then grows a few pages at a time and gives memory back between, which made the open 40 %
-// slower than the parse alone; a large top pad while the databases open lets it grow in long steps.
-class OpenHeapPad
-{
-public:
-    OpenHeapPad() { mallopt(M_TOP_PAD, 64 * 1024 * 1024); }
-    ~OpenHeapPad() { mallopt(M_TOP_PAD, 128 * 1024); }  // glibc's own default
-};
-
 }  // namespace
 
 GpodDevice::GpodDevice(const QString& root)
@@ -303,7 +292,7 @@ QList<DatabaseDigest::Input> GpodDevice::parseInputs(bool photoDb) const
 
 bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
 {
-    const OpenHeapPad pad;
+    const HeapPad pad;
     DeviceDBStatus_st result {0, 0, 0};
     const QString control = DevicePaths::controlFolder(root());
     const QByteArray mount = QFile::encodeName(root());
