@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSemaphore>
@@ -808,6 +809,50 @@ private slots:
         DeviceDBStatus_st status {};
         QVERIFY(iPod->reloadDatabase(&status));
         QCOMPARE(contentsOf(iPod), imported);
+    }
+
+    // A batch writes its database after the last import: each track keeps its own cover until then, also when
+    // the next import's tags take the memory the previous one's held.
+    void coversOfABatchReachTheDatabase()
+    {
+        const QString folder = makeDevice(QStringLiteral("covers"), vdevice::Model::IPodVideo);
+        IIPod* iPod = startWith({folder});
+        QVERIFY(iPod);
+        const QList<QColor> colours {Qt::red, Qt::blue, Qt::green};
+        for (int i = 0; i < colours.size(); ++i) {
+            mediagen::Tags tags;
+            tags.title = QStringLiteral("cover%1").arg(i);
+            tags.cover = QImage(400, 400, QImage::Format_RGB32);
+            tags.cover.fill(colours.at(i));
+            const QString path = m_dir.filePath(QStringLiteral("cover%1.m4a").arg(i));
+            QString error;
+            QVERIFY2(mediagen::writeTone(path, 400, 440, tags, &error), qPrintable(error));
+            QCOMPARE(iPod->importFile(path.toUtf8().constData(), 1, nullptr, nullptr), 0);
+        }
+        QCOMPARE(iPod->commitChanges(), 0);
+        iPod = restartWith({folder});
+        QVERIFY(iPod);
+        int checked = 0;
+        for (objlist_st* n = iPod->mediaItems(); n; n = n->next) {
+            auto* item = static_cast<IPodMediaItem*>(n->object);
+            wchar_t title[64] = {};
+            item->title(title, 64);
+            const QString name = QString::fromWCharArray(title);
+            if (!name.startsWith(QLatin1String("cover")))
+                continue;
+            unsigned char* data = nullptr;
+            int w = 0, h = 0;
+            QVERIFY2(item->artwork(&data, &w, &h) && data, qPrintable(name));
+            const unsigned char* centre = data + (size_t(h / 2) * size_t(w) + size_t(w / 2)) * 3;
+            const QColor expected = colours.at(name.mid(5).toInt());
+            const QColor found(centre[0], centre[1], centre[2]);
+            item->freeArtwork(data);
+            QVERIFY2(qAbs(found.red() - expected.red()) < 40 && qAbs(found.green() - expected.green()) < 40
+                         && qAbs(found.blue() - expected.blue()) < 40,
+                     qPrintable(QStringLiteral("%1: %2").arg(name, found.name())));
+            ++checked;
+        }
+        QCOMPARE(checked, colours.size());
     }
 
     // The write puts the tracks in the order of the master playlist, and the tracks it does not hold after them.

@@ -1238,12 +1238,17 @@ int GpodDevice::importFile(const char* utf8Path, int mediaType, IPodPlaylist* pl
         const unsigned char* pixels = getartworkbuf(tags);
         const int w = getartworkwidth(tags), h = getartworkheight(tags);
         if (pixels && w > 0 && h > 0) {
-            GdkPixbuf* pixbuf =
+            // libgpod keeps the picture until the database is written, long after the tags' pixels are freed:
+            // it gets a copy of its own.
+            GdkPixbuf* view =
                 gdk_pixbuf_new_from_data(pixels, GDK_COLORSPACE_RGB, FALSE, 8, w, h, w * 3, nullptr, nullptr);
+            GdkPixbuf* pixbuf = view ? gdk_pixbuf_copy(view) : nullptr;
             if (pixbuf) {
                 itdb_track_set_thumbnails_from_pixbuf(track, pixbuf);
                 g_object_unref(pixbuf);
             }
+            if (view)
+                g_object_unref(view);
         }
         freeID3Info(tags);
     }
