@@ -1,11 +1,13 @@
 #pragma once
 
-// Keeps a large top pad on the heap while it lives. libgpod's parse and the
-// lists after it make a great many small allocations; on the loader thread's
-// own arena the heap then grows a few pages at a time and gives memory back in
-// between, which made an open 40 % slower than the parse alone. The pad is the
-// whole process's: the first of several living at once sets it, the last one
-// gone resets it to glibc's default.
+// Readies the heap of the thread that opens a device for the parse. libgpod's
+// parse and the lists after it make a great many small allocations; on the
+// thread's own arena the heap then grew a page at a time (one mprotect each,
+// some 9,000 for 20,000 tracks) and gave memory back in between, which made an
+// open markedly slower than the parse alone. While a HeapPad lives the heap
+// keeps a large top pad and has been grown in a few large steps; when the last
+// one goes the pad is reset to glibc's default and the memory it kept is given
+// back. The pad is the whole process's, shared by opens running together.
 class HeapPad
 {
 public:
