@@ -1,6 +1,6 @@
 // Times the task engine exporting songs from a virtual device to a folder
 // against cp of the same files in the same run, on the same disk. Run by hand:
-//   bench_task_export [--mib N] [--folder DIR] [--runs N]
+//   bench_task_export [--mib N] [--song-mib N] [--folder DIR] [--runs N]
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,8 +29,6 @@ using taskbench::Listener;
 using taskbench::median;
 using taskbench::timeCp;
 
-constexpr qint64 songBytes = 16 * 1024 * 1024;
-
 QString trackFile(IPodMediaItem* track)
 {
     wchar_t buffer[4096] = {};
@@ -38,7 +36,7 @@ QString trackFile(IPodMediaItem* track)
 }
 
 // Song-sized files of incompressible bytes, imported and written once.
-bool fillDevice(IIPod* device, const QString& staging, int songs, QList<IPodMediaItem*>* tracks)
+bool fillDevice(IIPod* device, const QString& staging, int songs, qint64 songBytes, QList<IPodMediaItem*>* tracks)
 {
     QByteArray block(int(songBytes), Qt::Uninitialized);
     QRandomGenerator random(9);
@@ -99,7 +97,8 @@ double timeEngine(const QList<IPodMediaItem*>& tracks, const QString& target)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const taskbench::Options options = taskbench::parseOptions(app, QStringLiteral("export"));
+    const taskbench::Options options = taskbench::parseOptions(app, QStringLiteral("export"), {1024, 16, 3});
+    const qint64 songBytes = std::max<qint64>(4, qint64(options.songMib * 1024 * 1024)) / 4 * 4;
     const int songs = std::max(1, int(options.mib * 1024 * 1024 / songBytes));
     const int runs = options.runs;
 
@@ -129,7 +128,7 @@ int main(int argc, char** argv)
     QList<IPodMediaItem*> tracks;
     const QString staging = QDir(root).filePath(QStringLiteral("staging"));
     QDir().mkpath(staging);
-    if (!device || !fillDevice(device, staging, songs, &tracks)) {
+    if (!device || !fillDevice(device, staging, songs, songBytes, &tracks)) {
         std::fprintf(stderr, "the device could not be filled\n");
         return 1;
     }
@@ -154,7 +153,7 @@ int main(int argc, char** argv)
     }
     const double cpRate = mib / median(cpTimes);
     const double engineRate = mib / median(engineTimes);
-    std::printf("songs %d (%.0f MiB), runs %d\n", songs, mib, runs);
+    std::printf("songs %d of %.2f MiB (%.0f MiB), runs %d\n", songs, songBytes / (1024.0 * 1024.0), mib, runs);
     std::printf("cp      %8.1f MiB/s (median %.3f s)\n", cpRate, median(cpTimes));
     std::printf("engine  %8.1f MiB/s (median %.3f s)\n", engineRate, median(engineTimes));
     std::printf("engine / cp  %.1f %%\n", 100.0 * engineRate / cpRate);

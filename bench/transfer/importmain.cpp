@@ -1,7 +1,10 @@
-// Times the task engine importing songs from the PC into a virtual device
-// (copy, tags, one database write) against cp of the same files to the same
-// disk, and the time of the single database write at the end. Run by hand:
-//   bench_task_import [--mib N] [--folder DIR] [--runs N]
+// Times the task engine importing songs from the PC into virtual devices (copy,
+// tags, one database write) against cp of the same files to the same disk
+// followed by sync of the copies: MP3 and WAV songs, into an empty device and
+// into one of many tracks. Each run is paired with its own cp; the database
+// write is timed after the imported songs were flushed, so it holds none of
+// their data. Run by hand:
+//   bench_task_import [--mib N] [--song-mib N] [--tracks N] [--folder DIR] [--runs N]
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -18,8 +22,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include "benchdevice.h"
 #include "mediagen.h"
+#include "records.h"
 #include "taskbench.h"
 #include "tasklist.h"
 #include "transfer.h"
@@ -28,35 +36,83 @@
 
 namespace {
 
-using taskbench::Listener;
 using taskbench::median;
 using taskbench::timeCp;
 
-// About 16 MiB of 44.1 kHz stereo PCM.
-constexpr int songMs = 95000;
+// Opens the database of every device the layer reports ready and keeps each by its folder.
+class Devices : public IPodListener
+{
+public:
+    void notify(int event, void* param) override
+    {
+        auto* iPod = static_cast<IIPod*>(param);
+        if (event != 1 || !iPod)
+            return;
+        char path[4096] = {};
+        DeviceDBStatus_st status {};
+        if (!iPod->devicePath(path, sizeof path) || !iPod->loadDatabase(&status, nullptr, nullptr))
+            return;
+        QMutexLocker locker(&m_mutex);
+        m_devices.insert(QFileInfo(QString::fromUtf8(path)).canonicalFilePath(), iPod);
+    }
 
-// The end of the last item and the end of the task: what lies between is the
-// database write.
+    IIPod* wait(const QString& folder, int timeoutMs)
+    {
+        const QString key = QFileInfo(folder).canonicalFilePath();
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            {
+                QMutexLocker locker(&m_mutex);
+                if (IIPod* device = m_devices.value(key))
+                    return device;
+            }
+            QThread::msleep(20);
+        }
+        return nullptr;
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QString, IIPod*> m_devices;
+};
+
+// The end of the song phase (the last item and the flush of the songs) and of the task:
+// what lies between is the database write.
 struct Clock
 {
     QElapsedTimer timer;
-    std::atomic<qint64> lastItemEnd {0};
-    std::atomic<qint64> taskEnd {0};
+    int items = 0;
+    int finished = 0;
+    int deviceFolder = -1;
+    qint64 songsFlushed = 0;
+    qint64 flushNs = 0;
+    qint64 taskEnd = 0;
 };
 
 int clockCallback(callback_st* info)
 {
+    // Called on the task's own thread before it writes the database.
     auto* clock = static_cast<Clock*>(info->user);
-    if (info->event == TaskEventItemFinished)
-        clock->lastItemEnd = clock->timer.nsecsElapsed();
-    else if (info->event == TaskEventFinished || info->event == TaskEventStopped || info->event == TaskEventFailed)
+    if (info->event == TaskEventItemFinished && ++clock->finished == clock->items) {
+        const qint64 start = clock->timer.nsecsElapsed();
+        ::syncfs(clock->deviceFolder);
+        clock->songsFlushed = clock->timer.nsecsElapsed();
+        clock->flushNs = clock->songsFlushed - start;
+    } else if (info->event == TaskEventFinished || info->event == TaskEventStopped || info->event == TaskEventFailed) {
         clock->taskEnd = clock->timer.nsecsElapsed();
+    }
     return 0;
 }
 
-// Seconds of the whole import, or -1 when an item failed; *writeSeconds gets
-// the database write.
-double timeImport(IIPod* device, const QStringList& files, double* writeSeconds)
+struct ImportTimes
+{
+    double seconds = -1;      // the whole import, or -1 when an item failed
+    double flushSeconds = 0;  // flushing the copied songs, done by the benchmark before the write
+    double writeSeconds = 0;  // the database write after that flush
+};
+
+ImportTimes timeImport(IIPod* device, const QString& deviceFolder, const QStringList& files)
 {
     tasklist_st* head = nullptr;
     tasklist_st** end = &head;
@@ -75,12 +131,17 @@ double timeImport(IIPod* device, const QStringList& files, double* writeSeconds)
     }
     TransferTask task;
     Clock clock;
+    clock.items = files.size();
+    clock.deviceFolder = ::open(QFile::encodeName(deviceFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     clock.timer.start();
     task.StartTask(head, clockCallback, &clock);
     while (task.isRunning())
-        QThread::usleep(500);
+        QThread::usleep(200);
+    ImportTimes times;
     const double seconds = clock.timer.nsecsElapsed() / 1e9;
-    *writeSeconds = (clock.taskEnd - clock.lastItemEnd) / 1e9;
+    ::close(clock.deviceFolder);
+    times.flushSeconds = clock.flushNs / 1e9;
+    times.writeSeconds = (clock.taskEnd - clock.songsFlushed) / 1e9;
     bool whole = true;
     for (tasklist_st* node = head; node && whole; node = node->next) {
         if (node->item->status != TaskItemSucceeded) {
@@ -89,7 +150,59 @@ double timeImport(IIPod* device, const QStringList& files, double* writeSeconds)
         }
     }
     taskbench::freeList(head);
-    return whole ? seconds : -1;
+    if (whole)
+        times.seconds = seconds;
+    return times;
+}
+
+// Songs of about songBytes each: one tone of that size, copied under further names.
+bool writeSongs(const QString& folder, const QString& suffix, qint64 songBytes, int songs, QStringList* files)
+{
+    QDir().mkpath(folder);
+    const QString first = QDir(folder).filePath(QStringLiteral("song0.") + suffix);
+    QString error;
+    // A short tone tells the bytes per second of the encoding; the song is then made that long.
+    const int probeMs = 5000;
+    if (!mediagen::writeTone(first, probeMs, 440, mediagen::Tags(), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    const double bytesPerMs = double(QFileInfo(first).size()) / probeMs;
+    QFile::remove(first);
+    mediagen::Tags tags;
+    tags.title = QStringLiteral("Bench Song");
+    tags.artist = QStringLiteral("Harborline");
+    tags.album = QStringLiteral("Bench");
+    if (!mediagen::writeTone(first, int(songBytes / bytesPerMs), 440, tags, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    files->append(first);
+    for (int i = 1; i < songs; ++i) {
+        const QString path = QDir(folder).filePath(QStringLiteral("song%1.%2").arg(i).arg(suffix));
+        if (!QFile::copy(first, path)) {
+            std::fprintf(stderr, "no room for the songs\n");
+            return false;
+        }
+        files->append(path);
+    }
+    return true;
+}
+
+struct Case
+{
+    QString name;
+    QString suffix;
+    QString device;
+    int tracksBefore;
+    QStringList files;
+};
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), from, to});
+    return cp.waitForFinished(-1) && cp.exitStatus() == QProcess::NormalExit && cp.exitCode() == 0;
 }
 
 }  // namespace
@@ -97,8 +210,9 @@ double timeImport(IIPod* device, const QStringList& files, double* writeSeconds)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const taskbench::Options options = taskbench::parseOptions(app, QStringLiteral("import"));
+    const taskbench::Options options = taskbench::parseOptions(app, QStringLiteral("import"), {256, 4, 5, 20000});
     const int runs = options.runs;
+    const int largeTracks = options.tracks;
 
     QTemporaryDir temporary(options.workPattern);
     if (!temporary.isValid()) {
@@ -106,72 +220,96 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString root = temporary.path();
-    const QString staging = QDir(root).filePath(QStringLiteral("songs"));
-    QDir().mkpath(staging);
-    QString error;
-    const QString first = QDir(staging).filePath(QStringLiteral("song0.wav"));
-    if (!mediagen::writeTone(first, songMs, 440, mediagen::Tags(), &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    const qint64 songBytes = QFileInfo(first).size();
+    const qint64 songBytes = qint64(options.songMib * 1024 * 1024);
     const int songs = std::max(1, int(options.mib * 1024 * 1024 / songBytes));
-    QStringList files {first};
-    for (int i = 1; i < songs; ++i) {
-        const QString path = QDir(staging).filePath(QStringLiteral("song%1.wav").arg(i));
-        if (!QFile::copy(first, path)) {
-            std::fprintf(stderr, "no room for the songs\n");
-            return 1;
-        }
-        files.append(path);
-    }
 
-    const QString deviceFolder = QDir(root).filePath(QStringLiteral("device"));
-    vdevice::Options deviceOptions;
-    deviceOptions.model = vdevice::Model::IPodVideo;
-    if (!vdevice::createSkeleton(deviceFolder, deviceOptions, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    // The large device is made once in the temporary folder, like bench_device_open's, and copied for each case.
+    BenchDevice large(QDir::temp().filePath(QStringLiteral("harborline-bench-device-%1-50").arg(largeTracks)),
+                      largeTracks, 50);
+    QString error;
+    if (!large.prepare(&error)) {
+        std::fprintf(stderr, "cannot prepare the large device: %s\n", qPrintable(error));
         return 1;
     }
-    qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(deviceFolder));
-    Listener listener;
+
+    QList<Case> cases;
+    QStringList deviceFolders;
+    for (const QString& suffix : {QStringLiteral("mp3"), QStringLiteral("wav")}) {
+        QStringList files;
+        if (!writeSongs(QDir(root).filePath(QStringLiteral("songs-") + suffix), suffix, songBytes, songs, &files))
+            return 1;
+        for (const bool filled : {false, true}) {
+            Case entry;
+            entry.suffix = suffix;
+            entry.files = files;
+            entry.tracksBefore = filled ? largeTracks : 0;
+            entry.name =
+                QStringLiteral("%1 into %2")
+                    .arg(suffix.toUpper(),
+                         filled ? QStringLiteral("%1 tracks").arg(largeTracks) : QStringLiteral("an empty device"));
+            entry.device = QDir(root).filePath(QStringLiteral("device-%1-%2").arg(suffix).arg(entry.tracksBefore));
+            bool made = false;
+            if (filled) {
+                made = copyFolder(large.folder(), entry.device);
+            } else {
+                vdevice::Options deviceOptions;
+                deviceOptions.model = vdevice::Model::IPodClassic;
+                made = vdevice::createSkeleton(entry.device, deviceOptions, &error);
+            }
+            if (!made) {
+                std::fprintf(stderr, "cannot make %s: %s\n", qPrintable(entry.device), qPrintable(error));
+                return 1;
+            }
+            deviceFolders << entry.device;
+            cases << entry;
+        }
+    }
+
+    qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(deviceFolders.join(QLatin1Char(':'))));
+    Devices devices;
     Initialize_IPodBase(nullptr);
-    GetIPodMedium()->addListener(&listener);
-    QElapsedTimer wait;
-    wait.start();
-    while (!listener.current() && wait.elapsed() < 20000)
-        QThread::msleep(20);
-    IIPod* device = listener.current();
-    if (!device) {
-        std::fprintf(stderr, "the device did not arrive\n");
-        return 1;
-    }
+    GetIPodMedium()->addListener(&devices);
 
-    const double mib = double(songs) * songBytes / (1024.0 * 1024.0);
-    double writeSeconds = 0;
-    // One warm-up of each, so both read from the same cache state.
-    timeCp(files, QDir(root).filePath(QStringLiteral("cp")));
-    if (timeImport(device, files, &writeSeconds) < 0) {
-        std::fprintf(stderr, "the import failed\n");
-        return 1;
-    }
-    QVector<double> cpTimes, importTimes, writeTimes;
-    for (int run = 0; run < runs; ++run) {
-        const double cpSeconds = timeCp(files, QDir(root).filePath(QStringLiteral("cp")));
-        const double importSeconds = timeImport(device, files, &writeSeconds);
-        if (cpSeconds < 0 || importSeconds < 0) {
-            std::fprintf(stderr, "a copy failed\n");
+    std::printf("songs %d of %.2f MiB (%.0f MiB) per run, runs %d, medians of the runs\n", songs,
+                songBytes / (1024.0 * 1024.0), double(songs) * songBytes / (1024.0 * 1024.0), runs);
+    std::printf("%-26s %12s %12s %8s %12s %12s\n", "case", "cp+sync", "import", "ratio", "song flush", "db write");
+    for (const Case& entry : std::as_const(cases)) {
+        IIPod* device = devices.wait(entry.device, 60000);
+        if (!device) {
+            std::fprintf(stderr, "%s did not arrive\n", qPrintable(entry.device));
             return 1;
         }
-        cpTimes.append(cpSeconds);
-        importTimes.append(importSeconds);
-        writeTimes.append(writeSeconds);
+        qint64 bytes = 0;
+        for (const QString& file : entry.files)
+            bytes += QFileInfo(file).size();
+        const double mib = bytes / (1024.0 * 1024.0);
+        const QString cpFolder = QDir(root).filePath(QStringLiteral("cp"));
+        // One warm-up of each, so both read from the same cache state.
+        timeCp(entry.files, cpFolder, true);
+        if (timeImport(device, entry.device, entry.files).seconds < 0) {
+            std::fprintf(stderr, "the import failed\n");
+            return 1;
+        }
+        QVector<double> cpTimes, importTimes, ratios, flushTimes, writeTimes;
+        for (int run = 0; run < runs; ++run) {
+            const double cpSeconds = timeCp(entry.files, cpFolder, true);
+            const ImportTimes import = timeImport(device, entry.device, entry.files);
+            if (cpSeconds < 0 || import.seconds < 0) {
+                std::fprintf(stderr, "a copy failed\n");
+                return 1;
+            }
+            cpTimes << cpSeconds;
+            importTimes << import.seconds;
+            ratios << cpSeconds / import.seconds;
+            flushTimes << import.flushSeconds;
+            writeTimes << import.writeSeconds;
+        }
+        std::printf("%-26s %7.1f MiB/s %7.1f MiB/s %8.2f %10.3f s %10.3f s\n", qPrintable(entry.name),
+                    mib / median(cpTimes), mib / median(importTimes), median(ratios), median(flushTimes),
+                    median(writeTimes));
+        QDir(cpFolder).removeRecursively();
     }
-    std::printf("songs %d (%.0f MiB), runs %d, device tracks at the end %d\n", songs, mib, runs, songs * (runs + 1));
-    std::printf("cp      %8.1f MiB/s (median %.3f s)\n", mib / median(cpTimes), median(cpTimes));
-    std::printf("import  %8.1f MiB/s (median %.3f s)\n", mib / median(importTimes), median(importTimes));
-    std::printf("ratio   %8.2f of cp\n", median(cpTimes) / median(importTimes));
-    std::printf("database write (once per import) median %.3f s\n", median(writeTimes));
+    std::printf("ratio: cp+sync time over import time, run by run; db write: after the songs were flushed\n");
     Uninitialize_IPodBase();
     return 0;
 }

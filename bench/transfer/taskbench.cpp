@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QProcess>
 
@@ -30,22 +31,31 @@ IIPod* Listener::current()
     return m_device;
 }
 
-Options parseOptions(const QCoreApplication& app, const QString& verb)
+Options parseOptions(const QCoreApplication& app, const QString& verb, const Defaults& defaults)
 {
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption mibOption(QStringLiteral("mib"), QStringLiteral("MiB of songs to %1.").arg(verb),
-                                       QStringLiteral("N"), QStringLiteral("1024"));
+    const QCommandLineOption mibOption(QStringLiteral("mib"), QStringLiteral("MiB of songs to %1 per run.").arg(verb),
+                                       QStringLiteral("N"), QString::number(defaults.mib));
+    const QCommandLineOption songOption(QStringLiteral("song-mib"), QStringLiteral("MiB of one song."),
+                                        QStringLiteral("N"), QString::number(defaults.songMib));
     const QCommandLineOption folderOption(QStringLiteral("folder"),
                                           QStringLiteral("Work folder (device and copies on one disk)."),
                                           QStringLiteral("DIR"));
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed runs of each."),
-                                        QStringLiteral("N"), QStringLiteral("3"));
-    parser.addOptions({mibOption, folderOption, runsOption});
+                                        QStringLiteral("N"), QString::number(defaults.runs));
+    const QCommandLineOption tracksOption(QStringLiteral("tracks"), QStringLiteral("Tracks of the large device."),
+                                          QStringLiteral("N"), QString::number(defaults.tracks));
+    parser.addOptions({mibOption, songOption, folderOption, runsOption});
+    if (defaults.tracks > 0)
+        parser.addOption(tracksOption);
     parser.process(app);
     Options options;
     options.mib = std::max<qint64>(1, parser.value(mibOption).toLongLong());
+    options.songMib = std::max(0.01, parser.value(songOption).toDouble());
     options.runs = std::max(1, parser.value(runsOption).toInt());
+    if (defaults.tracks > 0)
+        options.tracks = std::max(1, parser.value(tracksOption).toInt());
     options.workPattern = parser.isSet(folderOption)
         ? QDir(parser.value(folderOption)).filePath(QStringLiteral("bench-XXXXXX"))
         : QDir::current().filePath(QStringLiteral("bench-%1-XXXXXX").arg(verb));
@@ -73,16 +83,29 @@ double median(QVector<double> values)
     return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
 }
 
-double timeCp(const QStringList& files, const QString& target)
+double timeCp(const QStringList& files, const QString& target, bool flush)
 {
     QDir(target).removeRecursively();
     QDir().mkpath(target);
+    QStringList copies;
+    for (const QString& file : files)
+        copies << QDir(target).filePath(QFileInfo(file).fileName());
     QElapsedTimer timer;
     timer.start();
     QProcess cp;
     cp.start(QStringLiteral("cp"), files + QStringList {target});
     cp.waitForFinished(-1);
-    return cp.exitCode() == 0 ? timer.nsecsElapsed() / 1e9 : -1;
+    if (cp.exitStatus() != QProcess::NormalExit || cp.exitCode() != 0)
+        return -1;
+    if (flush) {
+        // sync with file names flushes just those files and their data, like the layer does its own.
+        QProcess sync;
+        sync.start(QStringLiteral("sync"), copies + QStringList {target});
+        sync.waitForFinished(-1);
+        if (sync.exitStatus() != QProcess::NormalExit || sync.exitCode() != 0)
+            return -1;
+    }
+    return timer.nsecsElapsed() / 1e9;
 }
 
 }  // namespace taskbench

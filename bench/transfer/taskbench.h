@@ -26,21 +26,32 @@ private:
     IIPod* m_device = nullptr;
 };
 
-// The benchmarks' command line: --mib N (default 1024), --folder DIR, --runs N (default 3).
+// The benchmarks' command line: --mib N (MiB of songs per run), --song-mib N (the size of one song),
+// --folder DIR, --runs N, and where a benchmark has a large device, --tracks N (its tracks).
 struct Options
 {
     qint64 mib = 1024;
+    double songMib = 16;
     int runs = 3;
+    int tracks = 0;
     // The work pattern for a QTemporaryDir: in --folder when given, else in the current folder.
     QString workPattern;
 };
-Options parseOptions(const QCoreApplication& app, const QString& verb);
+struct Defaults
+{
+    qint64 mib;
+    double songMib;
+    int runs;
+    int tracks = 0;  // 0: no large device, no --tracks
+};
+Options parseOptions(const QCoreApplication& app, const QString& verb, const Defaults& defaults);
 
 // Frees a list the benchmark built: nodes, items and their two path strings.
 void freeList(tasklist_st* head);
 
 double median(QVector<double> values);
-// Seconds for cp of the files into a fresh target folder; -1 when cp failed.
-double timeCp(const QStringList& files, const QString& target);
+// Seconds for cp of the files into a fresh target folder, followed by sync of the copies when
+// `flush` is set (the copy then counts only once it is on the disk); -1 when a command failed.
+double timeCp(const QStringList& files, const QString& target, bool flush = false);
 
 }  // namespace taskbench

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSemaphore>
@@ -230,6 +231,27 @@ private:
             lists << QStringLiteral("%1 %2 %3").arg(list->type()).arg(listName(list)).arg(list->itemCount());
         }
         return lists;
+    }
+
+    // Every list with the titles of its members, then every item, in their order.
+    static QStringList contentsOf(IIPod* iPod)
+    {
+        auto titles = [](objlist_st* members) {
+            QStringList names;
+            for (objlist_st* m = members; m; m = m->next) {
+                wchar_t buffer[256] = {};
+                static_cast<IPodMediaItem*>(m->object)->title(buffer, 256);
+                names << QString::fromWCharArray(buffer);
+            }
+            return names.join(QLatin1Char(','));
+        };
+        QStringList contents;
+        for (objlist_st* n = iPod->playlists(); n; n = n->next) {
+            auto* list = static_cast<IPodPlaylist*>(n->object);
+            contents << QStringLiteral("%1 %2: %3").arg(list->type()).arg(listName(list), titles(list->mediaItems()));
+        }
+        contents << QStringLiteral("all: ") + titles(iPod->mediaItems());
+        return contents;
     }
 
     static QString recordPath()
@@ -764,6 +786,136 @@ private slots:
         DeviceDBStatus_st status {};
         QCOMPARE(iPod->reloadDatabase(&status), !withoutITunesDB);
         QCOMPARE(listsOf(iPod), lists);
+    }
+
+    // Each import lists its track at once; the lists are those a fresh open of the written database gives.
+    void importsAreListedAsAnOpenListsThem_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("categories");
+        // The nano shows its Ringtones list only once it holds one.
+        QTest::newRow("nano") << int(vdevice::Model::IPodNano2G) << true;
+        QTest::newRow("touch") << int(vdevice::Model::IPodTouch) << true;
+        QTest::newRow("touch with the categories switched off") << int(vdevice::Model::IPodTouch) << false;
+    }
+
+    void importsAreListedAsAnOpenListsThem()
+    {
+        QFETCH(int, model);
+        QFETCH(bool, categories);
+        const QString folder =
+            makeDevice(QStringLiteral("listed-%1").arg(QTest::currentDataTag()), vdevice::Model(model));
+        IIPod* iPod = startWith({folder});
+        QVERIFY(iPod);
+        bool shown = categories;
+        GetIPodMedium()->setCategoriesFlag(&shown);
+        IPodPlaylist* road = nullptr;
+        QCOMPARE(iPod->createPlaylist(L"Road", &road, 16, 0), 0);
+
+        const QList<QPair<QString, int>> imports {{QStringLiteral("one.m4a"), 1},
+                                                  {QStringLiteral("cast.m4a"), 5},
+                                                  {QStringLiteral("ring.m4r"), 3},
+                                                  {QStringLiteral("two.m4a"), 1},
+                                                  {QStringLiteral("book.m4b"), 10}};
+        for (const auto& import : imports) {
+            const bool intoRoad = import.second == 1;
+            IPodMediaItem* item = nullptr;
+            QCOMPARE(iPod->importFile(makeMedia(import.first).toUtf8().constData(), import.second,
+                                      intoRoad ? road : nullptr, &item),
+                     0);
+            QVERIFY(item);
+            bool listed = false;
+            for (objlist_st* n = iPod->mediaItems(); n; n = n->next)
+                listed = listed || n->object == item;
+            QVERIFY2(listed, qPrintable(import.first));
+        }
+        const QStringList imported = contentsOf(iPod);
+        QVERIFY(imported.contains(QStringLiteral("16 Road: one.m4a,two.m4a")));
+
+        QCOMPARE(iPod->commitChanges(), 0);
+        iPod = restartWith({folder});
+        QVERIFY(iPod);
+        GetIPodMedium()->setCategoriesFlag(&shown);
+        DeviceDBStatus_st status {};
+        QVERIFY(iPod->reloadDatabase(&status));
+        QCOMPARE(contentsOf(iPod), imported);
+    }
+
+    // A batch writes its database after the last import: each track keeps its own cover until then, also when
+    // the next import's tags take the memory the previous one's held.
+    void coversOfABatchReachTheDatabase()
+    {
+        const QString folder = makeDevice(QStringLiteral("covers"), vdevice::Model::IPodVideo);
+        IIPod* iPod = startWith({folder});
+        QVERIFY(iPod);
+        const QList<QColor> colours {Qt::red, Qt::blue, Qt::green};
+        for (int i = 0; i < colours.size(); ++i) {
+            mediagen::Tags tags;
+            tags.title = QStringLiteral("cover%1").arg(i);
+            tags.cover = QImage(400, 400, QImage::Format_RGB32);
+            tags.cover.fill(colours.at(i));
+            const QString path = m_dir.filePath(QStringLiteral("cover%1.m4a").arg(i));
+            QString error;
+            QVERIFY2(mediagen::writeTone(path, 400, 440, tags, &error), qPrintable(error));
+            QCOMPARE(iPod->importFile(path.toUtf8().constData(), 1, nullptr, nullptr), 0);
+        }
+        QCOMPARE(iPod->commitChanges(), 0);
+        iPod = restartWith({folder});
+        QVERIFY(iPod);
+        int checked = 0;
+        for (objlist_st* n = iPod->mediaItems(); n; n = n->next) {
+            auto* item = static_cast<IPodMediaItem*>(n->object);
+            wchar_t title[64] = {};
+            item->title(title, 64);
+            const QString name = QString::fromWCharArray(title);
+            if (!name.startsWith(QLatin1String("cover")))
+                continue;
+            unsigned char* data = nullptr;
+            int w = 0, h = 0;
+            QVERIFY2(item->artwork(&data, &w, &h) && data, qPrintable(name));
+            const unsigned char* centre = data + (size_t(h / 2) * size_t(w) + size_t(w / 2)) * 3;
+            const QColor expected = colours.at(name.mid(5).toInt());
+            const QColor found(centre[0], centre[1], centre[2]);
+            item->freeArtwork(data);
+            QVERIFY2(qAbs(found.red() - expected.red()) < 40 && qAbs(found.green() - expected.green()) < 40
+                         && qAbs(found.blue() - expected.blue()) < 40,
+                     qPrintable(QStringLiteral("%1: %2").arg(name, found.name())));
+            ++checked;
+        }
+        QCOMPARE(checked, colours.size());
+    }
+
+    // The write puts the tracks in the order of the master playlist, and the tracks it does not hold after them.
+    void databaseWriteKeepsTheMasterOrder()
+    {
+        const QString folder = makeDevice(QStringLiteral("order"), vdevice::Model::IPodVideo);
+        const QByteArray mount = QFile::encodeName(folder);
+        Itdb_iTunesDB* db = itdb_parse(mount.constData(), nullptr);
+        QVERIFY(db);
+        Itdb_Playlist* master = itdb_playlist_mpl(db);
+        QHash<QString, Itdb_Track*> tracks;
+        for (const char* title : {"cast", "a", "b", "c"}) {
+            Itdb_Track* track = itdb_track_new();
+            track->title = g_strdup(title);
+            itdb_track_add(db, track, -1);
+            tracks.insert(QString::fromLatin1(title), track);
+        }
+        for (const char* title : {"c", "a", "b"})
+            itdb_playlist_add_track(master, tracks.value(QString::fromLatin1(title)), -1);
+        Itdb_Playlist* podcasts = itdb_playlist_new("Podcasts", FALSE);
+        itdb_playlist_set_podcasts(podcasts);
+        itdb_playlist_add(db, podcasts, -1);
+        itdb_playlist_add_track(podcasts, tracks.value(QStringLiteral("cast")), -1);
+        QVERIFY(itdb_write(db, nullptr));
+        itdb_free(db);
+
+        db = itdb_parse(mount.constData(), nullptr);
+        QVERIFY(db);
+        QStringList order;
+        for (GList* l = db->tracks; l; l = l->next)
+            order << QString::fromUtf8(static_cast<Itdb_Track*>(l->data)->title);
+        itdb_free(db);
+        QCOMPARE(order, QStringList({"c", "a", "b", "cast"}));
     }
 
     void factsAndModelCodes_data()

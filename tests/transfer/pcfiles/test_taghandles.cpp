@@ -397,6 +397,54 @@ private slots:
         freeID3Info(h);
     }
 
+    // PCM's facts come from its header alone; they must be those a full read of the stream gives.
+    void pcmFacts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("encoder");
+        QTest::addColumn<QByteArray>("muxer");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<QByteArray>("container");
+        QTest::addColumn<int>("bitRate");  // kbit/s, 0: not checked
+        QTest::newRow("wav stereo") << "pcm-stereo.wav" << QByteArray("pcm_s16le") << QByteArray("wav") << 2
+                                    << QByteArray("wav") << 1411;
+        QTest::newRow("wav mono") << "pcm-mono.wav" << QByteArray("pcm_s16le") << QByteArray("wav") << 1
+                                  << QByteArray("wav") << 705;
+        QTest::newRow("aiff") << "pcm.aiff" << QByteArray("pcm_s16be") << QByteArray("aiff") << 2 << QByteArray("aiff")
+                              << 1411;
+        QTest::newRow("wav of ADPCM") << "adpcm.wav" << QByteArray("adpcm_ms") << QByteArray("wav") << 2
+                                      << QByteArray("wav") << 0;
+    }
+
+    void pcmFacts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, encoder);
+        QFETCH(QByteArray, muxer);
+        QFETCH(int, channels);
+        QFETCH(QByteArray, container);
+        QFETCH(int, bitRate);
+        QString error;
+        QVERIFY2(writeCodecTone(file(name), encoder.constData(), muxer.constData(), 2000, channels, &error),
+                 qPrintable(error));
+        MediaFacts facts;
+        QVERIFY(readMediaFacts(utf8(file(name)).constData(), &facts));
+        QCOMPARE(facts.mediaClass, int(MediaClassAudio));
+        QVERIFY2(qAbs(facts.durationMs - 2000) < 30, qPrintable(QString::number(facts.durationMs)));
+        QCOMPARE(facts.sampleRate, 44100);
+        QCOMPARE(facts.channels, channels);
+        QCOMPARE(QByteArray(facts.container), container);
+        QCOMPARE(QByteArray(facts.audioCodecName), encoder);
+        if (bitRate) {
+            QCOMPARE(facts.audioBitRate, bitRate);
+            QCOMPARE(facts.totalBitRate, bitRate);
+        }
+        ID3Handle h = loadID3Info(utf8(file(name)).constData());
+        QVERIFY(h);
+        QVERIFY(qAbs(getDuration(h) - 2000) < 30);
+        freeID3Info(h);
+    }
+
     void videoArtwork()
     {
         QString error;

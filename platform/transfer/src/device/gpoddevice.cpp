@@ -11,8 +11,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
-#include <unistd.h>
-
 #include "cameraitem.h"
 #include "databasecheck.h"
 #include "databasedigest.h"
@@ -22,6 +20,7 @@
 #include "deviceplaylist.h"
 #include "gpodmediaitem.h"
 #include "gpodphoto.h"
+#include "heappad.h"
 #include "id3info.h"
 #include "librarytypes.h"
 #include "mediatypes.h"
@@ -295,6 +294,7 @@ QList<DatabaseDigest::Input> GpodDevice::parseInputs(bool photoDb) const
 
 bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
 {
+    const HeapPad pad;
     DeviceDBStatus_st result {0, 0, 0};
     const QString control = DevicePaths::controlFolder(root());
     const QByteArray mount = QFile::encodeName(root());
@@ -679,6 +679,27 @@ void GpodDevice::addList(DevicePlaylist* list, const QVector<void*>& members)
 {
     list->setMembers(members);
     m_listOrder.append(list);
+}
+
+bool GpodDevice::listAddedTrack(Itdb_Track* track, DevicePlaylist* playlist)
+{
+    // What a rebuild would give: the track last in the library, its category and its playlist; a
+    // category not listed yet may have to appear, which only a rebuild decides.
+    DevicePlaylist* category = m_categories.value(categoryOfMediaType(mediaTypeCode(track->mediatype)));
+    if (!category || !m_listOrder.contains(category))
+        return false;
+    GpodMediaItem* item = itemFor(track);
+    m_allItems.append(item);
+    QVector<void*> members = category->members();
+    members.append(item);
+    category->setMembers(members);
+    if (playlist) {
+        members = playlist->members();
+        members.append(item);
+        playlist->setMembers(members);
+    }
+    m_listedObjects.insert(item);
+    return true;
 }
 
 void GpodDevice::indexListedObjects()
@@ -1164,6 +1185,7 @@ QString GpodDevice::copyIntoFolder(const QString& source, const QString& folder,
         *reason = writer.reason();
         return QString();
     }
+    m_unflushed.written(target);
     return target;
 }
 
@@ -1187,8 +1209,10 @@ bool GpodDevice::copyTrackFile(Itdb_Track* track, const QString& source, QString
         *reason = errorText(error, "the copied file could not be entered in the database");
         QFile::remove(target);
         copied = false;
-    } else if (error) {
-        g_error_free(error);
+    } else {
+        m_unflushed.written(target);
+        if (error)
+            g_error_free(error);
     }
     g_free(dest);
     return copied;
@@ -1267,12 +1291,17 @@ int GpodDevice::importFile(const char* utf8Path, int mediaType, IPodPlaylist* pl
         const unsigned char* pixels = getartworkbuf(tags);
         const int w = getartworkwidth(tags), h = getartworkheight(tags);
         if (pixels && w > 0 && h > 0) {
-            GdkPixbuf* pixbuf =
+            // libgpod keeps the picture until the database is written, long after the tags' pixels are freed:
+            // it gets a copy of its own.
+            GdkPixbuf* view =
                 gdk_pixbuf_new_from_data(pixels, GDK_COLORSPACE_RGB, FALSE, 8, w, h, w * 3, nullptr, nullptr);
+            GdkPixbuf* pixbuf = view ? gdk_pixbuf_copy(view) : nullptr;
             if (pixbuf) {
                 itdb_track_set_thumbnails_from_pixbuf(track, pixbuf);
                 g_object_unref(pixbuf);
             }
+            if (view)
+                g_object_unref(view);
         }
         freeID3Info(tags);
     }
@@ -1288,7 +1317,9 @@ int GpodDevice::importFile(const char* utf8Path, int mediaType, IPodPlaylist* pl
     if (target)
         itdb_playlist_add_track(target->gpodPlaylist, track, -1);
     m_context.markTracksChanged();
-    rebuildLists();
+    // Imports come in batches: rebuilding every list for each file made a batch grow with the library.
+    if (!listAddedTrack(track, target))
+        rebuildLists();
     if (item)
         *item = m_items.value(track);
     return 0;
@@ -1450,7 +1481,8 @@ void GpodDevice::keepBackup(const QString& path)
         return;
     const QString backup = path + QLatin1String(backupSuffix);
     QFile::remove(backup);
-    QFile::copy(path, backup);
+    if (QFile::copy(path, backup))
+        m_unflushed.written(backup);
 }
 
 void GpodDevice::keepBackups()
@@ -1476,6 +1508,10 @@ int GpodDevice::commitStep1()
     if (!refusal.isEmpty())
         return fail(refusal);
     keepBackups();
+    // The new tracks' files and the backups are on the disk before a database names them.
+    QString unflushed;
+    if (!m_unflushed.flush(&unflushed))
+        return fail(QStringLiteral("%1 could not be written to the device's disk").arg(unflushed));
     const WrittenDatabase written(root());
     QStringList warnings;
     GError* error = nullptr;
@@ -1532,11 +1568,18 @@ int GpodDevice::commitStep3()
     QMutexLocker locker(m_context.mutex());
     int result = 0;
     for (const QString& file : std::as_const(m_committedRemovals)) {
-        if (DevicePaths::isInside(root(), file) && QFileInfo(file).isFile() && !QFile::remove(file))
-            result = fail(QStringLiteral("could not delete %1").arg(file));
+        if (DevicePaths::isInside(root(), file) && QFileInfo(file).isFile()) {
+            if (!QFile::remove(file))
+                result = fail(QStringLiteral("could not delete %1").arg(file));
+            else
+                m_unflushed.changedFolderOf(file);
+        }
     }
     m_committedRemovals.clear();
-    ::sync();
+    // What this device's writes left unflushed, rather than every file system of the machine.
+    QString unflushed;
+    if (!m_unflushed.flush(&unflushed))
+        DeviceLog::write(QStringLiteral("%1: %2 could not be flushed to the disk").arg(root(), unflushed));
     rebuildLists();
     return result;
 }

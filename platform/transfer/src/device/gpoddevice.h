@@ -20,6 +20,7 @@
 #include "importjournal.h"
 #include "librarytypes.h"
 #include "objectchain.h"
+#include "unflushedfiles.h"
 
 #include <gpod/itdb.h>
 
@@ -138,6 +139,9 @@ private:
     void addPhotoAlbums();
     void addList(DevicePlaylist* list, const QVector<void*>& members);
     void indexListedObjects();
+    // Lists a track just added to the database without rebuilding every list; false when the
+    // lists it joins are not shown yet, and only a rebuild can show them.
+    bool listAddedTrack(Itdb_Track* track, DevicePlaylist* playlist);
 
     // The object kept for each list and item, made when first listed.
     DevicePlaylist* categoryList(LibraryListType type, const char* name);
@@ -167,6 +171,7 @@ private:
 
     DeviceContext m_context;
     ImportJournal m_journal;
+    UnflushedFiles m_unflushed;
     const bool* m_categoriesFlag = nullptr;
     Itdb_iTunesDB* m_db = nullptr;
     Itdb_PhotoDB* m_photoDb = nullptr;

@@ -40,6 +40,19 @@ bool usableVideo(const AVStream* s)
     return p->codec_type == AVMEDIA_TYPE_VIDEO && p->codec_id != AV_CODEC_ID_NONE && p->width > 0 && p->height > 0;
 }
 
+// A lone stream of PCM samples whose header told rate, channels, bit rate and length: everything is known
+// after the header, and reading the stream info would only scan the samples for other formats.
+bool knownFromHeader(const AVFormatContext* format)
+{
+    if (format->nb_streams != 1)
+        return false;
+    const AVStream* s = format->streams[0];
+    const AVCodecParameters* p = s->codecpar;
+    const bool pcm = p->codec_id >= AV_CODEC_ID_FIRST_AUDIO && p->codec_id < AV_CODEC_ID_ADPCM_IMA_QT;
+    return pcm && usableAudio(p) && p->bit_rate > 0 && s->duration > 0 && s->duration != AV_NOPTS_VALUE
+        && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
 }  // namespace
 
 bool readMediaFacts(const char* utf8Path, MediaFacts* facts)
@@ -57,7 +70,8 @@ bool readMediaFacts(const char* utf8Path, MediaFacts* facts)
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, utf8Path, nullptr, nullptr) < 0)
         return false;
-    if (avformat_find_stream_info(format, nullptr) < 0) {
+    const bool headerOnly = knownFromHeader(format);
+    if (!headerOnly && avformat_find_stream_info(format, nullptr) < 0) {
         avformat_close_input(&format);
         return false;
     }
@@ -89,7 +103,8 @@ bool readMediaFacts(const char* utf8Path, MediaFacts* facts)
     facts->mediaClass = video ? MediaClassVideo : MediaClassAudio;
     if (format->duration > 0 && format->duration != AV_NOPTS_VALUE)
         facts->durationMs = format->duration / (AV_TIME_BASE / 1000);
-    facts->totalBitRate = kbps(format->bit_rate);
+    // Without the stream info the container has no bit rate of its own: the samples' is the file's.
+    facts->totalBitRate = kbps(headerOnly ? audio->codecpar->bit_rate : format->bit_rate);
     copyText(facts->container, sizeof facts->container, format->iformat ? format->iformat->name : "");
     if (const AVDictionaryEntry* e = av_dict_get(format->metadata, "encoder", nullptr, 0))
         copyText(facts->encoder, sizeof facts->encoder, e->value);

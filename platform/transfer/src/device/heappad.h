@@ -1,0 +1,18 @@
+#pragma once
+
+// Readies the heap of the thread that opens a device for the parse. libgpod's
+// parse and the lists after it make a great many small allocations; on the
+// thread's own arena the heap then grew a page at a time (one mprotect each,
+// some 9,000 for 20,000 tracks) and gave memory back in between, which made an
+// open markedly slower than the parse alone. While a HeapPad lives the heap
+// keeps a large top pad and has been grown in a few large steps; when the last
+// one goes the pad is reset to glibc's default and the memory it kept is given
+// back. The pad is the whole process's, shared by opens running together.
+class HeapPad
+{
+public:
+    HeapPad();
+    ~HeapPad();
+    HeapPad(const HeapPad&) = delete;
+    HeapPad& operator=(const HeapPad&) = delete;
+};
