@@ -16,7 +16,7 @@ void drawNineSlice(QPainter& painter, const QImage& source, const QSize& target)
     const int h = source.height();
     const int W = target.width();
     const int H = target.height();
-    if (w <= 2 * kCorner || h <= 2 * kCorner || W <= 2 * kCorner || H <= 2 * kCorner) {
+    if (w <= 2 * kCorner || h <= 2 * kCorner || W < 2 * kCorner || H < 2 * kCorner) {
         painter.drawImage(QRect(QPoint(0, 0), target), source);
         return;
     }
