@@ -39,9 +39,9 @@ private slots:
     void typingNarrowsTheMusicList();
     void rangeResendsTheTextAtOnce();
     void anotherListClearsTheSearch();
+    void clickGivesFocusWithoutMovingTheCursor();
     void enabledByTheKindOfList_data();
     void enabledByTheKindOfList();
-    void clickGivesFocusWithoutMovingTheCursor();
 
 private:
     struct Row
@@ -118,7 +118,7 @@ void TestSearchBox::select(int kind)
     QSignalSpy previews(model, &DeviceModel::trackPlayInfoChange);
     emit model->selectDeviceItem(item);
     QTRY_COMPARE(model->currentKind(), kind);
-    if (kind == KindMusic || kind == KindMovies)
+    if (kind == KindMusic || kind == KindMovies || kind == KindVoiceMemos)
         QTRY_VERIFY_WITH_TIMEOUT(!previews.isEmpty(), 10000);
 }
 
@@ -248,8 +248,11 @@ void TestSearchBox::anotherListClearsTheSearch()
 {
     select(KindMusic);
     chooseRange(QStringLiteral("Artist"));
+    QSignalSpy previews(DeviceModel::instance(), &DeviceModel::trackPlayInfoChange);
     QTest::keyClicks(box()->inputEdit(), QStringLiteral("tide"));
     QVERIFY(table()->rowCount() < m_music.size());
+    // The narrowed list's first row is previewed before the list is left.
+    QTest::qWaitFor([&] { return !previews.isEmpty(); }, 3000);
 
     // A section header only tells the box its kind.
     select(KindPlaylistsGroup);
