@@ -250,6 +250,7 @@ void MainWindow::connectToController()
 
     connect(this, &MainWindow::MenuInputEditEnable, model, &DeviceModel::MenuInputEditEnable);
     connect(this, &MainWindow::updateSubpartState, model, &DeviceModel::updateSubpartState);
+    connect(model, &DeviceModel::MenuInputEditChanged, this, &MainWindow::onMenuInputEditChanged);
 }
 
 QString MainWindow::productResourceRoot() const
@@ -529,6 +530,11 @@ void MainWindow::onUpdateStatusInfo(QList<qint64>& values)
 void MainWindow::onUpdateContactInfo(qint32 total, qint32 checked)
 {
     m_lblDeviceInfo->setText(StatusInfoText::contacts(total, checked));
+}
+
+void MainWindow::onMenuInputEditChanged(QString text, int range)
+{
+    m_frmTracList->searchTracks(text.trimmed(), range);
 }
 
 // The graphics-acceleration notice is considered once per run, whatever the

@@ -89,6 +89,7 @@ public slots:
     void onOffNetworkTip();
     void onUpdateStatusInfo(QList<qint64>& values);
     void onUpdateContactInfo(qint32 total, qint32 checked);
+    void onMenuInputEditChanged(QString text, int range);
 
     void updateDeviceState();
     void showATINoticeOnce();

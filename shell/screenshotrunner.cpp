@@ -29,6 +29,7 @@ namespace {
 const QString kStartPage = QStringLiteral("start-page.png");
 const QString kConnecting = QStringLiteral("connecting.png");
 const QString kMusicList = QStringLiteral("music-list.png");
+const QString kCapacityView = QStringLiteral("capacity-view.png");
 
 void prepare(QWidget* widget)
 {
@@ -129,6 +130,7 @@ void ScreenshotRunner::showMusicList(AbstractDevice* device)
     if (!music)
         return;
     m_listShown = true;
+    m_device = device;
     // Selected as the tree pane selects, so the pane shows the row too.
     emit model->selectDeviceItem(music);
     QTimer::singleShot(800, this, &ScreenshotRunner::shootMusicList);
@@ -157,12 +159,30 @@ void ScreenshotRunner::shootMusicList()
         QCoreApplication::exit(4);
         return;
     }
+    showCapacityView();
+}
+
+void ScreenshotRunner::showCapacityView()
+{
+    DeviceModel* model = DeviceModel::instance();
+    bool present = false;
+    for (AppleDevice* apple : model->appleDevices())
+        present = present || static_cast<AbstractDevice*>(apple) == m_device;
+    if (!present)
+        return;
+    emit model->selectDeviceItem(model->treeModel()->deviceRow(m_device));
+    QTimer::singleShot(800, this, &ScreenshotRunner::shootCapacityView);
+}
+
+void ScreenshotRunner::shootCapacityView()
+{
+    save(m_frame, kCapacityView);
     QCoreApplication::exit(m_blank ? 3 : 0);
 }
 
 void ScreenshotRunner::giveUp()
 {
-    for (const QString& name : {kStartPage, kConnecting, kMusicList}) {
+    for (const QString& name : {kStartPage, kConnecting, kMusicList, kCapacityView}) {
         if (!m_taken.contains(name))
             std::fprintf(stderr, "screenshot: %s was not reached\n", qPrintable(name));
     }

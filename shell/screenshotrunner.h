@@ -16,8 +16,9 @@ class QWidget;
 // Scripted screenshots (scripts/screenshot): with HARBORLINE_SCREENSHOT_DIR
 // set, the application writes the main window on the start page (taken
 // before any device is announced), the
-// "Connecting" notice of the first arriving device and that device's Music
-// list (the track table at the window's size) as PNG files there, then quits.
+// "Connecting" notice of the first arriving device, that device's Music list
+// (the track table at the window's size) and its capacity view as PNG files
+// there, then quits.
 // The exit code is 0 when every picture was taken and shows more than one
 // colour, 3 when one is blank, 4 when a column header of the track table is
 // out of view and 2 when a picture was not reached within a minute.
@@ -42,6 +43,8 @@ private:
     void shootConnecting();
     void showMusicList(AbstractDevice* device);
     void shootMusicList();
+    void showCapacityView();
+    void shootCapacityView();
     void save(QWidget* widget, const QString& name);
     void giveUp();
 
@@ -51,4 +54,6 @@ private:
     QStringList m_taken;
     bool m_blank = false;
     bool m_listShown = false;
+    // Compared, never dereferenced: it may have left.
+    AbstractDevice* m_device = nullptr;
 };

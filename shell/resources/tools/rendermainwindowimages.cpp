@@ -107,6 +107,32 @@ QImage gettingStartBackground(int width, int height)
     return image;
 }
 
+// The outline of the capacity bar: opaque inside a rounded rectangle. The bar
+// stretches it as a nine-slice with 10-pixel corners.
+QImage capacityMask()
+{
+    QImage image = canvas(40, 30);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRoundedRect(QRectF(0, 0, 40, 30), 8, 8);
+    return image;
+}
+
+// One segment colour of the capacity bar, lit from above.
+QImage capacityColour(const QColor& colour)
+{
+    QImage image(8, 30, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    QLinearGradient shade(0, 0, 0, image.height());
+    shade.setColorAt(0, colour.lighter(135));
+    shade.setColorAt(0.5, colour);
+    shade.setColorAt(1, colour.darker(115));
+    p.fillRect(image.rect(), shade);
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -115,9 +141,24 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 2;
     QDir skin(QString::fromLocal8Bit(argv[1]));
-    if (!skin.mkpath(QStringLiteral("mainwindow")))
+    if (!skin.mkpath(QStringLiteral("mainwindow")) || !skin.mkpath(QStringLiteral("device_ico")))
         return 1;
-    const bool ok = connected(16).save(skin.filePath(QStringLiteral("mainwindow/status_connected.png")))
+    const struct
+    {
+        const char* file;
+        QColor colour;
+    } capacityColours[] = {{"blue.png", kSea},
+                           {"red.png", QColor(0xd0, 0x4a, 0x3c)},
+                           {"green.png", kGreen},
+                           {"orange.png", QColor(0xe6, 0x7e, 0x22)},
+                           {"yellow.png", QColor(0xf1, 0xc4, 0x0f)},
+                           {"white.png", QColor(0xe1, 0xe6, 0xec)}};
+    bool colours = capacityMask().save(skin.filePath(QStringLiteral("device_ico/capacity_mask.png")));
+    for (const auto& picture : capacityColours)
+        colours = capacityColour(picture.colour)
+                      .save(skin.filePath(QStringLiteral("device_ico/") + QLatin1String(picture.file)))
+            && colours;
+    const bool ok = colours && connected(16).save(skin.filePath(QStringLiteral("mainwindow/status_connected.png")))
         && disconnected(16).save(skin.filePath(QStringLiteral("mainwindow/status_disconnected.png")))
         && warning(32).save(skin.filePath(QStringLiteral("mainwindow/warning.png")))
         && gettingStartBackground(570, 424).save(skin.filePath(QStringLiteral("getting_start_bg.png")));
