@@ -271,31 +271,6 @@ public slots:
     void aboutLoadDBMessageSlot(int code);
     void AboutPhotoContactTipsSlot(qint32 code, QString kindName);
 
-private:
-    DeviceModel();
-    ~DeviceModel() override;
-
-    static DeviceModel* s_instance;
-
-    DeviceItemModel* m_treeModel = nullptr;
-    MediaTrackModel* m_mediaTrackModel = nullptr;
-    PhotoTrackModel* m_photoTrackModel = nullptr;
-    TipDevice* m_tipDevice = nullptr;
-    BackupDevice* m_backupDevice = nullptr;
-    CacheDevice* m_cacheDevice = nullptr;
-    QMap<QString, QString> m_fileNameMap;
-    QPointer<QWidget> m_parentWidget;
-    TrackSelectMsgData* m_trackPlayInfo = nullptr;
-
-    std::unique_ptr<CurrentSelection> m_selection;
-    std::unique_ptr<DeviceAdmission> m_admission;
-    std::unique_ptr<DeviceSupportCheck> m_supportCheck;
-    std::unique_ptr<DeviceRegistry> m_registry;
-    std::unique_ptr<ExportCommands> m_exports;
-    std::unique_ptr<ImportCommands> m_imports;
-    std::unique_ptr<DeviceCopyCommands> m_copies;
-    std::unique_ptr<ListEditCommands> m_listEdits;
-
     // Keeping the views in step with the devices: the status totals, the
     // Backup rows, and re-reading a device's database.
 public:
@@ -320,11 +295,6 @@ public slots:
     void onDeleteInvalidDevItem(QModelIndex index);
     void onUpdateBackupNodes(QString folder);
 
-private:
-    void connectViewUpdates();
-
-    std::unique_ptr<DeviceRefresh> m_refresh;
-    std::unique_ptr<BackupCommands> m_backups;
     // The view commands of the menus, the preview player's steps through the
     // current list, the check commands of the current list and the tests that
     // enable menu entries.
@@ -371,10 +341,6 @@ public:
     bool isCurrentPlaylistSmart() const;
     bool isMusicMovieRingtoneOrBookKind() const;
 
-private:
-    std::unique_ptr<ViewCommands> m_viewCommands;
-    std::unique_ptr<PlayNavigation> m_playNavigation;
-    std::unique_ptr<CurrentListState> m_listState;
     // Playlist and photo-album edits: new lists (empty or from the selected
     // rows), deleted lists, tracks and photos added or moved to other lists,
     // and the tests that enable them.
@@ -414,6 +380,35 @@ public:
     bool canRemoveSelectedPhotos() const;
 
 private:
+    DeviceModel();
+    ~DeviceModel() override;
+    void connectViewUpdates();
+
+    static DeviceModel* s_instance;
+
+    DeviceItemModel* m_treeModel = nullptr;
+    MediaTrackModel* m_mediaTrackModel = nullptr;
+    PhotoTrackModel* m_photoTrackModel = nullptr;
+    TipDevice* m_tipDevice = nullptr;
+    BackupDevice* m_backupDevice = nullptr;
+    CacheDevice* m_cacheDevice = nullptr;
+    QMap<QString, QString> m_fileNameMap;
+    QPointer<QWidget> m_parentWidget;
+    TrackSelectMsgData* m_trackPlayInfo = nullptr;
+
+    std::unique_ptr<CurrentSelection> m_selection;
+    std::unique_ptr<DeviceAdmission> m_admission;
+    std::unique_ptr<DeviceSupportCheck> m_supportCheck;
+    std::unique_ptr<DeviceRegistry> m_registry;
+    std::unique_ptr<ExportCommands> m_exports;
+    std::unique_ptr<ImportCommands> m_imports;
+    std::unique_ptr<DeviceCopyCommands> m_copies;
+    std::unique_ptr<ListEditCommands> m_listEdits;
+    std::unique_ptr<DeviceRefresh> m_refresh;
+    std::unique_ptr<BackupCommands> m_backups;
+    std::unique_ptr<ViewCommands> m_viewCommands;
+    std::unique_ptr<PlayNavigation> m_playNavigation;
+    std::unique_ptr<CurrentListState> m_listState;
     std::unique_ptr<PlaylistEditCommands> m_playlistEdits;
     std::unique_ptr<PlaylistEditRules> m_playlistRules;
 };
