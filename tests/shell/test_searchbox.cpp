@@ -252,7 +252,7 @@ void TestSearchBox::anotherListClearsTheSearch()
     QTest::keyClicks(box()->inputEdit(), QStringLiteral("tide"));
     QVERIFY(table()->rowCount() < m_music.size());
     // The narrowed list's first row is previewed before the list is left.
-    QTest::qWaitFor([&] { return !previews.isEmpty(); }, 3000);
+    QVERIFY(QTest::qWaitFor([&] { return !previews.isEmpty(); }, 3000));
 
     // A section header only tells the box its kind.
     select(KindPlaylistsGroup);

@@ -311,7 +311,8 @@ private slots:
                 if (m_duringWait)
                     m_duringWait();
                 // A real wait: only the worker's end closes it.
-                QTest::qWaitFor([&ended] { return ended; }, 20000);
+                if (!QTest::qWaitFor([&ended] { return ended; }, 20000))
+                    qWarning("the edit did not end within 20 s");
                 return QDialog::Rejected;
             }
             m_pickerTitles << content->windowTitle();
@@ -616,7 +617,8 @@ private slots:
         m_duringWait = [model, folder, folderGone] {
             if (folderGone) {
                 QDir(folder).removeRecursively();
-                QTest::qWaitFor([model] { return model->deviceCount() == 0; }, 10000);
+                if (!QTest::qWaitFor([model] { return model->deviceCount() == 0; }, 10000))
+                    qWarning("the device did not leave within 10 s");
             } else {
                 model->onRemoveCurDevice();
             }
