@@ -26,6 +26,7 @@
 #include "dialogprompts.h"
 #include "iipod.h"
 #include "mediagen.h"
+#include "skeletonfixture.h"
 #include "tasks/addvideofilelistdlg.h"
 #include "tasks/singleselectlistdlg.h"
 #include "tracks/id3saveprocessdialog.h"
@@ -181,14 +182,8 @@ private:
     // An empty classic iPod; without its FirewireGuid it refuses every write.
     QString makeClassic(bool withGuid = true)
     {
-        const QString folder = m_dir.filePath(QStringLiteral("classic%1").arg(++m_count));
-        vdevice::Options options;
-        options.model = vdevice::Model::IPodClassic;
-        QString error;
-        if (!vdevice::createSkeleton(folder, options, &error)) {
-            qWarning() << error;
-            return QString();
-        }
+        const QString folder = skeletonfixture::makeSkeleton(m_dir.filePath(QStringLiteral("classic%1").arg(++m_count)),
+                                                             vdevice::Model::IPodClassic);
         if (!withGuid && !devicefixture::removeGuid(folder))
             return QString();
         return folder;

@@ -29,6 +29,7 @@
 #include "ipodmediaitem.h"
 #include "mediafacts.h"
 #include "mediagen.h"
+#include "skeletonfixture.h"
 #include "tasks/transferprogressform.h"
 #include "tracks/model/abstracttrackitem.h"
 #include "tracks/model/mediatrackmodel.h"
@@ -110,18 +111,13 @@ private:
     AppleDevice* startWithSongs(const QList<QPair<QString, int>>& songs, QStringList* files = nullptr,
                                 QList<IPodMediaItem*>* items = nullptr)
     {
-        const QString folder = newFolder(QStringLiteral("dev"));
-        vdevice::Options options;
-        options.model = vdevice::Model::IPodClassic;
-        QString error;
-        if (!vdevice::createSkeleton(folder, options, &error)) {
-            qWarning() << error;
-            return nullptr;
-        }
+        const QString folder =
+            skeletonfixture::makeSkeleton(newFolder(QStringLiteral("dev")), vdevice::Model::IPodClassic);
         DeviceModel* model = start({folder});
         AppleDevice* device = model ? model->appleDevices().value(0) : nullptr;
         if (!device)
             return nullptr;
+        QString error;
         for (int i = 0; i < songs.size(); ++i) {
             const QString file = m_dir.filePath(QStringLiteral("song%1-%2.m4a").arg(m_count).arg(i));
             mediagen::Tags tags;
