@@ -43,6 +43,7 @@ TrackMetaform::TrackMetaform(QWidget* parent)
     , m_menu(nullptr)
     , m_productType(ProductType)
     , m_ownsColumnSizes(false)
+    , m_checkCountsHeld(false)
 {
     for (int i = 0; i < TrackMenuRules::ActionCount; ++i) {
         m_actions[i] = nullptr;
@@ -321,8 +322,15 @@ void TrackMetaform::onMetaViewContextMenu(const QPoint& position)
     buildContextMenu()->exec(QCursor::pos());
 }
 
+void TrackMetaform::holdCheckCounts(bool held)
+{
+    m_checkCountsHeld = held;
+}
+
 void TrackMetaform::updataChangedItemNumber()
 {
+    if (m_checkCountsHeld)
+        return;
     const int rows = m_trackModel->rowCount();
     int checked = 0;
     for (int row = 0; row < rows; ++row) {

@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -41,6 +43,15 @@ Figures figures(QList<double> times)
         f.worst = times.last();
     }
     return f;
+}
+
+// CPU time of the calling thread: on a busy machine it shows the work of a
+// keystroke apart from the waits for a core.
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 }  // namespace
@@ -91,6 +102,7 @@ int main(int argc, char* argv[])
                      {"sorted by title", MediaTrackModel::TitleColumn, {}, {}, {}},
                      {"sorted by size", MediaTrackModel::SizeColumn, {}, {}, {}}};
     QList<double> every;
+    QList<double> everyCpu;
     for (Pass& pass : passes) {
         if (pass.column >= 0)
             table->sortByColumn(pass.column);
@@ -101,10 +113,12 @@ int main(int argc, char* argv[])
                     const int typed = step <= word.size() ? step : word.size() * 2 - step;
                     QElapsedTimer timer;
                     timer.start();
+                    const double cpuStart = threadCpuMs();
                     view->searchTracks(word.left(typed), 1);
                     window.paint();
                     const double ms = timer.nsecsElapsed() / 1e6;
                     every << ms;
+                    everyCpu << threadCpuMs() - cpuStart;
                     if (typed == 0)
                         pass.clearing << ms;
                     else if (typed == 1 && step == 1)
@@ -129,8 +143,11 @@ int main(int argc, char* argv[])
                     clearing.worst);
     }
     const Figures all = figures(every);
+    const Figures allCpu = figures(everyCpu);
     std::printf("keystroke, every one                          median %8.2f ms   worst %8.2f ms  (goal: worst < 16)\n",
                 all.median, all.worst);
+    std::printf("keystroke, every one, GUI thread CPU time     median %8.2f ms   worst %8.2f ms\n", allCpu.median,
+                allCpu.worst);
     std::fflush(stdout);
     // Teardown is no part of any figure.
     std::_Exit(0);

@@ -48,6 +48,10 @@ const QString& MediaTrackFilterModel::value() const
 
 void MediaTrackFilterModel::acceptAll()
 {
+    // Every browser list refill resets its level to "All": when it is there
+    // already, re-filtering would re-sort every row below for nothing.
+    if (m_acceptAll)
+        return;
     m_acceptAll = true;
     invalidateFilter();
 }
