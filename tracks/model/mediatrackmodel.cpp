@@ -53,7 +53,11 @@ MediaTrackModel::MediaTrackModel(QObject* parent)
     m_albumFilter->setFilterRole(FilterKeyRole);
     m_albumFilter->setSortLocaleAware(true);
     m_albumFilter->setSortRole(SortKeyRole);
-    m_albumFilter->setSortRanks(m_sortRanks, m_rowMap);
+    // Views sort the album filter; the search proxy does it for it.
+    m_searchModel->setSortLocaleAware(true);
+    m_searchModel->setSortRole(SortKeyRole);
+    m_searchModel->setSortRanks(m_sortRanks);
+    m_albumFilter->setSorter(m_searchModel);
 
     m_genreList = new MediaTrackFilterItemModel(QStringLiteral("Genres"), this);
     m_artistList = new MediaTrackFilterItemModel(QStringLiteral("Artists"), this);

@@ -1,5 +1,7 @@
 #include "tracks/model/mediatracksearchmodel.h"
 
+#include "tracks/model/mediatracksortranks.h"
+
 namespace {
 
 // Columns of the media rows the search reads, in the order of RowKeys.
@@ -16,6 +18,7 @@ MediaTrackSearchModel::MediaTrackSearchModel(QObject* parent)
     , m_attribute(FilterAny)
     , m_keysValid(false)
     , m_narrowed(false)
+    , m_sortRanks(nullptr)
 {
 }
 
@@ -270,4 +273,26 @@ bool MediaTrackSearchModel::filterAcceptsColumn(int sourceColumn, const QModelIn
     Q_UNUSED(sourceColumn);
     Q_UNUSED(sourceParent);
     return true;
+}
+
+void MediaTrackSearchModel::setSortRanks(MediaTrackSortRanks* ranks)
+{
+    m_sortRanks = ranks;
+    invalidate();
+}
+
+bool MediaTrackSearchModel::lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const
+{
+    // Called for every pair a sort compares: the ranks stand for the
+    // locale-aware comparison of their role, by row of the rows they rank.
+    if (m_sortRanks && sortRole() == m_sortRanks->role() && isSortLocaleAware()
+        && sourceLeft.model() == m_sortRanks->rowsModel() && sourceLeft.column() == sourceRight.column()) {
+        if (const QVector<int>* ranks = m_sortRanks->ranks(sourceLeft.column())) {
+            const int left = sourceLeft.row();
+            const int right = sourceRight.row();
+            if (left >= 0 && left < ranks->size() && right >= 0 && right < ranks->size())
+                return ranks->at(left) < ranks->at(right);
+        }
+    }
+    return QSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
 }

@@ -8,8 +8,11 @@
 
 #include "tracks/model/filterattribute.h"
 
+class MediaTrackSortRanks;
+
 // Narrows the media rows to those whose title, genre, artist or album
-// contains the search text, ignoring letter case.
+// contains the search text, ignoring letter case; and sorts them for the
+// view, comparing rows by their sort ranks.
 class MediaTrackSearchModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -43,9 +46,14 @@ public:
     int shownTextCount(int sourceColumn) const;
     QString shownTextOf(int sourceColumn, int id) const;
 
+    // The ranks of the source's rows; while the sort is locale-aware on the
+    // ranks' role, rows compare by rank.
+    void setSortRanks(MediaTrackSortRanks* ranks);
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool filterAcceptsColumn(int sourceColumn, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const override;
 
 private:
     void dropKeys();
@@ -73,4 +81,5 @@ private:
     QVector<qint8> m_previous;
     bool m_narrowed;
     QList<QMetaObject::Connection> m_sourceConnections;
+    MediaTrackSortRanks* m_sortRanks;
 };
