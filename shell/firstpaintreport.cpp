@@ -1,8 +1,6 @@
 #include "shell/firstpaintreport.h"
 
-#include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -38,5 +36,4 @@ void FirstPaintReport::report()
     std::fflush(stdout);
     if (m_window)
         m_window->removeEventFilter(this);
-    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
 }

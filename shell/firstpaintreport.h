@@ -9,8 +9,8 @@ class QWidget;
 
 // For the start-up benchmark: with HARBORLINE_REPORT_FIRST_PAINT set, the
 // first time a window has been painted a line "PAINTED" is written to the
-// standard output and the application quits, so that a parent process can
-// time a fresh start to the painted window.
+// standard output, so that a parent process can time a fresh start to the
+// painted window (and then end the process).
 class FirstPaintReport : public QObject
 {
     Q_OBJECT

@@ -2,23 +2,21 @@
 // application against a trivial Qt window of the same size. Run by hand:
 //   bench_startup [--runs N]
 // Both report their first paint on the standard output (FirstPaintReport);
+// the trivial window is a program of its own that links Qt Widgets only;
 // the clock runs in this process from the start of the child until that line
-// arrives. The application runs with a private home, no device and a single-
-// instance key of its own.
+// arrives, and then the child is ended. The application runs with a private
+// home, no device and a single-instance key of its own.
 
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
-
-#include "shell/firstpaintreport.h"
 
 namespace {
 
@@ -29,21 +27,16 @@ double median(QVector<double> values)
     return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
 }
 
-int trivialWindow(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(1100, 700);
-    const std::unique_ptr<FirstPaintReport> report = FirstPaintReport::fromEnvironment(&window);
-    window.show();
-    return QApplication::exec();
-}
-
 // Milliseconds from the start of the process to its report; negative on failure.
 double timeToPaint(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
+    // A key of its own for every start: a killed instance leaves its key behind.
+    static int starts = 0;
+    QProcessEnvironment own = environment;
+    own.insert(QStringLiteral("HARBORLINE_INSTANCE_KEY"),
+               QStringLiteral("bench-startup-%1-%2").arg(QCoreApplication::applicationPid()).arg(++starts));
     QProcess child;
-    child.setProcessEnvironment(environment);
+    child.setProcessEnvironment(own);
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
@@ -58,10 +51,9 @@ double timeToPaint(const QString& program, const QStringList& arguments, const Q
             break;
         }
     }
-    if (!child.waitForFinished(10000)) {
-        child.kill();
-        child.waitForFinished();
-    }
+    // Its teardown is no part of the figure.
+    child.kill();
+    child.waitForFinished();
     return ms;
 }
 
@@ -69,20 +61,20 @@ double timeToPaint(const QString& program, const QStringList& arguments, const Q
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--trivial") == 0)
-            return trivialWindow(argc, argv);
-    }
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({"runs", "Runs of each side.", "N", "11"});
     parser.process(app);
     const int runs = qMax(1, parser.value("runs").toInt());
-    const QString application = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("harborline"));
-    if (!QFile::exists(application)) {
-        std::fprintf(stderr, "no application at %s\n", qPrintable(application));
-        return 1;
+    const QDir bin(QCoreApplication::applicationDirPath());
+    const QString application = bin.filePath(QStringLiteral("harborline"));
+    const QString window = bin.filePath(QStringLiteral("bench_startup_window"));
+    for (const QString& program : {application, window}) {
+        if (!QFile::exists(program)) {
+            std::fprintf(stderr, "no program at %s\n", qPrintable(program));
+            return 1;
+        }
     }
 
     QTemporaryDir home;
@@ -92,8 +84,6 @@ int main(int argc, char** argv)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("HARBORLINE_INSTANCE_KEY"),
-                       QStringLiteral("bench-startup-%1").arg(app.applicationPid()));
     environment.insert(QStringLiteral("TRANSFER_DEVICE_PATHS"), home.filePath(QStringLiteral("no-device")));
     if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -103,8 +93,7 @@ int main(int argc, char** argv)
     QVector<double> harborline, trivial, ratio;
     for (int run = -1; run < runs; ++run) {
         const double appMs = timeToPaint(application, {}, environment);
-        const double trivialMs =
-            timeToPaint(QCoreApplication::applicationFilePath(), {QStringLiteral("--trivial")}, environment);
+        const double trivialMs = timeToPaint(window, {}, environment);
         if (appMs < 0 || trivialMs < 0) {
             std::fprintf(stderr, "a start reported no painted window (application %.1f, trivial %.1f)\n", appMs,
                          trivialMs);
