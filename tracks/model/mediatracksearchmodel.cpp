@@ -19,6 +19,9 @@ MediaTrackSearchModel::MediaTrackSearchModel(QObject* parent)
     , m_keysValid(false)
     , m_narrowed(false)
     , m_sortRanks(nullptr)
+    , m_ranks(nullptr)
+    , m_ranksColumn(-1)
+    , m_ranksGeneration(0)
 {
 }
 
@@ -287,7 +290,13 @@ bool MediaTrackSearchModel::lessThan(const QModelIndex& sourceLeft, const QModel
     // locale-aware comparison of their role, by row of the rows they rank.
     if (m_sortRanks && sortRole() == m_sortRanks->role() && isSortLocaleAware()
         && sourceLeft.model() == m_sortRanks->rowsModel() && sourceLeft.column() == sourceRight.column()) {
-        if (const QVector<int>* ranks = m_sortRanks->ranks(sourceLeft.column())) {
+        const int column = sourceLeft.column();
+        if (column != m_ranksColumn || m_ranksGeneration != m_sortRanks->generation()) {
+            m_ranks = m_sortRanks->ranks(column);
+            m_ranksColumn = column;
+            m_ranksGeneration = m_sortRanks->generation();
+        }
+        if (const QVector<int>* ranks = m_ranks) {
             const int left = sourceLeft.row();
             const int right = sourceRight.row();
             if (left >= 0 && left < ranks->size() && right >= 0 && right < ranks->size())

@@ -82,4 +82,8 @@ private:
     bool m_narrowed;
     QList<QMetaObject::Connection> m_sourceConnections;
     MediaTrackSortRanks* m_sortRanks;
+    // The ranks the last comparison used, while their generation stands.
+    mutable const QVector<int>* m_ranks;
+    mutable int m_ranksColumn;
+    mutable quint64 m_ranksGeneration;
 };

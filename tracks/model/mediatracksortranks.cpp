@@ -42,8 +42,11 @@ quint64 MediaTrackSortRanks::generation() const
 const QVector<int>* MediaTrackSortRanks::ranks(int column)
 {
     auto found = m_columns.find(column);
-    if (found == m_columns.end())
+    if (found == m_columns.end()) {
         found = m_columns.insert(column, build(column));
+        // The insertion may move the other columns' ranks.
+        ++m_generation;
+    }
     return found->rankable ? &found->ranks : nullptr;
 }
 

@@ -29,7 +29,7 @@ public:
     // One rank per row of rowsModel(); null when the column holds keys of
     // mixed kinds the ranks cannot stand for.
     const QVector<int>* ranks(int column);
-    // Changes whenever any rank may have changed.
+    // Changes whenever any rank may have changed or moved in memory.
     quint64 generation() const;
 
 private:

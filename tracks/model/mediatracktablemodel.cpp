@@ -216,6 +216,14 @@ void MediaTrackTableModel::setHeaderLabels(const QStringList& labels)
     emit headerDataChanged(Qt::Horizontal, 0, MediaTrackModel::ColumnCount - 1);
 }
 
+QModelIndex MediaTrackTableModel::index(int row, int column, const QModelIndex& parent) const
+{
+    // A sort asks for two indexes per comparison: no virtual calls to check them.
+    if (parent.isValid() || row < 0 || row >= m_rows.size() || column < 0 || column >= MediaTrackModel::ColumnCount)
+        return QModelIndex();
+    return createIndex(row, column);
+}
+
 int MediaTrackTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
