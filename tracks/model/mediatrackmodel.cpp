@@ -1,5 +1,6 @@
 #include "tracks/model/mediatrackmodel.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "core/abstractdevice.h"
@@ -87,6 +88,7 @@ void MediaTrackModel::loadTracks(AbstractPlaylist* playlist)
 
     QVector<MediaTrackTableModel::Row> rows;
     QVector<MediaTrackSearchModel::RowKeys> keys;
+    QHash<QString, QString> folds;
     rows.reserve(tracks.size());
     keys.reserve(tracks.size());
     for (AbstractTrack* track : tracks) {
@@ -96,7 +98,7 @@ void MediaTrackModel::loadTracks(AbstractPlaylist* playlist)
         track->setCheckState(state);
         rows.append(MediaTrackTableModel::rowOf(track, state));
         const MediaTrackTableModel::Row& row = rows.constLast();
-        keys.append(MediaTrackSearchModel::keysOf(row.title, row.genre, row.artist, row.album));
+        keys.append(MediaTrackSearchModel::keysOf(row.title, row.genre, row.artist, row.album, &folds));
     }
     m_rows->setRows(std::move(rows));
     m_searchModel->setSourceModel(m_rows);

@@ -79,13 +79,22 @@ void MediaTrackSearchModel::setSourceModel(QAbstractItemModel* sourceModel)
 }
 
 MediaTrackSearchModel::RowKeys MediaTrackSearchModel::keysOf(const QString& title, const QString& genre,
-                                                             const QString& artist, const QString& album)
+                                                             const QString& artist, const QString& album,
+                                                             QHash<QString, QString>* folds)
 {
+    auto fold = [folds](const QString& text) {
+        if (!folds)
+            return text.toCaseFolded();
+        auto found = folds->constFind(text);
+        if (found == folds->constEnd())
+            found = folds->insert(text, text.toCaseFolded());
+        return found.value();
+    };
     RowKeys keys;
     keys.field[TitleKey] = title.toCaseFolded();
-    keys.field[GenreKey] = genre.toCaseFolded();
-    keys.field[ArtistKey] = artist.toCaseFolded();
-    keys.field[AlbumKey] = album.toCaseFolded();
+    keys.field[GenreKey] = fold(genre);
+    keys.field[ArtistKey] = fold(artist);
+    keys.field[AlbumKey] = fold(album);
     keys.shown[TitleKey] = title.trimmed();
     keys.shown[GenreKey] = genre.trimmed();
     keys.shown[ArtistKey] = artist.trimmed();

@@ -35,7 +35,10 @@ public:
         QString shown[4];
         int shownId[4] = {-1, -1, -1, -1};
     };
-    static RowKeys keysOf(const QString& title, const QString& genre, const QString& artist, const QString& album);
+    // folds, when given, keeps the folded genres, artists and albums of a
+    // load: a library repeats them, so most are looked up instead of folded.
+    static RowKeys keysOf(const QString& title, const QString& genre, const QString& artist, const QString& album,
+                          QHash<QString, QString>* folds = nullptr);
     // Keys of every source row, handed over by a loader that has the texts at
     // hand; without them the keys are read from the source on first use.
     void setRowKeys(QVector<RowKeys> keys);
