@@ -264,17 +264,7 @@ bool MediaTrackModel::keptBrowserValues(QAbstractItemModel* source, int column, 
     const QVector<int>* itemRows = source == m_rows ? nullptr : m_rowMap->bottomRows(source);
     if (!itemRows || itemRows->size() != source->rowCount())
         return false;
-    QVector<bool> seen(m_searchModel->shownTextCount(column), false);
-    for (int itemRow : *itemRows) {
-        const int id = m_searchModel->shownTextId(itemRow, column);
-        if (id < 0 || id >= seen.size())
-            return false;
-        if (seen.at(id))
-            continue;
-        seen[id] = true;
-        values.append(m_searchModel->shownTextOf(column, id));
-    }
-    return true;
+    return m_searchModel->appendShownTexts(column, *itemRows, values);
 }
 
 void MediaTrackModel::retranslateBrowserLists()

@@ -19,10 +19,13 @@ MediaTrackSearchModel::MediaTrackSearchModel(QObject* parent)
     , m_keysValid(false)
     , m_narrowed(false)
     , m_sortRanks(nullptr)
+    , m_ranksApply(false)
     , m_ranks(nullptr)
     , m_ranksColumn(-1)
     , m_ranksGeneration(0)
 {
+    connect(this, &QSortFilterProxyModel::sortRoleChanged, this, &MediaTrackSearchModel::updateRankUse);
+    connect(this, &QSortFilterProxyModel::sortLocaleAwareChanged, this, &MediaTrackSearchModel::updateRankUse);
 }
 
 FilterAttribute MediaTrackSearchModel::attribute() const
@@ -195,34 +198,29 @@ int keyOfColumn(int sourceColumn)
 
 }  // namespace
 
-int MediaTrackSearchModel::shownTextId(int sourceRow, int sourceColumn) const
+bool MediaTrackSearchModel::appendShownTexts(int sourceColumn, const QVector<int>& sourceRows,
+                                             QStringList& values) const
 {
     const int key = keyOfColumn(sourceColumn);
     if (key < 0)
-        return -1;
+        return false;
     if (!m_keysValid)
         buildKeys();
-    if (sourceRow < 0 || sourceRow >= m_keys.size())
-        return -1;
-    return m_keys.at(sourceRow).shownId[key];
-}
-
-int MediaTrackSearchModel::shownTextCount(int sourceColumn) const
-{
-    const int key = keyOfColumn(sourceColumn);
-    if (key < 0)
-        return 0;
-    if (!m_keysValid)
-        buildKeys();
-    return int(m_shownTexts[key].size());
-}
-
-QString MediaTrackSearchModel::shownTextOf(int sourceColumn, int id) const
-{
-    const int key = keyOfColumn(sourceColumn);
-    if (key < 0 || id < 0 || id >= m_shownTexts[key].size())
-        return QString();
-    return m_shownTexts[key].at(id);
+    const QStringList& texts = m_shownTexts[key];
+    QVector<bool> seen(texts.size(), false);
+    const int rows = int(m_keys.size());
+    for (int row : sourceRows) {
+        if (row < 0 || row >= rows)
+            return false;
+        const int id = m_keys.at(row).shownId[key];
+        if (id < 0 || id >= seen.size())
+            return false;
+        if (seen.at(id))
+            continue;
+        seen[id] = true;
+        values.append(texts.at(id));
+    }
+    return true;
 }
 
 bool MediaTrackSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
@@ -290,15 +288,21 @@ bool MediaTrackSearchModel::filterAcceptsColumn(int sourceColumn, const QModelIn
 void MediaTrackSearchModel::setSortRanks(MediaTrackSortRanks* ranks)
 {
     m_sortRanks = ranks;
+    updateRankUse();
     invalidate();
+}
+
+void MediaTrackSearchModel::updateRankUse()
+{
+    m_ranksApply = m_sortRanks && sortRole() == m_sortRanks->role() && isSortLocaleAware();
+    m_ranksColumn = -1;
 }
 
 bool MediaTrackSearchModel::lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const
 {
     // Called for every pair a sort compares: the ranks stand for the
     // locale-aware comparison of their role, by row of the rows they rank.
-    if (m_sortRanks && sortRole() == m_sortRanks->role() && isSortLocaleAware()
-        && sourceLeft.model() == m_sortRanks->rowsModel() && sourceLeft.column() == sourceRight.column()) {
+    if (m_ranksApply && sourceLeft.model() == m_sortRanks->rowsModel() && sourceLeft.column() == sourceRight.column()) {
         const int column = sourceLeft.column();
         if (column != m_ranksColumn || m_ranksGeneration != m_sortRanks->generation()) {
             m_ranks = m_sortRanks->ranks(column);

@@ -42,12 +42,11 @@ public:
     // Keys of every source row, handed over by a loader that has the texts at
     // hand; without them the keys are read from the source on first use.
     void setRowKeys(QVector<RowKeys> keys);
-    // A number for the trimmed display text of a genre, artist or album cell
-    // of a source row, from the kept keys: equal texts of a column, equal
-    // numbers, from 0 up to shownTextCount(); -1 for other columns and rows.
-    int shownTextId(int sourceRow, int sourceColumn) const;
-    int shownTextCount(int sourceColumn) const;
-    QString shownTextOf(int sourceColumn, int id) const;
+    // Appends the distinct trimmed display texts of a genre, artist or album
+    // column over the given source rows, in the order first met, from the
+    // kept keys; false (values unspecified) for another column or a row the
+    // keys do not hold.
+    bool appendShownTexts(int sourceColumn, const QVector<int>& sourceRows, QStringList& values) const;
 
     // The ranks of the source's rows; while the sort is locale-aware on the
     // ranks' role, rows compare by rank.
@@ -66,6 +65,7 @@ private:
     void numberShownTexts(RowKeys& keys) const;
     bool matches(const RowKeys& keys) const;
     bool remember(int sourceRow, bool accepted) const;
+    void updateRankUse();
 
     FilterAttribute m_attribute;
     QString m_text;
@@ -85,6 +85,8 @@ private:
     bool m_narrowed;
     QList<QMetaObject::Connection> m_sourceConnections;
     MediaTrackSortRanks* m_sortRanks;
+    // Whether rows compare by rank: the sort is locale-aware on the ranks' role.
+    bool m_ranksApply;
     // The ranks the last comparison used, while their generation stands.
     mutable const QVector<int>* m_ranks;
     mutable int m_ranksColumn;

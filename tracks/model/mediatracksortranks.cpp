@@ -24,21 +24,6 @@ MediaTrackSortRanks::MediaTrackSortRanks(QAbstractItemModel* rows, int role, QOb
     connect(rows, &QAbstractItemModel::modelReset, this, &MediaTrackSortRanks::dropAll);
 }
 
-QAbstractItemModel* MediaTrackSortRanks::rowsModel() const
-{
-    return m_rows;
-}
-
-int MediaTrackSortRanks::role() const
-{
-    return m_role;
-}
-
-quint64 MediaTrackSortRanks::generation() const
-{
-    return m_generation;
-}
-
 const QVector<int>* MediaTrackSortRanks::ranks(int column)
 {
     auto found = m_columns.find(column);
