@@ -68,6 +68,25 @@ int rowOfTitle(const MediaTrackModel& model, const QString& title)
     return int(titles(model).indexOf(title));
 }
 
+// The library loaded into a model, and the row of one title as the view shows it.
+struct LoadedRow
+{
+    explicit LoadedRow(const QString& title)
+        : playlist(nullptr, library())
+    {
+        model.loadTracks(&playlist);
+        view = model.viewModel();
+        row = rowOfTitle(model, title);
+        track = static_cast<DataTrack*>(model.trackAt(row));
+    }
+
+    DataPlaylist playlist;
+    MediaTrackModel model;
+    QAbstractItemModel* view = nullptr;
+    int row = -1;
+    DataTrack* track = nullptr;
+};
+
 }  // namespace
 
 class TestMediaTrackModel : public QObject
@@ -629,12 +648,11 @@ void TestMediaTrackModel::currentIndexSeenByReceiver()
 
 void TestMediaTrackModel::titleEdits()
 {
-    DataPlaylist playlist(nullptr, library());
-    MediaTrackModel model;
-    model.loadTracks(&playlist);
-    QAbstractItemModel* view = model.viewModel();
-    const int row = rowOfTitle(model, "Red Sky");
-    auto* track = static_cast<DataTrack*>(model.trackAt(row));
+    LoadedRow loaded("Red Sky");
+    MediaTrackModel& model = loaded.model;
+    QAbstractItemModel* view = loaded.view;
+    const int row = loaded.row;
+    DataTrack* track = loaded.track;
     QSignalSpy items(model.itemModel(), &QAbstractItemModel::dataChanged);
     QSignalSpy tracks(&model, &MediaTrackModel::trackChanged);
 
@@ -745,12 +763,10 @@ void TestMediaTrackModel::modelsStayConsistentThroughEveryChange()
 
 void TestMediaTrackModel::cellItemsAndStoredValuesFollowTheRows()
 {
-    DataPlaylist playlist(nullptr, library());
-    MediaTrackModel model;
-    model.loadTracks(&playlist);
-    QAbstractItemModel* view = model.viewModel();
-    const int row = rowOfTitle(model, "Red Sky");
-    auto* track = static_cast<DataTrack*>(model.trackAt(row));
+    LoadedRow loaded("Red Sky");
+    MediaTrackModel& model = loaded.model;
+    QAbstractItemModel* view = loaded.view;
+    const int row = loaded.row;
     QSignalSpy tracks(&model, &MediaTrackModel::trackChanged);
 
     // An item of a cell reads and writes the cell itself.
@@ -760,7 +776,7 @@ void TestMediaTrackModel::cellItemsAndStoredValuesFollowTheRows()
     QCOMPARE(check->checkState(), Qt::Checked);
     check->setCheckState(Qt::Unchecked);
     QCOMPARE(view->index(row, 0).data(Qt::CheckStateRole).toInt(), 0);
-    QCOMPARE(track->checkState(), 0);
+    QCOMPARE(loaded.track->checkState(), 0);
     QCOMPARE(tracks.count(), 1);
     view->setData(view->index(row, 0), Qt::Checked, Qt::CheckStateRole);
     QCOMPARE(check->checkState(), Qt::Checked);
@@ -784,7 +800,7 @@ void TestMediaTrackModel::cellItemsAndStoredValuesFollowTheRows()
 
     // A reload makes new rows: stored values are gone.
     view->setData(view->index(row, MediaTrackModel::AlbumColumn), "Elsewhere", Qt::EditRole);
-    model.loadTracks(&playlist);
+    model.loadTracks(&loaded.playlist);
     QCOMPARE(view->index(rowOfTitle(model, "Red Sky"), MediaTrackModel::AlbumColumn).data().toString(),
              QString("Skies"));
 }
