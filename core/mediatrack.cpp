@@ -13,9 +13,6 @@ MediaTrack::MediaTrack(AbstractPlaylist* playlist, QObject* parent)
     , m_mediaType(0)
     , m_size(0)
     , m_duration(0)
-    , m_textsPending(false)
-    , m_pendingSize(0)
-    , m_pendingDuration(0)
 {
 }
 
@@ -59,12 +56,10 @@ const QString& MediaTrack::genre() const
 }
 QString MediaTrack::sizeText() const
 {
-    formatTexts();
     return m_sizeText;
 }
 QString MediaTrack::durationText() const
 {
-    formatTexts();
     return m_durationText;
 }
 
@@ -116,22 +111,10 @@ QString MediaTrack::typeIcon() const
 
 void MediaTrack::updateTexts()
 {
-    // A duration of 0 or less keeps the text it had: one still waiting is made now.
-    if (m_duration <= 0)
-        formatTexts();
-    m_pendingSize = m_size;
-    m_pendingDuration = m_duration;
-    m_textsPending = true;
-}
-
-void MediaTrack::formatTexts() const
-{
-    if (!m_textsPending)
-        return;
-    m_textsPending = false;
-    if (m_pendingDuration > 0)
-        m_durationText = formatDuration(qint64(quint32(m_pendingDuration)));
-    m_sizeText = formatSize(m_pendingSize);
+    // A duration of 0 or less keeps the text it had.
+    if (m_duration > 0)
+        m_durationText = formatDuration(qint64(quint32(m_duration)));
+    m_sizeText = formatSize(m_size);
 }
 
 IIPod* MediaTrack::playlistIPod() const

@@ -42,8 +42,7 @@ public:
     QString fileNameWithSuffix(const QString& folder, const QString& devicePath) const;
 
 protected:
-    // Recomputes the size and duration texts from the numbers (when the texts
-    // are first read: a list of thousands of tracks shows a screenful).
+    // Recomputes the size and duration texts from the numbers.
     void updateTexts();
     // The device object of the list's connected device, or null.
     IIPod* playlistIPod() const;
@@ -55,15 +54,7 @@ protected:
     QString m_album;
     QString m_genre;
     qint64 m_size;
+    QString m_sizeText;
     qint64 m_duration;
-
-private:
-    void formatTexts() const;
-
-    // The texts, and the numbers of the last updateTexts() while they wait to be formatted.
-    mutable QString m_sizeText;
-    mutable QString m_durationText;
-    mutable bool m_textsPending;
-    qint64 m_pendingSize;
-    qint64 m_pendingDuration;
+    QString m_durationText;
 };

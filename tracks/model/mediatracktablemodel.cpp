@@ -65,6 +65,8 @@ MediaTrackTableModel::Row MediaTrackTableModel::rowOf(AbstractTrack* track, int 
     row.artist = track->artist();
     row.album = track->album();
     row.genre = track->genre();
+    row.sizeText = track->sizeText();
+    row.durationText = track->durationText();
     row.size = track->size();
     row.duration = track->duration();
     row.checkState = checkState;
@@ -289,9 +291,7 @@ QVariant MediaTrackTableModel::rowData(const Row& row, int column, int role) con
         const bool size = column == MediaTrackModel::SizeColumn;
         switch (role) {
         case Qt::DisplayRole:
-            if (!row.track)
-                return QVariant();
-            return size ? row.track->sizeText() : row.track->durationText();
+            return size ? row.sizeText : row.durationText;
         case Qt::TextAlignmentRole:
             return int(NumberAlignment.toInt());
         case SortKeyRole:

@@ -11,7 +11,9 @@ class AbstractTrack;
 class MediaTrackItem;
 
 // The rows of the media track list: one record per track holding the texts
-// read from it once, with every cell's roles worked out when asked. Values a
+// read from it once, with every cell's roles worked out when asked. No role
+// reads the track itself: a list may show rows whose tracks were already
+// freed by a reload of their playlist, until its own reload. Values a
 // view or caller stores into a cell are kept beside the records, so a cell
 // answers like an item that was set.
 class MediaTrackTableModel : public QAbstractTableModel
@@ -26,6 +28,8 @@ public:
         QString artist;
         QString album;
         QString genre;
+        QString sizeText;
+        QString durationText;
         qint64 size = 0;
         qint64 duration = 0;
         int icon = -1;
