@@ -64,6 +64,9 @@ TrackMetaform::TrackMetaform(QWidget* parent)
     connect(model, &MediaTrackModel::reLoadData, this, &TrackMetaform::onRecordSecectRow, Qt::DirectConnection);
     connect(model, &AbstractTrackModel::modelSourcePreChanged, this, &TrackMetaform::keepColumnSizes,
             Qt::DirectConnection);
+    // A load refills the browser lists and resets each: the checked rows are
+    // counted once it is done, not at every step.
+    connect(model, &AbstractTrackModel::modelSourcePreChanged, this, [this] { holdCheckCounts(true); });
 
     if (m_productType != ProductRingtoneMaker)
         m_helper = new ModelViewHelper(m_table, m_trackModel);
@@ -432,6 +435,8 @@ void TrackMetaform::onDeviceOrPlaylistChanged()
 
 void TrackMetaform::onModelSourceChanged()
 {
+    holdCheckCounts(false);
+    updataChangedItemNumber();
     restoreColumnSizes();
     m_table->clearSortIndicator();
     QAbstractItemModel* model = m_table->model();
