@@ -17,6 +17,7 @@
 #include "core/productswitches.h"
 #include "shell/dialogprompter.h"
 #include "shell/filtermenutoolbar.h"
+#include "shell/firstpaintreport.h"
 #include "shell/loadmobilefaileddlg.h"
 #include "shell/mainwindow.h"
 #include "shell/quitonsignal.h"
@@ -104,6 +105,7 @@ int main_entry(int argc, char** argv)
         showProductIdentity(*frame);
 
         placeMainWindow(*frame, defaultMainWindowWidth(ProductType), kDefaultMainWindowHeight);
+        const std::unique_ptr<FirstPaintReport> firstPaint = FirstPaintReport::fromEnvironment(frame);
         frame->show();
 
         guard->setTopLevelWidget(frame);

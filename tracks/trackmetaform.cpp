@@ -47,6 +47,7 @@ TrackMetaform::TrackMetaform(QWidget* parent)
     , m_menu(nullptr)
     , m_productType(ProductType)
     , m_ownsColumnSizes(false)
+    , m_checkCountsHeld(false)
 {
     for (QAction*& action : m_actions)
         action = nullptr;
@@ -65,6 +66,9 @@ TrackMetaform::TrackMetaform(QWidget* parent)
     connect(model, &MediaTrackModel::reLoadData, this, &TrackMetaform::onRecordSecectRow, Qt::DirectConnection);
     connect(model, &AbstractTrackModel::modelSourcePreChanged, this, &TrackMetaform::keepColumnSizes,
             Qt::DirectConnection);
+    // A load refills the browser lists and resets each: the checked rows are
+    // counted once it is done, not at every step.
+    connect(model, &AbstractTrackModel::modelSourcePreChanged, this, [this] { holdCheckCounts(true); });
 
     if (m_productType != ProductRingtoneMaker)
         m_helper = new ModelViewHelper(m_table, m_trackModel);
@@ -288,8 +292,15 @@ void TrackMetaform::onMetaViewContextMenu(const QPoint& position)
     buildContextMenu()->exec(QCursor::pos());
 }
 
+void TrackMetaform::holdCheckCounts(bool held)
+{
+    m_checkCountsHeld = held;
+}
+
 void TrackMetaform::updataChangedItemNumber()
 {
+    if (m_checkCountsHeld)
+        return;
     const int rows = m_trackModel->rowCount();
     int checked = 0;
     for (int row = 0; row < rows; ++row) {
@@ -500,6 +511,8 @@ void TrackMetaform::onDeviceOrPlaylistChanged()
 
 void TrackMetaform::onModelSourceChanged()
 {
+    holdCheckCounts(false);
+    updataChangedItemNumber();
     restoreColumnSizes();
     m_table->clearSortIndicator();
     QAbstractItemModel* model = m_table->model();

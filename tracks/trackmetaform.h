@@ -36,6 +36,8 @@ public:
     QMenu* buildContextMenu();
     // The facts the menu rules read, from the controller and the track model.
     TrackMenuRules::State menuState() const;
+    // While held, the checked rows are not counted; the holder counts once when done.
+    void holdCheckCounts(bool held);
 
 signals:
     void playselection();
@@ -97,6 +99,7 @@ private:
     QList<QAction*> m_product5HiddenActions;
     int m_productType;
     bool m_ownsColumnSizes;
+    bool m_checkCountsHeld;
     QList<int> m_columnSizes;  // columns 0 to 7
 
     static bool s_columnSizesApplied;

@@ -436,7 +436,11 @@ void TrackView::searchTracks(const QString& text, int searchRange)
     default:
         break;
     }
+    // The search refills the browser lists and resets each to "All": the
+    // checked rows are counted once for the keystroke, not once per step.
+    m_trackMeta->holdCheckCounts(true);
     DeviceModel::instance()->mediaTrackModel()->onSearchValueChanged(attribute, text);
+    m_trackMeta->holdCheckCounts(false);
     m_trackMeta->updataChangedItemNumber();
 }
 

@@ -1,140 +1,143 @@
-// Times a large device through the controller: from the layer's ready event
-// to the device's tree rows and the All list filled in the track model, next
-// to the layer's own open of the same folder.
+// Times a large device in the main window: from the layer's ready event to the
+// device's tree and its All list painted in the track view, against the
+// layer's own open of the same folder, and the peak memory of both against
+// libgpod's parse alone. Each side of a run is a fresh process; the ratios
+// are taken run by run.
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gpod/itdb.h>
+#include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <iterator>
 
 #include "benchdevice.h"
-#include "core/appledevice.h"
-#include "core/controller/devicemodel.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemmodel.h"
-#include "core/productswitches.h"
+#include "benchwindow.h"
 #include "layeropen.h"
+#include "residentsize.h"
+
 #include "tracks/model/mediatrackmodel.h"
-#include "tracks/trackmetaform.h"
 #include "tracks/trackmetatableview.h"
-#include "tracks/trackview.h"
 
 namespace {
 
 double median(QVector<double> values)
 {
+    if (values.isEmpty())
+        return 0;
     std::sort(values.begin(), values.end());
     const int n = values.size();
     return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
 }
 
-// The ready event starts inside the layer right after the arrival; the
-// arrival's timestamp is taken on the layer's thread.
-bool controllerOnce(const QString& folder, int tracks, double* ms, QString* error)
+double peakMiB()
 {
-    qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(folder));
-    DeviceModel* model = DeviceModel::instance();
-    QElapsedTimer clock;
-    clock.start();
-    std::atomic<qint64> arrivalNs {-1};
-    QObject::connect(
-        model, &DeviceModel::deviceAdding, model, [&arrivalNs, &clock] { arrivalNs = clock.nsecsElapsed(); },
-        Qt::DirectConnection);
-    QEventLoop loop;
-    qint64 doneNs = -1;
-    QObject::connect(model, &DeviceModel::deviceAdded, model, [&](AbstractDevice* device) {
-        if (!device)
-            return;
-        QStandardItem* all = model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), 2);
-        if (all)
-            model->onDeviceItemSelected(all->index());
-        doneNs = clock.nsecsElapsed();
-        loop.quit();
-    });
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    if (!model->init()) {
-        *error = QStringLiteral("the device layer did not start");
-        DeviceModel::release();
-        return false;
-    }
-    loop.exec();
-    const int rows = model->mediaTrackModel()->rowCount();
-    DeviceModel::release();
-    if (doneNs < 0 || arrivalNs < 0) {
-        *error = QStringLiteral("no device arrived");
-        return false;
-    }
-    if (rows != tracks) {
-        *error = QStringLiteral("the All list holds %1 rows, not %2").arg(rows).arg(tracks);
-        return false;
-    }
-    *ms = (doneNs - arrivalNs) / 1e6;
-    return true;
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
 }
-
-struct TableTimes
-{
-    double openMs = 0;       // list selected until the table painted its rows
-    QVector<double> sortMs;  // per sorted column, painted
-};
 
 const int SortedColumns[] = {MediaTrackModel::TitleColumn, MediaTrackModel::ArtistColumn, MediaTrackModel::SizeColumn,
                              MediaTrackModel::DurationColumn};
 const char* const SortedNames[] = {"title", "artist", "size", "duration"};
 
-// The content view as the main window shows it, on the All list of the device.
-bool tableOnce(const QString& folder, int tracks, TableTimes* times, QString* error)
+int parseChild(const QString& folder)
 {
-    qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(folder));
-    DeviceModel* model = DeviceModel::instance();
-    if (!model->init()) {
-        *error = QStringLiteral("the device layer did not start");
-        DeviceModel::release();
-        return false;
+    const double before = residentBytes() / 1048576.0;
+    QElapsedTimer timer;
+    timer.start();
+    GError* error = nullptr;
+    Itdb_iTunesDB* db = itdb_parse(QFile::encodeName(folder).constData(), &error);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (!db) {
+        std::fprintf(stderr, "itdb_parse failed: %s\n", error ? error->message : "unknown error");
+        g_clear_error(&error);
+        return 1;
     }
-    QElapsedTimer wait;
-    wait.start();
-    while (model->deviceCount() < 1 && wait.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    AppleDevice* device = model->appleDevices().value(0);
-    QStandardItem* all = device ? model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), 2) : nullptr;
-    if (!all) {
-        *error = QStringLiteral("no device arrived");
-        DeviceModel::release();
-        return false;
-    }
-    auto* view = new TrackView;
-    view->resize(1000, 700);
-    view->show();
-    QCoreApplication::processEvents();
-    trackmetatableview* table = view->trackMetaform()->tableView();
+    std::printf("RESULT %f %f %f\n", ms, peakMiB(), before);
+    itdb_free(db);
+    return 0;
+}
 
-    QElapsedTimer clock;
-    clock.start();
-    model->onDeviceItemSelected(all->index());
-    table->viewport()->repaint();
-    times->openMs = clock.nsecsElapsed() / 1e6;
+int layerChild(const QString& folder)
+{
+    LayerOpen open(folder);
+    LayerOpen::Times times;
+    QString error;
+    if (!open.run(120000, &times, &error)) {
+        std::fprintf(stderr, "layer open failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("RESULT %f\n", times.totalMs);
+    return 0;
+}
+
+// The clock runs from the device's arrival on the layer's thread until the
+// tree and the All list of the main window's track view have been painted.
+int readyChild(const QString& folder, int tracks, const QString& settingsFile)
+{
+    BenchWindow window(folder, settingsFile);
+    const double beforeMiB = residentBytes() / 1048576.0;
+    double readyMs = 0;
+    QString error;
+    if (!window.open(120000, &readyMs, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const double peak = peakMiB();
+    trackmetatableview* table = window.table();
     const int rows = table->model()->rowCount();
+    if (rows != tracks) {
+        std::fprintf(stderr, "the shown table holds %d rows, not %d\n", rows, tracks);
+        return 1;
+    }
+    QVector<double> sorts;
     for (int column : SortedColumns) {
-        clock.restart();
+        QElapsedTimer clock;
+        clock.start();
         table->sortByColumn(column);
         table->viewport()->repaint();
-        times->sortMs.append(clock.nsecsElapsed() / 1e6);
+        sorts.append(clock.nsecsElapsed() / 1e6);
     }
-    delete view;
-    DeviceModel::release();
-    if (rows != tracks) {
-        *error = QStringLiteral("the table holds %1 rows, not %2").arg(rows).arg(tracks);
+    std::printf("RESULT %f %f %f", readyMs, peak, beforeMiB);
+    for (double ms : sorts)
+        std::printf(" %f", ms);
+    std::printf("\n");
+    std::fflush(stdout);
+    // The process ends here: its teardown is no part of any figure.
+    std::_Exit(0);
+}
+
+bool runChild(const QStringList& arguments, const QString& cacheFolder, QList<double>* fields)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheFolder);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr, "the run %s failed\n", qPrintable(arguments.join(QLatin1Char(' '))));
         return false;
     }
-    return true;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("RESULT "))
+            continue;
+        fields->clear();
+        for (const QByteArray& value : line.mid(7).split(' '))
+            *fields << value.toDouble();
+        return true;
+    }
+    std::fprintf(stderr, "the run %s printed no result\n", qPrintable(arguments.join(QLatin1Char(' '))));
+    return false;
 }
 
 }  // namespace
@@ -149,15 +152,20 @@ int main(int argc, char** argv)
     QCommandLineOption runsOption("runs", "timed runs", "N", "5");
     QCommandLineOption folderOption("folder", "device folder (kept between runs)", "DIR",
                                     QDir::temp().filePath("harborline-bench-ready"));
-    parser.addOptions({tracksOption, runsOption, folderOption});
+    QCommandLineOption childOption("child", "one measurement in this process (parse, layer, ready)", "KIND");
+    QCommandLineOption settingsOption("settings", "settings file of a ready run", "FILE");
+    parser.addOptions({tracksOption, runsOption, folderOption, childOption, settingsOption});
     parser.process(app);
     const int tracks = parser.value(tracksOption).toInt();
     const int runs = std::max(1, parser.value(runsOption).toInt());
 
-    // The full variant: every category and list kind is built into the tree.
-    isContainCategories = isContainAllmedia = isContainMusic = isContainMovies = true;
-    isContainTVShows = isContainPodcats = isContainiTunesU = isContainRingtones = isContainBooks = true;
-    isContainSmartPlaylist = isContainCustomPlaylist = isContainVoiceMenos = isContainCameraShot = true;
+    const QString child = parser.value(childOption);
+    if (child == QLatin1String("parse"))
+        return parseChild(parser.value(folderOption));
+    if (child == QLatin1String("layer"))
+        return layerChild(parser.value(folderOption));
+    if (child == QLatin1String("ready"))
+        return readyChild(parser.value(folderOption), tracks, parser.value(settingsOption));
 
     BenchDevice device(parser.value(folderOption), tracks, 20);
     QString error;
@@ -165,43 +173,58 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot prepare the device: %s\n", qPrintable(error));
         return 1;
     }
+    QTemporaryDir scratch;
+    const QString cache = scratch.filePath(QStringLiteral("cache"));
+    const QString settings = scratch.filePath(QStringLiteral("settings.ini"));
+    const QStringList folderArgs {QStringLiteral("--folder"), device.folder(), QStringLiteral("--tracks"),
+                                  QString::number(tracks)};
+    const QStringList layerArgs = QStringList {QStringLiteral("--child"), QStringLiteral("layer")} + folderArgs;
+    const QStringList parseArgs = QStringList {QStringLiteral("--child"), QStringLiteral("parse")} + folderArgs;
+    const QStringList readyArgs =
+        QStringList {QStringLiteral("--child"), QStringLiteral("ready"), QStringLiteral("--settings"), settings}
+        + folderArgs;
 
-    QVector<double> layer, controller;
-    for (int i = 0; i < runs; ++i) {
-        LayerOpen open(device.folder());
-        LayerOpen::Times times;
-        if (!open.run(120000, &times, &error)) {
-            std::fprintf(stderr, "layer open failed: %s\n", qPrintable(error));
-            return 1;
-        }
-        layer.append(times.totalMs);
-        double ms = 0;
-        if (!controllerOnce(device.folder(), tracks, &ms, &error)) {
-            std::fprintf(stderr, "controller run failed: %s\n", qPrintable(error));
-            return 1;
-        }
-        controller.append(ms);
-    }
-    QVector<double> open;
+    // One open leaves the layer's record of the database, so every timed run
+    // is a repeat open on both sides.
+    QList<double> fields;
+    if (!runChild(layerArgs, cache, &fields))
+        return 1;
+
+    QVector<double> layer, ready, ratio, parsePeak, readyPeak, readyBefore, parseBefore, memoryRatio;
     QVector<QVector<double>> sorts(int(std::size(SortedColumns)));
     for (int i = 0; i < runs; ++i) {
-        TableTimes times;
-        if (!tableOnce(device.folder(), tracks, &times, &error)) {
-            std::fprintf(stderr, "table run failed: %s\n", qPrintable(error));
+        if (!runChild(layerArgs, cache, &fields))
             return 1;
-        }
-        open.append(times.openMs);
-        for (int c = 0; c < times.sortMs.size(); ++c)
-            sorts[c].append(times.sortMs.at(c));
+        const double layerMs = fields.at(0);
+        if (!runChild(parseArgs, cache, &fields))
+            return 1;
+        parsePeak << fields.at(1);
+        parseBefore << fields.at(2);
+        if (!runChild(readyArgs, cache, &fields))
+            return 1;
+        layer << layerMs;
+        ready << fields.at(0);
+        readyPeak << fields.at(1);
+        readyBefore << fields.at(2);
+        for (int c = 0; c < sorts.size(); ++c)
+            sorts[c] << fields.at(3 + c);
+        ratio << fields.at(0) / layerMs;
+        memoryRatio << readyPeak.last() / parsePeak.last();
     }
-    const double layerMs = median(layer);
-    const double controllerMs = median(controller);
-    std::printf("device %s: %d tracks; medians over %d runs\n", qPrintable(device.folder()), tracks, runs);
-    std::printf("  layer open, lists, items          %9.1f ms\n", layerMs);
-    std::printf("  ready event to tree and All list  %9.1f ms\n", controllerMs);
-    std::printf("  ratio %.2f  (target < 2)\n", controllerMs / layerMs);
-    std::printf("  track table: All list shown        %9.1f ms\n", median(open));
+    std::printf("device %s: %d tracks; medians over %d runs, each side in a fresh process\n",
+                qPrintable(device.folder()), tracks, runs);
+    std::printf("  layer open, lists, items                      %9.1f ms\n", median(layer));
+    std::printf("  ready event to tree and All list painted      %9.1f ms\n", median(ready));
+    std::printf("  ratio run by run: median %.2f, worst %.2f  (goal <= 1.5)\n", median(ratio),
+                *std::max_element(ratio.begin(), ratio.end()));
+    std::printf("  peak memory: main window with the device      %9.1f MiB (%.1f before the device)\n",
+                median(readyPeak), median(readyBefore));
+    std::printf("  peak memory: itdb_parse alone                 %9.1f MiB (%.1f before the parse)\n",
+                median(parsePeak), median(parseBefore));
+    std::printf("  ratio run by run: median %.2f  (goal <= 1.5); growth per track %.2f KB against %.2f KB\n",
+                median(memoryRatio), (median(readyPeak) - median(readyBefore)) * 1048.576 / tracks,
+                (median(parsePeak) - median(parseBefore)) * 1048.576 / tracks);
     for (int c = 0; c < sorts.size(); ++c)
-        std::printf("  track table: sort by %-13s %9.1f ms\n", SortedNames[c], median(sorts.at(c)));
+        std::printf("  track table: sort by %-13s             %9.1f ms\n", SortedNames[c], median(sorts.at(c)));
     return 0;
 }

@@ -1,22 +1,30 @@
-// Search and load over a large track list. Run by hand:
-//   bench_track_search [--tracks N] [--runs N]
-// Prints the median and worst time of loading the list into the track model
-// and of one search keystroke (the search, then the browser lists reset to
-// "All" in turn as the content view does), with a table view attached: narrowing,
-// widening and back to all rows, unsorted and sorted by title and by size.
+// Search keystrokes in the main window's track view on the All list of a large
+// virtual device. Run by hand:
+//   bench_track_search [--tracks N] [--runs N] [--folder DIR]
+// A keystroke is the track view's search (which filters, refills the browser
+// panes, resets them to "All" and updates the check counts) until the window
+// has painted. Prints the median and worst keystroke of typing words one
+// letter at a time and deleting them again, unsorted and sorted by title and
+// by size, and apart from those the keystrokes that type the first letter
+// into a cleared box or clear it.
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QTableView>
+#include <QTemporaryDir>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "benchplaylist.h"
-#include "browserresets.h"
-#include "tracks/model/mediatrackfilteritemmodel.h"
+#include "benchdevice.h"
+#include "benchwindow.h"
+
 #include "tracks/model/mediatrackmodel.h"
+#include "tracks/trackmetatableview.h"
+#include "tracks/trackview.h"
 
 namespace {
 
@@ -37,101 +45,110 @@ Figures figures(QList<double> times)
     return f;
 }
 
-double elapsedMs(const QElapsedTimer& timer)
+// CPU time of the calling thread: on a busy machine it shows the work of a
+// keystroke apart from the waits for a core.
+double threadCpuMs()
 {
-    return double(timer.nsecsElapsed()) / 1e6;
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({"tracks", "Tracks in the list.", "N", "20000"});
-    parser.addOption({"runs", "Repetitions of each measurement.", "N", "7"});
+    parser.addOption({"tracks", "Tracks on the device.", "N", "20000"});
+    parser.addOption({"runs", "Repetitions of each word.", "N", "5"});
+    parser.addOption({"folder", "Device folder (kept between runs).", "DIR",
+                      QDir::temp().filePath(QStringLiteral("harborline-bench-search"))});
     parser.process(app);
     const int trackCount = qMax(1, parser.value("tracks").toInt());
     const int runs = qMax(1, parser.value("runs").toInt());
 
-    BenchPlaylist playlist(trackCount);
-    MediaTrackModel model;
-    model.setupHeader();
-    followBrowserResets(model);
-    QTableView view;
-    view.setModel(model.viewModel());
-    QObject::connect(view.selectionModel(), &QItemSelectionModel::selectionChanged, &model,
-                     &AbstractTrackModel::onSelectionChanged);
-    view.resize(1000, 700);
-    view.show();
-
-    QList<double> loads;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        model.loadTracks(&playlist);
-        loads << elapsedMs(timer);
+    BenchDevice device(parser.value("folder"), trackCount, 20);
+    QString error;
+    if (!device.prepare(&error)) {
+        std::fprintf(stderr, "cannot prepare the device: %s\n", qPrintable(error));
+        return 1;
     }
+    QTemporaryDir scratch;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("cache"))));
+    BenchWindow window(device.folder(), scratch.filePath(QStringLiteral("settings.ini")));
+    double readyMs = 0;
+    if (!window.open(120000, &readyMs, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    TrackView* view = window.trackView();
+    trackmetatableview* table = window.table();
 
-    // Typing "night" one letter at a time, then deleting it again: each step
-    // is one keystroke of the search box. Narrowing steps add a letter,
-    // widening steps remove one; the last step empties the box and brings
-    // back every row.
-    const QString word = QStringLiteral("night");
+    // An artist of one track in eight, a letter of nearly every track, a
+    // digit of titles and albums.
+    const QStringList words {QStringLiteral("tide"), QStringLiteral("e"), QStringLiteral("7"), QStringLiteral("q")};
     struct Pass
     {
         const char* name;
         int column;
-        QList<double> narrowing;
-        QList<double> widening;
-        QList<double> allRows;
+        QList<double> typing;
+        QList<double> firstLetter;
+        QList<double> clearing;
     };
     Pass passes[] = {{"unsorted", -1, {}, {}, {}},
                      {"sorted by title", MediaTrackModel::TitleColumn, {}, {}, {}},
                      {"sorted by size", MediaTrackModel::SizeColumn, {}, {}, {}}};
-    int shownAtFullWord = 0;
+    QList<double> every;
+    QList<double> everyCpu;
     for (Pass& pass : passes) {
         if (pass.column >= 0)
-            view.sortByColumn(pass.column, Qt::AscendingOrder);
-        app.processEvents();
+            table->sortByColumn(pass.column);
+        window.paint();
         for (int run = 0; run < runs; ++run) {
-            for (int length = 1; length <= word.size() * 2; ++length) {
-                const int typed = length <= word.size() ? length : word.size() * 2 - length;
-                QElapsedTimer timer;
-                timer.start();
-                model.onSearchValueChanged(FilterAny, word.left(typed));
-                app.processEvents();
-                const double ms = elapsedMs(timer);
-                if (typed == 0)
-                    pass.allRows << ms;
-                else if (length <= word.size())
-                    pass.narrowing << ms;
-                else
-                    pass.widening << ms;
-                if (typed == word.size())
-                    shownAtFullWord = model.rowCount();
+            for (const QString& word : words) {
+                for (int step = 1; step <= word.size() * 2; ++step) {
+                    const int typed = step <= word.size() ? step : word.size() * 2 - step;
+                    QElapsedTimer timer;
+                    timer.start();
+                    const double cpuStart = threadCpuMs();
+                    view->searchTracks(word.left(typed), 1);
+                    window.paint();
+                    const double ms = timer.nsecsElapsed() / 1e6;
+                    every << ms;
+                    everyCpu << threadCpuMs() - cpuStart;
+                    if (typed == 0)
+                        pass.clearing << ms;
+                    else if (typed == 1 && step == 1)
+                        pass.firstLetter << ms;
+                    else
+                        pass.typing << ms;
+                }
             }
         }
     }
 
-    const Figures load = figures(loads);
-    std::printf("tracks                                  %d\n", trackCount);
-    std::printf("rows shown for \"%s\"                    %d\n", qPrintable(word), shownAtFullWord);
-    std::printf("load (loadTracks)                       median %8.2f ms   worst %8.2f ms\n", load.median, load.worst);
+    std::printf("device %s: %d tracks, All list shown in %.1f ms\n", qPrintable(device.folder()), trackCount, readyMs);
     for (const Pass& pass : passes) {
-        const Figures narrowing = figures(pass.narrowing);
-        const Figures widening = figures(pass.widening);
-        const Figures allRows = figures(pass.allRows);
-        const Figures every = figures(pass.narrowing + pass.widening + pass.allRows);
-        std::printf("keystroke, %-16s narrowing     median %8.2f ms   worst %8.2f ms\n", pass.name, narrowing.median,
-                    narrowing.worst);
-        std::printf("keystroke, %-16s widening      median %8.2f ms   worst %8.2f ms\n", pass.name, widening.median,
-                    widening.worst);
-        std::printf("keystroke, %-16s to all rows   median %8.2f ms   worst %8.2f ms\n", pass.name, allRows.median,
-                    allRows.worst);
-        std::printf("keystroke, %-16s every one     median %8.2f ms   worst %8.2f ms\n", pass.name, every.median,
-                    every.worst);
+        const Figures typing = figures(pass.typing);
+        const Figures first = figures(pass.firstLetter);
+        const Figures clearing = figures(pass.clearing);
+        std::printf("keystroke, %-16s typing, deleting median %8.2f ms   worst %8.2f ms\n", pass.name, typing.median,
+                    typing.worst);
+        std::printf("keystroke, %-16s first letter     median %8.2f ms   worst %8.2f ms\n", pass.name, first.median,
+                    first.worst);
+        std::printf("keystroke, %-16s box cleared      median %8.2f ms   worst %8.2f ms\n", pass.name, clearing.median,
+                    clearing.worst);
     }
-    return 0;
+    const Figures all = figures(every);
+    const Figures allCpu = figures(everyCpu);
+    std::printf("keystroke, every one                          median %8.2f ms   worst %8.2f ms  (goal: worst < 16)\n",
+                all.median, all.worst);
+    std::printf("keystroke, every one, GUI thread CPU time     median %8.2f ms   worst %8.2f ms\n", allCpu.median,
+                allCpu.worst);
+    std::fflush(stdout);
+    // Teardown is no part of any figure.
+    std::_Exit(0);
 }

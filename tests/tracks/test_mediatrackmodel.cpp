@@ -1,5 +1,5 @@
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 
@@ -68,6 +68,25 @@ int rowOfTitle(const MediaTrackModel& model, const QString& title)
     return int(titles(model).indexOf(title));
 }
 
+// The library loaded into a model, and the row of one title as the view shows it.
+struct LoadedRow
+{
+    explicit LoadedRow(const QString& title)
+        : playlist(nullptr, library())
+    {
+        model.loadTracks(&playlist);
+        view = model.viewModel();
+        row = rowOfTitle(model, title);
+        track = static_cast<DataTrack*>(model.trackAt(row));
+    }
+
+    DataPlaylist playlist;
+    MediaTrackModel model;
+    QAbstractItemModel* view = nullptr;
+    int row = -1;
+    DataTrack* track = nullptr;
+};
+
 }  // namespace
 
 class TestMediaTrackModel : public QObject
@@ -96,6 +115,8 @@ private slots:
     void titleEdits();
     void refreshTrackRow();
     void foreignIndexes();
+    void modelsStayConsistentThroughEveryChange();
+    void cellItemsAndStoredValuesFollowTheRows();
 };
 
 void TestMediaTrackModel::textsOfSizeAndDuration_data()
@@ -439,7 +460,7 @@ void TestMediaTrackModel::checkCommandsKeepHiddenRows()
     QSignalSpy changed(&model, &MediaTrackModel::modelChanged);
     QSignalSpy tracks(&model, &MediaTrackModel::trackChanged);
     bool updatingSeen = false;
-    connect(model.itemModel(), &QStandardItemModel::itemChanged, this, [&] { updatingSeen = model.isUpdating(); });
+    connect(model.itemModel(), &QAbstractItemModel::dataChanged, this, [&] { updatingSeen = model.isUpdating(); });
     model.uncheckAll();
     QCOMPARE(changed.count(), 1);
     QCOMPARE(tracks.count(), 0);
@@ -627,13 +648,12 @@ void TestMediaTrackModel::currentIndexSeenByReceiver()
 
 void TestMediaTrackModel::titleEdits()
 {
-    DataPlaylist playlist(nullptr, library());
-    MediaTrackModel model;
-    model.loadTracks(&playlist);
-    QAbstractItemModel* view = model.viewModel();
-    const int row = rowOfTitle(model, "Red Sky");
-    auto* track = static_cast<DataTrack*>(model.trackAt(row));
-    QSignalSpy items(model.itemModel(), &QStandardItemModel::itemChanged);
+    LoadedRow loaded("Red Sky");
+    MediaTrackModel& model = loaded.model;
+    QAbstractItemModel* view = loaded.view;
+    const int row = loaded.row;
+    DataTrack* track = loaded.track;
+    QSignalSpy items(model.itemModel(), &QAbstractItemModel::dataChanged);
     QSignalSpy tracks(&model, &MediaTrackModel::trackChanged);
 
     track->refuseRename = true;
@@ -708,6 +728,81 @@ void TestMediaTrackModel::foreignIndexes()
     model.clear();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.lastPlaylist(), &playlist);
+}
+
+void TestMediaTrackModel::modelsStayConsistentThroughEveryChange()
+{
+    DataPlaylist playlist(nullptr, library());
+    DataPlaylist other(nullptr, {fields("Solo", "Dee", "One", "Pop", MiB, 1000)});
+    MediaTrackModel model;
+    followBrowserResets(model);
+    QAbstractItemModelTester rows(model.itemModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester shown(model.viewModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTableView view;
+    view.setModel(model.viewModel());
+    view.sortByColumn(MediaTrackModel::TitleColumn, Qt::AscendingOrder);
+
+    model.loadTracks(&playlist);
+    QCOMPARE(model.itemModel()->rowCount(), 6);
+    QCOMPARE(model.itemModel()->columnCount(), int(MediaTrackModel::ColumnCount));
+    model.onSearchValueChanged(FilterAny, "r");
+    model.onGenreItemSelected(listRow(model.genreListModel(), "Rock"), QModelIndex());
+    model.checkAll();
+    model.uncheckAll();
+    model.viewModel()->setData(model.viewModel()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    model.viewModel()->setData(model.viewModel()->index(0, MediaTrackModel::TitleColumn), "Renamed", Qt::EditRole);
+    model.refreshTrackRow(model.viewModel()->index(0, 0));
+    model.onSearchValueChanged(FilterAny, "");
+    model.loadTracks(&other);
+    QCOMPARE(titles(model), QStringList({"Solo"}));
+    model.loadTracks(&playlist);
+    model.clear();
+    QCOMPARE(model.itemModel()->rowCount(), 0);
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestMediaTrackModel::cellItemsAndStoredValuesFollowTheRows()
+{
+    LoadedRow loaded("Red Sky");
+    MediaTrackModel& model = loaded.model;
+    QAbstractItemModel* view = loaded.view;
+    const int row = loaded.row;
+    QSignalSpy tracks(&model, &MediaTrackModel::trackChanged);
+
+    // An item of a cell reads and writes the cell itself.
+    AbstractTrackItem* check = model.itemAt(row);
+    QVERIFY(check->isCheckable());
+    QVERIFY(!(check->flags() & Qt::ItemIsEditable));
+    QCOMPARE(check->checkState(), Qt::Checked);
+    check->setCheckState(Qt::Unchecked);
+    QCOMPARE(view->index(row, 0).data(Qt::CheckStateRole).toInt(), 0);
+    QCOMPARE(loaded.track->checkState(), 0);
+    QCOMPARE(tracks.count(), 1);
+    view->setData(view->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+    QCOMPARE(check->checkState(), Qt::Checked);
+    AbstractTrackItem* title = model.itemFromIndex(view->index(row, MediaTrackModel::TitleColumn));
+    QCOMPARE(title->text(), QString("Red Sky"));
+    QVERIFY(title->isEditable());
+
+    // A stored text stays until the tags are read again; the sort key is the track's.
+    view->setData(view->index(row, MediaTrackModel::ArtistColumn), "Someone", Qt::EditRole);
+    QCOMPARE(view->index(row, MediaTrackModel::ArtistColumn).data().toString(), QString("Someone"));
+    QCOMPARE(view->index(row, MediaTrackModel::ArtistColumn).data(SortKeyRole).toString(), QString("Ann"));
+    model.refreshTrackRow(view->index(row, 0));
+    QCOMPARE(view->index(row, MediaTrackModel::ArtistColumn).data().toString(), QString("Ann"));
+
+    // Setting a cell to what it holds changes nothing.
+    tracks.clear();
+    QSignalSpy cells(model.itemModel(), &QAbstractItemModel::dataChanged);
+    view->setData(view->index(row, MediaTrackModel::GenreColumn), "Rock", Qt::EditRole);
+    QCOMPARE(cells.count(), 0);
+    QCOMPARE(tracks.count(), 0);
+
+    // A reload makes new rows: stored values are gone.
+    view->setData(view->index(row, MediaTrackModel::AlbumColumn), "Elsewhere", Qt::EditRole);
+    model.loadTracks(&loaded.playlist);
+    QCOMPARE(view->index(rowOfTitle(model, "Red Sky"), MediaTrackModel::AlbumColumn).data().toString(),
+             QString("Skies"));
 }
 
 QTEST_MAIN(TestMediaTrackModel)

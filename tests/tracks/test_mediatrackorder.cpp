@@ -1,6 +1,5 @@
 #include <QLocale>
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QTime>
@@ -16,6 +15,7 @@
 #include "tracks/model/mediatrackfiltermodel.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/model/mediatracksearchmodel.h"
+#include "tracks/model/mediatracktablemodel.h"
 #include "tracks/model/trackitemroles.h"
 
 namespace {
@@ -252,7 +252,8 @@ void TestMediaTrackOrder::sortFollowsEditsAndSearch()
     QVERIFY(sameAsReference());
 
     // A sort key changed in place.
-    QStandardItemModel* items = model.itemModel();
+    auto* items = qobject_cast<MediaTrackTableModel*>(model.itemModel());
+    QVERIFY(items);
     items->setData(items->index(0, MediaTrackModel::TitleColumn), "zzz", SortKeyRole);
     QVERIFY(sameAsReference());
     QCOMPARE(rows->index(rows->rowCount() - 1, MediaTrackModel::TitleColumn).data().toString(), QString("apple"));
@@ -261,12 +262,7 @@ void TestMediaTrackOrder::sortFollowsEditsAndSearch()
     items->removeRow(3);
     QVERIFY(sameAsReference());
     DataTrack extra(&playlist, 99, fields("Mango", "Max", "Fruit", "Pop", 1, 1000));
-    QList<QStandardItem*> extraRow;
-    for (int c = 0; c < MediaTrackModel::ColumnCount; ++c)
-        extraRow << new QStandardItem(c == MediaTrackModel::TitleColumn ? "Mango" : QString());
-    extraRow.at(MediaTrackModel::TitleColumn)->setData("Mango", SortKeyRole);
-    extraRow.at(MediaTrackModel::CheckColumn)->setData(AbstractTrack::toObjectValue(&extra), ObjectRole);
-    items->appendRow(extraRow);
+    items->appendRow(MediaTrackTableModel::rowOf(&extra, 2));
     QVERIFY(sameAsReference());
 
     // Searching and browsing under the sort, then another column and a reload.

@@ -3,7 +3,7 @@
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
 #include <QSet>
-#include <QStandardItemModel>
+#include <QStandardItem>
 
 #include "core/abstracttrack.h"
 #include "tracks/model/abstracttrackitem.h"
@@ -11,11 +11,9 @@
 
 AbstractTrackModel::AbstractTrackModel(QObject* parent)
     : QObject(parent)
-    , m_itemModel(new QStandardItemModel(this))
+    , m_itemModel(nullptr)
     , m_updating(false)
 {
-    connect(m_itemModel, &QStandardItemModel::itemChanged, this, &AbstractTrackModel::onItemChanged);
-    followViewModel(m_itemModel);
 }
 
 AbstractTrackModel::~AbstractTrackModel() = default;
@@ -27,7 +25,7 @@ QAbstractItemModel* AbstractTrackModel::viewModel() const
 
 int AbstractTrackModel::rowCount() const
 {
-    return m_itemModel->rowCount();
+    return m_itemModel ? m_itemModel->rowCount() : 0;
 }
 
 AbstractTrack* AbstractTrackModel::trackAt(const QModelIndex& index) const
@@ -63,9 +61,15 @@ AbstractTrackItem* AbstractTrackModel::itemAt(int row) const
     return itemFromIndex(viewModel()->index(row, 0));
 }
 
-QStandardItemModel* AbstractTrackModel::itemModel() const
+QAbstractItemModel* AbstractTrackModel::itemModel() const
 {
     return m_itemModel;
+}
+
+void AbstractTrackModel::setItemModel(QAbstractItemModel* model)
+{
+    m_itemModel = model;
+    followViewModel(model);
 }
 
 void AbstractTrackModel::playNext()
@@ -194,6 +198,12 @@ void AbstractTrackModel::onItemChanged(QStandardItem* item)
         emit trackChanged(trackItem->track());
 }
 
+void AbstractTrackModel::onTrackEdited(AbstractTrack* track)
+{
+    if (!m_updating)
+        emit trackChanged(track);
+}
+
 void AbstractTrackModel::onCurrentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     Q_UNUSED(previous);
@@ -261,14 +271,25 @@ void AbstractTrackModel::onViewRowsReplaced()
         emit trackSelectionChanged();
 }
 
-void AbstractTrackModel::setAllCheckState(int state)
+void AbstractTrackModel::applyCheckState(const QModelIndexList& indexes, int state)
 {
-    m_updating = true;
-    for (int row = 0; row < viewModel()->rowCount(); ++row) {
-        AbstractTrackItem* item = itemAt(row);
+    for (const QModelIndex& index : indexes) {
+        AbstractTrackItem* item = itemFromIndex(index);
         if (item && item->isCheckable())
             item->setCheckState(Qt::CheckState(state));
     }
+}
+
+void AbstractTrackModel::setAllCheckState(int state)
+{
+    m_updating = true;
+    QAbstractItemModel* model = viewModel();
+    QModelIndexList indexes;
+    const int rows = model ? model->rowCount() : 0;
+    indexes.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        indexes.append(model->index(row, 0));
+    applyCheckState(indexes, state);
     m_updating = false;
     emit modelChanged();
 }
@@ -276,11 +297,7 @@ void AbstractTrackModel::setAllCheckState(int state)
 void AbstractTrackModel::setSelectedCheckState(const QList<QModelIndex>& indexes, int state)
 {
     m_updating = true;
-    for (const QModelIndex& index : indexes) {
-        AbstractTrackItem* item = itemFromIndex(index);
-        if (item && item->isCheckable())
-            item->setCheckState(Qt::CheckState(state));
-    }
+    applyCheckState(indexes, state);
     m_updating = false;
     emit modelChanged();
 }

@@ -8,7 +8,6 @@
 
 class QAbstractItemModel;
 class QStandardItem;
-class QStandardItemModel;
 class AbstractPlaylist;
 class AbstractTrack;
 class AbstractTrackItem;
@@ -40,7 +39,8 @@ public:
     virtual AbstractTrackItem* itemFromIndex(const QModelIndex& index) const = 0;
     virtual AbstractTrackItem* itemAt(int row) const;
 
-    QStandardItemModel* itemModel() const;
+    // The rows under every proxy: one per track, in load order.
+    QAbstractItemModel* itemModel() const;
 
     void playNext();
     void playPrevious();
@@ -90,6 +90,12 @@ public slots:
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
 protected:
+    // Set once by the subclass's constructor; the base shows it unless viewModel() is overridden.
+    void setItemModel(QAbstractItemModel* model);
+    // Reports an edit of a track's row unless a bulk check command runs.
+    void onTrackEdited(AbstractTrack* track);
+    // Sets the check state of the checkable rows behind indexes of viewModel(), their tracks following.
+    virtual void applyCheckState(const QModelIndexList& indexes, int state);
     void setAllCheckState(int state);
     void setSelectedCheckState(const QList<QModelIndex>& indexes, int state);
     // The model views show; rows it drops or reorders leave the kept
@@ -102,7 +108,7 @@ private:
     void onViewRowsReplaced();
     bool rebuildSelectedRows();
 
-    QStandardItemModel* m_itemModel;
+    QAbstractItemModel* m_itemModel;
     QItemSelection m_selection;
     QModelIndexList m_selectedRows;
     QPersistentModelIndex m_currentIndex;

@@ -25,7 +25,13 @@ int MediaTrackFilterItemModel::valueCount() const
 
 void MediaTrackFilterItemModel::setValues(const QStringList& values)
 {
-    clear();
+    // The column stays: removing and adding it again would make every view
+    // of the list lay out its header anew on each refill.
+    const bool keepColumn = columnCount() == 1;
+    if (keepColumn)
+        removeRows(0, rowCount());
+    else
+        clear();
     m_blankRows.clear();
 
     // The rows go in already in the order sort(0) gives them (the item's
@@ -69,7 +75,10 @@ void MediaTrackFilterItemModel::setValues(const QStringList& values)
         rows.append(item);
     }
     // One insertion for the whole list rather than one per row.
-    appendColumn(rows);
+    if (keepColumn)
+        invisibleRootItem()->appendRows(rows);
+    else
+        appendColumn(rows);
     setHorizontalHeaderLabels(QStringList(m_label));
     m_valueCount = int(values.size());
 }

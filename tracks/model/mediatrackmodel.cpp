@@ -1,10 +1,7 @@
 #include "tracks/model/mediatrackmodel.h"
 
-#include <QFileInfo>
 #include <QHash>
-#include <QIcon>
 #include <QSet>
-#include <QStandardItemModel>
 
 #include "core/abstractdevice.h"
 #include "core/abstractplaylist.h"
@@ -16,49 +13,27 @@
 #include "tracks/model/mediatrackrowmap.h"
 #include "tracks/model/mediatracksearchmodel.h"
 #include "tracks/model/mediatracksortranks.h"
+#include "tracks/model/mediatracktablemodel.h"
 #include "tracks/model/trackitemroles.h"
-
-namespace {
-
-constexpr Qt::Alignment NumberAlignment = Qt::AlignRight | Qt::AlignVCenter;
-
-// Icons by file, shared by the rows of one load.
-class IconCache
-{
-public:
-    QIcon icon(const QString& path)
-    {
-        auto found = m_icons.constFind(path);
-        if (found != m_icons.constEnd())
-            return found.value();
-        QIcon icon;
-        if (!path.isEmpty() && QFileInfo::exists(path))
-            icon = QIcon(path);
-        m_icons.insert(path, icon);
-        return icon;
-    }
-
-private:
-    QHash<QString, QIcon> m_icons;
-};
-
-}  // namespace
 
 MediaTrackModel::MediaTrackModel(QObject* parent)
     : AbstractTrackModel(parent)
+    , m_rows(new MediaTrackTableModel(this))
     , m_lastPlaylist(nullptr)
 {
     qRegisterMetaType<FilterAttribute>("FilterAttribute");
+    setItemModel(m_rows);
+    connect(m_rows, &MediaTrackTableModel::trackEdited, this, &MediaTrackModel::onTrackEdited);
 
     // Made before any proxy listens to the rows, and each proxy followed
     // before the next one listens to it, so that ranks and row maps are
     // current whenever a proxy sorts.
-    m_sortRanks = new MediaTrackSortRanks(itemModel(), SortKeyRole, this);
-    m_rowMap = new MediaTrackRowMap(itemModel(), this);
+    m_sortRanks = new MediaTrackSortRanks(m_rows, SortKeyRole, this);
+    m_rowMap = new MediaTrackRowMap(m_rows, this);
 
     m_searchModel = new MediaTrackSearchModel(this);
     m_rowMap->follow(m_searchModel);
-    m_searchModel->setSourceModel(itemModel());
+    m_searchModel->setSourceModel(m_rows);
 
     m_genreFilter = new MediaTrackFilterModel(MediaTrackFilterModel::Genre, this);
     m_rowMap->follow(m_genreFilter);
@@ -79,7 +54,11 @@ MediaTrackModel::MediaTrackModel(QObject* parent)
     m_albumFilter->setFilterRole(FilterKeyRole);
     m_albumFilter->setSortLocaleAware(true);
     m_albumFilter->setSortRole(SortKeyRole);
-    m_albumFilter->setSortRanks(m_sortRanks, m_rowMap);
+    // Views sort the album filter; the search proxy does it for it.
+    m_searchModel->setSortLocaleAware(true);
+    m_searchModel->setSortRole(SortKeyRole);
+    m_searchModel->setSortRanks(m_sortRanks);
+    m_albumFilter->setSorter(m_searchModel);
 
     m_genreList = new MediaTrackFilterItemModel(QStringLiteral("Genres"), this);
     m_artistList = new MediaTrackFilterItemModel(QStringLiteral("Artists"), this);
@@ -102,28 +81,27 @@ void MediaTrackModel::loadTracks(AbstractPlaylist* playlist)
     const QList<AbstractTrack*> tracks = playlist ? playlist->tracks(true) : QList<AbstractTrack*>();
 
     // The rows are rebuilt with the proxies detached: one reset down the
-    // chain instead of one insertion per row through every proxy.
+    // chain, and the search keys handed over rather than read back.
     forgetSelection();
     m_searchModel->setSourceModel(nullptr);
-    QStandardItemModel* items = itemModel();
-    items->removeRows(0, items->rowCount());
     setupHeader();
 
-    IconCache icons;
+    QVector<MediaTrackTableModel::Row> rows;
     QVector<MediaTrackSearchModel::RowKeys> keys;
+    QHash<QString, QString> folds;
+    rows.reserve(tracks.size());
     keys.reserve(tracks.size());
     for (AbstractTrack* track : tracks) {
         if (!track || !track->isMediaTrack())
             continue;
-        keys.append(MediaTrackSearchModel::keysOf(track->title(), track->genre(), track->artist(), track->album()));
         const int state = device ? device->rememberedCheckState(track) : 2;
-        QList<QStandardItem*> row = buildRow(track, state);
-        const QIcon icon = icons.icon(track->typeIcon());
-        if (!icon.isNull())
-            row.at(TypeColumn)->setIcon(icon);
-        items->appendRow(row);
+        track->setCheckState(state);
+        rows.append(MediaTrackTableModel::rowOf(track, state));
+        const MediaTrackTableModel::Row& row = rows.constLast();
+        keys.append(MediaTrackSearchModel::keysOf(row.title, row.genre, row.artist, row.album, &folds));
     }
-    m_searchModel->setSourceModel(items);
+    m_rows->setRows(std::move(rows));
+    m_searchModel->setSourceModel(m_rows);
     m_searchModel->setRowKeys(std::move(keys));
 
     m_searchModel->setSearch(m_searchModel->attribute(), m_searchModel->text());
@@ -133,57 +111,10 @@ void MediaTrackModel::loadTracks(AbstractPlaylist* playlist)
     emit modelSourceChanged();
 }
 
-QList<QStandardItem*> MediaTrackModel::buildRow(AbstractTrack* track, int checkState)
-{
-    QList<QStandardItem*> row;
-    row.reserve(ColumnCount);
-
-    auto* check = new MediaTrackItem(track);
-    check->setFlags((check->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
-    check->setData(AbstractTrack::toObjectValue(track), ObjectRole);
-    check->setCheckState(Qt::CheckState(checkState));
-    row.append(check);
-
-    row.append(new MediaTrackItem(track));
-    row.append(buildTextCell(track, track->title(), false));
-    row.append(buildTextCell(track, track->artist(), true));
-    row.append(buildTextCell(track, track->album(), true));
-    row.append(buildTextCell(track, track->genre(), true));
-
-    auto* size = new MediaTrackItem(track);
-    size->setText(track->sizeText());
-    size->setFlags(size->flags() & ~Qt::ItemIsEditable);
-    size->setTextAlignment(NumberAlignment);
-    size->setData(QVariant::fromValue<qint64>(track->size()), SortKeyRole);
-    row.append(size);
-
-    auto* duration = new MediaTrackItem(track);
-    duration->setText(track->durationText());
-    duration->setFlags(duration->flags() & ~Qt::ItemIsEditable);
-    duration->setTextAlignment(NumberAlignment);
-    duration->setData(QVariant::fromValue<qint64>(track->duration()), SortKeyRole);
-    row.append(duration);
-
-    auto* spare = new MediaTrackItem(track);
-    spare->setFlags(spare->flags() & ~Qt::ItemIsEditable);
-    row.append(spare);
-    return row;
-}
-
-MediaTrackItem* MediaTrackModel::buildTextCell(AbstractTrack* track, const QString& text, bool withFilterKey) const
-{
-    auto* cell = new MediaTrackItem(track);
-    cell->setText(text);
-    cell->setData(text, SortKeyRole);
-    if (withFilterKey)
-        cell->setData(text.trimmed(), FilterKeyRole);
-    return cell;
-}
-
 void MediaTrackModel::setupHeader()
 {
-    itemModel()->setHorizontalHeaderLabels({QString(), tr("Type"), tr("Title"), tr("Artist"), tr("Album"), tr("Genre"),
-                                            tr("Size"), tr("Duration"), QString()});
+    m_rows->setHeaderLabels({QString(), tr("Type"), tr("Title"), tr("Artist"), tr("Album"), tr("Genre"), tr("Size"),
+                             tr("Duration"), QString()});
 }
 
 QAbstractItemModel* MediaTrackModel::viewModel() const
@@ -196,25 +127,59 @@ int MediaTrackModel::rowCount() const
     return m_albumFilter->rowCount();
 }
 
+AbstractTrack* MediaTrackModel::trackAt(int row) const
+{
+    // The sums and counts over the shown rows ask for every row: the row map
+    // leads to its record in one step instead of through four proxies.
+    if (!m_rows->hasStoredValues()) {
+        const QVector<int>* bottomRows = m_rowMap->bottomRows(m_albumFilter);
+        if (bottomRows && bottomRows->size() == m_albumFilter->rowCount())
+            return row >= 0 && row < bottomRows->size() ? m_rows->trackAt(bottomRows->at(row)) : nullptr;
+    }
+    return AbstractTrackModel::trackAt(row);
+}
+
 void MediaTrackModel::clear()
 {
     emit tracksLeaving();
     forgetSelection();
-    itemModel()->removeRows(0, itemModel()->rowCount());
+    m_rows->clear();
+}
+
+int MediaTrackModel::tableRow(const QModelIndex& viewIndex) const
+{
+    // Only indexes of the view's model can be mapped down the chain.
+    if (!viewIndex.isValid() || viewIndex.model() != m_albumFilter)
+        return -1;
+    const QModelIndex artistIndex = m_albumFilter->mapToSource(viewIndex);
+    const QModelIndex genreIndex = m_artistFilter->mapToSource(artistIndex);
+    const QModelIndex searchIndex = m_genreFilter->mapToSource(genreIndex);
+    const QModelIndex rowIndex = m_searchModel->mapToSource(searchIndex);
+    return rowIndex.isValid() ? rowIndex.row() : -1;
 }
 
 AbstractTrackItem* MediaTrackModel::itemFromIndex(const QModelIndex& viewIndex) const
 {
-    // Only indexes of the view's model can be mapped down the chain.
-    if (!viewIndex.isValid() || viewIndex.model() != m_albumFilter)
-        return nullptr;
-    const QModelIndex artistIndex = m_albumFilter->mapToSource(viewIndex);
-    const QModelIndex genreIndex = m_artistFilter->mapToSource(artistIndex);
-    const QModelIndex searchIndex = m_genreFilter->mapToSource(genreIndex);
-    const QModelIndex itemIndex = m_searchModel->mapToSource(searchIndex);
-    if (!itemIndex.isValid())
-        return nullptr;
-    return dynamic_cast<AbstractTrackItem*>(itemModel()->itemFromIndex(itemIndex));
+    const int row = tableRow(viewIndex);
+    return row < 0 ? nullptr : m_rows->itemAt(row, viewIndex.column());
+}
+
+void MediaTrackModel::applyCheckState(const QModelIndexList& indexes, int state)
+{
+    // Straight to the rows: one change notice for the lot instead of one per cell.
+    const QVector<int>* bottomRows = m_rowMap->bottomRows(m_albumFilter);
+    if (bottomRows && bottomRows->size() != m_albumFilter->rowCount())
+        bottomRows = nullptr;
+    QVector<int> rows;
+    rows.reserve(indexes.size());
+    for (const QModelIndex& index : indexes) {
+        if (!index.isValid() || index.model() != m_albumFilter)
+            continue;
+        const int row = bottomRows ? bottomRows->value(index.row(), -1) : tableRow(index);
+        if (row >= 0 && (m_rows->flags(m_rows->index(row, index.column())) & Qt::ItemIsUserCheckable))
+            rows.append(row);
+    }
+    m_rows->setCheckStates(rows, state);
 }
 
 MediaTrackFilterItemModel* MediaTrackModel::genreListModel() const
@@ -259,22 +224,16 @@ AbstractPlaylist* MediaTrackModel::lastPlaylist() const
 
 void MediaTrackModel::refreshTrackRow(const QModelIndex& viewIndex)
 {
-    AbstractTrackItem* item = itemFromIndex(viewIndex);
-    if (!item || !item->track() || !item->track()->isMediaTrack())
+    const int row = tableRow(viewIndex);
+    AbstractTrack* track = m_rows->trackAt(row);
+    if (!track || !track->isMediaTrack())
         return;
-    AbstractTrack* track = item->track();
-    const int row = item->row();
     const QString genre = track->genre();
     const QString album = track->album();
     const QString artist = track->artist();
 
     track->reloadInfo();
-
-    QStandardItemModel* items = itemModel();
-    items->setItem(row, TitleColumn, buildTextCell(track, track->title(), false));
-    items->setItem(row, ArtistColumn, buildTextCell(track, track->artist(), true));
-    items->setItem(row, AlbumColumn, buildTextCell(track, track->album(), true));
-    items->setItem(row, GenreColumn, buildTextCell(track, track->genre(), true));
+    m_rows->reloadTexts(row);
 
     if (track->genre() != genre || track->album() != album || track->artist() != artist)
         onSearchValueChanged(m_searchModel->attribute(), m_searchModel->text());
@@ -303,20 +262,10 @@ bool MediaTrackModel::keptBrowserValues(QAbstractItemModel* source, int column, 
     // The search keeps the texts of every item row, numbered: each row of
     // source is looked up by its item row instead of being read through every
     // proxy and hashed.
-    const QVector<int>* itemRows = source == itemModel() ? nullptr : m_rowMap->bottomRows(source);
+    const QVector<int>* itemRows = source == m_rows ? nullptr : m_rowMap->bottomRows(source);
     if (!itemRows || itemRows->size() != source->rowCount())
         return false;
-    QVector<bool> seen(m_searchModel->shownTextCount(column), false);
-    for (int itemRow : *itemRows) {
-        const int id = m_searchModel->shownTextId(itemRow, column);
-        if (id < 0 || id >= seen.size())
-            return false;
-        if (seen.at(id))
-            continue;
-        seen[id] = true;
-        values.append(m_searchModel->shownTextOf(column, id));
-    }
-    return true;
+    return m_searchModel->appendShownTexts(column, *itemRows, values);
 }
 
 void MediaTrackModel::retranslateBrowserLists()

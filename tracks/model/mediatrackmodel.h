@@ -11,13 +11,14 @@ class QAbstractItemModel;
 class AbstractPlaylist;
 class MediaTrackFilterItemModel;
 class MediaTrackFilterModel;
-class MediaTrackItem;
 class MediaTrackSearchModel;
 class MediaTrackRowMap;
 class MediaTrackSortRanks;
+class MediaTrackTableModel;
 
-// The track list of every media node and of My Cache: nine columns per track,
-// then search -> genre -> artist -> album proxies; views show the album proxy.
+// The track list of every media node and of My Cache: nine columns per track
+// in one table of track records, then search -> genre -> artist -> album
+// proxies; views show the album proxy.
 class MediaTrackModel : public AbstractTrackModel
 {
     Q_OBJECT
@@ -43,6 +44,8 @@ public:
     void setupHeader() override;
     QAbstractItemModel* viewModel() const override;
     int rowCount() const override;
+    AbstractTrack* trackAt(int row) const override;
+    using AbstractTrackModel::trackAt;
     void clear() override;
     AbstractTrackItem* itemFromIndex(const QModelIndex& viewIndex) const override;
 
@@ -74,13 +77,17 @@ public slots:
     void onArtistItemSelected(const QModelIndex& current, const QModelIndex& previous);
     void onAlbumItemSelected(const QModelIndex& current, const QModelIndex& previous);
 
+protected:
+    void applyCheckState(const QModelIndexList& indexes, int state) override;
+
 private:
+    // The row of the table behind an index of viewModel(), or -1.
+    int tableRow(const QModelIndex& viewIndex) const;
     void applyBrowserSelection(MediaTrackFilterItemModel* list, const QModelIndex& index,
                                MediaTrackFilterModel* filter);
-    QList<QStandardItem*> buildRow(AbstractTrack* track, int checkState);
-    MediaTrackItem* buildTextCell(AbstractTrack* track, const QString& text, bool withFilterKey) const;
     bool keptBrowserValues(QAbstractItemModel* source, int column, QStringList& values) const;
 
+    MediaTrackTableModel* m_rows;
     MediaTrackSortRanks* m_sortRanks;
     MediaTrackRowMap* m_rowMap;
     MediaTrackSearchModel* m_searchModel;

@@ -1,5 +1,7 @@
 #include "tracks/model/mediatracksearchmodel.h"
 
+#include "tracks/model/mediatracksortranks.h"
+
 namespace {
 
 // Columns of the media rows the search reads, in the order of RowKeys.
@@ -16,7 +18,14 @@ MediaTrackSearchModel::MediaTrackSearchModel(QObject* parent)
     , m_attribute(FilterAny)
     , m_keysValid(false)
     , m_narrowed(false)
+    , m_sortRanks(nullptr)
+    , m_ranksApply(false)
+    , m_ranks(nullptr)
+    , m_ranksColumn(-1)
+    , m_ranksGeneration(0)
 {
+    connect(this, &QSortFilterProxyModel::sortRoleChanged, this, &MediaTrackSearchModel::updateRankUse);
+    connect(this, &QSortFilterProxyModel::sortLocaleAwareChanged, this, &MediaTrackSearchModel::updateRankUse);
 }
 
 FilterAttribute MediaTrackSearchModel::attribute() const
@@ -73,13 +82,22 @@ void MediaTrackSearchModel::setSourceModel(QAbstractItemModel* sourceModel)
 }
 
 MediaTrackSearchModel::RowKeys MediaTrackSearchModel::keysOf(const QString& title, const QString& genre,
-                                                             const QString& artist, const QString& album)
+                                                             const QString& artist, const QString& album,
+                                                             QHash<QString, QString>* folds)
 {
+    auto fold = [folds](const QString& text) {
+        if (!folds)
+            return text.toCaseFolded();
+        auto found = folds->constFind(text);
+        if (found == folds->constEnd())
+            found = folds->insert(text, text.toCaseFolded());
+        return found.value();
+    };
     RowKeys keys;
     keys.field[TitleKey] = title.toCaseFolded();
-    keys.field[GenreKey] = genre.toCaseFolded();
-    keys.field[ArtistKey] = artist.toCaseFolded();
-    keys.field[AlbumKey] = album.toCaseFolded();
+    keys.field[GenreKey] = fold(genre);
+    keys.field[ArtistKey] = fold(artist);
+    keys.field[AlbumKey] = fold(album);
     keys.shown[TitleKey] = title.trimmed();
     keys.shown[GenreKey] = genre.trimmed();
     keys.shown[ArtistKey] = artist.trimmed();
@@ -180,34 +198,29 @@ int keyOfColumn(int sourceColumn)
 
 }  // namespace
 
-int MediaTrackSearchModel::shownTextId(int sourceRow, int sourceColumn) const
+bool MediaTrackSearchModel::appendShownTexts(int sourceColumn, const QVector<int>& sourceRows,
+                                             QStringList& values) const
 {
     const int key = keyOfColumn(sourceColumn);
     if (key < 0)
-        return -1;
+        return false;
     if (!m_keysValid)
         buildKeys();
-    if (sourceRow < 0 || sourceRow >= m_keys.size())
-        return -1;
-    return m_keys.at(sourceRow).shownId[key];
-}
-
-int MediaTrackSearchModel::shownTextCount(int sourceColumn) const
-{
-    const int key = keyOfColumn(sourceColumn);
-    if (key < 0)
-        return 0;
-    if (!m_keysValid)
-        buildKeys();
-    return int(m_shownTexts[key].size());
-}
-
-QString MediaTrackSearchModel::shownTextOf(int sourceColumn, int id) const
-{
-    const int key = keyOfColumn(sourceColumn);
-    if (key < 0 || id < 0 || id >= m_shownTexts[key].size())
-        return QString();
-    return m_shownTexts[key].at(id);
+    const QStringList& texts = m_shownTexts[key];
+    QVector<bool> seen(texts.size(), false);
+    const int rows = int(m_keys.size());
+    for (int row : sourceRows) {
+        if (row < 0 || row >= rows)
+            return false;
+        const int id = m_keys.at(row).shownId[key];
+        if (id < 0 || id >= seen.size())
+            return false;
+        if (seen.at(id))
+            continue;
+        seen[id] = true;
+        values.append(texts.at(id));
+    }
+    return true;
 }
 
 bool MediaTrackSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
@@ -270,4 +283,38 @@ bool MediaTrackSearchModel::filterAcceptsColumn(int sourceColumn, const QModelIn
     Q_UNUSED(sourceColumn);
     Q_UNUSED(sourceParent);
     return true;
+}
+
+void MediaTrackSearchModel::setSortRanks(MediaTrackSortRanks* ranks)
+{
+    m_sortRanks = ranks;
+    updateRankUse();
+    invalidate();
+}
+
+void MediaTrackSearchModel::updateRankUse()
+{
+    m_ranksApply = m_sortRanks && sortRole() == m_sortRanks->role() && isSortLocaleAware();
+    m_ranksColumn = -1;
+}
+
+bool MediaTrackSearchModel::lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const
+{
+    // Called for every pair a sort compares: the ranks stand for the
+    // locale-aware comparison of their role, by row of the rows they rank.
+    if (m_ranksApply && sourceLeft.model() == m_sortRanks->rowsModel() && sourceLeft.column() == sourceRight.column()) {
+        const int column = sourceLeft.column();
+        if (column != m_ranksColumn || m_ranksGeneration != m_sortRanks->generation()) {
+            m_ranks = m_sortRanks->ranks(column);
+            m_ranksColumn = column;
+            m_ranksGeneration = m_sortRanks->generation();
+        }
+        if (const QVector<int>* ranks = m_ranks) {
+            const int left = sourceLeft.row();
+            const int right = sourceRight.row();
+            if (left >= 0 && left < ranks->size() && right >= 0 && right < ranks->size())
+                return ranks->at(left) < ranks->at(right);
+        }
+    }
+    return QSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
 }

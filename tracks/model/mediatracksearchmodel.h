@@ -8,8 +8,11 @@
 
 #include "tracks/model/filterattribute.h"
 
+class MediaTrackSortRanks;
+
 // Narrows the media rows to those whose title, genre, artist or album
-// contains the search text, ignoring letter case.
+// contains the search text, ignoring letter case; and sorts them for the
+// view, comparing rows by their sort ranks.
 class MediaTrackSearchModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -32,20 +35,27 @@ public:
         QString shown[4];
         int shownId[4] = {-1, -1, -1, -1};
     };
-    static RowKeys keysOf(const QString& title, const QString& genre, const QString& artist, const QString& album);
+    // folds, when given, keeps the folded genres, artists and albums of a
+    // load: a library repeats them, so most are looked up instead of folded.
+    static RowKeys keysOf(const QString& title, const QString& genre, const QString& artist, const QString& album,
+                          QHash<QString, QString>* folds = nullptr);
     // Keys of every source row, handed over by a loader that has the texts at
     // hand; without them the keys are read from the source on first use.
     void setRowKeys(QVector<RowKeys> keys);
-    // A number for the trimmed display text of a genre, artist or album cell
-    // of a source row, from the kept keys: equal texts of a column, equal
-    // numbers, from 0 up to shownTextCount(); -1 for other columns and rows.
-    int shownTextId(int sourceRow, int sourceColumn) const;
-    int shownTextCount(int sourceColumn) const;
-    QString shownTextOf(int sourceColumn, int id) const;
+    // Appends the distinct trimmed display texts of a genre, artist or album
+    // column over the given source rows, in the order first met, from the
+    // kept keys; false (values unspecified) for another column or a row the
+    // keys do not hold.
+    bool appendShownTexts(int sourceColumn, const QVector<int>& sourceRows, QStringList& values) const;
+
+    // The ranks of the source's rows; while the sort is locale-aware on the
+    // ranks' role, rows compare by rank.
+    void setSortRanks(MediaTrackSortRanks* ranks);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool filterAcceptsColumn(int sourceColumn, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const override;
 
 private:
     void dropKeys();
@@ -55,6 +65,7 @@ private:
     void numberShownTexts(RowKeys& keys) const;
     bool matches(const RowKeys& keys) const;
     bool remember(int sourceRow, bool accepted) const;
+    void updateRankUse();
 
     FilterAttribute m_attribute;
     QString m_text;
@@ -73,4 +84,11 @@ private:
     QVector<qint8> m_previous;
     bool m_narrowed;
     QList<QMetaObject::Connection> m_sourceConnections;
+    MediaTrackSortRanks* m_sortRanks;
+    // Whether rows compare by rank: the sort is locale-aware on the ranks' role.
+    bool m_ranksApply;
+    // The ranks the last comparison used, while their generation stands.
+    mutable const QVector<int>* m_ranks;
+    mutable int m_ranksColumn;
+    mutable quint64 m_ranksGeneration;
 };

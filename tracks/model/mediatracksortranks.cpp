@@ -24,26 +24,14 @@ MediaTrackSortRanks::MediaTrackSortRanks(QAbstractItemModel* rows, int role, QOb
     connect(rows, &QAbstractItemModel::modelReset, this, &MediaTrackSortRanks::dropAll);
 }
 
-QAbstractItemModel* MediaTrackSortRanks::rowsModel() const
-{
-    return m_rows;
-}
-
-int MediaTrackSortRanks::role() const
-{
-    return m_role;
-}
-
-quint64 MediaTrackSortRanks::generation() const
-{
-    return m_generation;
-}
-
 const QVector<int>* MediaTrackSortRanks::ranks(int column)
 {
     auto found = m_columns.find(column);
-    if (found == m_columns.end())
+    if (found == m_columns.end()) {
         found = m_columns.insert(column, build(column));
+        // The insertion may move the other columns' ranks.
+        ++m_generation;
+    }
     return found->rankable ? &found->ranks : nullptr;
 }
 

@@ -24,13 +24,13 @@ public:
     // dropped before a proxy re-sorts the changed rows.
     MediaTrackSortRanks(QAbstractItemModel* rows, int role, QObject* parent = nullptr);
 
-    QAbstractItemModel* rowsModel() const;
-    int role() const;
+    QAbstractItemModel* rowsModel() const { return m_rows; }
+    int role() const { return m_role; }
     // One rank per row of rowsModel(); null when the column holds keys of
     // mixed kinds the ranks cannot stand for.
     const QVector<int>* ranks(int column);
-    // Changes whenever any rank may have changed.
-    quint64 generation() const;
+    // Changes whenever any rank may have changed or moved in memory.
+    quint64 generation() const { return m_generation; }
 
 private:
     struct ColumnRanks

@@ -21,11 +21,14 @@ ItemEditData* recordOf(const QStandardItem* item)
 
 PhotoTrackModel::PhotoTrackModel(QObject* parent)
     : AbstractTrackModel(parent)
+    , m_items(new QStandardItemModel(this))
     , m_loader(nullptr)
     , m_generation(0)
     , m_device(nullptr)
 {
     qRegisterMetaType<ItemEditData*>();
+    connect(m_items, &QStandardItemModel::itemChanged, this, &AbstractTrackModel::onItemChanged);
+    setItemModel(m_items);
 }
 
 PhotoTrackModel::~PhotoTrackModel()
@@ -46,7 +49,7 @@ AbstractTrackItem* PhotoTrackModel::itemFromIndex(const QModelIndex& index) cons
 {
     if (!index.isValid())
         return nullptr;
-    return dynamic_cast<AbstractTrackItem*>(itemModel()->itemFromIndex(index));
+    return dynamic_cast<AbstractTrackItem*>(m_items->itemFromIndex(index));
 }
 
 void PhotoTrackModel::loadTracks(AbstractPlaylist* playlist)
@@ -80,7 +83,7 @@ void PhotoTrackModel::onAddNewPhotoTrack(ItemEditData* record, int generation, i
     item->QStandardItem::setData(AbstractTrack::toObjectValue(photo), ObjectRole);
     item->QStandardItem::setData(qlonglong(reinterpret_cast<quintptr>(record)), Qt::DisplayRole);
 
-    QStandardItemModel* items = itemModel();
+    QStandardItemModel* items = m_items;
     if (items->rowCount() < SingleRows) {
         items->appendRow(item);
         emit modelChanged();
@@ -95,7 +98,7 @@ void PhotoTrackModel::insertPendingRows()
 {
     if (m_pendingRows.isEmpty())
         return;
-    QStandardItemModel* items = itemModel();
+    QStandardItemModel* items = m_items;
     const int first = items->rowCount();
     items->insertRows(first, int(m_pendingRows.size()));
     for (int i = 0; i < m_pendingRows.size(); ++i)
@@ -125,7 +128,7 @@ void PhotoTrackModel::stoploadphoto()
         delete m_loader;
         m_loader = nullptr;
     }
-    QStandardItemModel* items = itemModel();
+    QStandardItemModel* items = m_items;
     for (int row = 0; row < items->rowCount(); ++row) {
         if (QStandardItem* item = items->item(row, 0))
             freeItemEditData(recordOf(item));

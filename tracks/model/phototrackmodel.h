@@ -6,6 +6,7 @@
 
 class AbstractDevice;
 class PhotoPreviewThread;
+class QStandardItemModel;
 struct ItemEditData;
 
 // The photo grid's list: one row per photo of the loaded album, each added
@@ -43,6 +44,7 @@ private:
     void discardPendingRows();
     void insertPendingRows();
 
+    QStandardItemModel* m_items;
     QList<AbstractTrack*> m_tracks;
     PhotoPreviewThread* m_loader;
     int m_generation;

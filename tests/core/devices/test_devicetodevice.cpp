@@ -42,7 +42,8 @@ class DeviceToDeviceTest : public QObject
     {
         AbstractTrackModel* rows = list->trackModel();
         for (int row = 0; row < rows->itemModel()->rowCount(); ++row)
-            rows->itemModel()->item(row)->setCheckState(row < count ? Qt::Checked : Qt::Unchecked);
+            rows->itemModel()->setData(rows->itemModel()->index(row, 0), row < count ? Qt::Checked : Qt::Unchecked,
+                                       Qt::CheckStateRole);
         QList<AbstractTrack*> tracks;
         rows->tracksFromIndexes(rows->checkedIndexes(), tracks);
         return tracks;

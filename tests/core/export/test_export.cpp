@@ -489,7 +489,7 @@ private slots:
         AbstractPlaylist* music = model->currentPlaylist();
         // Leave one row unchecked.
         AbstractTrackModel* rows = music->trackModel();
-        rows->itemModel()->item(0)->setCheckState(Qt::Unchecked);
+        rows->itemModel()->setData(rows->itemModel()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
         QList<AbstractTrack*> doomed;
         rows->tracksFromIndexes(rows->checkedIndexes(), doomed);
         QCOMPARE(doomed.size(), 2);

@@ -1,0 +1,115 @@
+// Start-up: from starting a fresh process to its main window painted, the
+// application against a trivial Qt window of the same size. Run by hand:
+//   bench_startup [--runs N]
+// Both report their first paint on the standard output (FirstPaintReport);
+// the trivial window is a program of its own that links Qt Widgets only;
+// the clock runs in this process from the start of the child until that line
+// arrives, and then the child is ended. The application runs with a private
+// home, no device and a single-instance key of its own.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const int n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
+}
+
+// Milliseconds from the start of the process to its report; negative on failure.
+double timeToPaint(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    // A key of its own for every start: a killed instance leaves its key behind.
+    static int starts = 0;
+    QProcessEnvironment own = environment;
+    own.insert(QStringLiteral("HARBORLINE_INSTANCE_KEY"),
+               QStringLiteral("bench-startup-%1-%2").arg(QCoreApplication::applicationPid()).arg(++starts));
+    QProcess child;
+    child.setProcessEnvironment(own);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    child.start(program, arguments);
+    double ms = -1;
+    QByteArray output;
+    while (child.waitForReadyRead(30000)) {
+        output += child.readAllStandardOutput();
+        if (output.contains("PAINTED\n")) {
+            ms = clock.nsecsElapsed() / 1e6;
+            break;
+        }
+    }
+    // Its teardown is no part of the figure.
+    child.kill();
+    child.waitForFinished();
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({"runs", "Runs of each side.", "N", "11"});
+    parser.process(app);
+    const int runs = qMax(1, parser.value("runs").toInt());
+    const QDir bin(QCoreApplication::applicationDirPath());
+    const QString application = bin.filePath(QStringLiteral("harborline"));
+    const QString window = bin.filePath(QStringLiteral("bench_startup_window"));
+    for (const QString& program : {application, window}) {
+        if (!QFile::exists(program)) {
+            std::fprintf(stderr, "no program at %s\n", qPrintable(program));
+            return 1;
+        }
+    }
+
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HARBORLINE_REPORT_FIRST_PAINT"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("TRANSFER_DEVICE_PATHS"), home.filePath(QStringLiteral("no-device")));
+    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    // One start of each beforehand: the first start writes the settings and
+    // fills the system's file caches.
+    QVector<double> harborline, trivial, ratio;
+    for (int run = -1; run < runs; ++run) {
+        const double appMs = timeToPaint(application, {}, environment);
+        const double trivialMs = timeToPaint(window, {}, environment);
+        if (appMs < 0 || trivialMs < 0) {
+            std::fprintf(stderr, "a start reported no painted window (application %.1f, trivial %.1f)\n", appMs,
+                         trivialMs);
+            return 1;
+        }
+        if (run < 0)
+            continue;
+        harborline << appMs;
+        trivial << trivialMs;
+        ratio << appMs / trivialMs;
+    }
+    std::printf("medians over %d fresh starts of each (platform %s)\n", runs,
+                qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"))));
+    std::printf("  start to main window painted   %8.1f ms\n", median(harborline));
+    std::printf("  start to trivial window painted %7.1f ms\n", median(trivial));
+    std::printf("  ratio run by run: median %.2f, worst %.2f  (goal <= 2.0)\n", median(ratio),
+                *std::max_element(ratio.begin(), ratio.end()));
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TrackView;
+class trackmetatableview;
+
+// The main window of the application, in the full variant, with one device
+// folder announced to the device layer: the real tree, track view, browser
+// panes and check counts that a user sees.
+class BenchWindow
+{
+public:
+    BenchWindow(const QString& deviceFolder, const QString& settingsFile);
+    ~BenchWindow();
+
+    // Starts the device layer, and when the device arrives selects its All
+    // list and paints the window; the time runs from the arrival (taken on the
+    // layer's thread) until the window has painted.
+    bool open(int timeoutMs, double* readyMs, QString* error);
+
+    // Runs what is queued, then paints the whole window.
+    void paint();
+
+    QWidget* frame() const;
+    TrackView* trackView() const;
+    trackmetatableview* table() const;
+
+private:
+    QWidget* m_frame;
+};
