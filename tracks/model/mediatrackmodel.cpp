@@ -77,14 +77,16 @@ void MediaTrackModel::loadTracks(AbstractPlaylist* playlist)
     else
         m_lastPlaylist = playlist;
 
-    AbstractDevice* device = playlist ? playlist->device() : nullptr;
-    const QList<AbstractTrack*> tracks = playlist ? playlist->tracks(true) : QList<AbstractTrack*>();
-
     // The rows are rebuilt with the proxies detached: one reset down the
-    // chain, and the search keys handed over rather than read back.
+    // chain, and the search keys handed over rather than read back. The old
+    // rows go before the reload frees the tracks they name.
     forgetSelection();
     m_searchModel->setSourceModel(nullptr);
+    m_rows->setRows({});
     setupHeader();
+
+    AbstractDevice* device = playlist ? playlist->device() : nullptr;
+    const QList<AbstractTrack*> tracks = playlist ? playlist->tracks(true) : QList<AbstractTrack*>();
 
     QVector<MediaTrackTableModel::Row> rows;
     QVector<MediaTrackSearchModel::RowKeys> keys;
