@@ -20,6 +20,7 @@
 #include "core/deviceitemkind.h"
 #include "core/deviceitemmodel.h"
 #include "shell/mainwindow.h"
+#include "tracks/blongtoolbarform.h"
 #include "tracks/trackmetaform.h"
 #include "tracks/trackmetatableview.h"
 #include "tracks/trackview.h"
@@ -29,6 +30,7 @@ namespace {
 const QString kStartPage = QStringLiteral("start-page.png");
 const QString kConnecting = QStringLiteral("connecting.png");
 const QString kMusicList = QStringLiteral("music-list.png");
+const QString kMusicToolBar = QStringLiteral("music-toolbar.png");
 
 void prepare(QWidget* widget)
 {
@@ -157,12 +159,19 @@ void ScreenshotRunner::shootMusicList()
         QCoreApplication::exit(4);
         return;
     }
+    QWidget* bar = list->visibleToolBar();
+    if (!bar || bar != static_cast<QWidget*>(list->longToolBar()) || !bar->isVisible()) {
+        std::fprintf(stderr, "screenshot: the Music list shows no media tool bar\n");
+        QCoreApplication::exit(5);
+        return;
+    }
+    save(bar, kMusicToolBar);
     QCoreApplication::exit(m_blank ? 3 : 0);
 }
 
 void ScreenshotRunner::giveUp()
 {
-    for (const QString& name : {kStartPage, kConnecting, kMusicList}) {
+    for (const QString& name : {kStartPage, kConnecting, kMusicList, kMusicToolBar}) {
         if (!m_taken.contains(name))
             std::fprintf(stderr, "screenshot: %s was not reached\n", qPrintable(name));
     }
