@@ -12,6 +12,7 @@
 #include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
+#include "core/isoneof.h"
 #include "core/productswitches.h"
 
 namespace {
@@ -19,20 +20,6 @@ namespace {
 QString text(const char* source)
 {
     return QCoreApplication::translate("MainWindow", source);
-}
-
-bool isOneOf(int value, std::initializer_list<int> values)
-{
-    for (int v : values) {
-        if (v == value)
-            return true;
-    }
-    return false;
-}
-
-bool isPhoneTransferProduct()
-{
-    return ProductType == ProductPhoneTransfer || ProductType == ProductContactsTransfer;
 }
 
 bool isAppleDeviceCurrent()
@@ -240,7 +227,7 @@ MainWindowMenus::MainWindowMenus(QMenuBar* bar, QWidget* owner)
     actionQuit->setShortcutContext(Qt::WindowShortcut);
     owner->addAction(actionQuit);
 
-    menuEdit->menuAction()->setVisible(!isPhoneTransferProduct());
+    menuEdit->menuAction()->setVisible(!isPhoneTransferProduct(ProductType));
     menuAction->menuAction()->setVisible(ProductType != ProductBooks && ProductType != ProductRingtoneMaker);
     menuAction4Epub->menuAction()->setVisible(ProductType == ProductBooks);
 
@@ -493,7 +480,7 @@ void MainWindowMenus::updateActionMenu()
     DeviceModel* model = DeviceModel::instance();
     const bool apple = isAppleDeviceCurrent();
     QList<int> offered = apple ? model->currentDeviceAvailableTypes() : QList<int>();
-    if (isPhoneTransferProduct())
+    if (isPhoneTransferProduct(ProductType))
         offered.removeIf([](int kind) { return !isOneOf(kind, {KindSMS, KindContacts, KindCallList}); });
 
     menuExportToPC->menuAction()->setEnabled(apple);

@@ -14,19 +14,11 @@
 #include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
+#include "core/isoneof.h"
 #include "core/productswitches.h"
 #include "tracks/devicemenu.h"
 
 namespace {
-
-bool isOneOf(int value, std::initializer_list<int> values)
-{
-    for (int v : values) {
-        if (v == value)
-            return true;
-    }
-    return false;
-}
 
 QLabel* separator(const char* name, QWidget* parent)
 {

@@ -17,6 +17,7 @@
 
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
+#include "core/isoneof.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
 #include "core/sharedhelpers.h"
@@ -24,20 +25,6 @@
 #include "videopages/optiondialog.h"
 
 namespace {
-
-bool isOneOf(int value, std::initializer_list<int> values)
-{
-    for (int v : values) {
-        if (v == value)
-            return true;
-    }
-    return false;
-}
-
-bool isPhoneTransferProduct()
-{
-    return ProductType == ProductPhoneTransfer || ProductType == ProductContactsTransfer;
-}
 
 QToolButton* textButton(const char* name, QWidget* parent)
 {
@@ -64,7 +51,7 @@ BOptionToolBarForm::BOptionToolBarForm(QWidget* parent)
     connect(m_btnIPhoneTransferToPC, &QToolButton::clicked, this, &BOptionToolBarForm::onPrepareIPhoneTransfer);
     connect(m_btnBackupToPC, &QToolButton::clicked, this, &BOptionToolBarForm::onPrepareBackup);
     onSetDstDir();
-    if (isPhoneTransferProduct())
+    if (isPhoneTransferProduct(ProductType))
         m_cbToiTunes->hide();
 }
 
@@ -162,7 +149,8 @@ void BOptionToolBarForm::updateButtonStatus()
     } else {
         m_btnTransferToPC->show();
         m_btnIPhoneTransferToPC->hide();
-        m_btnBackupToPC->setVisible(isOneOf(k, {KindTipDevice, KindAppleDevice}) && isPhoneTransferProduct());
+        m_btnBackupToPC->setVisible(isOneOf(k, {KindTipDevice, KindAppleDevice})
+                                    && isPhoneTransferProduct(ProductType));
         if (m_toiTunesForcedOff) {
             m_cbToiTunes->setChecked(m_savedToiTunesChecked);
             m_toiTunesForcedOff = false;
@@ -177,7 +165,7 @@ void BOptionToolBarForm::updateButtonStatus()
 
 void BOptionToolBarForm::showPhoneDataButtons(int disableTransfer)
 {
-    if (!isPhoneTransferProduct())
+    if (!isPhoneTransferProduct(ProductType))
         return;
     m_btnTransferToPC->hide();
     m_btnIPhoneTransferToPC->show();

@@ -22,6 +22,7 @@
 #include "core/backupplaylist.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
+#include "core/isoneof.h"
 #include "core/productswitches.h"
 #include "tasks/dragimporttask.h"
 #include "tracks/blongtoolbarform.h"
@@ -37,15 +38,6 @@
 namespace {
 
 const QString FileFilterKey = QStringLiteral("Application/FileFilterDisplay");
-
-bool isOneOf(int value, std::initializer_list<int> values)
-{
-    for (int v : values) {
-        if (v == value)
-            return true;
-    }
-    return false;
-}
 
 QFrame* namedFrame(const char* name, QWidget* parent)
 {

@@ -9,8 +9,6 @@
 
 #include <memory>
 
-#include <gpod/itdb.h>
-
 #include "zucontainers.h"
 #include "zufileutils.h"
 #include "zusettings.h"
@@ -29,44 +27,13 @@
 #include "mediagen.h"
 #include "shell/mainwindow.h"
 #include "shell/mainwindowmenus.h"
-#include "tasks/addfileprocessingdlg.h"
-#include "tasks/transferprogressform.h"
+#include "shelldevicefixture.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/trackmetaform.h"
 #include "tracks/trackmetatableview.h"
 #include "tracks/trackview.h"
-#include "virtualdevice.h"
 
 namespace {
-
-int deviceTrackCount(const QString& folder)
-{
-    GError* error = nullptr;
-    Itdb_iTunesDB* db = itdb_parse(folder.toUtf8().constData(), &error);
-    if (error)
-        g_error_free(error);
-    if (!db)
-        return -1;
-    const int count = int(g_list_length(db->tracks));
-    itdb_free(db);
-    return count;
-}
-
-void answerTaskDialogs()
-{
-    ZuTestSeam::setDialogResponder([](QDialog* frame, QWidget* content) {
-        if (qobject_cast<AddFileProcessingDlg*>(content)) {
-            QSignalSpy ended(frame, &QDialog::finished);
-            return ended.wait(20000) ? int(QDialog::Accepted) : -1;
-        }
-        auto* form = qobject_cast<TransferProgressForm*>(content);
-        if (!form)
-            return 0;
-        (void)QTest::qWaitFor([form] { return form->isTaskStarted() && !form->isTaskRunning(); }, 30000);
-        QTest::qWait(50);
-        return 1;
-    });
-}
 
 // The entries whose state the rules table checks; a menu stands for its
 // entry in the menu above it.
@@ -138,7 +105,6 @@ void TestMainMenus::initTestCase()
     currentPreferences.cacheDirectory = m_dir.filePath(QStringLiteral("cache"));
     QDir().mkpath(currentPreferences.cacheDirectory);
     m_deviceFolder = m_dir.filePath(QStringLiteral("device"));
-    qputenv("TRANSFER_DEVICE_PATHS", m_deviceFolder.toUtf8());
     DeviceModel::instance();
 }
 
@@ -158,20 +124,10 @@ bool TestMainMenus::startDevice()
 {
     if (m_device)
         return true;
-    vdevice::Options options;
-    options.model = vdevice::Model::IPodVideo;
-    options.name = QStringLiteral("Menu Test");
-    QString error;
-    if (!vdevice::createSkeleton(m_deviceFolder, options, &error)) {
-        qWarning() << error;
+    m_device = shelldevicefixture::startDevice(m_deviceFolder, QStringLiteral("Menu Test"));
+    if (!m_device)
         return false;
-    }
     DeviceModel* model = DeviceModel::instance();
-    if (!model->init() || !QTest::qWaitFor([model] { return model->deviceCount() == 1; }, 15000))
-        return false;
-    m_device = model->appleDevices().value(0);
-    if (!QTest::qWaitFor([this] { return m_device->importPermission() != 0; }, 15000))
-        return false;
     m_kinds = std::make_unique<kinddevice::KindDevice>(QList<int> {KindSmartPlaylist, KindCameraRoll});
     model->treeModel()->appendDevice(m_kinds.get());
     return true;
@@ -302,7 +258,7 @@ void TestMainMenus::exportEntriesFollowTheDevicesKinds()
         QString error;
         const QString file = m_dir.filePath(QStringLiteral("export.m4a"));
         QVERIFY2(mediagen::writeTone(file, 500, 440, tags, &error), qPrintable(error));
-        answerTaskDialogs();
+        shelldevicefixture::answerTaskDialogs();
         model->importFilesToCurrentDevice({file}, KindMusic);
         ZuTestSeam::reset();
     }
@@ -340,9 +296,9 @@ void TestMainMenus::deleteKeyDeletesTheSelectionAfterAsking()
     QString error;
     const QString file = m_dir.filePath(QStringLiteral("doomed.m4a"));
     QVERIFY2(mediagen::writeTone(file, 500, 520, tags, &error), qPrintable(error));
-    answerTaskDialogs();
+    shelldevicefixture::answerTaskDialogs();
     model->importFilesToCurrentDevice({file}, KindMusic);
-    const int before = deviceTrackCount(m_deviceFolder);
+    const int before = int(shelldevicefixture::trackTitles(m_deviceFolder).size());
     QVERIFY(before >= 1);
 
     ZuMainWndContainer<MainWindow> frame(nullptr, true);
@@ -359,11 +315,11 @@ void TestMainMenus::deleteKeyDeletesTheSelectionAfterAsking()
     ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::No; });
     QTest::keyClick(table, Qt::Key_Delete);
     QVERIFY(!ZuTestSeam::messages().isEmpty());
-    QCOMPARE(deviceTrackCount(m_deviceFolder), before);
+    QCOMPARE(int(shelldevicefixture::trackTitles(m_deviceFolder).size()), before);
 
     ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Yes; });
     QTest::keyClick(table, Qt::Key_Delete);
-    QCOMPARE(deviceTrackCount(m_deviceFolder), before - 1);
+    QCOMPARE(int(shelldevicefixture::trackTitles(m_deviceFolder).size()), before - 1);
 }
 
 QTEST_MAIN(TestMainMenus)

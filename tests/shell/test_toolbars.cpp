@@ -11,8 +11,6 @@
 
 #include <memory>
 
-#include <gpod/itdb.h>
-
 #include "core/abstractplaylist.h"
 #include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
@@ -26,44 +24,16 @@
 #include "dialogprompts.h"
 #include "kinddevice.h"
 #include "mediagen.h"
-#include "tasks/addfileprocessingdlg.h"
-#include "tasks/transferprogressform.h"
+#include "shelldevicefixture.h"
 #include "tracks/blongtoolbarform.h"
 #include "tracks/boptiontoolbarform.h"
 #include "tracks/model/abstracttrackitem.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/trackview.h"
-#include "virtualdevice.h"
 #include "zusettings.h"
 #include "zutestseam.h"
 
 namespace {
-
-// What libgpod reads back: the titles of the device's tracks, and the
-// member count of a playlist (-1 when there is none of that name).
-QStringList deviceTitles(const QString& folder, const QString& playlist = QString(), int* members = nullptr)
-{
-    QStringList titles;
-    GError* error = nullptr;
-    Itdb_iTunesDB* db = itdb_parse(folder.toUtf8().constData(), &error);
-    if (error)
-        g_error_free(error);
-    if (!db)
-        return titles;
-    for (GList* node = db->tracks; node; node = node->next)
-        titles << QString::fromUtf8(static_cast<Itdb_Track*>(node->data)->title);
-    if (members) {
-        *members = -1;
-        for (GList* node = db->playlists; node; node = node->next) {
-            auto* list = static_cast<Itdb_Playlist*>(node->data);
-            if (QString::fromUtf8(list->name) == playlist)
-                *members = int(g_list_length(list->members));
-        }
-    }
-    itdb_free(db);
-    titles.sort();
-    return titles;
-}
 
 // The desktop's pickers are out of the test seam's reach: these answers
 // stand in for the user's choice; everything else asks as the program does.
@@ -79,23 +49,6 @@ public:
     QString folder;
     QStringList files;
 };
-
-// Scans end on their own; a task dialog is closed once its task has ended.
-void answerTaskDialogs()
-{
-    ZuTestSeam::setDialogResponder([](QDialog* frame, QWidget* content) {
-        if (qobject_cast<AddFileProcessingDlg*>(content)) {
-            QSignalSpy ended(frame, &QDialog::finished);
-            return ended.wait(20000) ? int(QDialog::Accepted) : -1;
-        }
-        auto* form = qobject_cast<TransferProgressForm*>(content);
-        if (!form)
-            return 0;
-        (void)QTest::qWaitFor([form] { return form->isTaskStarted() && !form->isTaskRunning(); }, 30000);
-        QTest::qWait(50);
-        return 1;
-    });
-}
 
 QToolButton* button(QWidget* bar, const char* name)
 {
@@ -157,7 +110,6 @@ void TestToolBars::initTestCase()
     currentPreferences.destinationDirectory = m_dir.filePath(QStringLiteral("out"));
     QDir().mkpath(currentPreferences.cacheDirectory);
     m_deviceFolder = m_dir.filePath(QStringLiteral("device"));
-    qputenv("TRANSFER_DEVICE_PATHS", m_deviceFolder.toUtf8());
     m_view = std::make_unique<TrackView>();
 }
 
@@ -181,20 +133,10 @@ bool TestToolBars::startDevice()
 {
     if (m_device)
         return true;
-    vdevice::Options options;
-    options.model = vdevice::Model::IPodVideo;
-    options.name = QStringLiteral("Bar Test");
-    QString error;
-    if (!vdevice::createSkeleton(m_deviceFolder, options, &error)) {
-        qWarning() << error;
+    m_device = shelldevicefixture::startDevice(m_deviceFolder, QStringLiteral("Bar Test"));
+    if (!m_device)
         return false;
-    }
     DeviceModel* model = DeviceModel::instance();
-    if (!model->init() || !QTest::qWaitFor([model] { return model->deviceCount() == 1; }, 15000))
-        return false;
-    m_device = model->appleDevices().value(0);
-    if (!QTest::qWaitFor([this] { return m_device->importPermission() != 0; }, 15000))
-        return false;
     m_kinds = std::make_unique<kinddevice::KindDevice>(
         QList<int> {KindSmartPlaylist, KindCameraRoll, KindPhotoAlbum, KindCameraShot, KindCameraRoll2, KindSMS});
     model->treeModel()->appendDevice(m_kinds.get());
@@ -399,10 +341,10 @@ void TestToolBars::addImportsIntoThePlaylistAndDeleteRemovesCheckedTracks()
 
     m_prompter.files = {song(QStringLiteral("one.m4a"), 1), song(QStringLiteral("two.m4a"), 2)};
     UserPrompter::install(&m_prompter);
-    answerTaskDialogs();
+    shelldevicefixture::answerTaskDialogs();
     button(longBar(), "btnAdd")->click();
     int members = 0;
-    QCOMPARE(deviceTitles(m_deviceFolder, name, &members), (QStringList {"Song 1", "Song 2"}));
+    QCOMPARE(shelldevicefixture::trackTitles(m_deviceFolder, name, &members), (QStringList {"Song 1", "Song 2"}));
     QCOMPARE(members, 2);
 
     select(m_device, KindMusic);
@@ -421,7 +363,7 @@ void TestToolBars::addImportsIntoThePlaylistAndDeleteRemovesCheckedTracks()
 
     ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Yes; });
     button(longBar(), "btnDelete")->click();
-    QVERIFY(deviceTitles(m_deviceFolder).isEmpty());
+    QVERIFY(shelldevicefixture::trackTitles(m_deviceFolder).isEmpty());
     QTRY_COMPARE(tracks->rowCount(), 0);
 }
 
