@@ -327,6 +327,8 @@ void MainWindow::connectMenus()
     connect(m->actionRefreshDevice, &QAction::triggered, this, qOverload<>(&MainWindow::onRefreshDevice));
     connect(m->actionFileFilter, &QAction::triggered, this, &MainWindow::fileFilterToggle);
     connect(m->actionDeleteKey, &QAction::triggered, this, &MainWindow::onDeleteAccel);
+    connect(m->actionAddFilesKey, &QAction::triggered, this, &MainWindow::onAddFilesAccel);
+    connect(m->actionSelectAllKey, &QAction::triggered, this, &MainWindow::onSelectAllAccel);
     connect(m->actionQuit, &QAction::triggered, this, [this] { window()->close(); });
 }
 
@@ -743,6 +745,21 @@ void MainWindow::onDeleteAccel()
     MainWindowMenus::deleteAbility(selected, checked);
     if (selected)
         DeviceModel::instance()->on_DeleteSelected();
+}
+
+void MainWindow::onAddFilesAccel()
+{
+    m_menus->updateFileMenu();
+    if (m_menus->actionAddFiles->isEnabled() && m_menus->actionAddFiles->isVisible())
+        m_menus->actionAddFiles->trigger();
+}
+
+void MainWindow::onSelectAllAccel()
+{
+    m_menus->updateEditMenu();
+    if (m_menus->actionSelectAll->isEnabled() && m_menus->actionSelectAll->isVisible()
+        && m_menus->menuEdit->menuAction()->isVisible())
+        m_menus->actionSelectAll->trigger();
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -124,6 +124,9 @@ public slots:
     void fileFilterToggle();
     // The Delete key: deletes the selected rows where the list allows it.
     void onDeleteAccel();
+    // Ctrl+O and Ctrl+A: the entry's command when its rule allows it now.
+    void onAddFilesAccel();
+    void onSelectAllAccel();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -64,6 +64,12 @@ bool kindSwitchedOn(int kind)
     }
 }
 
+// The entry shows the keys of the action that stands in for it.
+QString withKeys(const QString& shown, const QAction* keys)
+{
+    return shown + QLatin1Char('\t') + keys->shortcut().toString(QKeySequence::NativeText);
+}
+
 const char* const CodeProperty = "entryCode";
 const char* const TextProperty = "entryText";
 
@@ -75,7 +81,6 @@ MainWindowMenus::MainWindowMenus(QMenuBar* bar, QWidget* owner)
 {
     menuFile = addMenu(nullptr, "menuFile");
     actionAddFiles = addAction(menuFile, "actionAdd_File_s");
-    actionAddFiles->setShortcut(QKeySequence::Open);
     actionAddFolder = addAction(menuFile, "actionAdd_Folder");
     menuLoadDVD = addMenu(menuFile, "menuLoad_DVD");
     actionDVDFolder = addAction(menuLoadDVD, "actionDVD_Folder");
@@ -114,7 +119,6 @@ MainWindowMenus::MainWindowMenus(QMenuBar* bar, QWidget* owner)
     actionDeleteSelected = addAction(menuDelete, "actionDelete_selected_items");
     actionDeleteChecked = addAction(menuDelete, "actionDelete_checked_items");
     actionSelectAll = addAction(menuEdit, "actionSelect_All");
-    actionSelectAll->setShortcut(QKeySequence::SelectAll);
     menuEdit->addSeparator();
     actionID3Edit = addAction(menuEdit, "actionID3_Edit");
     menuEdit->addSeparator();
@@ -215,17 +219,13 @@ MainWindowMenus::MainWindowMenus(QMenuBar* bar, QWidget* owner)
     actionPreferences = addAction(menuTools, "actionPreferences");
     menuHelp = addMenu(nullptr, "menuHelp");
 
-    actionDeleteKey = new QAction(owner);
-    actionDeleteKey->setObjectName(QStringLiteral("actionDeleteKey"));
-    actionDeleteKey->setShortcut(QKeySequence(Qt::Key_Delete));
-    actionDeleteKey->setShortcutContext(Qt::WindowShortcut);
-    owner->addAction(actionDeleteKey);
-    // "Exit" is in no menu; its shortcut closes the window from anywhere in it.
-    actionQuit = new QAction(owner);
-    actionQuit->setObjectName(QStringLiteral("actionExit"));
-    actionQuit->setShortcut(QKeySequence::Quit);
-    actionQuit->setShortcutContext(Qt::WindowShortcut);
-    owner->addAction(actionQuit);
+    // The keys act through actions of their own, which test the entry's rule
+    // when pressed: an entry's state is only brought up to date when its menu
+    // opens. "Exit" is in no menu.
+    actionDeleteKey = addKeyAction("actionDeleteKey", QKeySequence(Qt::Key_Delete));
+    actionAddFilesKey = addKeyAction("actionAddFilesKey", QKeySequence::Open);
+    actionSelectAllKey = addKeyAction("actionSelectAllKey", QKeySequence::SelectAll);
+    actionQuit = addKeyAction("actionExit", QKeySequence::Quit);
 
     menuEdit->menuAction()->setVisible(!isPhoneTransferProduct(ProductType));
     menuAction->menuAction()->setVisible(ProductType != ProductBooks && ProductType != ProductRingtoneMaker);
@@ -245,6 +245,16 @@ QAction* MainWindowMenus::addAction(QMenu* menu, const char* object)
     auto* action = new QAction(m_owner);
     action->setObjectName(QLatin1String(object));
     menu->addAction(action);
+    return action;
+}
+
+QAction* MainWindowMenus::addKeyAction(const char* object, const QKeySequence& keys)
+{
+    auto* action = new QAction(m_owner);
+    action->setObjectName(QLatin1String(object));
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    m_owner->addAction(action);
     return action;
 }
 
@@ -283,7 +293,7 @@ int MainWindowMenus::entryCode(const QAction* action)
 void MainWindowMenus::retranslate()
 {
     menuFile->setTitle(text("&File"));
-    actionAddFiles->setText(text("&Add File(s) ..."));
+    actionAddFiles->setText(withKeys(text("&Add File(s) ..."), actionAddFilesKey));
     actionAddFolder->setText(text("Add &Folder ..."));
     menuLoadDVD->setTitle(text("Load &DVD"));
     actionDVDFolder->setText(text("&DVD Folder ..."));
@@ -316,7 +326,7 @@ void MainWindowMenus::retranslate()
     menuDelete->setTitle(text("&Delete"));
     actionDeleteSelected->setText(text("Delete &selected items"));
     actionDeleteChecked->setText(text("Delete &checked items"));
-    actionSelectAll->setText(text("&Select All"));
+    actionSelectAll->setText(withKeys(text("&Select All"), actionSelectAllKey));
     actionSelectInvert->setText(text("Select Invert"));
     actionID3Edit->setText(text("ID3 &Edit"));
     actionAddToPlaylist->setText(text("&Add to Playlist ..."));

@@ -3,6 +3,7 @@
 #include <QList>
 
 class QAction;
+class QKeySequence;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -103,6 +104,8 @@ public:
     QAction* actionFileFilter = nullptr;
     QAction* actionPreferences = nullptr;
     QAction* actionDeleteKey = nullptr;
+    QAction* actionAddFilesKey = nullptr;
+    QAction* actionSelectAllKey = nullptr;
     QAction* actionQuit = nullptr;
 
 private:
@@ -114,6 +117,7 @@ private:
     };
 
     QAction* addAction(QMenu* menu, const char* object);
+    QAction* addKeyAction(const char* object, const QKeySequence& keys);
     QMenu* addMenu(QMenu* parent, const char* object);
     void addKindEntries(QMenu* menu, const KindEntry* entries, int count);
     // Shows each kind entry the current device offers; true when any shows.

@@ -55,6 +55,20 @@ QAction* entry(MainWindow& window, const char* name)
     return window.findChild<QAction*>(QLatin1String(name));
 }
 
+// The desktop's file picker is out of the test seam's reach: this one
+// counts its openings and cancels them.
+class CountingPrompter : public DialogPrompter
+{
+public:
+    QStringList chooseFiles(QWidget*, const QString&, const QString&, const QString&, QString*) override
+    {
+        ++openings;
+        return QStringList();
+    }
+
+    int openings = 0;
+};
+
 void openEveryMenu(MainWindow& window)
 {
     for (QMenu* menu : window.menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
@@ -80,10 +94,13 @@ private slots:
     void deviceSubmenusListEveryDevice();
     void exportEntriesFollowTheDevicesKinds();
     void deleteKeyDeletesTheSelectionAfterAsking();
+    void ctrlKeysActOnlyWhereTheirEntryIsAllowed();
 
 private:
     bool startDevice();
     void selectDeviceKind(int kind);
+    // Music of the device current, with a song on it.
+    void ensureMusic();
 
     QTemporaryDir m_dir;
     QString m_deviceFolder;
@@ -140,6 +157,22 @@ void TestMainMenus::selectDeviceKind(int kind)
     QVERIFY(item);
     model->onDeviceItemSelected(item->index());
     QCOMPARE(model->currentKind(), kind);
+}
+
+void TestMainMenus::ensureMusic()
+{
+    selectDeviceKind(KindMusic);
+    if (DeviceModel::instance()->mediaTrackModel()->rowCount() > 0)
+        return;
+    mediagen::Tags tags;
+    tags.title = QStringLiteral("Some Song");
+    QString error;
+    const QString file = m_dir.filePath(QStringLiteral("some.m4a"));
+    QVERIFY2(mediagen::writeTone(file, 500, 440, tags, &error), qPrintable(error));
+    shelldevicefixture::answerTaskDialogs();
+    DeviceModel::instance()->importFilesToCurrentDevice({file}, KindMusic);
+    ZuTestSeam::reset();
+    QCOMPARE(DeviceModel::instance()->mediaTrackModel()->rowCount(), 1);
 }
 
 void TestMainMenus::entriesFollowTheRules_data()
@@ -251,17 +284,7 @@ void TestMainMenus::exportEntriesFollowTheDevicesKinds()
 {
     QVERIFY(startDevice());
     DeviceModel* model = DeviceModel::instance();
-    selectDeviceKind(KindMusic);
-    if (model->mediaTrackModel()->rowCount() == 0) {
-        mediagen::Tags tags;
-        tags.title = QStringLiteral("Export Song");
-        QString error;
-        const QString file = m_dir.filePath(QStringLiteral("export.m4a"));
-        QVERIFY2(mediagen::writeTone(file, 500, 440, tags, &error), qPrintable(error));
-        shelldevicefixture::answerTaskDialogs();
-        model->importFilesToCurrentDevice({file}, KindMusic);
-        ZuTestSeam::reset();
-    }
+    ensureMusic();
     QVERIFY(model->currentDeviceAvailableTypes().contains(KindMusic));
     QVERIFY(!model->currentDeviceAvailableTypes().contains(KindVoiceMemos));
 
@@ -320,6 +343,43 @@ void TestMainMenus::deleteKeyDeletesTheSelectionAfterAsking()
     ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Yes; });
     QTest::keyClick(table, Qt::Key_Delete);
     QCOMPARE(int(shelldevicefixture::trackTitles(m_deviceFolder).size()), before - 1);
+}
+
+void TestMainMenus::ctrlKeysActOnlyWhereTheirEntryIsAllowed()
+{
+    QVERIFY(startDevice());
+    DeviceModel* model = DeviceModel::instance();
+    ensureMusic();
+    ZuMainWndContainer<MainWindow> frame(nullptr, true);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    CountingPrompter prompter;
+    UserPrompter::install(&prompter);
+    ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
+
+    selectDeviceKind(KindMusic);
+    trackmetatableview* table = frame.contentWidget()->findChild<TrackView*>()->trackMetaform()->tableView();
+    QTRY_VERIFY(table->model()->rowCount() > 0);
+    table->clearSelection();
+    QCOMPARE(model->selectedTrackCount(), 0);
+    // Keys pressed outside the table, which selects all rows on its own.
+    QWidget* tree = frame.contentWidget()->findChild<QWidget*>(QStringLiteral("frmDeviceTree"));
+    QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(model->selectedTrackCount(), table->model()->rowCount());
+    QTest::keyClick(tree, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(prompter.openings, 1);
+
+    // A smart playlist takes no files.
+    model->onDeviceItemSelected(
+        model->treeModel()->findKindItem(model->treeModel()->deviceRow(m_kinds.get()), KindSmartPlaylist)->index());
+    QCOMPARE(model->currentKind(), int(KindSmartPlaylist));
+    QTest::keyClick(tree, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(prompter.openings, 1);
+    QVERIFY(ZuTestSeam::messages().isEmpty());
+    dialogprompts::install();
+
+    auto* entry = frame.contentWidget()->findChild<QAction*>(QStringLiteral("actionAdd_File_s"));
+    QVERIFY2(entry->text().endsWith(QStringLiteral("\tCtrl+O")), qPrintable(entry->text()));
 }
 
 QTEST_MAIN(TestMainMenus)
