@@ -225,7 +225,8 @@ MainWindowMenus::MainWindowMenus(QMenuBar* bar, QWidget* owner)
     actionDeleteKey = addKeyAction("actionDeleteKey", QKeySequence(Qt::Key_Delete));
     actionAddFilesKey = addKeyAction("actionAddFilesKey", QKeySequence::Open);
     actionSelectAllKey = addKeyAction("actionSelectAllKey", QKeySequence::SelectAll);
-    actionQuit = addKeyAction("actionExit", QKeySequence::Quit);
+    // Named outright: some platforms' key themes bind no keys to Quit.
+    actionQuit = addKeyAction("actionExit", QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     menuEdit->menuAction()->setVisible(!isPhoneTransferProduct(ProductType));
     menuAction->menuAction()->setVisible(ProductType != ProductBooks && ProductType != ProductRingtoneMaker);

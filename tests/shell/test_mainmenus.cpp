@@ -380,6 +380,9 @@ void TestMainMenus::ctrlKeysActOnlyWhereTheirEntryIsAllowed()
 
     auto* entry = frame.contentWidget()->findChild<QAction*>(QStringLiteral("actionAdd_File_s"));
     QVERIFY2(entry->text().endsWith(QStringLiteral("\tCtrl+O")), qPrintable(entry->text()));
+
+    QTest::keyClick(tree, Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!frame.isVisible());
 }
 
 QTEST_MAIN(TestMainMenus)
