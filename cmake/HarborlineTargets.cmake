@@ -9,7 +9,7 @@ set_target_properties(HarborlineObjects PROPERTIES
     VISIBILITY_INLINES_HIDDEN ON)
 target_compile_definitions(HarborlineObjects PRIVATE HARBORLINE_BUILD)
 target_link_libraries(HarborlineObjects PUBLIC
-    Framework Clipwright transfer Codecline Widgetry
+    Framework Clipwright transfer Codecline Presetry Widgetry
     Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Xml Qt6::Concurrent Qt6::Multimedia)
 
 add_library(Harborline SHARED $<TARGET_OBJECTS:HarborlineObjects>)

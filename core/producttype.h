@@ -22,3 +22,9 @@ enum ProductVariant : int {
     // As ProductPhoneTransfer, with contacts as the first step.
     ProductContactsTransfer = 8
 };
+
+// The variants that move phone data to the PC: SMS and contacts first.
+inline bool isPhoneTransferProduct(int productType)
+{
+    return productType == ProductPhoneTransfer || productType == ProductContactsTransfer;
+}

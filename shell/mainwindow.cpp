@@ -7,12 +7,14 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSizeGrip>
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "fffileinputfilter.h"
 #include "zucontainers.h"
 #include "zumessagebox.h"
 #include "zuproductinfo.h"
@@ -28,8 +30,10 @@
 #include "shell/gettingstartform.h"
 #include "shell/loadingdevicedlg.h"
 #include "shell/maintitleframe.h"
+#include "shell/mainwindowmenus.h"
 #include "shell/mycacheform.h"
 #include "shell/statusinfotext.h"
+#include "tracks/devicemenu.h"
 #include "tracks/trackview.h"
 #include "videopages/ffvideoform.h"
 #include "videopages/ringtonemakerform.h"
@@ -97,6 +101,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(this, &MainWindow::updateNodeDisplay, m_frmDeviceTree, &DeviceTreeForm::onUpdateNodeDisplay);
     connect(m_frmTracList, &TrackView::playselection, m_frmDeviceTree, &DeviceTreeForm::onPlaySelection);
     connectToController();
+    connectMenus();
 }
 
 MainWindow::~MainWindow() = default;
@@ -198,6 +203,7 @@ void MainWindow::setupUi()
     bar->setObjectName(QStringLiteral("menuBar"));
     bar->setGeometry(0, 0, 634, 21);
     setMenuBar(bar);
+    m_menus = std::make_unique<MainWindowMenus>(bar, this);
 
     retranslateUi();
     QMetaObject::connectSlotsByName(this);
@@ -220,6 +226,11 @@ void MainWindow::init()
     emit curDisplayPage(GettingStartPage);
     setCurrentPage(m_pgGettingStart);
     updateDeviceState();
+    m_frmTracList->UpdateButtonStatus();
+
+    m_inputFilter = new FfFileInputFilter(this);
+    const int inputSet = ZuProductInfo::instance()->extendParam(QStringLiteral("input_set_id")).trimmed().toInt();
+    m_inputFilter->loadFileInputFilterFromDB(ZuResourceMgr::instance()->profileFilePath(), inputSet);
 
     m_frmDeviceTree->setVisible(ProductType != ProductRingtoneMaker);
     const bool ringtoneProduct = ProductType == ProductRingtoneMaker;
@@ -250,7 +261,75 @@ void MainWindow::connectToController()
 
     connect(this, &MainWindow::MenuInputEditEnable, model, &DeviceModel::MenuInputEditEnable);
     connect(this, &MainWindow::updateSubpartState, model, &DeviceModel::updateSubpartState);
-    connect(model, &DeviceModel::MenuInputEditChanged, this, &MainWindow::onMenuInputEditChanged);
+    connect(model, &DeviceModel::MenuInputEditChanged, this, &MainWindow::MenuInputEditChanged);
+}
+
+void MainWindow::connectMenus()
+{
+    DeviceModel* model = DeviceModel::instance();
+    MainWindowMenus* m = m_menus.get();
+    connect(m->menuFile, &QMenu::aboutToShow, this, &MainWindow::onMenuFileAboutToShow);
+    connect(m->menuEdit, &QMenu::aboutToShow, this, &MainWindow::onMenuEditAboutToShow);
+    connect(m->menuAction, &QMenu::aboutToShow, this, &MainWindow::onMenuActionAboutToShow);
+    connect(m->menuAction4Epub, &QMenu::aboutToShow, this, &MainWindow::onMenuActionEpubAboutToShow);
+    connect(m->menuTools, &QMenu::aboutToShow, this, &MainWindow::onMenuToolsAboutToShow);
+    connect(m->menuLoadDVD, &QMenu::aboutToShow, this, &MainWindow::onMenuDVDAboutToShow);
+    connect(m->menuLoadBluray, &QMenu::aboutToShow, this, &MainWindow::onMenuBDAboutToShow);
+    connect(m->menuRefreshDevice, &QMenu::aboutToShow, this, &MainWindow::onMenuRefreshDeviceAboutToShow);
+    connect(m->menuEjectDevice, &QMenu::aboutToShow, this, &MainWindow::onMenuEjectDeviceAboutToShow);
+    connect(m->menuRefreshDevice, &QMenu::triggered, this, qOverload<QAction*>(&MainWindow::onRefreshDevice));
+    connect(m->menuEjectDevice, &QMenu::triggered, this, &MainWindow::onRemoveDevice);
+    connect(m->menuExportToPC, &QMenu::triggered, this, &MainWindow::ExportSelectTypeFile2PC);
+    connect(m->menuExportToiTunes, &QMenu::triggered, this, &MainWindow::ExportSelectTypeFile2Itunes);
+    connect(m->menuExportToDevices, &QMenu::triggered, this, &MainWindow::ExportSelectTypeFile2Dev);
+
+    const struct
+    {
+        QAction* action;
+        void (DeviceModel::*slot)();
+    } commands[] = {
+        {m->actionAddFiles, &DeviceModel::on_AddFile},
+        {m->actionAddFolder, &DeviceModel::on_AddFolder},
+        {m->actionDVDFolder, &DeviceModel::on_LoadDVDFolder},
+        {m->actionIFOFiles, &DeviceModel::on_LoadDVDIfos},
+        {m->actionBlurayFolder, &DeviceModel::on_LoadBDFolder},
+        {m->actionPlay, &DeviceModel::on_Play},
+        {m->actionNewPlaylist, &DeviceModel::onCreatePlaylist},
+        {m->actionRenamePlaylist, &DeviceModel::onPlaylistRename},
+        {m->actionDeletePlaylist, &DeviceModel::onDeletePlaylist},
+        {m->actionDeletePlaylistAndTracks, &DeviceModel::onDeletePlaylistAndTracks},
+        {m->actionNewAlbum, &DeviceModel::onCreateAlbum},
+        {m->actionRenameAlbum, &DeviceModel::onPlaylistRename},
+        {m->actionDeleteAlbum, &DeviceModel::onDeletePlaylist},
+        {m->actionDeleteAlbumAndPhotos, &DeviceModel::onDeletePlaylistAndTracks},
+        {m->actionEjectDevice, &DeviceModel::onRemoveCurDevice},
+        {m->actionCheckSelected, &DeviceModel::onCheckSelected},
+        {m->actionUncheckSelected, &DeviceModel::onUncheckSelected},
+        {m->actionCheckAll, &DeviceModel::on_CheckAll},
+        {m->actionUncheckAll, &DeviceModel::on_UnCheckAll},
+        {m->actionDeleteSelected, &DeviceModel::on_DeleteSelected},
+        {m->actionDeleteChecked, &DeviceModel::on_DeleteChecked},
+        {m->actionSelectAll, &DeviceModel::on_SelectAll},
+        {m->actionSelectInvert, &DeviceModel::on_SelectInvert},
+        {m->actionID3Edit, &DeviceModel::on_ModifyID3Info},
+        {m->actionAddToPlaylist, &DeviceModel::onAddSelected2Customplaylist},
+        {m->actionMoveToPlaylist, &DeviceModel::onMoveSelected2Customplaylist},
+        {m->actionCreatePlaylistWithSelected, &DeviceModel::onCreatePlaylistWithSelected},
+        {m->actionAddToAlbum, &DeviceModel::onAddSelected2Customplaylist},
+        {m->actionMoveToAlbum, &DeviceModel::onMoveSelected2Customplaylist},
+        {m->actionCreateAlbumWithSelected, &DeviceModel::onCreatePlaylistWithSelected},
+        {m->actionExportAllBooksToPC, &DeviceModel::ExportBooks2PC},
+        {m->actionExportAllBooksToiTunes, &DeviceModel::ExportBooks2Itunes},
+        {m->actionExportAllBooksToDevices, &DeviceModel::ExportBooks2Dev},
+    };
+    for (const auto& command : commands)
+        connect(command.action, &QAction::triggered, model, command.slot);
+    connect(m->actionRefreshDevice, &QAction::triggered, this, qOverload<>(&MainWindow::onRefreshDevice));
+    connect(m->actionFileFilter, &QAction::triggered, this, &MainWindow::fileFilterToggle);
+    connect(m->actionDeleteKey, &QAction::triggered, this, &MainWindow::onDeleteAccel);
+    connect(m->actionAddFilesKey, &QAction::triggered, this, &MainWindow::onAddFilesAccel);
+    connect(m->actionSelectAllKey, &QAction::triggered, this, &MainWindow::onSelectAllAccel);
+    connect(m->actionQuit, &QAction::triggered, this, [this] { window()->close(); });
 }
 
 QString MainWindow::productResourceRoot() const
@@ -293,12 +372,14 @@ void MainWindow::onDeviceOrPlaylistChanged()
     case KindTipDevice:
         showPage(GettingStartPage, m_pgGettingStart);
         updateDeviceState();
+        m_frmTracList->UpdateButtonStatus();
         break;
     case KindAppleDevice:
         if (auto* device = qobject_cast<AppleDevice*>(model->currentDevice()))
             m_frmDevicecapacity->setDevice(device->iPod());
         showPage(DeviceKindsPage, m_pgDeviceKinds);
         updateDeviceState();
+        m_frmTracList->UpdateButtonStatus();
         break;
     case KindCacheDevice:
     case KindCacheList:
@@ -335,6 +416,7 @@ void MainWindow::onViewZoneDisplayPageChange(int code)
     case DeviceKindsPage:
         setCurrentPage(code == GettingStartPage ? m_pgGettingStart : m_pgDeviceKinds);
         updateDeviceState();
+        m_frmTracList->UpdateButtonStatus();
         break;
     case DeviceDataPage:
     case MyCachePage:
@@ -532,11 +614,6 @@ void MainWindow::onUpdateContactInfo(qint32 total, qint32 checked)
     m_lblDeviceInfo->setText(StatusInfoText::contacts(total, checked));
 }
 
-void MainWindow::onMenuInputEditChanged(QString text, int range)
-{
-    m_frmTracList->searchTracks(text.trimmed(), range);
-}
-
 // The graphics-acceleration notice is considered once per run, whatever the
 // outcome. Only a product with "showATIControls" 1 offers it; none of this
 // build's products does, and the notice joins with the video pages'
@@ -570,11 +647,127 @@ void MainWindow::startDeviceRefresh(AppleDevice* device)
     thread->start(QThread::InheritPriority);
 }
 
+void MainWindow::onMenuFileAboutToShow()
+{
+    m_menus->updateFileMenu();
+}
+
+void MainWindow::onMenuEditAboutToShow()
+{
+    m_menus->updateEditMenu();
+}
+
+void MainWindow::onMenuActionAboutToShow()
+{
+    m_menus->updateActionMenu();
+}
+
+void MainWindow::onMenuActionEpubAboutToShow()
+{
+    m_menus->updateActionEpubMenu();
+}
+
+void MainWindow::onMenuToolsAboutToShow()
+{
+    m_menus->updateToolsMenu();
+    m_frmTracList->updateFileFilterAction(m_menus->actionFileFilter);
+}
+
+// Loading a disc from a drive joins with the DVD-rip page, which keeps the
+// drive it reads; until then the entries show the drives and their discs.
+void MainWindow::onMenuDVDAboutToShow()
+{
+    m_menus->fillDriveMenu(m_menus->menuLoadDVD, &m_dvdDriveActions, m_menus->actionDVDFolder, false);
+}
+
+void MainWindow::onMenuBDAboutToShow()
+{
+    m_menus->fillDriveMenu(m_menus->menuLoadBluray, &m_bdDriveActions, m_menus->actionBlurayFolder, true);
+}
+
+void MainWindow::onMenuRefreshDeviceAboutToShow()
+{
+    DeviceMenu::fill(m_menus->menuRefreshDevice, nullptr);
+}
+
+void MainWindow::onMenuEjectDeviceAboutToShow()
+{
+    DeviceMenu::fill(m_menus->menuEjectDevice, nullptr);
+}
+
+void MainWindow::onRemoveDevice(QAction* action)
+{
+    if (AppleDevice* device = DeviceMenu::deviceOf(action))
+        DeviceModel::instance()->removeDevice(device);
+}
+
+void MainWindow::ExportSelectTypeFile2PC(QAction* action)
+{
+    const int code = MainWindowMenus::entryCode(action);
+    if (code == MainWindowMenus::AllFilesEntry)
+        DeviceModel::instance()->onExportAllType2PC();
+    else if (code > 0 && code != KindSMS && code != KindContacts && code != KindCallList)
+        DeviceModel::instance()->onExportSelectType2PC(code);
+}
+
+void MainWindow::ExportSelectTypeFile2Itunes(QAction* action)
+{
+    const int code = MainWindowMenus::entryCode(action);
+    if (code == MainWindowMenus::AllFilesEntry)
+        DeviceModel::instance()->onExportAllType2iTunes();
+    else if (code > 0)
+        DeviceModel::instance()->onExportSelectType2iTunes(code);
+}
+
+void MainWindow::ExportSelectTypeFile2Dev(QAction* action)
+{
+    const int code = MainWindowMenus::entryCode(action);
+    if (code == MainWindowMenus::AllFilesEntry)
+        DeviceModel::instance()->onExportAllType2Dev();
+    else if (code > 0)
+        DeviceModel::instance()->onExportSelectType2Dev(code);
+}
+
+void MainWindow::MenuInputEditChanged(QString text, int range)
+{
+    m_frmTracList->searchTracks(text.trimmed(), range);
+}
+
+void MainWindow::fileFilterToggle()
+{
+    m_frmTracList->toggleFileFilter();
+}
+
+void MainWindow::onDeleteAccel()
+{
+    bool selected = false;
+    bool checked = false;
+    MainWindowMenus::deleteAbility(selected, checked);
+    if (selected)
+        DeviceModel::instance()->on_DeleteSelected();
+}
+
+void MainWindow::onAddFilesAccel()
+{
+    m_menus->updateFileMenu();
+    if (m_menus->actionAddFiles->isEnabled() && m_menus->actionAddFiles->isVisible())
+        m_menus->actionAddFiles->trigger();
+}
+
+void MainWindow::onSelectAllAccel()
+{
+    m_menus->updateEditMenu();
+    if (m_menus->actionSelectAll->isEnabled() && m_menus->actionSelectAll->isVisible()
+        && m_menus->menuEdit->menuAction()->isVisible())
+        m_menus->actionSelectAll->trigger();
+}
+
 void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        m_menus->retranslate();
         emit updateTreeNodeText();
         updateDeviceState();
     }

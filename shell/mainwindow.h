@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -11,10 +13,12 @@
 class AppleDevice;
 class DeviceTreeForm;
 class DevicecapacityForm;
+class FfFileInputFilter;
 class FfVideoForm;
 class GettingStartForm;
 class LoadingDeviceDlg;
 class MainTitleFrame;
+class MainWindowMenus;
 class MyCacheForm;
 class QAction;
 class QDialog;
@@ -58,6 +62,9 @@ public:
     QStackedWidget* stackedWidget() const { return m_stackedWidget; }
     // The "Connecting" notice's frame while it is up, else null.
     QDialog* loadingDialog() const;
+    MainWindowMenus* menus() const { return m_menus.get(); }
+    // The accepted input files of the video pages.
+    FfFileInputFilter* inputFilter() const { return m_inputFilter; }
 
 signals:
     void updateSubpartState(qint32 kind);
@@ -89,7 +96,6 @@ public slots:
     void onOffNetworkTip();
     void onUpdateStatusInfo(QList<qint64>& values);
     void onUpdateContactInfo(qint32 total, qint32 checked);
-    void onMenuInputEditChanged(QString text, int range);
 
     void updateDeviceState();
     void showATINoticeOnce();
@@ -98,6 +104,29 @@ public slots:
     // device, or the one an action of the refresh menu carries.
     void onRefreshDevice();
     void onRefreshDevice(QAction* action);
+
+    // Each menu's entries follow the current state when it opens.
+    void onMenuFileAboutToShow();
+    void onMenuEditAboutToShow();
+    void onMenuActionAboutToShow();
+    void onMenuActionEpubAboutToShow();
+    void onMenuToolsAboutToShow();
+    void onMenuDVDAboutToShow();
+    void onMenuBDAboutToShow();
+    void onMenuRefreshDeviceAboutToShow();
+    void onMenuEjectDeviceAboutToShow();
+
+    void onRemoveDevice(QAction* action);
+    void ExportSelectTypeFile2PC(QAction* action);
+    void ExportSelectTypeFile2Itunes(QAction* action);
+    void ExportSelectTypeFile2Dev(QAction* action);
+    void MenuInputEditChanged(QString text, int range);
+    void fileFilterToggle();
+    // The Delete key: deletes the selected rows where the list allows it.
+    void onDeleteAccel();
+    // Ctrl+O and Ctrl+A: the entry's command when its rule allows it now.
+    void onAddFilesAccel();
+    void onSelectAllAccel();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -113,6 +142,7 @@ private:
     void closeLoadingDialogWhenDone();
     void showInformation(const QString& text);
     void startDeviceRefresh(AppleDevice* device);
+    void connectMenus();
 
     QFrame* m_frmWorkZone = nullptr;
     MainTitleFrame* m_frmTitle = nullptr;
@@ -139,6 +169,10 @@ private:
     QLabel* m_lblDeviceState = nullptr;
     QLabel* m_lblDeviceInfo = nullptr;
 
+    std::unique_ptr<MainWindowMenus> m_menus;
+    QList<QAction*> m_dvdDriveActions;
+    QList<QAction*> m_bdDriveActions;
+    FfFileInputFilter* m_inputFilter = nullptr;
     QPointer<ZuDialogContainer<LoadingDeviceDlg>> m_loadingDialog;
     int m_atiNoticeCount = 0;
 };

@@ -20,6 +20,7 @@
 #include "core/deviceitemkind.h"
 #include "core/deviceitemmodel.h"
 #include "shell/mainwindow.h"
+#include "tracks/blongtoolbarform.h"
 #include "tracks/trackmetaform.h"
 #include "tracks/trackmetatableview.h"
 #include "tracks/trackview.h"
@@ -30,6 +31,7 @@ const QString kStartPage = QStringLiteral("start-page.png");
 const QString kConnecting = QStringLiteral("connecting.png");
 const QString kMusicList = QStringLiteral("music-list.png");
 const QString kCapacityView = QStringLiteral("capacity-view.png");
+const QString kMusicToolBar = QStringLiteral("music-toolbar.png");
 
 void prepare(QWidget* widget)
 {
@@ -159,6 +161,13 @@ void ScreenshotRunner::shootMusicList()
         QCoreApplication::exit(4);
         return;
     }
+    QWidget* bar = list->visibleToolBar();
+    if (!bar || bar != static_cast<QWidget*>(list->longToolBar()) || !bar->isVisible()) {
+        std::fprintf(stderr, "screenshot: the Music list shows no media tool bar\n");
+        QCoreApplication::exit(5);
+        return;
+    }
+    save(bar, kMusicToolBar);
     showCapacityView();
 }
 
@@ -182,7 +191,7 @@ void ScreenshotRunner::shootCapacityView()
 
 void ScreenshotRunner::giveUp()
 {
-    for (const QString& name : {kStartPage, kConnecting, kMusicList, kCapacityView}) {
+    for (const QString& name : {kStartPage, kConnecting, kMusicList, kMusicToolBar, kCapacityView}) {
         if (!m_taken.contains(name))
             std::fprintf(stderr, "screenshot: %s was not reached\n", qPrintable(name));
     }

@@ -1,15 +1,8 @@
 #include "tracks/trackmenurules.h"
 
-namespace {
+#include "core/isoneof.h"
 
-bool isOneOf(int kind, std::initializer_list<int> kinds)
-{
-    for (int k : kinds) {
-        if (k == kind)
-            return true;
-    }
-    return false;
-}
+namespace {
 
 bool isMediaListKind(int kind)
 {

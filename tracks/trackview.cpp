@@ -22,8 +22,13 @@
 #include "core/backupplaylist.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
+#include "core/isoneof.h"
 #include "core/productswitches.h"
 #include "tasks/dragimporttask.h"
+#include "tracks/blongtoolbarform.h"
+#include "tracks/boptiontoolbarform.h"
+#include "tracks/bshorttoolbarform.h"
+#include "tracks/bsmstoolbarform.h"
 #include "tracks/model/mediatrackfilteritemmodel.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/rowselection.h"
@@ -33,15 +38,6 @@
 namespace {
 
 const QString FileFilterKey = QStringLiteral("Application/FileFilterDisplay");
-
-bool isOneOf(int value, std::initializer_list<int> values)
-{
-    for (int v : values) {
-        if (v == value)
-            return true;
-    }
-    return false;
-}
 
 QFrame* namedFrame(const char* name, QWidget* parent)
 {
@@ -66,6 +62,13 @@ TrackView::TrackView(QWidget* parent)
     connect(m_showButton, &QToolButton::clicked, this, &TrackView::ShowView);
     connect(m_hideButton, &QToolButton::clicked, this, &TrackView::HideView);
     connect(this, &TrackView::updateDisplayDataType, this, &TrackView::onUpdateDisplayDataType);
+    connect(m_optionToolBar, &BOptionToolBarForm::onIPhoneTransferStartsignal, this,
+            &TrackView::onIPhoneTransferStartsignal);
+    connect(m_optionToolBar, &BOptionToolBarForm::onBackupStartsignal, this, &TrackView::onBackupStartsignal);
+    connect(m_smsToolBar, &BSmsToolBarForm::onIPhoneTransferStartsignal, this, &TrackView::onIPhoneTransferStartsignal);
+    connect(m_smsToolBar, &BSmsToolBarForm::onBackupStartsignal, this, &TrackView::onBackupStartsignal);
+    m_shortToolBar->setMyCacheMode();
+    m_shortToolBar->setImportMode();
 
     m_fileFilterShown = ZuSettings::instance()->applicationParam(FileFilterKey, true).toBool();
     m_showButton->setVisible(!m_fileFilterShown);
@@ -131,9 +134,17 @@ void TrackView::setupUi()
     m_contactPage = addPage("pageContact", "verticalLayout_7", namedFrame("frmContactView", this));
     m_callListPage = addPage("pageCalllist", "verticalLayout_8", namedFrame("frmCalllistView", this));
 
+    m_longToolBar = new BLongToolBarForm(this);
+    m_shortToolBar = new BShortToolBarForm(this);
+    m_optionToolBar = new BOptionToolBarForm(this);
+    m_smsToolBar = new BSmsToolBarForm(this);
+    m_toolBars[LongToolBar] = m_longToolBar;
+    m_toolBars[ShortToolBar] = m_shortToolBar;
+    m_toolBars[OptionToolBar] = m_optionToolBar;
+    m_toolBars[SmsToolBar] = m_smsToolBar;
     const char* toolBarNames[] = {"frmLongToolBar", "frmShortToolBar", "frmOptionToolBar", "frmSmsToolBar"};
     for (int code = 0; code < 4; ++code)
-        m_toolBars[code] = namedFrame(toolBarNames[code], this);
+        m_toolBars[code]->setObjectName(QLatin1String(toolBarNames[code]));
     for (int code : {OptionToolBar, ShortToolBar, LongToolBar, SmsToolBar})
         m_mainLayout->addWidget(m_toolBars[code]);
 
@@ -201,6 +212,8 @@ void TrackView::buildSplitters()
 void TrackView::setupBrowserTables()
 {
     connect(m_trackMeta, &TrackMetaform::playselection, this, &TrackView::playselection);
+    connect(m_trackMeta, &TrackMetaform::UpdateButtonStatus, this, &TrackView::UpdateButtonStatus);
+    connect(m_longToolBar, &BLongToolBarForm::EditAction, m_trackMeta, &TrackMetaform::onModifyID3Info);
 
     for (QTableView* table : {m_genreTable, m_artistTable, m_albumTable}) {
         table->horizontalHeader()->setStretchLastSection(true);
@@ -260,6 +273,7 @@ void TrackView::prepareViewWhenShow()
     const int type = displayDataTypeForKind(DeviceModel::instance()->currentKind());
     if (type >= 0)
         onUpdateDisplayDataType(type);
+    UpdateButtonStatus();
 }
 
 void TrackView::onUpdateDisplayDataType(int type)
@@ -516,6 +530,14 @@ QTableView* TrackView::artistTable() const
 QTableView* TrackView::albumTable() const
 {
     return m_albumTable;
+}
+
+void TrackView::UpdateButtonStatus()
+{
+    m_longToolBar->updateButtonStatus();
+    m_shortToolBar->onUpdateButtonStatus4MyCache();
+    m_smsToolBar->updateButtonStatus();
+    m_optionToolBar->updateButtonStatus();
 }
 
 QWidget* TrackView::visibleToolBar() const

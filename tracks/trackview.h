@@ -12,6 +12,10 @@ class QStackedWidget;
 class QTableView;
 class QToolButton;
 class QVBoxLayout;
+class BLongToolBarForm;
+class BOptionToolBarForm;
+class BShortToolBarForm;
+class BSmsToolBarForm;
 class IIPod;
 class TrackMetaform;
 
@@ -62,6 +66,10 @@ public:
     QWidget* currentPage() const;
     // The visible tool bar, or null.
     QWidget* visibleToolBar() const;
+    BLongToolBarForm* longToolBar() const { return m_longToolBar; }
+    BShortToolBarForm* shortToolBar() const { return m_shortToolBar; }
+    BOptionToolBarForm* optionToolBar() const { return m_optionToolBar; }
+    BSmsToolBarForm* smsToolBar() const { return m_smsToolBar; }
     QTableView* genreTable() const;
     QTableView* artistTable() const;
     QTableView* albumTable() const;
@@ -85,6 +93,8 @@ public slots:
     void onArtistListUpdated();
     void onAlbumListUpdated();
     void prepareViewWhenShow();
+    // Refreshes the four tool bars together.
+    void UpdateButtonStatus();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -125,6 +135,10 @@ private:
     QWidget* m_contactPage;
     QWidget* m_callListPage;
     TrackMetaform* m_trackMeta;
+    BLongToolBarForm* m_longToolBar;
+    BShortToolBarForm* m_shortToolBar;
+    BOptionToolBarForm* m_optionToolBar;
+    BSmsToolBarForm* m_smsToolBar;
     QWidget* m_toolBars[4];
     QSplitter* m_topSplitter;
     QSplitter* m_listSplitter;

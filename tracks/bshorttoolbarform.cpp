@@ -1,0 +1,165 @@
+#include "tracks/bshorttoolbarform.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QSpacerItem>
+#include <QToolButton>
+
+#include "core/appledevice.h"
+#include "core/controller/devicemodel.h"
+#include "tracks/devicemenu.h"
+
+namespace {
+
+enum TipMode {
+    NoTips = 0,
+    RingtoneTips = 1,
+    ImportTips = 2,
+    ConvertTips = 3
+};
+
+}  // namespace
+
+BShortToolBarForm::BShortToolBarForm(QWidget* parent)
+    : QFrame(parent)
+{
+    setupUi();
+    connect(m_deviceMenu, &QMenu::aboutToShow, this, &BShortToolBarForm::onToDeviceMenuAboutToShow);
+    // The video pages' imports join with the video converter; until then only
+    // My Cache mode wires the buttons.
+    m_btnDelete->hide();
+}
+
+void BShortToolBarForm::setupUi()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("BShortToolBarForm"));
+    resize(551, 45);
+    auto* layout = new QHBoxLayout(this);
+    layout->setObjectName(QStringLiteral("horizontalLayout"));
+    layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    const char* names[] = {"btnDelete", "btnToDevice", "btnToPC", "btnToiTunes"};
+    QToolButton** buttons[] = {&m_btnDelete, &m_btnToDevice, &m_btnToPC, &m_btnToiTunes};
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QLatin1String(names[i]));
+        button->setFocusPolicy(Qt::WheelFocus);
+        layout->addWidget(button);
+        *buttons[i] = button;
+    }
+    layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_deviceMenu = new QMenu(this);
+    m_deviceMenu->setObjectName(QStringLiteral("deviceMenu"));
+    m_btnToDevice->setMenu(m_deviceMenu);
+    m_btnToDevice->setPopupMode(QToolButton::MenuButtonPopup);
+    retranslateUi();
+}
+
+void BShortToolBarForm::retranslateUi()
+{
+    m_btnDelete->setText(tr("Delete"));
+    m_btnToDevice->setText(tr("PushButton"));
+    m_btnToPC->setText(tr("PushButton"));
+    m_btnToiTunes->setText(tr("PushButton"));
+}
+
+void BShortToolBarForm::applyModeTips()
+{
+    switch (m_tipMode) {
+    case RingtoneTips:
+        m_btnToDevice->setToolTip(tr("Make ringtone(s) to devices"));
+        m_btnToiTunes->setToolTip(tr("Make ringtone(s) to iTunes"));
+        m_btnToPC->setToolTip(tr("Make ringtone to My Cache"));
+        break;
+    case ImportTips:
+        m_btnToDevice->setToolTip(tr("Import file(s) to devices"));
+        m_btnToiTunes->setToolTip(tr("Import file(s) to iTunes"));
+        m_btnDelete->setToolTip(tr("Delete checked file(s)"));
+        break;
+    case ConvertTips:
+        m_btnToDevice->setToolTip(tr("Convert file(s) to devices"));
+        m_btnToiTunes->setToolTip(tr("Convert file(s) to iTunes"));
+        m_btnToPC->setToolTip(tr("Convert file(s) to My Cache"));
+        break;
+    default:
+        break;
+    }
+}
+
+void BShortToolBarForm::setActionButtonsEnabled(bool on)
+{
+    m_btnToDevice->setEnabled(on && DeviceModel::instance()->deviceCount() > 0);
+    m_btnToiTunes->setEnabled(on);
+    m_btnToPC->setEnabled(on);
+}
+
+void BShortToolBarForm::setMyCacheMode()
+{
+    if (m_myCacheMode)
+        return;
+    m_myCacheMode = true;
+    m_btnToPC->hide();
+    m_btnDelete->show();
+    DeviceModel* model = DeviceModel::instance();
+    connect(model, &DeviceModel::deviceAdded, this, &BShortToolBarForm::onUpdateButtonStatus4MyCache);
+    connect(model, &DeviceModel::deviceDeleted, this, &BShortToolBarForm::onUpdateButtonStatus4MyCache);
+    connect(m_btnToDevice, &QToolButton::clicked, model, &DeviceModel::onImportChecked2Device);
+    connect(m_btnToiTunes, &QToolButton::clicked, model, &DeviceModel::onExportChecked2iTunes);
+    connect(m_btnDelete, &QToolButton::clicked, model, &DeviceModel::onDeleteChecked);
+}
+
+void BShortToolBarForm::setRingtoneMode()
+{
+    m_tipMode = RingtoneTips;
+    applyModeTips();
+}
+
+void BShortToolBarForm::setImportMode()
+{
+    m_tipMode = ImportTips;
+    applyModeTips();
+}
+
+void BShortToolBarForm::setConvertMode()
+{
+    m_tipMode = ConvertTips;
+    applyModeTips();
+}
+
+void BShortToolBarForm::onUpdateButtonStatus4MyCache()
+{
+    DeviceModel* model = DeviceModel::instance();
+    const bool checked = model->checkedTrackCount() != 0;
+    m_btnDelete->setEnabled(checked);
+    m_btnToiTunes->setEnabled(checked);
+    m_btnToDevice->setEnabled(checked && model->deviceCount() > 0);
+}
+
+void BShortToolBarForm::onToDeviceMenuAboutToShow()
+{
+    DeviceMenu::fill(m_deviceMenu, DeviceModel::instance()->currentDevice(), this, SLOT(onImportFiles2SelectDevice()));
+}
+
+// Outside My Cache mode the list belongs to a video page, whose import to
+// devices joins with the video converter.
+void BShortToolBarForm::onImportFiles2SelectDevice()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action || !m_myCacheMode)
+        return;
+    QList<AppleDevice*> targets;
+    if (AppleDevice* device = DeviceMenu::deviceOf(action))
+        targets.append(device);
+    DeviceModel::instance()->ImportCheckedDev2Dev(targets);
+}
+
+void BShortToolBarForm::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+        applyModeTips();
+    }
+}

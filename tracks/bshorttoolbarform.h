@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QFrame>
+
+class QMenu;
+class QToolButton;
+
+// The four-button bar of the lists kept on the PC (My Cache, the video and
+// ringtone pages); its owner sets the mode that decides its tips and wiring.
+class BShortToolBarForm : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit BShortToolBarForm(QWidget* parent = nullptr);
+
+    void setActionButtonsEnabled(bool on);
+    void setMyCacheMode();
+    void setRingtoneMode();
+    void setImportMode();
+    void setConvertMode();
+    QMenu* deviceMenu() const { return m_deviceMenu; }
+
+public slots:
+    void onUpdateButtonStatus4MyCache();
+    void onToDeviceMenuAboutToShow();
+    void onImportFiles2SelectDevice();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setupUi();
+    void retranslateUi();
+    void applyModeTips();
+
+    QToolButton* m_btnDelete = nullptr;
+    QToolButton* m_btnToDevice = nullptr;
+    QToolButton* m_btnToPC = nullptr;
+    QToolButton* m_btnToiTunes = nullptr;
+    QMenu* m_deviceMenu = nullptr;
+    bool m_myCacheMode = false;
+    int m_tipMode = 0;
+};
