@@ -17,6 +17,8 @@
 #include "core/sharedhelpers.h"
 #include "repair/capacitydistribution.h"
 #include "repair/distrubutiongraphform.h"
+#include "tracks/blongtoolbarform.h"
+#include "tracks/boptiontoolbarform.h"
 
 namespace {
 
@@ -48,6 +50,9 @@ DevicecapacityForm::DevicecapacityForm(QWidget* parent)
     DeviceModel* model = DeviceModel::instance();
     connect(model, &DeviceModel::deviceCapacityChange, this, &DevicecapacityForm::onUpdateCapacityDistrubution);
     connect(model, &DeviceModel::deviceDeleting, this, &DevicecapacityForm::onDeviceDeleting);
+    m_longToolBar->updateButtonStatus();
+    m_optionToolBar->updateButtonStatus();
+    m_optionToolBar->showPhoneDataButtons(1);
     placeToolBars();
 }
 
@@ -66,10 +71,14 @@ void DevicecapacityForm::setupUi()
     m_frmWorkZoneTopc = named<QFrame>(this, "frmWorkZone_topc");
     auto* topLayout = new QVBoxLayout(m_frmWorkZoneTopc);
     topLayout->setContentsMargins(0, 0, 0, 0);
+    m_optionToolBar = new BOptionToolBarForm(m_frmWorkZoneTopc);
+    topLayout->addWidget(m_optionToolBar);
     layout->addWidget(m_frmWorkZoneTopc);
     m_frmWorkZone = named<QFrame>(this, "frmWorkZone");
     auto* mediaLayout = new QVBoxLayout(m_frmWorkZone);
     mediaLayout->setContentsMargins(0, 0, 0, 0);
+    m_longToolBar = new BLongToolBarForm(m_frmWorkZone);
+    mediaLayout->addWidget(m_longToolBar);
     layout->addWidget(m_frmWorkZone);
 
     retranslateUi();
@@ -212,6 +221,7 @@ bool DevicecapacityForm::setDevice(IIPod* iPod)
         return false;
     m_iPod = iPod;
     emit UpdateIPodInfo();
+    m_longToolBar->updateButtonStatus();
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 
 class DistrubutionGraphForm;
+class BLongToolBarForm;
+class BOptionToolBarForm;
 class IIPod;
 class QGridLayout;
 class QLabel;
@@ -95,4 +97,6 @@ private:
     // Where the page's tool bars go: the output-folder bar and the media bar.
     QFrame* m_frmWorkZoneTopc = nullptr;
     QFrame* m_frmWorkZone = nullptr;
+    BOptionToolBarForm* m_optionToolBar = nullptr;
+    BLongToolBarForm* m_longToolBar = nullptr;
 };
