@@ -56,6 +56,16 @@ QImage fromRgbRows(const void* data, int width, int height)
     return image;
 }
 
+// The form's layouts sit flush: no spacing, and no margins unless asked.
+template <class Layout> Layout* named(Layout* layout, const char* name, bool margins = false)
+{
+    layout->setObjectName(QLatin1String(name));
+    layout->setSpacing(0);
+    if (!margins)
+        layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
 }  // namespace
 
 ZuPhotoPreviewDlg::ZuPhotoPreviewDlg(QWidget* parent)
@@ -88,16 +98,11 @@ void ZuPhotoPreviewDlg::setupForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("ZuPhotoPreviewDlg"));
     resize(502, 423);
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout_2"));
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = named(new QVBoxLayout(this), "verticalLayout_2");
 
     m_form->framePhotoView = new QFrame(this);
     m_form->framePhotoView->setObjectName(QStringLiteral("FramePhotoView"));
-    auto* frameLayout = new QVBoxLayout(m_form->framePhotoView);
-    frameLayout->setObjectName(QStringLiteral("verticalLayout"));
-    frameLayout->setSpacing(0);
+    auto* frameLayout = named(new QVBoxLayout(m_form->framePhotoView), "verticalLayout", true);
     m_form->stackedWidget = new QStackedWidget(m_form->framePhotoView);
     m_form->stackedWidget->setObjectName(QStringLiteral("StackedWidget"));
     m_form->stackedWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -105,10 +110,7 @@ void ZuPhotoPreviewDlg::setupForm()
 
     m_form->pgPictureView = new QWidget();
     m_form->pgPictureView->setObjectName(QStringLiteral("pgPictureView"));
-    auto* pictureLayout = new QHBoxLayout(m_form->pgPictureView);
-    pictureLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
-    pictureLayout->setSpacing(0);
-    pictureLayout->setContentsMargins(0, 0, 0, 0);
+    auto* pictureLayout = named(new QHBoxLayout(m_form->pgPictureView), "horizontalLayout_2");
     m_form->framePhotoViewReal = new QFrame(m_form->pgPictureView);
     m_form->framePhotoViewReal->setObjectName(QStringLiteral("FramePhotoViewReal"));
     pictureLayout->addWidget(m_form->framePhotoViewReal);
@@ -116,10 +118,7 @@ void ZuPhotoPreviewDlg::setupForm()
 
     m_form->pgGifView = new QWidget();
     m_form->pgGifView->setObjectName(QStringLiteral("pgGifView"));
-    auto* gifLayout = new QGridLayout(m_form->pgGifView);
-    gifLayout->setObjectName(QStringLiteral("gridLayout_2"));
-    gifLayout->setSpacing(0);
-    gifLayout->setContentsMargins(0, 0, 0, 0);
+    auto* gifLayout = named(new QGridLayout(m_form->pgGifView), "gridLayout_2");
     gifLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 0, 2);
     gifLayout->addItem(new QSpacerItem(227, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0);
     m_form->lblGif = new QLabel(m_form->pgGifView);
@@ -133,10 +132,7 @@ void ZuPhotoPreviewDlg::setupForm()
     m_form->bottomBar = new QFrame(this);
     m_form->bottomBar->setObjectName(QStringLiteral("frmPhotoPreviewBottomBar"));
     m_form->bottomBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* barLayout = new QHBoxLayout(m_form->bottomBar);
-    barLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    barLayout->setSpacing(0);
-    barLayout->setContentsMargins(0, 0, 0, 0);
+    auto* barLayout = named(new QHBoxLayout(m_form->bottomBar), "horizontalLayout");
     barLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     const auto addButton = [this, barLayout](const char* name) {
         auto* button = new QToolButton(m_form->bottomBar);
@@ -203,9 +199,9 @@ void ZuPhotoPreviewDlg::showPhotoImage(const QModelIndex& index)
     auto* record = reinterpret_cast<ItemEditData*>(quintptr(item->data(Qt::DisplayRole).toLongLong()));
     if (!record)
         return;
+    // A photo that cannot be read keeps the previous picture at its own size
+    // rather than stretching it over the whole box.
     const QSize fitted = box();
-    m_shownWidth = fitted.width();
-    m_shownHeight = fitted.height();
 
     if (record->sourceKind == 1 && record->cameraItem) {
         PhotoImageInfo info {};
