@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QTransform>
 #include <QVBoxLayout>
 
 #include "ipodcameraitem.h"
@@ -20,41 +19,11 @@
 #include "core/controller/devicemodel.h"
 #include "tracks/model/abstracttrackitem.h"
 #include "tracks/model/itemeditdata.h"
+#include "tracks/model/photoimages.h"
 #include "tracks/model/photopreviewthread.h"
 #include "tracks/model/phototrackmodel.h"
 
 namespace {
-
-int orientationAngle(int orientation)
-{
-    switch (orientation) {
-    case 3:
-        return 180;
-    case 6:
-        return 90;
-    case 8:
-        return 270;
-    default:
-        return 0;
-    }
-}
-
-QImage turned(const QImage& image, int rotation)
-{
-    if (rotation == 0)
-        return image;
-    return image.transformed(QTransform().rotate(rotation), Qt::SmoothTransformation);
-}
-
-// Packed rows of 3 bytes a pixel; QImage pads its rows, so row by row.
-QImage fromRgbRows(const void* data, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB888);
-    const auto* bytes = static_cast<const uchar*>(data);
-    for (int y = 0; y < height && !image.isNull(); ++y)
-        memcpy(image.scanLine(y), bytes + qsizetype(y) * width * 3, size_t(width) * 3);
-    return image;
-}
 
 // The form's layouts sit flush: no spacing, and no margins unless asked.
 template <class Layout> Layout* named(Layout* layout, const char* name, bool margins = false)
@@ -181,7 +150,7 @@ void ZuPhotoPreviewDlg::fitShownSize(int width, int height)
 
 void ZuPhotoPreviewDlg::showBasePicture(const QImage& picture, int rotation)
 {
-    m_baseImage = turned(picture, rotation);
+    m_baseImage = turnedImage(picture, rotation);
     m_baseWidth = m_baseImage.width();
     m_baseHeight = m_baseImage.height();
     fitShownSize(m_baseWidth, m_baseHeight);
@@ -208,7 +177,7 @@ void ZuPhotoPreviewDlg::showPhotoImage(const QModelIndex& index)
         if (void* data = record->cameraItem->getImageData(&info)) {
             QImage picture;
             picture.loadFromData(static_cast<const uchar*>(data), info.length);
-            showBasePicture(picture, orientationAngle(info.orientation));
+            showBasePicture(picture, exifOrientationAngle(info.orientation));
             record->cameraItem->releaseImageData(data);
         }
     } else if (record->sourceKind == 0 && record->photoItem) {
@@ -217,7 +186,7 @@ void ZuPhotoPreviewDlg::showPhotoImage(const QModelIndex& index)
         info.requestedHeight = fitted.height();
         if (void* data = record->photoItem->getThumbnail(&info)) {
             if (info.format == 0)
-                showBasePicture(fromRgbRows(data, info.width, info.height), 0);
+                showBasePicture(imageFromRgbRows(data, info.length, info.width, info.height), 0);
             else if (info.format == 1)
                 showBasePicture(QImage::fromData(static_cast<const uchar*>(data), info.length), 0);
             record->photoItem->releaseThumbnail(data);
@@ -269,7 +238,7 @@ void ZuPhotoPreviewDlg::rotateTo(int rotation)
 {
     m_rotation = rotation;
     const bool sideways = rotation == 90 || rotation == 270;
-    const QImage picture = turned(m_baseImage, rotation);
+    const QImage picture = turnedImage(m_baseImage, rotation);
     fitShownSize(sideways ? m_baseHeight : m_baseWidth, sideways ? m_baseWidth : m_baseHeight);
     m_shownImage = picture.scaled(m_shownWidth, m_shownHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_form->framePhotoViewReal->update();

@@ -18,6 +18,7 @@
 #include "devicefixture.h"
 #include "mediagen.h"
 #include "tracks/model/mediatrackmodel.h"
+#include "tracks/model/photoimages.h"
 #include "tracks/model/phototrackmodel.h"
 #include "tracks/zuphotopreviewdlg.h"
 
@@ -124,6 +125,8 @@ private slots:
     void stepsWrapAround();
     void playsAnimationAtItsOwnSize();
     void isDeletedOnce();
+    void packedRowsNeedTheWholeBuffer_data();
+    void packedRowsNeedTheWholeBuffer();
 
 private:
     void showRow(int row);
@@ -359,6 +362,31 @@ void PhotoPreviewDlgTest::isDeletedOnce()
     m_frame = nullptr;
     QVERIFY(dialog.isNull());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void PhotoPreviewDlgTest::packedRowsNeedTheWholeBuffer_data()
+{
+    QTest::addColumn<int>("shortBy");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("whole") << 0 << true;
+    QTest::newRow("one byte short") << 1 << false;
+    QTest::newRow("one row short") << 5 * 3 << false;
+}
+
+// The device reports a size and hands a buffer: a buffer short of the size
+// is refused rather than read past its end.
+void PhotoPreviewDlgTest::packedRowsNeedTheWholeBuffer()
+{
+    QFETCH(int, shortBy);
+    QFETCH(bool, read);
+    QByteArray pixels(5 * 4 * 3, char(0x40));
+    pixels[3] = char(0xff);
+    const QImage image = imageFromRgbRows(pixels.constData(), pixels.size() - shortBy, 5, 4);
+    QCOMPARE(!image.isNull(), read);
+    if (read) {
+        QCOMPARE(image.size(), QSize(5, 4));
+        QCOMPARE(image.pixel(1, 0), qRgb(0xff, 0x40, 0x40));
+    }
 }
 
 QTEST_MAIN(PhotoPreviewDlgTest)
