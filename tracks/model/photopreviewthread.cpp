@@ -1,12 +1,12 @@
 #include "tracks/model/photopreviewthread.h"
 
 #include <QImage>
-#include <QTransform>
 
 #include "core/phototrack.h"
 #include "ipodcameraitem.h"
 #include "ipodphotoitem.h"
 #include "tracks/model/itemeditdata.h"
+#include "tracks/model/photoimages.h"
 
 bool fitSizeKeepAspect(int width, int height, int& boxWidth, int& boxHeight)
 {
@@ -44,14 +44,11 @@ bool readThumbnail(IPodPhotoItem* photo, ItemEditData* record)
     void* data = photo->getThumbnail(&info);
     if (!data)
         return false;
-    if (info.format == 0 && info.width > 0 && info.height > 0) {
-        // Rows are packed; QImage pads its rows to 4 bytes, so copy row by row.
-        QImage image(info.width, info.height, QImage::Format_RGB888);
-        const auto* bytes = static_cast<const uchar*>(data);
-        const int rowBytes = info.width * 3;
-        for (int y = 0; y < info.height && !image.isNull(); ++y)
-            memcpy(image.scanLine(y), bytes + qsizetype(y) * rowBytes, size_t(rowBytes));
-        record->thumbnail = scaledThumbnail(image);
+    if (info.format == 0) {
+        // A buffer shorter than its size says is left for the placeholder.
+        const QImage image = imageFromRgbRows(data, info.length, info.width, info.height);
+        if (!image.isNull())
+            record->thumbnail = scaledThumbnail(image);
     } else if (info.format == 1) {
         QImage image;
         image.loadFromData(static_cast<const uchar*>(data), info.length);
@@ -69,22 +66,7 @@ bool readFullImage(IPodCameraItem* item, ItemEditData* record)
         return false;
     QImage image;
     image.loadFromData(static_cast<const uchar*>(data), info.length);
-    int angle = 0;
-    switch (info.orientation) {
-    case 3:
-        angle = 180;
-        break;
-    case 6:
-        angle = 90;
-        break;
-    case 8:
-        angle = 270;
-        break;
-    default:
-        break;
-    }
-    if (angle != 0)
-        image = image.transformed(QTransform().rotate(angle), Qt::SmoothTransformation);
+    image = turnedImage(image, exifOrientationAngle(info.orientation));
     record->thumbnail = scaledThumbnail(image);
     item->releaseImageData(data);
     return true;
