@@ -8,8 +8,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gpod/itdb.h>
@@ -21,6 +19,7 @@
 
 #include "benchdevice.h"
 #include "benchwindow.h"
+#include "childrun.h"
 #include "layeropen.h"
 #include "residentsize.h"
 
@@ -116,30 +115,6 @@ int readyChild(const QString& folder, int tracks, const QString& settingsFile)
     std::_Exit(0);
 }
 
-bool runChild(const QStringList& arguments, const QString& cacheFolder, QList<double>* fields)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheFolder);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-        std::fprintf(stderr, "the run %s failed\n", qPrintable(arguments.join(QLatin1Char(' '))));
-        return false;
-    }
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-        if (!line.startsWith("RESULT "))
-            continue;
-        fields->clear();
-        for (const QByteArray& value : line.mid(7).split(' '))
-            *fields << value.toDouble();
-        return true;
-    }
-    std::fprintf(stderr, "the run %s printed no result\n", qPrintable(arguments.join(QLatin1Char(' '))));
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -187,20 +162,20 @@ int main(int argc, char** argv)
     // One open leaves the layer's record of the database, so every timed run
     // is a repeat open on both sides.
     QList<double> fields;
-    if (!runChild(layerArgs, cache, &fields))
+    if (!runBenchChild(layerArgs, cache, &fields))
         return 1;
 
     QVector<double> layer, ready, ratio, parsePeak, readyPeak, readyBefore, parseBefore, memoryRatio;
     QVector<QVector<double>> sorts(int(std::size(SortedColumns)));
     for (int i = 0; i < runs; ++i) {
-        if (!runChild(layerArgs, cache, &fields))
+        if (!runBenchChild(layerArgs, cache, &fields))
             return 1;
         const double layerMs = fields.at(0);
-        if (!runChild(parseArgs, cache, &fields))
+        if (!runBenchChild(parseArgs, cache, &fields))
             return 1;
         parsePeak << fields.at(1);
         parseBefore << fields.at(2);
-        if (!runChild(readyArgs, cache, &fields))
+        if (!runBenchChild(readyArgs, cache, &fields))
             return 1;
         layer << layerMs;
         ready << fields.at(0);

@@ -8,8 +8,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gpod/itdb.h>
@@ -18,6 +16,7 @@
 #include <cstdio>
 
 #include "benchdevice.h"
+#include "childrun.h"
 #include "layeropen.h"
 #include "residentsize.h"
 
@@ -73,30 +72,9 @@ int runChild(const QString& kind, const QString& folder)
     return 0;
 }
 
-// cacheFolder: the child's XDG_CACHE_HOME, where the layer keeps its record of proven databases.
 bool runMeasured(const QString& kind, const QString& folder, const QString& cacheFolder, QList<double>* fields)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheFolder);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--child"), kind, QStringLiteral("--folder"), folder});
-    if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-        std::fprintf(stderr, "the %s run failed\n", qPrintable(kind));
-        return false;
-    }
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-        if (!line.startsWith("RESULT "))
-            continue;
-        fields->clear();
-        for (const QByteArray& value : line.mid(7).split(' '))
-            *fields << value.toDouble();
-        return true;
-    }
-    std::fprintf(stderr, "the %s run printed no result\n", qPrintable(kind));
-    return false;
+    return runBenchChild({QStringLiteral("--child"), kind, QStringLiteral("--folder"), folder}, cacheFolder, fields);
 }
 
 bool holdsRecord(const QString& cacheFolder)
