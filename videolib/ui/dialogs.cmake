@@ -1,7 +1,7 @@
 # The small dialogs of the video list: adding files, disc analysis and the
 # question before an output file is replaced.
 target_sources(Clipwright PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/zoomedsize.h
+    ${CMAKE_CURRENT_LIST_DIR}/formparts.h ${CMAKE_CURRENT_LIST_DIR}/zoomedsize.h
     ${CMAKE_CURRENT_LIST_DIR}/ffaddfileprocessingdlg.h ${CMAKE_CURRENT_LIST_DIR}/ffaddfileprocessingdlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ffaddfileresultdlg.h ${CMAKE_CURRENT_LIST_DIR}/ffaddfileresultdlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ffdvdparsermodedlg.h ${CMAKE_CURRENT_LIST_DIR}/ffdvdparsermodedlg.cpp

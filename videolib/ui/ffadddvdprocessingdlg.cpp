@@ -10,6 +10,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include "formparts.h"
 #include "zoomedsize.h"
 #include "zuwaitingbar.h"
 
@@ -29,50 +30,35 @@ void FfAddDVDProcessingDlg::setupUi()
 {
     setObjectName(QStringLiteral("FfAddDVDProcessingDlg"));
     resize(418, 141);
+    auto* verticalLayout_4 = tightLayout<QVBoxLayout>(this, "verticalLayout_4");
 
-    auto* verticalLayout_4 = new QVBoxLayout(this);
-    verticalLayout_4->setObjectName(QStringLiteral("verticalLayout_4"));
-    verticalLayout_4->setSpacing(0);
-    verticalLayout_4->setContentsMargins(0, 0, 0, 0);
-
-    frmContent = new QFrame(this);
-    frmContent->setObjectName(QStringLiteral("frmContent"));
-    auto* verticalLayout_3 = new QVBoxLayout(frmContent);
-    verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-
-    frmContentContainer = new QFrame(frmContent);
-    frmContentContainer->setObjectName(QStringLiteral("frmContentContainer"));
-    auto* verticalLayout = new QVBoxLayout(frmContentContainer);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    frmContent = named(new QFrame(this), "frmContent");
+    auto* verticalLayout_3 = named(new QVBoxLayout(frmContent), "verticalLayout_3");
+    frmContentContainer = named(new QFrame(frmContent), "frmContentContainer");
+    auto* verticalLayout = named(new QVBoxLayout(frmContentContainer), "verticalLayout");
     verticalLayout->setContentsMargins(0, 0, 0, 0);
-    labelInfo = new QLabel(frmContentContainer);
-    labelInfo->setObjectName(QStringLiteral("labelInfo"));
+    labelInfo = named(new QLabel(frmContentContainer), "labelInfo");
     labelInfo->setMinimumSize(400, 48);
     labelInfo->setWordWrap(true);
     labelInfo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     verticalLayout->addWidget(labelInfo);
-    lblScan = new ZuWaitingBar(frmContentContainer);
-    lblScan->setObjectName(QStringLiteral("lblScan"));
+    lblScan = named(new ZuWaitingBar(frmContentContainer), "lblScan");
     lblScan->setMinimumSize(400, 20);
     lblScan->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     verticalLayout->addWidget(lblScan);
-    progressBar = new QProgressBar(frmContentContainer);
-    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar = named(new QProgressBar(frmContentContainer), "progressBar");
     progressBar->setMaximum(0);
     progressBar->setTextVisible(false);
     verticalLayout->addWidget(progressBar);
     verticalLayout_3->addWidget(frmContentContainer);
     verticalLayout_4->addWidget(frmContent);
 
-    frmButtonBoxBackGround = new QFrame(this);
-    frmButtonBoxBackGround->setObjectName(QStringLiteral("frmButtonBoxBackGround"));
+    frmButtonBoxBackGround = named(new QFrame(this), "frmButtonBoxBackGround");
     frmButtonBoxBackGround->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* horizontalLayout = new QHBoxLayout(frmButtonBoxBackGround);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    auto* horizontalLayout = named(new QHBoxLayout(frmButtonBoxBackGround), "horizontalLayout");
     horizontalLayout->setContentsMargins(0, 0, 0, 0);
     horizontalLayout->addItem(new QSpacerItem(334, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btnCancel = new QPushButton(frmButtonBoxBackGround);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel = named(new QPushButton(frmButtonBoxBackGround), "btnCancel");
     horizontalLayout->addWidget(btnCancel);
     verticalLayout_4->addWidget(frmButtonBoxBackGround);
 }

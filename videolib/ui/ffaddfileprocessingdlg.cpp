@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "formparts.h"
 #include "zoomedsize.h"
 #include "zuwaitingbar.h"
 
@@ -40,62 +41,39 @@ void FfAddFileProcessingDlg::setupUi()
 {
     setObjectName(QStringLiteral("FfAddFileProcessingDlg"));
     resize(418, 137);
+    auto* verticalLayout_3 = tightLayout<QVBoxLayout>(this, "verticalLayout_3");
 
-    auto* verticalLayout_3 = new QVBoxLayout(this);
-    verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-    verticalLayout_3->setSpacing(0);
-    verticalLayout_3->setContentsMargins(0, 0, 0, 0);
+    frmContent = named(new QFrame(this), "frmContent");
+    auto* verticalLayout_8 = named(new QVBoxLayout(frmContent), "verticalLayout_8");
+    frmContentContainer = named(new QFrame(frmContent), "frmContentContainer");
+    auto* verticalLayout_2 = tightLayout<QVBoxLayout>(frmContentContainer, "verticalLayout_2", 6);
+    stackedWidget = named(new QStackedWidget(frmContentContainer), "stackedWidget");
 
-    frmContent = new QFrame(this);
-    frmContent->setObjectName(QStringLiteral("frmContent"));
-    auto* verticalLayout_8 = new QVBoxLayout(frmContent);
-    verticalLayout_8->setObjectName(QStringLiteral("verticalLayout_8"));
-
-    frmContentContainer = new QFrame(frmContent);
-    frmContentContainer->setObjectName(QStringLiteral("frmContentContainer"));
-    auto* verticalLayout_2 = new QVBoxLayout(frmContentContainer);
-    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-    verticalLayout_2->setSpacing(6);
-    verticalLayout_2->setContentsMargins(0, 0, 0, 0);
-
-    stackedWidget = new QStackedWidget(frmContentContainer);
-    stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
-
-    auto* page = new QWidget();
-    page->setObjectName(QStringLiteral("page"));
-    auto* verticalLayout = new QVBoxLayout(page);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    lblProcessFilePath = new QLabel(page);
-    lblProcessFilePath->setObjectName(QStringLiteral("lblProcessFilePath"));
+    auto* page = named(new QWidget(), "page");
+    auto* verticalLayout = named(new QVBoxLayout(page), "verticalLayout");
+    lblProcessFilePath = named(new QLabel(page), "lblProcessFilePath");
     lblProcessFilePath->setMinimumSize(400, 32);
     verticalLayout->addWidget(lblProcessFilePath);
-    lblProcessResult = new QLabel(page);
-    lblProcessResult->setObjectName(QStringLiteral("lblProcessResult"));
+    lblProcessResult = named(new QLabel(page), "lblProcessResult");
     lblProcessResult->setMinimumSize(400, 32);
     verticalLayout->addWidget(lblProcessResult);
-    loadProgress = new QProgressBar(page);
-    loadProgress->setObjectName(QStringLiteral("loadProgress"));
+    loadProgress = named(new QProgressBar(page), "loadProgress");
     loadProgress->setMinimumSize(400, 20);
     loadProgress->setTextVisible(false);
     loadProgress->setValue(0);
     verticalLayout->addWidget(loadProgress);
     stackedWidget->addWidget(page);
 
-    auto* page_2 = new QWidget();
-    page_2->setObjectName(QStringLiteral("page_2"));
-    auto* verticalLayout_7 = new QVBoxLayout(page_2);
-    verticalLayout_7->setObjectName(QStringLiteral("verticalLayout_7"));
-    lblInfo = new QLabel(page_2);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    auto* page_2 = named(new QWidget(), "page_2");
+    auto* verticalLayout_7 = named(new QVBoxLayout(page_2), "verticalLayout_7");
+    lblInfo = named(new QLabel(page_2), "lblInfo");
     lblInfo->setMinimumWidth(400);
     lblInfo->setWordWrap(true);
     verticalLayout_7->addWidget(lblInfo);
-    lblScan = new ZuWaitingBar(page_2);
-    lblScan->setObjectName(QStringLiteral("lblScan"));
+    lblScan = named(new ZuWaitingBar(page_2), "lblScan");
     lblScan->setMinimumSize(400, 20);
     verticalLayout_7->addWidget(lblScan);
-    progressBar = new QProgressBar(page_2);
-    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar = named(new QProgressBar(page_2), "progressBar");
     progressBar->setMaximum(0);
     progressBar->setTextVisible(false);
     verticalLayout_7->addWidget(progressBar);
@@ -105,13 +83,10 @@ void FfAddFileProcessingDlg::setupUi()
     verticalLayout_8->addWidget(frmContentContainer);
     verticalLayout_3->addWidget(frmContent);
 
-    frmButtonBoxBackGround = new QFrame(this);
-    frmButtonBoxBackGround->setObjectName(QStringLiteral("frmButtonBoxBackGround"));
-    auto* horizontalLayout_2 = new QHBoxLayout(frmButtonBoxBackGround);
-    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+    frmButtonBoxBackGround = named(new QFrame(this), "frmButtonBoxBackGround");
+    auto* horizontalLayout_2 = named(new QHBoxLayout(frmButtonBoxBackGround), "horizontalLayout_2");
     horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btnCancel = new QPushButton(frmButtonBoxBackGround);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel = named(new QPushButton(frmButtonBoxBackGround), "btnCancel");
     horizontalLayout_2->addWidget(btnCancel);
     verticalLayout_3->addWidget(frmButtonBoxBackGround);
 

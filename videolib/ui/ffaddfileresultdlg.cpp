@@ -13,6 +13,8 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include "formparts.h"
+
 FfAddFileResultDlg::FfAddFileResultDlg(QWidget* parent)
     : QDialog(parent)
 {
@@ -29,37 +31,24 @@ void FfAddFileResultDlg::setupUi()
     setObjectName(QStringLiteral("FfAddFileResultDlg"));
     resize(500, 300);
     setMinimumSize(500, 300);
+    auto* verticalLayout_3 = tightLayout<QVBoxLayout>(this, "verticalLayout_3");
 
-    auto* verticalLayout_3 = new QVBoxLayout(this);
-    verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-    verticalLayout_3->setSpacing(0);
-    verticalLayout_3->setContentsMargins(0, 0, 0, 0);
-
-    frmContent = new QFrame(this);
-    frmContent->setObjectName(QStringLiteral("frmContent"));
-    auto* verticalLayout = new QVBoxLayout(frmContent);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    lblInfo = new QLabel(frmContent);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    frmContent = named(new QFrame(this), "frmContent");
+    auto* verticalLayout = named(new QVBoxLayout(frmContent), "verticalLayout");
+    lblInfo = named(new QLabel(frmContent), "lblInfo");
     verticalLayout->addWidget(lblInfo);
-    tblFailedFiles = new QTableWidget(frmContent);
-    tblFailedFiles->setObjectName(QStringLiteral("tblFailedFiles"));
+    tblFailedFiles = named(new QTableWidget(frmContent), "tblFailedFiles");
     verticalLayout->addWidget(tblFailedFiles);
     verticalLayout_3->addWidget(frmContent);
 
-    frmButtonBoxBackGround = new QFrame(this);
-    frmButtonBoxBackGround->setObjectName(QStringLiteral("frmButtonBoxBackGround"));
-    auto* verticalLayout_2 = new QVBoxLayout(frmButtonBoxBackGround);
-    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+    frmButtonBoxBackGround = named(new QFrame(this), "frmButtonBoxBackGround");
+    auto* verticalLayout_2 = named(new QVBoxLayout(frmButtonBoxBackGround), "verticalLayout_2");
     verticalLayout_2->setContentsMargins(0, 0, 0, 0);
-    auto* horizontalLayout = new QHBoxLayout();
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    auto* horizontalLayout = named(new QHBoxLayout(), "horizontalLayout");
     horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btnExport = new QPushButton(frmButtonBoxBackGround);
-    btnExport->setObjectName(QStringLiteral("btnExport"));
+    btnExport = named(new QPushButton(frmButtonBoxBackGround), "btnExport");
     horizontalLayout->addWidget(btnExport);
-    btnOK = new QPushButton(frmButtonBoxBackGround);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK = named(new QPushButton(frmButtonBoxBackGround), "btnOK");
     horizontalLayout->addWidget(btnOK);
     verticalLayout_2->addLayout(horizontalLayout);
     verticalLayout_3->addWidget(frmButtonBoxBackGround);

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "formparts.h"
+
 FfConvertFileOverwriteDlg::FfConvertFileOverwriteDlg(QWidget* parent)
     : QDialog(parent)
 {
@@ -28,46 +30,33 @@ void FfConvertFileOverwriteDlg::setupUi()
         setObjectName(QStringLiteral("FfConvertFileOverwriteDlg"));
     resize(498, 103);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    auto* verticalLayout = tightLayout<QVBoxLayout>(this, "verticalLayout");
 
-    auto* verticalLayout = new QVBoxLayout(this);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-
-    frmContent = new QFrame(this);
-    frmContent->setObjectName(QStringLiteral("frmContent"));
-    auto* verticalLayout_3 = new QVBoxLayout(frmContent);
-    verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-    frmContentContainer = new QFrame(frmContent);
-    frmContentContainer->setObjectName(QStringLiteral("frmContentContainer"));
-    auto* gridLayout = new QGridLayout(frmContentContainer);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    frmContent = named(new QFrame(this), "frmContent");
+    auto* verticalLayout_3 = named(new QVBoxLayout(frmContent), "verticalLayout_3");
+    frmContentContainer = named(new QFrame(frmContent), "frmContentContainer");
+    auto* gridLayout = named(new QGridLayout(frmContentContainer), "gridLayout");
     gridLayout->setSpacing(6);
     gridLayout->setContentsMargins(0, 0, 0, 0);
-    labelMessage = new QLabel(frmContentContainer);
-    labelMessage->setObjectName(QStringLiteral("labelMessage"));
+    labelMessage = named(new QLabel(frmContentContainer), "labelMessage");
     labelMessage->setMinimumSize(480, 60);
     labelMessage->setWordWrap(true);
     gridLayout->addWidget(labelMessage, 0, 0);
     verticalLayout_3->addWidget(frmContentContainer);
     verticalLayout->addWidget(frmContent);
 
-    frmButtonBoxBackGround = new QFrame(this);
-    frmButtonBoxBackGround->setObjectName(QStringLiteral("frmButtonBoxBackGround"));
-    auto* verticalLayout_2 = new QVBoxLayout(frmButtonBoxBackGround);
-    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+    frmButtonBoxBackGround = named(new QFrame(this), "frmButtonBoxBackGround");
+    auto* verticalLayout_2 = named(new QVBoxLayout(frmButtonBoxBackGround), "verticalLayout_2");
     verticalLayout_2->setContentsMargins(0, 0, 0, 0);
-    auto* horizontalLayout = new QHBoxLayout();
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    auto* horizontalLayout = named(new QHBoxLayout(), "horizontalLayout");
     QMargins margins = horizontalLayout->contentsMargins();
     margins.setLeft(9);
     horizontalLayout->setContentsMargins(margins);
-    chkApplyToFollowing = new QCheckBox(frmButtonBoxBackGround);
-    chkApplyToFollowing->setObjectName(QStringLiteral("chkApplyToFollowing"));
+    chkApplyToFollowing = named(new QCheckBox(frmButtonBoxBackGround), "chkApplyToFollowing");
     horizontalLayout->addWidget(chkApplyToFollowing);
-    buttonBox = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel,
-                                     frmButtonBoxBackGround);
-    buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    buttonBox = named(new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel,
+                                           frmButtonBoxBackGround),
+                      "buttonBox");
     horizontalLayout->addWidget(buttonBox);
     verticalLayout_2->addLayout(horizontalLayout);
     verticalLayout->addWidget(frmButtonBoxBackGround);

@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "formparts.h"
+
 FfDVDParserModeDlg::FfDVDParserModeDlg(QWidget* parent)
     : QDialog(parent)
 {
@@ -26,55 +28,39 @@ void FfDVDParserModeDlg::setupUi()
     resize(487, 188);
     setMinimumSize(487, 188);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    auto* verticalLayout_4 = tightLayout<QVBoxLayout>(this, "verticalLayout_4");
 
-    auto* verticalLayout_4 = new QVBoxLayout(this);
-    verticalLayout_4->setObjectName(QStringLiteral("verticalLayout_4"));
-    verticalLayout_4->setSpacing(0);
-    verticalLayout_4->setContentsMargins(0, 0, 0, 0);
-
-    frmContent = new QFrame(this);
-    frmContent->setObjectName(QStringLiteral("frmContent"));
-    auto* verticalLayout_2 = new QVBoxLayout(frmContent);
-    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-
-    frmContentContainer = new QFrame(frmContent);
-    frmContentContainer->setObjectName(QStringLiteral("frmContentContainer"));
-    auto* verticalLayout = new QVBoxLayout(frmContentContainer);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    frmContent = named(new QFrame(this), "frmContent");
+    auto* verticalLayout_2 = named(new QVBoxLayout(frmContent), "verticalLayout_2");
+    frmContentContainer = named(new QFrame(frmContent), "frmContentContainer");
+    auto* verticalLayout = named(new QVBoxLayout(frmContentContainer), "verticalLayout");
     QMargins margins = verticalLayout->contentsMargins();
     margins.setLeft(9);
     verticalLayout->setContentsMargins(margins);
-    labelInfo = new QLabel(frmContentContainer);
-    labelInfo->setObjectName(QStringLiteral("labelInfo"));
+    labelInfo = named(new QLabel(frmContentContainer), "labelInfo");
     verticalLayout->addWidget(labelInfo);
-    radNavMode = new QRadioButton(frmContentContainer);
-    radNavMode->setObjectName(QStringLiteral("radNavMode"));
+    radNavMode = named(new QRadioButton(frmContentContainer), "radNavMode");
     verticalLayout->addWidget(radNavMode);
-    radParserMode = new QRadioButton(frmContentContainer);
-    radParserMode->setObjectName(QStringLiteral("radParserMode"));
+    radParserMode = named(new QRadioButton(frmContentContainer), "radParserMode");
     verticalLayout->addWidget(radParserMode);
     verticalLayout_2->addWidget(frmContentContainer);
 
-    label = new QLabel(frmContent);
-    label->setObjectName(QStringLiteral("label"));
+    label = named(new QLabel(frmContent), "label");
     QFont bold = label->font();
     bold.setWeight(QFont::Bold);
     label->setFont(bold);
     label->setWordWrap(true);
     verticalLayout_2->addWidget(label);
-    chkBoxHide = new QCheckBox(frmContent);
-    chkBoxHide->setObjectName(QStringLiteral("chkBoxHide"));
+    chkBoxHide = named(new QCheckBox(frmContent), "chkBoxHide");
     verticalLayout_2->addWidget(chkBoxHide);
     verticalLayout_4->addWidget(frmContent);
 
-    frmButtonBoxBackGround = new QFrame(this);
-    frmButtonBoxBackGround->setObjectName(QStringLiteral("frmButtonBoxBackGround"));
+    frmButtonBoxBackGround = named(new QFrame(this), "frmButtonBoxBackGround");
     frmButtonBoxBackGround->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* verticalLayout_3 = new QVBoxLayout(frmButtonBoxBackGround);
-    verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
+    auto* verticalLayout_3 = named(new QVBoxLayout(frmButtonBoxBackGround), "verticalLayout_3");
     verticalLayout_3->setContentsMargins(0, 0, 0, 0);
-    buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, frmButtonBoxBackGround);
-    buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    buttonBox = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, frmButtonBoxBackGround),
+                      "buttonBox");
     verticalLayout_3->addWidget(buttonBox);
     verticalLayout_4->addWidget(frmButtonBoxBackGround);
 
