@@ -209,6 +209,8 @@ bool ConvertJob::Pipeline::openOutput()
 
     if (avformat_alloc_output_context2(&output, format, nullptr, nullptr) < 0 || !output)
         return fail(QStringLiteral("cannot make the %1 muxer").arg(QString::fromUtf8(format->name)));
+    // Titles and the like go with the converted file, so the device shows them.
+    av_dict_copy(&output->metadata, first.format()->metadata, 0);
     const OutputOptions options =
         OutputOptions::parse(QString::fromUtf8(fieldText(out.extraOptions, sizeof out.extraOptions)), format);
     for (const QString& word : options.stray())
