@@ -2,20 +2,18 @@
 // engine's converter, against the ffmpeg program doing the same with the same
 // encoder settings, the two taking turns.
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "mediagen.h"
+#include "clipbench.h"
 #include "qffconverterwrapper.h"
 #include "qffpreviewwrapper.h"
 #include "toolrun.h"
@@ -80,34 +78,19 @@ double convertOnce(const QString& clip, const QString& target, int threads)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({"seconds", "Length of the clip.", "N", "10"});
-    parser.addOption({"runs", "Runs of each side; the best is reported.", "N", "3"});
-    parser.addOption({"threads", "Encode threads of both sides (default: the processors, at most 8).", "N"});
-    parser.addOption({"folder", "Where the clip and the outputs are made (default: a temporary folder).", "DIR"});
-    parser.process(app);
-    const int seconds = std::max(1, parser.value("seconds").toInt());
-    const int runs = std::max(1, parser.value("runs").toInt());
+    ClipBench bench(10, 3);
+    bench.parser().addOption({"threads", "Encode threads of both sides (default: the processors, at most 8).", "N"});
+    if (!bench.start(app, kFps))
+        return 1;
+    const QCommandLineParser& parser = bench.parser();
     const int threads = parser.isSet("threads") ? std::max(1, parser.value("threads").toInt())
                                                 : std::clamp(QThread::idealThreadCount(), 1, 8);
-
-    QTemporaryDir temp;
-    const QString folder = parser.isSet("folder") ? parser.value("folder") : temp.path();
-    QDir().mkpath(folder);
-    const QString clip = QDir(folder).filePath("bench-1080p.mp4");
+    const QString clip = bench.clip;
+    const QString folder = bench.folder;
+    const int seconds = bench.seconds;
+    const int runs = bench.runs;
     const QString engineOut = QDir(folder).filePath("engine-out.mp4");
     const QString toolOut = QDir(folder).filePath("ffmpeg-out.mp4");
-    if (!mediagen::hasH264Encoder()) {
-        std::printf("this FFmpeg build has no H.264 encoder\n");
-        return 1;
-    }
-    QString error;
-    std::printf("making a %d s 1920x1080 H.264 clip at %d fps...\n", seconds, kFps);
-    if (!mediagen::writeVideo(clip, seconds * 1000, QSize(1920, 1080), kFps, {}, &error)) {
-        std::printf("cannot make the clip: %s\n", qPrintable(error));
-        return 1;
-    }
     const QString threadText = QString::number(threads);
     const QStringList toolArguments {"-nostdin",  "-loglevel",
                                      "error",     "-y",
@@ -129,23 +112,13 @@ int main(int argc, char** argv)
     const bool compare = haveTool("ffmpeg");
     double best = -1;
     double tool = -1;
-    for (int i = 0; i < runs; ++i) {
+    const auto engineRun = [&] {
         QFile::remove(engineOut);
-        const double ms = convertOnce(clip, engineOut, threads);
-        if (ms < 0) {
-            std::printf("the converter failed\n");
-            return 1;
-        }
-        best = best < 0 ? ms : std::min(best, ms);
-        if (!compare)
-            continue;
-        const double toolMs = timeTool("ffmpeg", toolArguments);
-        if (toolMs < 0) {
-            std::printf("ffmpeg failed\n");
-            return 1;
-        }
-        tool = tool < 0 ? toolMs : std::min(tool, toolMs);
-    }
+        return convertOnce(clip, engineOut, threads);
+    };
+    const auto toolRun = [&] { return timeTool("ffmpeg", toolArguments); };
+    if (!bestOfTurns(runs, engineRun, compare ? std::function<double()>(toolRun) : nullptr, &best, &tool))
+        return 1;
     const int frames = seconds * kFps;
     std::printf("encode threads: %d (libx264 %s, %d kb/s; AAC %d kb/s)\n", threads, kPreset, kVideoBitRate / 1000,
                 kAudioBitRate / 1000);
