@@ -182,6 +182,8 @@ void TestConverter::convertsForTheIPod()
     QImage picture;
     QVERIFY(engine.retrieveOutputPicture(picture));
     QCOMPARE(picture.size(), QSize(200, 150));
+    engine.TogglePreview();
+    QVERIFY(!engine.retrieveOutputPicture(picture));
 }
 
 void TestConverter::editsShowInTheOutput_data()
