@@ -37,6 +37,9 @@ public:
     virtual void startJob(int job) = 0;
     // Stops the running job; it still ends with convertStopped(…, true).
     virtual void stopJob() = 0;
+    // Holds the running job while the user is asked whether to stop it.
+    virtual void pauseJob() { }
+    virtual void continueJob() { }
 
 signals:
     void convertStarted();

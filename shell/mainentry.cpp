@@ -14,6 +14,7 @@
 
 #include "core/controller/devicemodel.h"
 #include "core/globalsettings.h"
+#include "core/importconverter.h"
 #include "core/productswitches.h"
 #include "shell/dialogprompter.h"
 #include "shell/filtermenutoolbar.h"
@@ -24,6 +25,7 @@
 #include "shell/screenshotrunner.h"
 #include "shell/windowplacement.h"
 #include "tasks/dialogtasksessionlauncher.h"
+#include "tasks/engineimportconverter.h"
 
 namespace {
 
@@ -76,6 +78,8 @@ int main_entry(int argc, char** argv)
         DialogTaskSessionLauncher launcher;
         UserPrompter::install(&prompter);
         TaskSessionLauncher::install(&launcher);
+        // Files a device cannot play are converted before they are imported.
+        EngineImportConverter::registerFactory();
 
         ZuSplashScreen splash(nullptr);
         splash.setBackgroundImage(ZuResourceMgr::instance()->splashScreenImagePath(language));
@@ -138,6 +142,7 @@ int main_entry(int argc, char** argv)
         guard->setTopLevelWidget(nullptr);
         delete frame;
         DeviceModel::release();
+        ImportConverter::setFactory({});
         TaskSessionLauncher::install(nullptr);
         UserPrompter::install(nullptr);
     }

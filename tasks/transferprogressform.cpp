@@ -26,6 +26,7 @@
 
 #include "core/controller/devicemodel.h"
 #include "core/preferencevalues.h"
+#include "core/userprompter.h"
 #include "zumessagebox.h"
 #include "zuresourcemgr.h"
 
@@ -575,8 +576,16 @@ bool TransferProgressForm::isDeleteKind() const
 void TransferProgressForm::onBtnCancelClicked()
 {
     if (m_session->isConverting()) {
-        // What was converted so far and the direct files are still imported.
-        m_session->cancelConversion();
+        m_session->pauseConversion();
+        const auto answer =
+            UserPrompter::instance()->question(this, tr("Conversion"), tr("Are you sure to cancel conversion?"),
+                                               QDialogButtonBox::Yes | QDialogButtonBox::No);
+        // What was converted so far and the direct files are still imported. A job that
+        // ended while the question was up has moved the session on; both calls then do nothing.
+        if (answer == QDialogButtonBox::Yes)
+            m_session->cancelConversion();
+        else
+            m_session->continueConversion();
         return;
     }
     if (m_session->isTaskRunning()) {
@@ -631,8 +640,19 @@ void TransferProgressForm::reject()
 void TransferProgressForm::closeEvent(QCloseEvent* event)
 {
     if (m_session->isConverting()) {
+        m_session->pauseConversion();
+        const auto answer =
+            UserPrompter::instance()->question(this, tr("Conversion"), tr("Are you sure to cancel this task?"),
+                                               QDialogButtonBox::Yes | QDialogButtonBox::No);
+        if (answer != QDialogButtonBox::Yes) {
+            m_session->continueConversion();
+            event->ignore();
+            return;
+        }
         // Closing ends the conversion with the dialog: nothing more is imported.
         m_session->abandonConversion();
+        if (m_session->hasPendingList())
+            emit sendTransferedData(m_session->takePendingList());
         event->accept();
         return;
     }

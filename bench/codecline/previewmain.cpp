@@ -2,18 +2,15 @@
 // pipeline (decoder, filter graph, frames delivered as QImages to the GUI
 // thread) without display and without pacing, against `ffmpeg -i clip -f null -`.
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "mediagen.h"
+#include "clipbench.h"
 #include "qffpreviewwrapper.h"
 #include "toolrun.h"
 
@@ -63,51 +60,23 @@ double playOnce(const QString& clip, int* frames)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({"seconds", "Length of the clip.", "N", "30"});
-    parser.addOption({"runs", "Runs of each side; the best is reported.", "N", "5"});
-    parser.addOption({"folder", "Where the clip is made (default: a temporary folder).", "DIR"});
-    parser.process(app);
-    const int seconds = std::max(1, parser.value("seconds").toInt());
-    const int runs = std::max(1, parser.value("runs").toInt());
-
-    QTemporaryDir temp;
-    const QString folder = parser.isSet("folder") ? parser.value("folder") : temp.path();
-    QDir().mkpath(folder);
-    const QString clip = QDir(folder).filePath("bench-1080p.mp4");
-    if (!mediagen::hasH264Encoder()) {
-        std::printf("this FFmpeg build has no H.264 encoder\n");
+    ClipBench bench(30, 5);
+    if (!bench.start(app, kFps))
         return 1;
-    }
-    QString error;
-    std::printf("making a %d s 1920x1080 H.264 clip at %d fps...\n", seconds, kFps);
-    if (!mediagen::writeVideo(clip, seconds * 1000, QSize(1920, 1080), kFps, {}, &error)) {
-        std::printf("cannot make the clip: %s\n", qPrintable(error));
-        return 1;
-    }
+    const QString clip = bench.clip;
+    const int runs = bench.runs;
 
-    // The two sides take turns, so a busy machine slows both alike; the best run of each counts.
     const bool compare = haveTool("ffmpeg");
     double best = -1;
     double tool = -1;
     int frames = 0;
-    for (int i = 0; i < runs; ++i) {
-        const double ms = playOnce(clip, &frames);
-        if (ms < 0) {
-            std::printf("the player failed\n");
-            return 1;
-        }
-        best = best < 0 ? ms : std::min(best, ms);
-        if (!compare)
-            continue;
-        const double toolMs = timeTool("ffmpeg", {"-nostdin", "-loglevel", "error", "-i", clip, "-f", "null", "-"});
-        if (toolMs < 0) {
-            std::printf("ffmpeg failed\n");
-            return 1;
-        }
-        tool = tool < 0 ? toolMs : std::min(tool, toolMs);
-    }
+    const auto toolRun = [&] {
+        return timeTool("ffmpeg", {"-nostdin", "-loglevel", "error", "-i", clip, "-f", "null", "-"});
+    };
+    if (!bestOfTurns(
+            runs, [&] { return playOnce(clip, &frames); }, compare ? std::function<double()>(toolRun) : nullptr, &best,
+            &tool))
+        return 1;
     const double playerFps = frames * 1000.0 / best;
     std::printf("player:  %d frames in %.0f ms, %.1f frames/s (QImage BGRA 1920x1080)\n", frames, best, playerFps);
     if (!compare)

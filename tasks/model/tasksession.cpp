@@ -350,6 +350,18 @@ void TaskSession::discardFailedOutput()
         QFile::remove(path);
 }
 
+void TaskSession::pauseConversion()
+{
+    if (m_converting)
+        m_converter->pauseJob();
+}
+
+void TaskSession::continueConversion()
+{
+    if (m_converting)
+        m_converter->continueJob();
+}
+
 void TaskSession::cancelConversion()
 {
     if (!m_converting)

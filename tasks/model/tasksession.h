@@ -111,6 +111,9 @@ public:
     bool isConverting() const { return m_converting; }
     int conversionJobCount() const;
     int conversionsDone() const { return m_convertDone; }
+    // The running job holds while the user is asked, and goes on.
+    void pauseConversion();
+    void continueConversion();
     // The running job stops; what was converted so far is still imported.
     void cancelConversion();
     // The running job stops and nothing more is imported.

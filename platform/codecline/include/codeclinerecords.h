@@ -132,6 +132,30 @@ struct CIInput
     double fadeOut = 0;
 };
 
+// One conversion output, filled from an output profile. Texts end with NUL
+// when shorter than their field.
+struct COOutput
+{
+    char outputName[kCodeclineSourceNameSize] = {};  // UTF-8 path, "ufile:" allowed before it
+    char formatName[kCodeclineCodecNameSize] = {};   // FFmpeg muxer; empty: from the name's suffix
+    int32_t audioOnly = 0;                           // 1: no video output
+    char videoCodec[kCodeclineCodecNameSize] = {};   // FFmpeg encoder
+    int32_t width = 0;                               // 0 = the source's
+    int32_t height = 0;
+    int32_t frameRate = 0;   // frames per 1000 s; -1 or 0 = the source's
+    int32_t videoValue = 0;  // key-frame interval in frames; 0 = the encoder's
+    int32_t aspectNumerator = 0;
+    int32_t aspectDenominator = 0;
+    char audioCodec[kCodeclineCodecNameSize] = {};  // FFmpeg encoder
+    int32_t audioValue1 = 0;                        // sample rate, Hz; 0 = the source's
+    int32_t audioChannels = 0;                      // 0 = the source's, at most 2
+    int32_t audioValue2 = 0;                        // audio bit rate, bits per second; 0 = the encoder's
+    // Options in FFmpeg's command-line spelling: "-profile:v baseline -level 3.0 -b:v 768k
+    // -movflags +faststart". ":v" and ":a" name the encoder, other names go to the
+    // muxer when it knows them and to the video encoder otherwise.
+    char extraOptions[kCodeclineSourceNameSize] = {};
+};
+
 // Track tables of disc sources.
 struct CI_AudioInfo
 {

@@ -6,6 +6,7 @@ extern "C" {
 #include <libavfilter/avfilter.h>
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/frame.h>
 #include <libavutil/opt.h>
 }
@@ -120,4 +121,22 @@ bool FilterGraph::pull(AVFrame* frame)
 AVRational FilterGraph::timeBase() const
 {
     return m_sink ? av_buffersink_get_time_base(m_sink) : AVRational {1, 1};
+}
+
+QByteArray FilterGraph::videoSourceArgs(const AVFrame* f, AVRational timeBase)
+{
+    const AVRational sar = f->sample_aspect_ratio.num > 0 ? f->sample_aspect_ratio : AVRational {1, 1};
+    return QByteArray("video_size=") + QByteArray::number(f->width) + 'x' + QByteArray::number(f->height)
+        + ":pix_fmt=" + QByteArray::number(f->format) + ":time_base=" + QByteArray::number(timeBase.num) + '/'
+        + QByteArray::number(timeBase.den) + ":pixel_aspect=" + QByteArray::number(sar.num) + '/'
+        + QByteArray::number(sar.den);
+}
+
+QByteArray FilterGraph::audioSourceArgs(const AVFrame* f, AVRational timeBase)
+{
+    char layout[64] = {};
+    av_channel_layout_describe(&f->ch_layout, layout, sizeof layout);
+    return QByteArray("sample_rate=") + QByteArray::number(f->sample_rate)
+        + ":sample_fmt=" + av_get_sample_fmt_name(AVSampleFormat(f->format)) + ":channel_layout=" + layout
+        + ":time_base=" + QByteArray::number(timeBase.num) + '/' + QByteArray::number(timeBase.den);
 }

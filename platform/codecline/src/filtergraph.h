@@ -38,6 +38,10 @@ public:
     // Time base of the frames pulled.
     AVRational timeBase() const;
 
+    // Buffer source arguments that describe a decoded frame.
+    static QByteArray videoSourceArgs(const AVFrame* frame, AVRational timeBase);
+    static QByteArray audioSourceArgs(const AVFrame* frame, AVRational timeBase);
+
 private:
     bool open(const char* source, const char* sink, const QByteArray& sourceArgs, const QString& description,
               const QImage& watermark, int threads, bool bgra);

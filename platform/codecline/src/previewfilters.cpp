@@ -48,7 +48,7 @@ QSize zoomedSize(QSize crop, QSize target, int zoomMode)
     }
 }
 
-QString render(const PreviewPicture& picture, QSize source, QSize target)
+QString render(const PreviewPicture& picture, QSize source, QSize target, const QStringList& tail)
 {
     QStringList chain;
     if (picture.effect.deinterlace)
@@ -89,7 +89,38 @@ QString render(const PreviewPicture& picture, QSize source, QSize target)
                     .arg(w.height)
                     .arg(w.left)
                     .arg(w.top);
+    if (!tail.isEmpty())
+        text += QLatin1Char(',') + tail.join(QLatin1Char(','));
     return text + QStringLiteral("[out]");
+}
+
+PreviewPicture pictureOf(const CIInput& input)
+{
+    PreviewPicture picture;
+    picture.effect.brightness = input.brightness;
+    picture.effect.contrast = input.contrast;
+    picture.effect.hue = input.hue;
+    picture.effect.saturation = input.saturation;
+    picture.effect.volume = input.volume;
+    picture.effect.deinterlace = input.deinterlace;
+    picture.crop = input.crop;
+    picture.zoomMode = input.zoomMode;
+    picture.watermark = input.watermark;
+    return picture;
+}
+
+QImage watermarkPicture(const AVWaterMark& mark)
+{
+    if (mark.picture.isNull())
+        return {};
+    QImage image = mark.picture.convertToFormat(QImage::Format_ARGB32);
+    const double opacity = 1.0 - std::clamp(mark.transparency, 0, 99) / 100.0;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), int(qAlpha(line[x]) * opacity));
+    }
+    return image;
 }
 
 QString original(QSize source, QSize target)
@@ -106,6 +137,38 @@ QString audio(int volume, int sampleRate, int channels)
         .arg(std::max(0, volume) / 256.0)
         .arg(sampleRate)
         .arg(channels);
+}
+
+QStringList conversionVideoTail(double fadeIn, double fadeOut, double length, const QString& rate,
+                                const QString& pixelAspect, const QString& pixelFormat)
+{
+    QStringList tail;
+    if (fadeIn > 0)
+        tail << QStringLiteral("fade=t=in:st=0:d=%1").arg(fadeIn);
+    if (fadeOut > 0)
+        tail << QStringLiteral("fade=t=out:st=%1:d=%2").arg(std::max(0.0, length - fadeOut)).arg(fadeOut);
+    tail << QStringLiteral("fps=fps=%1:start_time=0").arg(rate) << QStringLiteral("setsar=%1").arg(pixelAspect)
+         << QStringLiteral("format=%1").arg(pixelFormat);
+    return tail;
+}
+
+QString conversionAudio(int volume, double fadeIn, double fadeOut, double length, int sampleRate,
+                        const QString& sampleFormat, const QString& layout)
+{
+    QStringList chain;
+    chain << QStringLiteral("atrim=start=0:end=%1").arg(length, 0, 'f', 6) << QStringLiteral("asetpts=PTS-STARTPTS");
+    if (volume != 256)
+        chain << QStringLiteral("volume=%1").arg(std::max(0, volume) / 256.0);
+    if (fadeIn > 0)
+        chain << QStringLiteral("afade=t=in:st=0:d=%1").arg(fadeIn);
+    if (fadeOut > 0)
+        chain << QStringLiteral("afade=t=out:st=%1:d=%2").arg(std::max(0.0, length - fadeOut)).arg(fadeOut);
+    chain << QStringLiteral("aresample=%1").arg(sampleRate)
+          << QStringLiteral("aformat=sample_fmts=%1:sample_rates=%2:channel_layouts=%3")
+                 .arg(sampleFormat)
+                 .arg(sampleRate)
+                 .arg(layout);
+    return QStringLiteral("[in]") + chain.join(QLatin1Char(',')) + QStringLiteral("[out]");
 }
 
 }  // namespace previewfilters

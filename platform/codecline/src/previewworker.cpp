@@ -19,39 +19,13 @@ extern "C" {
 #include "previewaudio.h"
 #include "previewclock.h"
 #include "previewfilters.h"
+#include "streamdecoder.h"
 
 namespace {
 
 constexpr int kFramesInFlight = 4;
 // Pictures converted at once when nothing waits for the clock.
 constexpr int kUnpacedConversions = 6;
-
-struct Decoder
-{
-    AVStream* stream = nullptr;
-    AVCodecContext* codec = nullptr;
-    bool drained = false;
-
-    ~Decoder() { avcodec_free_context(&codec); }
-
-    bool open(AVStream* s, int threads)
-    {
-        const AVCodec* decoder = avcodec_find_decoder(s->codecpar->codec_id);
-        codec = decoder ? avcodec_alloc_context3(decoder) : nullptr;
-        if (!codec || avcodec_parameters_to_context(codec, s->codecpar) < 0)
-            return false;
-        codec->thread_count = threads;
-        codec->pkt_timebase = s->time_base;
-        stream = s;
-        return avcodec_open2(codec, decoder, nullptr) >= 0;
-    }
-};
-
-struct FrameDeleter
-{
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 
 // The delivered picture owns its filtered frame: no copy per frame.
 QImage imageOf(AVFrame* frame)
@@ -65,38 +39,6 @@ QImage imageOf(AVFrame* frame)
             av_frame_free(&owned);
         },
         frame);
-}
-
-QImage preparedWatermark(const AVWaterMark& mark)
-{
-    if (mark.picture.isNull())
-        return {};
-    QImage image = mark.picture.convertToFormat(QImage::Format_ARGB32);
-    const double opacity = 1.0 - std::clamp(mark.transparency, 0, 99) / 100.0;
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), int(qAlpha(line[x]) * opacity));
-    }
-    return image;
-}
-
-QByteArray videoArgs(const AVFrame* f, AVRational timeBase)
-{
-    const AVRational sar = f->sample_aspect_ratio.num > 0 ? f->sample_aspect_ratio : AVRational {1, 1};
-    return QByteArray("video_size=") + QByteArray::number(f->width) + 'x' + QByteArray::number(f->height)
-        + ":pix_fmt=" + QByteArray::number(f->format) + ":time_base=" + QByteArray::number(timeBase.num) + '/'
-        + QByteArray::number(timeBase.den) + ":pixel_aspect=" + QByteArray::number(sar.num) + '/'
-        + QByteArray::number(sar.den);
-}
-
-QByteArray audioArgs(const AVFrame* f, AVRational timeBase)
-{
-    char layout[64] = {};
-    av_channel_layout_describe(&f->ch_layout, layout, sizeof layout);
-    return QByteArray("sample_rate=") + QByteArray::number(f->sample_rate)
-        + ":sample_fmt=" + av_get_sample_fmt_name(AVSampleFormat(f->format)) + ":channel_layout=" + layout
-        + ":time_base=" + QByteArray::number(timeBase.num) + '/' + QByteArray::number(timeBase.den);
 }
 
 }  // namespace
@@ -123,7 +65,7 @@ private:
     void seekTo(double seconds);
     bool applyCommands();
     bool readAndDecode();
-    bool drain(Decoder& decoder, bool leading);
+    bool drain(StreamDecoder& decoder, bool leading);
     void videoFrame(AVFrame* frame, bool leading);
     void audioFrame(AVFrame* frame, bool leading);
     bool deliverOldest();
@@ -137,8 +79,8 @@ private:
     PreviewPicture picture;
     int volume;
     MediaSource source;
-    Decoder video;
-    Decoder audio;
+    StreamDecoder video;
+    StreamDecoder audio;
     FilterGraph render;
     FilterGraph original;
     FilterGraph sound;
@@ -193,7 +135,7 @@ void PreviewWorker::Session::seekTo(double seconds)
 {
     const int64_t target = int64_t((seconds + startOffset) * AV_TIME_BASE);
     av_seek_frame(source.format(), -1, target, AVSEEK_FLAG_BACKWARD);
-    for (Decoder* d : {&video, &audio})
+    for (StreamDecoder* d : {&video, &audio})
         if (d->codec) {
             avcodec_flush_buffers(d->codec);
             d->drained = false;
@@ -297,15 +239,15 @@ void PreviewWorker::Session::videoFrame(AVFrame* frame, bool leading)
     const AVRational tb = video.stream->time_base;
     const QSize size(frame->width, frame->height);
     if (!render.isOpen()) {
-        const QImage mark = preparedWatermark(picture.watermark);
+        const QImage mark = previewfilters::watermarkPicture(picture.watermark);
         const int threads = std::max(1, QThread::idealThreadCount());
-        if (!render.openVideo(videoArgs(frame, tb), previewfilters::render(picture, size, settings.renderView), mark,
-                              threads, false))
+        if (!render.openVideo(FilterGraph::videoSourceArgs(frame, tb),
+                              previewfilters::render(picture, size, settings.renderView), mark, threads, false))
             return;
     }
     if (!settings.originalView.isEmpty() && !original.isOpen())
-        original.openVideo(videoArgs(frame, tb), previewfilters::original(size, settings.originalView), QImage(), 1,
-                           true);
+        original.openVideo(FilterGraph::videoSourceArgs(frame, tb),
+                           previewfilters::original(size, settings.originalView), QImage(), 1, true);
     if (original.isOpen())
         original.push(frame);
     render.push(frame);
@@ -373,7 +315,7 @@ void PreviewWorker::Session::audioFrame(AVFrame* frame, bool leading)
     if (!speaker.isActive())
         return;
     if (!sound.isOpen()
-        && !sound.openAudio(audioArgs(frame, audio.stream->time_base),
+        && !sound.openAudio(FilterGraph::audioSourceArgs(frame, audio.stream->time_base),
                             previewfilters::audio(volume, speaker.sampleRate(), speaker.channels())))
         return;
     sound.push(frame);
@@ -402,7 +344,7 @@ void PreviewWorker::Session::audioFrame(AVFrame* frame, bool leading)
 }
 
 // Receives every frame a decoder has; false when it has given its last one.
-bool PreviewWorker::Session::drain(Decoder& decoder, bool leading)
+bool PreviewWorker::Session::drain(StreamDecoder& decoder, bool leading)
 {
     FramePtr frame(av_frame_alloc());
     for (;;) {
@@ -425,25 +367,25 @@ bool PreviewWorker::Session::drain(Decoder& decoder, bool leading)
 
 bool PreviewWorker::Session::readAndDecode()
 {
-    Decoder* leader = video.stream ? &video : &audio;
+    StreamDecoder* leader = video.stream ? &video : &audio;
     if (!eof) {
         const int rc = av_read_frame(source.format(), packet);
         if (rc < 0) {
             eof = true;
-            for (Decoder* d : {&video, &audio})
+            for (StreamDecoder* d : {&video, &audio})
                 if (d->codec)
                     avcodec_send_packet(d->codec, nullptr);
         } else {
-            Decoder* d = packet->stream_index == (video.stream ? video.stream->index : -1) ? &video
-                : packet->stream_index == (audio.stream ? audio.stream->index : -1)        ? &audio
-                                                                                           : nullptr;
+            StreamDecoder* d = packet->stream_index == (video.stream ? video.stream->index : -1) ? &video
+                : packet->stream_index == (audio.stream ? audio.stream->index : -1)              ? &audio
+                                                                                                 : nullptr;
             if (d && d->codec && avcodec_send_packet(d->codec, packet) >= 0)
                 drain(*d, d == leader);
             av_packet_unref(packet);
             return true;
         }
     }
-    for (Decoder* d : {&video, &audio})
+    for (StreamDecoder* d : {&video, &audio})
         if (d->codec && !d->drained)
             drain(*d, d == leader);
     return !leader->drained;

@@ -8,24 +8,15 @@
 
 #include "mediaprobe.h"
 #include "mediasource.h"
+#include "previewfilters.h"
 #include "previewsettings.h"
 #include "previewworker.h"
+#include "sourcename.h"
 
 namespace {
 
 constexpr int kThumbnailWidth = 160;
 constexpr int kThumbnailHeight = 120;
-
-// A name field that is full to the last byte has no end: it was cut, and the
-// cut name may name another file.
-bool nameOf(const CIInput& input, QString* name)
-{
-    const void* end = std::memchr(input.sourceName, '\0', sizeof input.sourceName);
-    if (!end)
-        return false;
-    *name = QString::fromUtf8(input.sourceName);
-    return true;
-}
 
 const AVVideoInfo* videoById(const AVFileMediaInfo& info, int id)
 {
@@ -93,7 +84,7 @@ bool QFFPreviewWrapper::Init(bool hasVideo, QSize originalView, QSize renderView
     reset();
     m_error.clear();
     QString name;
-    if (!input || !nameOf(*input, &name)) {
+    if (!input || !SourceName::fromField(input->sourceName, sizeof input->sourceName, &name)) {
         m_error = QStringLiteral("the source name does not fit its field");
         return false;
     }
@@ -119,15 +110,7 @@ bool QFFPreviewWrapper::Init(bool hasVideo, QSize originalView, QSize renderView
     // Asked here, on the caller's thread: Qt Multimedia's device list lives there.
     if (!unpaced && settings->audioId >= 0)
         settings->audioDevice = QMediaDevices::defaultAudioOutput();
-    settings->picture.effect.brightness = input->brightness;
-    settings->picture.effect.contrast = input->contrast;
-    settings->picture.effect.hue = input->hue;
-    settings->picture.effect.saturation = input->saturation;
-    settings->picture.effect.volume = input->volume;
-    settings->picture.effect.deinterlace = input->deinterlace;
-    settings->picture.crop = input->crop;
-    settings->picture.zoomMode = input->zoomMode;
-    settings->picture.watermark = input->watermark;
+    settings->picture = previewfilters::pictureOf(*input);
     m_settings = std::move(settings);
     m_position = int(m_settings->start - m_settings->offset);
     m_initialized = true;

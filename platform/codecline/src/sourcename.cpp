@@ -1,5 +1,7 @@
 #include "sourcename.h"
 
+#include <cstring>
+
 #include "codeclinememorysource.h"
 #include "codeclinerecords.h"
 
@@ -79,4 +81,13 @@ SourceName SourceName::parse(const QString& name)
     if (startsWith(name, "apple:", Qt::CaseInsensitive))
         return file(name.mid(6));
     return file(name);
+}
+
+bool SourceName::fromField(const char* field, size_t size, QString* name)
+{
+    const void* end = std::memchr(field, '\0', size);
+    if (!end)
+        return false;
+    *name = QString::fromUtf8(field);
+    return true;
 }

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+
 struct SourceName
 {
     enum Kind {
@@ -24,4 +26,7 @@ struct SourceName
     // Names longer than a record's name field are refused rather than cut,
     // because a cut name may name another file.
     static SourceName parse(const QString& name);
+    // The text of a record's name field. A field full to the last byte has no
+    // end: it was cut, and the cut name may name another file.
+    static bool fromField(const char* field, size_t size, QString* name);
 };

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include "zusettings.h"
 
 #include "core/productswitches.h"
@@ -31,6 +33,7 @@ private slots:
     void removalOfFileAndOfNothing();
 
     void pickerPlacesAreStoredSettings();
+    void convertThreadsFollowTheAffinityMask();
 
 private:
     QString path(const QString& relative) const { return m_root + QLatin1Char('/') + relative; }
@@ -193,6 +196,33 @@ void TestHelperFiles::pickerPlacesAreStoredSettings()
     const QSettings stored(settingsFile, QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("Edit/LastVideoFilePath")).toString(), QStringLiteral("/media/clips/a.mp4"));
     QCOMPARE(stored.value(QStringLiteral("Edit/LastVideoFolder")).toString(), QStringLiteral("/media/music"));
+}
+
+// Bits at or above the processor count do not count; the result stays in 1..8.
+void TestHelperFiles::convertThreadsFollowTheAffinityMask()
+{
+    ZuSettings::setSettingsFileForTesting(path(QStringLiteral("threads.ini")));
+    const int processors = OptionDialog::processorCount();
+    QVERIFY(processors > 0);
+    QCOMPARE(OptionDialog::convertThreadCount(), std::min(processors, 8));
+    struct Case
+    {
+        QVariant mask;
+        int threads;
+    };
+    const qint64 beyond = processors < 62 ? qint64(1) << processors : 0;
+    const Case cases[] = {
+        {0, 1},
+        {QStringLiteral("not a number"), 1},
+        {1, 1},
+        {qint64(beyond | 1), 1},
+        {3, std::min(processors, 2)},
+        {-1, std::min(processors, 8)},
+    };
+    for (const Case& c : cases) {
+        ZuSettings::instance()->setApplicationParam(QStringLiteral("Conversion/CPUAffinity"), c.mask);
+        QCOMPARE(OptionDialog::convertThreadCount(), c.threads);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHelperFiles)

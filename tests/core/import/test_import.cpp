@@ -2,6 +2,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItem>
 #include <QTemporaryDir>
@@ -23,10 +24,12 @@
 #include "dialogprompts.h"
 #include "iipod.h"
 #include "mediagen.h"
+#include "qffpreviewwrapper.h"
 #include "shell/pmessagedlg.h"
 #include "tasklist.h"
 #include "tasks/addfileprocessingdlg.h"
 #include "tasks/addvideofilelistdlg.h"
+#include "tasks/engineimportconverter.h"
 #include "tasks/transferprogressform.h"
 #include "tracks/model/abstracttrackmodel.h"
 #include "virtualdevice.h"
@@ -613,6 +616,100 @@ private slots:
         // The failed conversions are part of the import's result.
         QVERIFY2(outcome.details.contains(QStringLiteral("Transfer Completed \nSucceeded: 2\nFailed: 2")),
                  qPrintable(outcome.details));
+    }
+
+    // The application's converter: what the iPod video cannot play arrives
+    // converted to what it plays, the rest as it was, in one database write.
+    void importConvertsWhatTheDeviceCannotPlay()
+    {
+        AppleDevice* device = startDevice();
+        QVERIFY(device);
+        QVERIFY(mediagen::hasMp3Encoder());
+        QString error;
+        mediagen::Tags tags;
+        tags.title = QStringLiteral("Harbour film");
+        QVERIFY2(mediagen::writeAviVideo(path(QStringLiteral("film.avi")), 2000, QSize(352, 288), 25, tags, &error),
+                 qPrintable(error));
+        const QString flac = song(QStringLiteral("lossless.flac"), 1500, 8);
+        const QString mp3 = song(QStringLiteral("plain.mp3"), 700, 9);
+        EngineImportConverter::registerFactory();
+
+        FormOutcome outcome;
+        answerDialogs(&outcome);
+        DeviceModel* model = DeviceModel::instance();
+        QSignalSpy capacity(model, &DeviceModel::deviceCapacityChange);
+        model->importFilesToCurrentDevice({path(QStringLiteral("film.avi")), flac, mp3}, -418);
+        QVERIFY(outcome.ran);
+        QVERIFY2(!outcome.details.contains(QStringLiteral("failed")), qPrintable(outcome.details));
+        QCOMPARE(capacity.count(), 1);
+
+        QMap<QString, DbTrack> byTitle;
+        for (const DbTrack& track : parseTracks(m_deviceFolder))
+            byTitle.insert(track.title, track);
+        QCOMPARE(byTitle.keys(),
+                 (QStringList {QStringLiteral("Harbour film"), QStringLiteral("Song 8"), QStringLiteral("Song 9")}));
+        AVFileMediaInfo film;
+        QVERIFY(QFFPreviewWrapper::GetFileInfo(byTitle.value(QStringLiteral("Harbour film")).file, &film));
+        QCOMPARE(QByteArray(film.video[0].codecName), QByteArray("h264"));
+        QCOMPARE(QSize(film.video[0].width, film.video[0].height), QSize(320, 240));
+        QCOMPARE(QByteArray(film.audio[0].codecName), QByteArray("aac"));
+        QVERIFY2(qAbs(film.duration - 2.0) < 0.15, qPrintable(QString::number(film.duration)));
+        AVFileMediaInfo lossless;
+        QVERIFY(QFFPreviewWrapper::GetFileInfo(byTitle.value(QStringLiteral("Song 8")).file, &lossless));
+        QCOMPARE(lossless.videoCount, 0);
+        QCOMPARE(QByteArray(lossless.audio[0].codecName), QByteArray("aac"));
+        QVERIFY(byTitle.value(QStringLiteral("Song 8")).lengthMs > 1300);
+        QFile copied(byTitle.value(QStringLiteral("Song 9")).file);
+        QFile original(mp3);
+        QVERIFY(copied.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        QCOMPARE(copied.readAll(), original.readAll());
+    }
+
+    // Cancel during a conversion asks first: No lets the job go on, Yes stops
+    // it, removes its partial output and still imports the direct files.
+    void cancellingAConversionAsksFirst()
+    {
+        AppleDevice* device = startDevice();
+        QVERIFY(device);
+        QString error;
+        const QString film = path(QStringLiteral("long.avi"));
+        QVERIFY2(mediagen::writeAviVideo(film, 30000, QSize(640, 480), 25, {}, &error), qPrintable(error));
+        const QString direct = song(QStringLiteral("direct2.m4a"), 600, 11);
+        EngineImportConverter::registerFactory();
+
+        QList<QDialogButtonBox::StandardButton> answers {QDialogButtonBox::No, QDialogButtonBox::Yes};
+        QStringList asked;
+        ZuTestSeam::setMessageResponder([&](const ZuMessageRequest& request) {
+            asked << request.title + QLatin1Char('/') + request.text;
+            return answers.isEmpty() ? QDialogButtonBox::NoButton : answers.takeFirst();
+        });
+        bool wentOnAfterNo = false;
+        QStringList converted;
+        FormOutcome outcome;
+        answerDialogs(&outcome, [&](TransferProgressForm* form) {
+            QSignalSpy progress(form, &TransferProgressForm::progressChanged);
+            auto* cancel = form->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+            if (!cancel || !progress.wait(20000))
+                return;
+            cancel->click();
+            const int seen = int(progress.count());
+            wentOnAfterNo = form->isConverting() && QTest::qWaitFor([&] { return progress.count() > seen; }, 20000);
+            cancel->click();
+            (void)QTest::qWaitFor([form] { return !form->isConverting(); }, 20000);
+            converted = form->convertedFiles();
+        });
+        DeviceModel::instance()->importFilesToCurrentDevice({film, direct}, -418);
+        QVERIFY(outcome.ran);
+        QCOMPARE(asked, QStringList(2, QStringLiteral("Conversion/Are you sure to cancel conversion?")));
+        QVERIFY(wentOnAfterNo);
+        QVERIFY(converted.isEmpty());
+        const QStringList left =
+            QDir(currentPreferences.cacheDirectory)
+                .entryList({QStringLiteral("long*"), QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(',')));
+        const QList<DbTrack> tracks = parseTracks(m_deviceFolder);
+        QCOMPARE(tracks.size(), 1);
+        QCOMPARE(tracks.first().title, QStringLiteral("Song 11"));
     }
 
     // From the My Cache list: "Skip" with "Apply to All" drops that file and

@@ -1,0 +1,410 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+#include "mediagen.h"
+#include "qffconverterwrapper.h"
+#include "qffpreviewwrapper.h"
+
+namespace {
+
+template <size_t N> void setText(char (&field)[N], const QByteArray& text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text.constData(), std::min<size_t>(size_t(text.size()), N - 1));
+}
+
+// An input record as the video list fills it for a file.
+CIInput inputFor(const QString& path)
+{
+    CIInput input;
+    setText(input.sourceName, "ufile:" + path.toUtf8());
+    input.inputOptions = kCodeclineInputOptions;
+    input.volume = 256;
+    input.zoomMode = ZoomLetterbox;
+    QFFPreviewWrapper::GetFileInfo(path, &input.mediaInfo);
+    input.trimLength = input.mediaInfo.duration;
+    input.selectedVideoId = input.mediaInfo.videoCount ? input.mediaInfo.video[0].streamId : -1;
+    input.selectedAudioId = input.mediaInfo.audioCount ? input.mediaInfo.audio[0].streamId : -1;
+    if (input.mediaInfo.videoCount)
+        input.crop = {0, 0, input.mediaInfo.video[0].width, input.mediaInfo.video[0].height};
+    return input;
+}
+
+struct Profile
+{
+    const char* format;
+    const char* videoCodec;
+    int width, height, frameRate;
+    const char* audioCodec;
+    int sampleRate, bitRate;
+    const char* options;
+};
+
+// The iPod video profile of the catalogue.
+const Profile kIPodVideo {
+    "ipod", "libx264", 320, 240, 29970, "aac", 44100, 128000, "-profile:v baseline -level 1.3 -b:v 768000"};
+
+COOutput outputFor(const QString& path, const Profile& p)
+{
+    COOutput output;
+    setText(output.outputName, "ufile:" + path.toUtf8());
+    setText(output.formatName, p.format);
+    output.audioOnly = *p.videoCodec ? 0 : 1;
+    setText(output.videoCodec, p.videoCodec);
+    output.width = p.width;
+    output.height = p.height;
+    output.frameRate = p.frameRate;
+    output.aspectNumerator = p.width ? 4 : 0;
+    output.aspectDenominator = p.width ? 3 : 0;
+    setText(output.audioCodec, p.audioCodec);
+    output.audioValue1 = p.sampleRate;
+    output.audioChannels = 2;
+    output.audioValue2 = p.bitRate;
+    setText(output.extraOptions, p.options);
+    return output;
+}
+
+// What a converter says, in order, with the progress runs folded.
+struct Recorder
+{
+    explicit Recorder(QFFConverterWrapper* engine)
+    {
+        QObject::connect(engine, &QFFConverterWrapper::convertStarted, [this] { events << "started"; });
+        QObject::connect(engine, &QFFConverterWrapper::progressChanged, [this](int seconds) {
+            positions << seconds;
+            if (events.isEmpty() || events.last() != "progress")
+                events << "progress";
+        });
+        QObject::connect(engine, &QFFConverterWrapper::convertPaused, [this] { events << "paused"; });
+        QObject::connect(engine, &QFFConverterWrapper::convertStopped, [this](bool error, bool canceled) {
+            events << QStringLiteral("stopped(%1,%2)").arg(error).arg(canceled);
+        });
+        QObject::connect(engine, &QFFConverterWrapper::gotOutputLog, [this](const QString& line) { log << line; });
+    }
+    int stops() const { return int(events.filter(QStringLiteral("stopped")).size()); }
+    bool waitForStops(int count, int ms = 60000) const
+    {
+        return QTest::qWaitFor([&] { return stops() >= count; }, ms);
+    }
+
+    QStringList events;
+    QList<int> positions;
+    QStringList log;
+};
+
+QStringList leftovers(const QString& folder)
+{
+    return QDir(folder).entryList(QStringList {QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
+}
+
+double meanLightness(const QImage& picture)
+{
+    double sum = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            sum += qGray(picture.pixel(x, y));
+    return sum / (picture.width() * picture.height());
+}
+
+}  // namespace
+
+class TestConverter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void convertsForTheIPod();
+    void editsShowInTheOutput_data();
+    void editsShowInTheOutput();
+    void queuedJobsRunInTurnWithTheirEncoders();
+    void pauseHoldsTheOutputAndCancelRemovesIt();
+    void failuresEndTheJobAndLeaveNothing_data();
+    void failuresEndTheJobAndLeaveNothing();
+
+private:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+void TestConverter::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(mediagen::hasH264Encoder());
+    QString error;
+    QVERIFY2(mediagen::writeVideo(path("clip.mp4"), 2000, QSize(320, 240), 25, {}, &error), qPrintable(error));
+    QVERIFY2(mediagen::writeAviVideo(path("a.avi"), 1000, QSize(176, 144), 15, {}, &error), qPrintable(error));
+    QVERIFY2(mediagen::writeVideo(path("b.mp4"), 2000, QSize(640, 360), 30, {}, &error), qPrintable(error));
+    QVERIFY2(mediagen::writeVideo(path("c.mp4"), 1500, QSize(320, 240), 25, {}, &error), qPrintable(error));
+    QVERIFY2(mediagen::writeVideo(path("long.mp4"), 20000, QSize(640, 480), 25, {}, &error), qPrintable(error));
+    QVERIFY2(mediagen::writeTone(path("tone.flac"), 2500, 440, {}, &error), qPrintable(error));
+    QVERIFY2(mediagen::writeTone(path("tone.wav"), 1500, 440, {}, &error), qPrintable(error));
+}
+
+void TestConverter::convertsForTheIPod()
+{
+    const QString target = path("out/ipod.m4v");
+    QDir().mkpath(QFileInfo(target).path());
+    QFFConverterWrapper engine;
+    Recorder recorder(&engine);
+    QVERIFY(engine.Init(QString(), true, QSize(200, 150), 2));
+    QSignalSpy pictures(&engine, &QFFConverterWrapper::gotOutputPicture);
+    CIInput input = inputFor(path("clip.mp4"));
+    const COOutput output = outputFor(target, kIPodVideo);
+    QVERIFY(engine.AddTask(&output, &input));
+    QVERIFY(engine.Start());
+    QCOMPARE(engine.ffConverterState(), int(QFFConverterWrapper::Converting));
+    QVERIFY(recorder.waitForStops(1));
+    QCOMPARE(recorder.events, (QStringList {"started", "progress", "stopped(0,0)"}));
+    QCOMPARE(recorder.positions.last(), 2);
+    QCOMPARE(engine.ffConverterState(), int(QFFConverterWrapper::Idle));
+
+    AVFileMediaInfo info;
+    QVERIFY(QFFPreviewWrapper::GetFileInfo(target, &info));
+    QVERIFY2(qAbs(info.duration - 2.0) < 0.1, qPrintable(QString::number(info.duration)));
+    QCOMPARE(info.videoCount, 1);
+    QCOMPARE(QByteArray(info.video[0].codecName), QByteArray("h264"));
+    QCOMPARE(QSize(info.video[0].width, info.video[0].height), QSize(320, 240));
+    QCOMPARE(double(info.video[0].frameRateNum) / info.video[0].frameRateDen, 29.97);
+    QCOMPARE(info.audioCount, 1);
+    QCOMPARE(QByteArray(info.audio[0].codecName), QByteArray("aac"));
+    QCOMPARE(info.audio[0].sampleRate, 44100);
+    QCOMPARE(info.audio[0].channels, 2);
+    QVERIFY(leftovers(QFileInfo(target).path()).isEmpty());
+
+    // The live picture fits the preview box.
+    QVERIFY(pictures.count() > 0);
+    QImage picture;
+    QVERIFY(engine.retrieveOutputPicture(picture));
+    QCOMPARE(picture.size(), QSize(200, 150));
+    engine.TogglePreview();
+    QVERIFY(!engine.retrieveOutputPicture(picture));
+}
+
+void TestConverter::editsShowInTheOutput_data()
+{
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<double>("trimStart");
+    QTest::addColumn<double>("trimLength");
+    QTest::addColumn<double>("brightness");
+    QTest::addColumn<QRect>("crop");
+    QTest::addColumn<double>("duration");
+    QTest::addColumn<QSize>("size");
+
+    // Different sizes and rates join into one output of the profile's.
+    QTest::newRow("merge of three") << QStringList {"a.avi", "b.mp4", "c.mp4"} << 0.0 << 0.0 << 0.0 << QRect() << 4.5
+                                    << QSize(320, 240);
+    QTest::newRow("trim 0.5 to 1.5") << QStringList {"clip.mp4"} << 0.5 << 1.0 << 0.0 << QRect() << 1.0
+                                     << QSize(320, 240);
+    // No frame size in the profile: the output takes the crop's.
+    QTest::newRow("crop and brightness") << QStringList {"clip.mp4"} << 0.0 << 0.0 << 80.0 << QRect(40, 30, 160, 120)
+                                         << 2.0 << QSize(160, 120);
+}
+
+void TestConverter::editsShowInTheOutput()
+{
+    QFETCH(QStringList, sources);
+    QFETCH(double, trimStart);
+    QFETCH(double, trimLength);
+    QFETCH(double, brightness);
+    QFETCH(QRect, crop);
+    QFETCH(double, duration);
+    QFETCH(QSize, size);
+
+    std::vector<CIInput> inputs;
+    for (const QString& source : sources) {
+        inputs.push_back(inputFor(path(source)));
+        if (trimLength > 0) {
+            inputs.back().trimStart = trimStart;
+            inputs.back().trimLength = trimLength;
+        }
+        inputs.back().brightness = brightness;
+        if (!crop.isNull())
+            inputs.back().crop = {crop.x(), crop.y(), crop.width(), crop.height()};
+    }
+    Profile profile = kIPodVideo;
+    if (!crop.isNull())
+        profile.width = profile.height = 0;
+    const QString target = path(QStringLiteral("edit-%1.mp4").arg(QTest::currentDataTag()).replace(' ', '-'));
+    COOutput output = outputFor(target, profile);
+    setText(output.formatName, "mp4");
+    output.aspectNumerator = output.aspectDenominator = 0;
+
+    QFFConverterWrapper engine;
+    Recorder recorder(&engine);
+    QVERIFY(engine.Init(QString(), false, QSize(), 0));
+    QVERIFY(inputs.size() > 1 ? engine.AddMergeTask(&output, int(inputs.size()), inputs.data())
+                              : engine.AddTask(&output, inputs.data()));
+    QVERIFY(engine.Start());
+    QVERIFY(recorder.waitForStops(1));
+    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+
+    AVFileMediaInfo info;
+    QImage converted;
+    bool valid = false;
+    QVERIFY(QFFPreviewWrapper::GetFileInfoAndThumbnail(target, &info, QSize(160, 120), converted, valid));
+    QVERIFY2(qAbs(info.duration - duration) < 0.12, qPrintable(QString::number(info.duration)));
+    QCOMPARE(QSize(info.video[0].width, info.video[0].height), size);
+    QVERIFY(valid);
+    // Sound and pictures stay together over the joins.
+    QCOMPARE(info.audioCount, 1);
+    if (brightness > 0) {
+        AVFileMediaInfo sourceInfo;
+        QImage original;
+        QVERIFY(QFFPreviewWrapper::GetFileInfoAndThumbnail(path(sources.first()), &sourceInfo, QSize(160, 120),
+                                                           original, valid));
+        QVERIFY2(meanLightness(converted) > meanLightness(original) + 60,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(meanLightness(converted)).arg(meanLightness(original))));
+    }
+}
+
+void TestConverter::queuedJobsRunInTurnWithTheirEncoders()
+{
+    struct Job
+    {
+        const char* source;
+        const char* target;
+        Profile profile;
+        QByteArray videoCodec;
+        QByteArray audioCodec;
+    };
+    const Job jobs[] = {
+        {"tone.flac", "alac.m4a", {"ipod", "", 0, 0, 0, "alac", 44100, 0, ""}, "", "alac"},
+        {"tone.flac", "fromflac.mp3", {"mp3", "", 0, 0, 0, "libmp3lame", 44100, 192000, ""}, "", "mp3"},
+        {"tone.wav", "fromwav.flac", {"", "", 0, 0, 0, "flac", 44100, 0, ""}, "", "flac"},
+        {"clip.mp4", "pcm.wav", {"wav", "", 0, 0, 0, "pcm", 22050, 0, ""}, "", "pcm_s16le"},
+        {"clip.mp4",
+         "xvid.avi",
+         {"avi", "mpeg4", 640, 480, 25000, "libmp3lame", 44100, 128000, "-vtag XVID -b:v 1200000"},
+         "mpeg4",
+         "mp3"},
+    };
+    QFFConverterWrapper engine;
+    Recorder recorder(&engine);
+    QVERIFY(engine.Init(QString(), true, QSize(100, 100), 1));
+    for (const Job& job : jobs) {
+        CIInput input = inputFor(path(job.source));
+        const COOutput output = outputFor(path(job.target), job.profile);
+        QVERIFY2(engine.AddTask(&output, &input), qPrintable(engine.lastError()));
+    }
+    QVERIFY(engine.Start());
+    QVERIFY(recorder.waitForStops(int(std::size(jobs))));
+    QCOMPARE(recorder.events.filter("stopped"),
+             QStringList(qsizetype(std::size(jobs)), QStringLiteral("stopped(0,0)")));
+    QCOMPARE(recorder.events.count("started"), 5);
+    for (const Job& job : jobs) {
+        AVFileMediaInfo info;
+        QVERIFY2(QFFPreviewWrapper::GetFileInfo(path(job.target), &info), job.target);
+        QCOMPARE(info.videoCount, job.videoCodec.isEmpty() ? 0 : 1);
+        if (info.videoCount)
+            QCOMPARE(QByteArray(info.video[0].codecName), job.videoCodec);
+        QCOMPARE(QByteArray(info.audio[0].codecName), job.audioCodec);
+        QCOMPARE(info.audio[0].sampleRate, job.profile.sampleRate);
+        const double duration = inputFor(path(job.source)).mediaInfo.duration;
+        QVERIFY2(qAbs(info.duration - duration) < 0.1,
+                 qPrintable(QStringLiteral("%1: %2 s for %3 s").arg(job.target).arg(info.duration).arg(duration)));
+    }
+}
+
+void TestConverter::pauseHoldsTheOutputAndCancelRemovesIt()
+{
+    const QString folder = path("cancel");
+    QDir().mkpath(folder);
+    const QString target = folder + "/long.m4v";
+    // A file of that name from before is the user's: a cancelled job leaves it be.
+    {
+        QFile before(target);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write("kept");
+    }
+    QFFConverterWrapper engine;
+    Recorder recorder(&engine);
+    QVERIFY(engine.Init(QString(), false, QSize(), 1));
+    CIInput input = inputFor(path("long.mp4"));
+    Profile profile = kIPodVideo;
+    profile.width = 640;
+    profile.height = 480;
+    const COOutput output = outputFor(target, profile);
+    QVERIFY(engine.AddTask(&output, &input));
+    QVERIFY(engine.Start());
+    QVERIFY(QTest::qWaitFor([&] { return !recorder.positions.isEmpty() && recorder.positions.last() >= 1; }, 30000));
+    engine.Pause();
+    QVERIFY(QTest::qWaitFor([&] { return engine.ffConverterState() == QFFConverterWrapper::Paused; }, 5000));
+    const QStringList parts = leftovers(folder);
+    QCOMPARE(parts.size(), 1);
+    const QString part = folder + '/' + parts.first();
+    const qint64 held = QFileInfo(part).size();
+    const int position = recorder.positions.last();
+    QTest::qWait(600);
+    QCOMPARE(QFileInfo(part).size(), held);
+    QCOMPARE(recorder.positions.last(), position);
+
+    engine.Continue();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.positions.last() > position; }, 30000));
+    QVERIFY(recorder.stops() == 0);
+    engine.Stop();
+    QVERIFY(recorder.waitForStops(1));
+    QCOMPARE(recorder.events, (QStringList {"started", "progress", "paused", "progress", "stopped(0,1)"}));
+    QVERIFY(leftovers(folder).isEmpty());
+    QFile kept(target);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+}
+
+void TestConverter::failuresEndTheJobAndLeaveNothing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("start without init") << "init";
+    QTest::newRow("start without a job") << "nojob";
+    QTest::newRow("unknown encoder") << "encoder";
+    QTest::newRow("unwritable folder") << "folder";
+    QTest::newRow("input gone") << "input";
+    // Callers measure progress against whole seconds: a shorter job never starts.
+    QTest::newRow("shorter than a second") << "short";
+}
+
+void TestConverter::failuresEndTheJobAndLeaveNothing()
+{
+    QFETCH(QString, fault);
+    const QString folder = path("fail-" + fault);
+    QDir().mkpath(folder);
+    const QString source = folder + "/source.mp4";
+    QVERIFY(QFile::copy(path("clip.mp4"), source));
+    CIInput input = inputFor(source);
+    QString target = folder + "/out.m4v";
+    Profile profile = kIPodVideo;
+    if (fault == "encoder")
+        profile.videoCodec = "nosuchencoder";
+    if (fault == "folder")
+        target = folder + "/missing/out.m4v";
+    const COOutput output = outputFor(target, profile);
+
+    QFFConverterWrapper engine;
+    Recorder recorder(&engine);
+    if (fault != "init")
+        QVERIFY(engine.Init(QString(), false, QSize(), 1));
+    if (fault == "short") {
+        input.trimStart = 0.5;
+        input.trimLength = 0.6;
+        QVERIFY(!engine.AddTask(&output, &input));
+    } else if (fault != "nojob") {
+        QVERIFY(engine.AddTask(&output, &input));
+    }
+    if (fault == "input")
+        QVERIFY(QFile::remove(source));
+    engine.Start();
+    QVERIFY(recorder.waitForStops(1, 10000));
+    QCOMPARE(recorder.events.last(), QStringLiteral("stopped(1,0)"));
+    QVERIFY(!recorder.log.isEmpty());
+    QCOMPARE(engine.ffConverterState(), int(QFFConverterWrapper::Idle));
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(leftovers(QFileInfo(target).path()).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestConverter)
+#include "test_converter.moc"
