@@ -55,6 +55,38 @@ QHBoxLayout* tightRow(QFrame* frame)
     return row;
 }
 
+// A page of the stack: the picture zone with the step block centred in it,
+// above the tool bar that the caller adds to `layout`.
+struct StepPage
+{
+    QWidget* page;
+    QVBoxLayout* layout;
+    QFrame* zone;
+    QFrame* info;
+    QVBoxLayout* steps;
+};
+
+StepPage addStepPage(QStackedWidget* stack, const char* pageName, const char* layoutName, const char* zoneName,
+                     const char* gridName, const char* infoName, const char* stepsName)
+{
+    StepPage built;
+    built.page = named<QWidget>(stack, pageName);
+    built.layout = new QVBoxLayout(built.page);
+    built.layout->setObjectName(QLatin1String(layoutName));
+    built.layout->setContentsMargins(0, 0, 0, 0);
+    built.layout->setSpacing(0);
+    built.zone = named<QFrame>(built.page, zoneName);
+    QGridLayout* grid = centredGrid(built.zone, gridName);
+    built.info = named<QFrame>(built.zone, infoName);
+    built.steps = new QVBoxLayout(built.info);
+    built.steps->setObjectName(QLatin1String(stepsName));
+    built.steps->setSpacing(10);
+    grid->addWidget(built.info, 1, 1);
+    built.layout->addWidget(built.zone);
+    stack->addWidget(built.page);
+    return built;
+}
+
 }  // namespace
 
 GettingStartForm::GettingStartForm(QWidget* parent)
@@ -142,18 +174,12 @@ void GettingStartForm::setupUi()
 
 void GettingStartForm::setupManagerPage()
 {
-    m_pgManager = named<QWidget>(m_stackedWidget, "pg_manager");
-    auto* page = new QVBoxLayout(m_pgManager);
-    page->setObjectName(QStringLiteral("verticalLayout_2"));
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-
-    m_frmViewZone = named<QFrame>(m_pgManager, "frmViewZone");
-    QGridLayout* grid = centredGrid(m_frmViewZone, "gridLayout");
-    auto* frmGSInfo = named<QFrame>(m_frmViewZone, "frmGSInfo");
-    auto* steps = new QVBoxLayout(frmGSInfo);
-    steps->setObjectName(QStringLiteral("verticalLayout"));
-    steps->setSpacing(10);
+    const StepPage built = addStepPage(m_stackedWidget, "pg_manager", "verticalLayout_2", "frmViewZone", "gridLayout",
+                                       "frmGSInfo", "verticalLayout");
+    m_pgManager = built.page;
+    m_frmViewZone = built.zone;
+    QFrame* frmGSInfo = built.info;
+    QVBoxLayout* steps = built.steps;
     auto* title = new QHBoxLayout;
     title->setObjectName(QStringLiteral("horizontalLayout_2"));
     m_btnIco = stepButton(frmGSInfo, "btnIco");
@@ -169,12 +195,10 @@ void GettingStartForm::setupManagerPage()
     m_toPCStep = addStep(frmGSInfo, steps, "frmToPCNote", "label_27", "lblBtnToPC", "label_28");
     m_toiTunesStep = addStep(frmGSInfo, steps, "frmToiTunesNote", "label_29", "lblBtnToiTunes", "label_30");
     m_id3Step = addStep(frmGSInfo, steps, "frmID3Note", "label_31", "lblBtnID3", "label_32");
-    grid->addWidget(frmGSInfo, 1, 1);
-    page->addWidget(m_frmViewZone);
 
     m_frmWorkZone = new BLongToolBarForm(m_pgManager);
     m_frmWorkZone->setObjectName(QStringLiteral("frmWorkZone"));
-    page->addWidget(m_frmWorkZone);
+    built.layout->addWidget(m_frmWorkZone);
 
     // The step buttons wear the icons of the bar's buttons they stand for.
     const struct
@@ -190,23 +214,16 @@ void GettingStartForm::setupManagerPage()
         if (auto* bar = m_frmWorkZone->findChild<QToolButton*>(QLatin1String(entry.barButton)))
             entry.step->setIcon(bar->icon());
     }
-    m_stackedWidget->addWidget(m_pgManager);
 }
 
 void GettingStartForm::setupTransferPage()
 {
-    m_pgToPC = named<QWidget>(m_stackedWidget, "pg_topc");
-    auto* page = new QVBoxLayout(m_pgToPC);
-    page->setObjectName(QStringLiteral("verticalLayout_4"));
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-
-    m_frmViewZone2 = named<QFrame>(m_pgToPC, "frmViewZone_2");
-    QGridLayout* grid = centredGrid(m_frmViewZone2, "gridLayout_2");
-    auto* info = named<QFrame>(m_frmViewZone2, "frmGSInfo_2");
-    auto* steps = new QVBoxLayout(info);
-    steps->setObjectName(QStringLiteral("verticalLayout_5"));
-    steps->setSpacing(10);
+    const StepPage built = addStepPage(m_stackedWidget, "pg_topc", "verticalLayout_4", "frmViewZone_2", "gridLayout_2",
+                                       "frmGSInfo_2", "verticalLayout_5");
+    m_pgToPC = built.page;
+    m_frmViewZone2 = built.zone;
+    QFrame* info = built.info;
+    QVBoxLayout* steps = built.steps;
     m_lblGettingStart2 = named<QLabel>(info, "lblGettingStart_2");
     steps->addWidget(m_lblGettingStart2);
     m_lblConnectTip2 = addTextStep(info, steps, "frmConnectInfo", "lblConnectTip_2");
@@ -227,13 +244,10 @@ void GettingStartForm::setupTransferPage()
     clickRow->addWidget(m_btnTransferTip);
     clickRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     steps->addWidget(clickFrame);
-    grid->addWidget(info, 1, 1);
-    page->addWidget(m_frmViewZone2);
 
     m_frmWorkZone2 = new BOptionToolBarForm(m_pgToPC);
     m_frmWorkZone2->setObjectName(QStringLiteral("frmWorkZone_2"));
-    page->addWidget(m_frmWorkZone2);
-    m_stackedWidget->addWidget(m_pgToPC);
+    built.layout->addWidget(m_frmWorkZone2);
 }
 
 void GettingStartForm::pressBarButton(QWidget* bar, const char* name)

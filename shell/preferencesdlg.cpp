@@ -1,5 +1,8 @@
 #include "shell/preferencesdlg.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -86,6 +89,14 @@ template <class W> W* named(QWidget* parent, const char* name)
     auto* widget = new W(parent);
     widget->setObjectName(QLatin1String(name));
     return widget;
+}
+
+// The widgets one under the other in the group box.
+void stackInGroup(QGroupBox* group, std::initializer_list<QWidget*> widgets)
+{
+    auto* layout = new QVBoxLayout(group);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
 }
 
 QVBoxLayout* tightColumn(QWidget* owner)
@@ -255,11 +266,9 @@ void preferencesdlg::setupGeneralPage(QVBoxLayout* layout)
 {
     QWidget* frame = m_pageFrames[PageGeneral];
     m_grpDisplay = named<QGroupBox>(frame, "grpDisplay");
-    auto* display = new QVBoxLayout(m_grpDisplay);
     m_chkTaskCompletedInfo = named<QCheckBox>(m_grpDisplay, "chkTaskCompletedInfo");
     m_chkConvertInfo = named<QCheckBox>(m_grpDisplay, "chkConvertInfo");
-    display->addWidget(m_chkTaskCompletedInfo);
-    display->addWidget(m_chkConvertInfo);
+    stackInGroup(m_grpDisplay, {m_chkTaskCompletedInfo, m_chkConvertInfo});
     layout->addWidget(m_grpDisplay);
 
     m_gbiTunesTempFolder = named<QGroupBox>(frame, "gbiTunesTempFolder_2");
@@ -300,13 +309,10 @@ void preferencesdlg::setupConvertPage(QVBoxLayout* layout)
 {
     QWidget* frame = m_pageFrames[PageConvert];
     m_grpDVDMode = named<QGroupBox>(frame, "groupBox_4");
-    auto* dvd = new QVBoxLayout(m_grpDVDMode);
     m_rBtnNavigatorMode = named<QRadioButton>(m_grpDVDMode, "rBtnNavigatorMode");
     m_rBtnParserMode = named<QRadioButton>(m_grpDVDMode, "rBtnParserMode");
     m_chkBoxShowModeSel = named<QCheckBox>(m_grpDVDMode, "chkBoxShowModeSel");
-    dvd->addWidget(m_rBtnNavigatorMode);
-    dvd->addWidget(m_rBtnParserMode);
-    dvd->addWidget(m_chkBoxShowModeSel);
+    stackInGroup(m_grpDVDMode, {m_rBtnNavigatorMode, m_rBtnParserMode, m_chkBoxShowModeSel});
     layout->addWidget(m_grpDVDMode);
 
     m_grpCUDASetting = named<QGroupBox>(frame, "grpCUDASetting");
