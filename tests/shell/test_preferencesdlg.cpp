@@ -150,14 +150,18 @@ std::unique_ptr<Frame> TestPreferencesDlg::openDialog()
 void TestPreferencesDlg::cancelWithoutChangesWritesNothing_data()
 {
     QTest::addColumn<bool>("touchInterval");
-    QTest::newRow("untouched") << false;
+    QTest::addColumn<bool>("windowClose");
+    QTest::newRow("untouched") << false << false;
+    // The frame's close button and Escape reach the dialog's close handling.
+    QTest::newRow("untouched, window closed") << false << true;
     // The interval only counts while automatic updates were on.
-    QTest::newRow("interval with updates off") << true;
+    QTest::newRow("interval with updates off") << true << false;
 }
 
 void TestPreferencesDlg::cancelWithoutChangesWritesNothing()
 {
     QFETCH(bool, touchInterval);
+    QFETCH(bool, windowClose);
     ZuSettings::instance()->setAppAutoUpdateEnabled(false);
     const QString before = settingsText();
     auto frame = openDialog();
@@ -167,7 +171,10 @@ void TestPreferencesDlg::cancelWithoutChangesWritesNothing()
         interval->setCurrentIndex((interval->currentIndex() + 1) % interval->count());
     }
     QSignalSpy finished(frame.get(), &QDialog::finished);
-    child<QDialogButtonBox>(dialog, "PredlgButtonBox")->button(QDialogButtonBox::Cancel)->click();
+    if (windowClose)
+        frame->reject();
+    else
+        child<QDialogButtonBox>(dialog, "PredlgButtonBox")->button(QDialogButtonBox::Cancel)->click();
     QCOMPARE(finished.count(), 1);
     QCOMPARE(frame->result(), int(QDialog::Rejected));
     QVERIFY(ZuTestSeam::messages().isEmpty());
@@ -179,9 +186,12 @@ void TestPreferencesDlg::cancelAfterAChangeAsks_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("ends");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("yes") << int(QDialogButtonBox::Yes) << true << true;
-    QTest::newRow("no") << int(QDialogButtonBox::No) << true << false;
-    QTest::newRow("cancel") << int(QDialogButtonBox::Cancel) << false << false;
+    QTest::addColumn<bool>("windowClose");
+    QTest::newRow("yes") << int(QDialogButtonBox::Yes) << true << true << false;
+    QTest::newRow("no") << int(QDialogButtonBox::No) << true << false << false;
+    QTest::newRow("cancel") << int(QDialogButtonBox::Cancel) << false << false << false;
+    QTest::newRow("window closed, yes") << int(QDialogButtonBox::Yes) << true << true << true;
+    QTest::newRow("window closed, cancel") << int(QDialogButtonBox::Cancel) << false << false << true;
 }
 
 void TestPreferencesDlg::cancelAfterAChangeAsks()
@@ -189,6 +199,7 @@ void TestPreferencesDlg::cancelAfterAChangeAsks()
     QFETCH(int, answer);
     QFETCH(bool, ends);
     QFETCH(bool, saved);
+    QFETCH(bool, windowClose);
     const PreferenceValues loaded = currentPreferences;
     const QString before = settingsText();
     auto frame = openDialog();
@@ -203,7 +214,10 @@ void TestPreferencesDlg::cancelAfterAChangeAsks()
     m_answer = QDialogButtonBox::StandardButton(answer);
     QSignalSpy finished(frame.get(), &QDialog::finished);
     QSignalSpy reset(dialog, &preferencesdlg::resetpreparms);
-    dialog->reject();
+    if (windowClose)
+        frame->reject();
+    else
+        dialog->reject();
 
     QCOMPARE(ZuTestSeam::messages().size(), 1);
     const ZuMessageRequest asked = ZuTestSeam::messages().first();
