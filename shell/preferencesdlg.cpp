@@ -182,6 +182,8 @@ void preferencesdlg::setupUi()
     m_btnFile = tab("btnFile");
     m_btnConvert = tab("btnConvert");
     m_btnOutput = tab("btnOutput");
+    QToolButton* const order[5] = {m_btnGeneral, m_btnShowContents, m_btnFile, m_btnConvert, m_btnOutput};
+    std::copy(std::begin(order), std::end(order), m_tabs);
     tabs->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     row->addWidget(m_frmTabBar);
 
@@ -467,7 +469,7 @@ void preferencesdlg::applyProductTexts()
 
 void preferencesdlg::connectSlots()
 {
-    for (QToolButton* tab : {m_btnGeneral, m_btnShowContents, m_btnFile, m_btnConvert, m_btnOutput})
+    for (QToolButton* tab : m_tabs)
         connect(tab, &QToolButton::clicked, this, &preferencesdlg::onChangeDisplayPage);
     connect(m_rdbOutToFolder, &QRadioButton::clicked, this, &preferencesdlg::onOutputToFolderChecked);
     connect(m_rdbCreateSubfolder, &QRadioButton::clicked, this, &preferencesdlg::onCreateSubFolderChecked);
@@ -749,9 +751,7 @@ bool preferencesdlg::foldersAccepted()
         const PreferenceFolderCheck::Verdict verdict = PreferenceFolderCheck::check(text);
         if (verdict == PreferenceFolderCheck::Accepted)
             continue;
-        m_stackedWidget->setCurrentIndex(pageOfField[i]);
-        for (int page = 0; page < 5; ++page)
-            m_pageFrames[page]->setVisible(page == pageOfField[i]);
+        showPage(pageOfField[i]);
         ZuMessageBox::information(this, tr("Preferences"), PreferenceFolderCheck::reason(verdict, text));
         m_folders[i].edit->setFocus();
         return false;
@@ -816,21 +816,21 @@ void preferencesdlg::changeEvent(QEvent* event)
         retranslateUi();
 }
 
-void preferencesdlg::showPage(QToolButton* tab)
+void preferencesdlg::showPage(int page)
 {
-    QToolButton* const tabs[5] = {m_btnGeneral, m_btnShowContents, m_btnFile, m_btnConvert, m_btnOutput};
-    for (int page = 0; page < 5; ++page) {
-        tabs[page]->setChecked(tabs[page] == tab);
-        m_pageFrames[page]->setVisible(tabs[page] == tab);
-        if (tabs[page] == tab)
-            m_stackedWidget->setCurrentIndex(page);
+    for (int i = 0; i < 5; ++i) {
+        m_tabs[i]->setChecked(i == page);
+        m_pageFrames[i]->setVisible(i == page);
     }
+    m_stackedWidget->setCurrentIndex(page);
 }
 
 void preferencesdlg::onChangeDisplayPage()
 {
-    if (auto* tab = qobject_cast<QToolButton*>(sender()))
-        showPage(tab);
+    for (int page = 0; page < 5; ++page) {
+        if (sender() == m_tabs[page])
+            showPage(page);
+    }
 }
 
 void preferencesdlg::onOutputToFolderChecked()

@@ -100,7 +100,7 @@ private:
     void loadExtraSettings();
     void adaptToProduct();
     void restoreDefaults(int page);
-    void showPage(QToolButton* tab);
+    void showPage(int page);
     void keepOneSubFolder(QCheckBox* toggled);
     void loadOutputRule(int rule);
     void checkCopyRule(int rule);
@@ -121,6 +121,8 @@ private:
     QToolButton* m_btnFile = nullptr;
     QToolButton* m_btnConvert = nullptr;
     QToolButton* m_btnOutput = nullptr;
+    // The five above, in page order.
+    QToolButton* m_tabs[5] = {};
     QStackedWidget* m_stackedWidget = nullptr;
     QFrame* m_pageFrames[5] = {};
     QDialogButtonBox* m_buttonBox = nullptr;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -301,6 +302,8 @@ void TestPreferencesDlg::typedFoldersAreCheckedBeforeSaving()
     QCOMPARE(currentPreferences.cacheDirectory, loaded.cacheDirectory);
     QCOMPARE(currentPreferences.iTunesDirectory, loaded.iTunesDirectory);
     QCOMPARE(edit->text(), typed);
+    // The page of the refused field is brought up.
+    QVERIFY(child<QStackedWidget>(dialog, "stackedWidget")->currentWidget()->isAncestorOf(edit));
 
     // A folder that can be made passes, and only then is anything written.
     const QString good = folder("made/later");
