@@ -3,10 +3,18 @@
 #include <QFrame>
 #include <QString>
 
+class BLongToolBarForm;
+class BOptionToolBarForm;
 class QLabel;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
 
-// The start page shown while no device node is selected: how to use the
-// program, step by step, over the skin's background picture.
+// The start page shown for the tip device node: how to use the program, step
+// by step, over the skin's background picture, with a live tool bar below.
+// The manager page has six steps and the long tool bar; the transfer-to-PC
+// products get three steps, device pictures and the output-folder bar. The
+// buttons in the steps start the commands of the bar's buttons they show.
 class GettingStartForm : public QFrame
 {
     Q_OBJECT
@@ -15,20 +23,59 @@ public:
     explicit GettingStartForm(QWidget* parent = nullptr);
     ~GettingStartForm() override;
 
+    // Edition texts and the localised picture of the checking step.
+    void applyProductTexts();
+    bool isTransferPage() const { return onTransferPage; }
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void setupUi();
-    void retranslateUi();
-    QLabel* addStep(QWidget* parent, const char* frameName, const char* labelName);
+    struct Step
+    {
+        QFrame* frame;
+        QLabel* before;
+        QToolButton* button;
+        QLabel* after;
+    };
 
-    QString m_resourceFolder;
+    void setupUi();
+    void setupManagerPage();
+    void setupTransferPage();
+    void retranslateUi();
+    void connectSteps();
+    Step addStep(QWidget* parent, QVBoxLayout* layout, const char* frameName, const char* beforeName,
+                 const char* buttonName, const char* afterName);
+    QLabel* addTextStep(QWidget* parent, QVBoxLayout* layout, const char* frameName, const char* labelName);
+    // Presses the bar's button, so the step follows the bar's enabling rules.
+    static void pressBarButton(QWidget* bar, const char* name);
+
+    QString resourceFolder;
+    bool onTransferPage = false;
+
+    QStackedWidget* m_stackedWidget = nullptr;
+    QWidget* m_pgManager = nullptr;
+    QWidget* m_pgToPC = nullptr;
+    QFrame* m_frmViewZone = nullptr;
+    QFrame* m_frmViewZone2 = nullptr;
+    QToolButton* m_btnIco = nullptr;
     QLabel* m_lblGettingStart = nullptr;
     QLabel* m_lblConnectTip = nullptr;
-    QLabel* m_lblAddTip = nullptr;
-    QLabel* m_lblToDevTip = nullptr;
-    QLabel* m_lblToPCTip = nullptr;
-    QLabel* m_lblToiTunesTip = nullptr;
-    QLabel* m_lblID3Tip = nullptr;
+    Step m_addStep = {};
+    Step m_toDevStep = {};
+    Step m_toPCStep = {};
+    Step m_toiTunesStep = {};
+    Step m_id3Step = {};
+    BLongToolBarForm* m_frmWorkZone = nullptr;
+
+    QLabel* m_lblGettingStart2 = nullptr;
+    QLabel* m_lblConnectTip2 = nullptr;
+    QLabel* m_lblConnectTip3 = nullptr;
+    QLabel* m_lblDevicePic = nullptr;
+    QLabel* m_lblCheckTip = nullptr;
+    QLabel* m_lblCheckTip2 = nullptr;
+    QLabel* m_lblNailPic = nullptr;
+    QLabel* m_lblClickTip = nullptr;
+    QToolButton* m_btnTransferTip = nullptr;
+    BOptionToolBarForm* m_frmWorkZone2 = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "core/controller/devicemodel.h"
 #include "core/controller/refreshdevicethread.h"
 #include "core/deviceitemkind.h"
+#include "core/preferencevalues.h"
 #include "core/productswitches.h"
 #include "shell/devicecapacityform.h"
 #include "shell/devicetreeform.h"
@@ -32,6 +33,7 @@
 #include "shell/maintitleframe.h"
 #include "shell/mainwindowmenus.h"
 #include "shell/mycacheform.h"
+#include "shell/preferencesdlg.h"
 #include "shell/statusinfotext.h"
 #include "tracks/devicemenu.h"
 #include "tracks/trackview.h"
@@ -326,6 +328,7 @@ void MainWindow::connectMenus()
         connect(command.action, &QAction::triggered, model, command.slot);
     connect(m->actionRefreshDevice, &QAction::triggered, this, qOverload<>(&MainWindow::onRefreshDevice));
     connect(m->actionFileFilter, &QAction::triggered, this, &MainWindow::fileFilterToggle);
+    connect(m->actionPreferences, &QAction::triggered, this, &MainWindow::onPreferencesClicked);
     connect(m->actionDeleteKey, &QAction::triggered, this, &MainWindow::onDeleteAccel);
     connect(m->actionAddFilesKey, &QAction::triggered, this, &MainWindow::onAddFilesAccel);
     connect(m->actionSelectAllKey, &QAction::triggered, this, &MainWindow::onSelectAllAccel);
@@ -736,6 +739,20 @@ void MainWindow::MenuInputEditChanged(QString text, int range)
 void MainWindow::fileFilterToggle()
 {
     m_frmTracList->toggleFileFilter();
+}
+
+void MainWindow::onPreferencesClicked()
+{
+    ZuDialogContainer<preferencesdlg> frame(this, true);
+    frame.contentWidget()->loadPreferences();
+    const QString backupFolder = currentPreferences.backupDirectory;
+    const int result = frame.exec();
+    emit updateNodeDisplay();
+    DeviceModel* model = DeviceModel::instance();
+    if (result == QDialog::Accepted)
+        model->applyPreferences();
+    if (currentPreferences.backupDirectory != backupFolder)
+        model->onUpdateBackupNodes(currentPreferences.backupDirectory);
 }
 
 void MainWindow::onDeleteAccel()

@@ -122,6 +122,8 @@ public slots:
     void ExportSelectTypeFile2Dev(QAction* action);
     void MenuInputEditChanged(QString text, int range);
     void fileFilterToggle();
+    // Runs the preferences dialog and applies what it changed.
+    void onPreferencesClicked();
     // The Delete key: deletes the selected rows where the list allows it.
     void onDeleteAccel();
     // Ctrl+O and Ctrl+A: the entry's command when its rule allows it now.

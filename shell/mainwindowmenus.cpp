@@ -232,10 +232,10 @@ MainWindowMenus::MainWindowMenus(QMenuBar* bar, QWidget* owner)
     menuAction->menuAction()->setVisible(ProductType != ProductBooks && ProductType != ProductRingtoneMaker);
     menuAction4Epub->menuAction()->setVisible(ProductType == ProductBooks);
 
-    // Commands of the ringtone maker, the repair and the preferences dialog
-    // join with those parts; until then their entries stay disabled.
+    // Commands of the ringtone maker and the repair join with those parts;
+    // until then their entries stay disabled.
     for (QAction* waiting : {actionProperties, actionRemoveRingtone, actionClearAllRingtone, actionRenameRingtone,
-                             actionFindLostFiles, actionFindLostFiles2, actionPreferences})
+                             actionFindLostFiles, actionFindLostFiles2})
         waiting->setEnabled(false);
 
     retranslate();

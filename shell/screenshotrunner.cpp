@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+#include "zucontainers.h"
+
 #include "core/abstractdevice.h"
 #include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
@@ -20,6 +22,7 @@
 #include "core/deviceitemkind.h"
 #include "core/deviceitemmodel.h"
 #include "shell/mainwindow.h"
+#include "shell/preferencesdlg.h"
 #include "tracks/blongtoolbarform.h"
 #include "tracks/trackmetaform.h"
 #include "tracks/trackmetatableview.h"
@@ -32,6 +35,7 @@ const QString kConnecting = QStringLiteral("connecting.png");
 const QString kMusicList = QStringLiteral("music-list.png");
 const QString kCapacityView = QStringLiteral("capacity-view.png");
 const QString kMusicToolBar = QStringLiteral("music-toolbar.png");
+const QString kPreferences = QStringLiteral("preferences.png");
 
 void prepare(QWidget* widget)
 {
@@ -186,12 +190,24 @@ void ScreenshotRunner::showCapacityView()
 void ScreenshotRunner::shootCapacityView()
 {
     save(m_frame, kCapacityView);
+    shootPreferences();
     QCoreApplication::exit(m_blank ? 3 : 0);
+}
+
+void ScreenshotRunner::shootPreferences()
+{
+    // Shown without its modal loop and hidden again: nothing is changed, so nothing is asked or saved.
+    ZuDialogContainer<preferencesdlg> frame(m_window, true);
+    frame.contentWidget()->loadPreferences();
+    frame.show();
+    QCoreApplication::processEvents();
+    save(&frame, kPreferences);
+    frame.hide();
 }
 
 void ScreenshotRunner::giveUp()
 {
-    for (const QString& name : {kStartPage, kConnecting, kMusicList, kMusicToolBar, kCapacityView}) {
+    for (const QString& name : {kStartPage, kConnecting, kMusicList, kMusicToolBar, kCapacityView, kPreferences}) {
         if (!m_taken.contains(name))
             std::fprintf(stderr, "screenshot: %s was not reached\n", qPrintable(name));
     }

@@ -17,8 +17,8 @@ class QWidget;
 // set, the application writes the main window on the start page (taken
 // before any device is announced), the
 // "Connecting" notice of the first arriving device, that device's Music list
-// (the track table at the window's size) and its capacity view as PNG files
-// there, then quits.
+// (the track table at the window's size), its capacity view and the first
+// page of the preferences dialog as PNG files there, then quits.
 // The exit code is 0 when every picture was taken and shows more than one
 // colour, 3 when one is blank, 4 when a column header of the track table is
 // out of view and 2 when a picture was not reached within a minute.
@@ -45,6 +45,7 @@ private:
     void shootMusicList();
     void showCapacityView();
     void shootCapacityView();
+    void shootPreferences();
     void save(QWidget* widget, const QString& name);
     void giveUp();
 

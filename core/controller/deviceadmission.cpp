@@ -79,6 +79,11 @@ DeviceAdmission::DeviceAdmission(DeviceModel& model)
 {
 }
 
+bool DeviceAdmission::isPhotoEdition()
+{
+    return ZuProductInfo::instance()->productNativeName().contains(QLatin1String(photoEditionMarker));
+}
+
 int DeviceAdmission::productRefusal(IIPod* iPod)
 {
     if (!iPod)
@@ -87,7 +92,7 @@ int DeviceAdmission::productRefusal(IIPod* iPod)
     const QString kindName = QString::fromLatin1(row.kindName);
     const QString product = ZuProductInfo::instance()->productNativeName();
     int code = 0;
-    if (product.contains(QLatin1String(photoEditionMarker))) {
+    if (isPhotoEdition()) {
         if (kindName == QLatin1String("iPhone"))
             code = 1;
         else if (kindName == QLatin1String("iPad"))

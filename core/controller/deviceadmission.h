@@ -18,6 +18,8 @@ public:
     // The books product takes only devices that take books.
     bool passesBookCheck(IIPod* iPod) const;
     static bool takesBooks(IIPod* iPod);
+    // The photo edition takes iPods only and says so in its texts.
+    static bool isPhotoEdition();
 
     // The notices, over the controller's parent widget.
     void showLoadDatabaseNotice(int code);
