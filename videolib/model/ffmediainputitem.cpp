@@ -68,7 +68,7 @@ bool FfMediaInputItem::loadFile(const QString& path, QString& error, bool needAu
         error = tr("The file path is too long.");
         return false;
     }
-    m_sourcePath = path;
+    rememberSourcePath(path);
     QImage picture;
     bool thumbnailValid = false;
     if (!QFFPreviewWrapper::GetFileInfoAndThumbnail(path, &m_input.mediaInfo, kThumbnailBox, picture, thumbnailValid)) {
@@ -76,6 +76,7 @@ bool FfMediaInputItem::loadFile(const QString& path, QString& error, bool needAu
         return false;
     }
     const AVFileMediaInfo& info = m_input.mediaInfo;
+    m_durationText = clockText(info.duration);
     if (info.duration < 1.0) {
         error = tr("File duration is less than 1 second.");
         return false;
@@ -101,7 +102,7 @@ bool FfMediaInputItem::loadFromInfo(const QString& path, const AVFileMediaInfo* 
     if (!info || sourceNameFor(path).size() >= kCodeclineSourceNameSize)
         return false;
     m_input.mediaInfo = *info;
-    m_sourcePath = path;
+    rememberSourcePath(path);
     return fillRecord(path, thumbnail, thumbnailValid);
 }
 
@@ -115,6 +116,7 @@ bool FfMediaInputItem::fillRecord(const QString& path, const QImage& thumbnail, 
     m_input.sourceName[name.size()] = '\0';
 
     AVFileMediaInfo& info = m_input.mediaInfo;
+    m_durationText = clockText(info.duration);
     const bool video = info.videoCount > 0;
     m_input.brightness = 0.0;
     m_input.contrast = 0.0;
@@ -156,9 +158,10 @@ bool FfMediaInputItem::copyFrom(FfVideoModelItem* other)
         return false;
     if (!other->name().isEmpty())
         setName(other->name());
-    m_sourcePath = QString::fromUtf8(input->sourceName, int(qstrnlen(input->sourceName, kCodeclineSourceNameSize)))
-                       .remove(QStringLiteral("ufile:"));
+    rememberSourcePath(QString::fromUtf8(input->sourceName, int(qstrnlen(input->sourceName, kCodeclineSourceNameSize)))
+                           .remove(QStringLiteral("ufile:")));
     m_input = *input;
+    m_durationText = clockText(m_input.mediaInfo.duration);
     m_crop = *crop;
     if (!m_input.watermark.picture.isNull()) {
         m_watermark.enabled = true;
@@ -189,6 +192,12 @@ bool FfMediaInputItem::copyFrom(FfVideoModelItem* other)
     m_audioTracks = audio ? *audio : QMap<int, CI_AudioInfo>();
     m_subtitleTracks = subtitles ? *subtitles : QMap<int, CI_Subtitle>();
     return true;
+}
+
+void FfMediaInputItem::rememberSourcePath(const QString& path)
+{
+    m_sourcePath = path;
+    m_fileName = QFileInfo(path).fileName();
 }
 
 bool FfMediaInputItem::isDVDSource() const
@@ -223,7 +232,7 @@ QString FfMediaInputItem::name() const
         return tr("Playlist_%1").arg(textAfterLastSlash(m_sourcePath));
     if (startsWithScheme(m_sourcePath, "ubf:", Qt::CaseInsensitive))
         return tr("m2ts_%1").arg(textAfterLastSlash(m_sourcePath));
-    return QFileInfo(m_sourcePath).fileName();
+    return m_fileName;
 }
 
 int FfMediaInputItem::audioStreamCount() const
@@ -466,7 +475,7 @@ QVariant FfMediaInputItem::data(const QString& columnKey, int role) const
         return {};
     }
     if (isKey(columnKey, ffvideo_column_duration) && text)
-        return clockText(info.duration);
+        return m_durationText;
     if (isKey(columnKey, ffvideo_column_trimmed_length)) {
         const double length = m_input.trimLength < 0.5 ? info.duration : m_input.trimLength;
         if (text)

@@ -63,7 +63,13 @@ private:
     // The rules shared by the profile check and the output check.
     bool checkAgainst(const FfOutputFacts& facts, bool autoSelectAudio, bool forOutput, QString& error);
 
+    void rememberSourcePath(const QString& path);
+
     QString m_sourcePath;
+    // Views ask for these on every paint and sort comparison; both follow
+    // only the source path and the probe.
+    QString m_fileName;
+    QString m_durationText;
     CIInput m_input;
     QMap<int, CI_AudioInfo> m_audioTracks;
     QMap<int, CI_Subtitle> m_subtitleTracks;
