@@ -102,6 +102,8 @@ private slots:
     void selectedVideoFollowsTheStreamId();
     void effectsAreCopiedToEveryOtherSource();
     void isItemValidSeesOnlyLiveItems();
+    void levelTestsNameThePlaceInTheTree_data();
+    void levelTestsNameThePlaceInTheTree();
 
     void removeSelection_data();
     void removeSelection();
@@ -160,6 +162,7 @@ void TestVideoModel::checkStatesFlowBetweenContainerAndChildren()
     QCOMPARE(tree.model.virtualRootItem()->checkState(), Qt::PartiallyChecked);
 
     changed.clear();
+    QSignalSpy header(&tree.model, &QAbstractItemModel::headerDataChanged);
     tree.model.checkIndex(tree.index("disc"));
     for (const char* title : {"t1", "t2", "t3"})
         QCOMPARE(tree.find(title)->checkState(), Qt::Checked);
@@ -176,6 +179,9 @@ void TestVideoModel::checkStatesFlowBetweenContainerAndChildren()
     }
     QCOMPARE(rowsNamed, 4);
     QVERIFY(tree.model.isVirtualRootChecked());
+    // The root's box is the header's.
+    QCOMPARE(header.count(), 1);
+    QCOMPARE(header.at(0).at(1).toInt(), 0);
 
     tree.model.uncheckAll();
     QVERIFY(tree.model.isVirtualRootUnchecked());
@@ -463,6 +469,31 @@ void TestVideoModel::isItemValidSeesOnlyLiveItems()
     QVERIFY(!tree.model.isIndexValid(QModelIndex()));
     QCOMPARE(tree.model.getDVDItem(), tree.disc);
     QVERIFY(!tree.model.getBDItem());
+}
+
+void TestVideoModel::levelTestsNameThePlaceInTheTree_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QList<bool>>("answers");  // first level, second level, first child, last child, playable
+    QTest::newRow("first file") << "a" << QList<bool> {true, false, true, false, true};
+    QTest::newRow("disc") << "disc" << QList<bool> {true, false, false, false, false};
+    QTest::newRow("last title") << "t3" << QList<bool> {false, true, false, true, true};
+    QTest::newRow("last row") << "c" << QList<bool> {true, false, false, true, true};
+    QTest::newRow("root") << "" << QList<bool> {false, false, false, false, false};
+}
+
+void TestVideoModel::levelTestsNameThePlaceInTheTree()
+{
+    QFETCH(QString, item);
+    QFETCH(QList<bool>, answers);
+    Tree tree;
+    const QModelIndex at = item.isEmpty() ? QModelIndex() : tree.index(item);
+    QCOMPARE(tree.model.isItemVirtualRootItem(at), item.isEmpty());
+    const QList<bool> got {tree.model.isItemFirstLevelItem(at), tree.model.isItemSecondLevelItem(at),
+                           tree.model.isItemFirstChild(at), tree.model.isItemLastChild(at),
+                           tree.model.itemPlayable(at)};
+    QCOMPARE(got, answers);
+    QCOMPARE(tree.model.isMoveCanPerformed(at), !item.isEmpty());
 }
 
 void TestVideoModel::removeSelection_data()

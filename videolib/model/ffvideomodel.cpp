@@ -333,41 +333,31 @@ void FfVideoModel::uncheckIndex(const QModelIndex& index)
         item->setCheckState(Qt::Unchecked);
 }
 
-namespace {
-
-FfVideoModelItemContainer* containerAbove(FfVideoModelItem* item)
+int FfVideoModel::moveInParent(const QModelIndex& index, int (FfVideoModelItemContainer::*move)(FfVideoModelItem*))
 {
-    return item ? qobject_cast<FfVideoModelItemContainer*>(item->parentItem()) : nullptr;
+    FfVideoModelItem* item = itemByModelIndex(index);
+    auto* above = item ? qobject_cast<FfVideoModelItemContainer*>(item->parentItem()) : nullptr;
+    return above ? (above->*move)(item) : -1;
 }
-
-}  // namespace
 
 int FfVideoModel::moveTop(const QModelIndex& index)
 {
-    FfVideoModelItem* item = itemByModelIndex(index);
-    FfVideoModelItemContainer* above = containerAbove(item);
-    return above ? above->moveTop(item) : -1;
+    return moveInParent(index, &FfVideoModelItemContainer::moveTop);
 }
 
 int FfVideoModel::moveUp(const QModelIndex& index)
 {
-    FfVideoModelItem* item = itemByModelIndex(index);
-    FfVideoModelItemContainer* above = containerAbove(item);
-    return above ? above->moveUp(item) : -1;
+    return moveInParent(index, &FfVideoModelItemContainer::moveUp);
 }
 
 int FfVideoModel::moveDown(const QModelIndex& index)
 {
-    FfVideoModelItem* item = itemByModelIndex(index);
-    FfVideoModelItemContainer* above = containerAbove(item);
-    return above ? above->moveDown(item) : -1;
+    return moveInParent(index, &FfVideoModelItemContainer::moveDown);
 }
 
 int FfVideoModel::moveBottom(const QModelIndex& index)
 {
-    FfVideoModelItem* item = itemByModelIndex(index);
-    FfVideoModelItemContainer* above = containerAbove(item);
-    return above ? above->moveBottom(item) : -1;
+    return moveInParent(index, &FfVideoModelItemContainer::moveBottom);
 }
 
 QModelIndex FfVideoModel::previousPlayItem(const QModelIndex& index) const

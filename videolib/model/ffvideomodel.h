@@ -183,6 +183,9 @@ private:
     QModelIndex parentIndexOf(FfVideoModelItem* parent) const;
     bool isAttached(const FfVideoModelItem* item) const;
     QString displayName(FfVideoModelItem* item) const;
+    // The column-0 indexes of the rows below `parent`, in order.
+    QList<QModelIndex> rowsBelow(const QModelIndex& parent) const;
+    int moveInParent(const QModelIndex& index, int (FfVideoModelItemContainer::*move)(FfVideoModelItem*));
     void showFailures(QWidget* parent, const QStringList& names, const QStringList& reasons, const QString& title,
                       const QString& message);
     static bool isPlayable(FfVideoModelItem* item);

@@ -49,6 +49,16 @@ void FfVideoModel::showFailures(QWidget* parent, const QStringList& names, const
     frame.exec();
 }
 
+QList<QModelIndex> FfVideoModel::rowsBelow(const QModelIndex& parent) const
+{
+    QList<QModelIndex> rows;
+    const int count = rowCount(parent);
+    rows.reserve(count);
+    for (int r = 0; r < count; ++r)
+        rows.append(index(r, 0, parent));
+    return rows;
+}
+
 bool FfVideoModel::canPerformConvert()
 {
     return isSubItemsNeedConvert(QModelIndex());
@@ -56,12 +66,8 @@ bool FfVideoModel::canPerformConvert()
 
 bool FfVideoModel::isSubItemsNeedConvert(const QModelIndex& parent)
 {
-    const int rows = rowCount(parent);
-    for (int r = 0; r < rows; ++r) {
-        const QModelIndex childIndex = index(r, 0, parent);
+    for (const QModelIndex& childIndex : rowsBelow(parent)) {
         FfVideoModelItem* child = itemByModelIndex(childIndex);
-        if (!child)
-            continue;
         if ((child->outputCount(true) != 0 && child->checkState() != Qt::Unchecked)
             || isSubItemsNeedConvert(childIndex))
             return true;
@@ -83,12 +89,8 @@ bool FfVideoModel::isAllItemsConvertable(QWidget* parent)
 bool FfVideoModel::checkSubItemConvertable(const QModelIndex& parentIndex, QStringList& names, QStringList& reasons)
 {
     bool anyConvertible = false;
-    const int rows = rowCount(parentIndex);
-    for (int r = 0; r < rows; ++r) {
-        const QModelIndex childIndex = index(r, 0, parentIndex);
+    for (const QModelIndex& childIndex : rowsBelow(parentIndex)) {
         FfVideoModelItem* child = itemByModelIndex(childIndex);
-        if (!child)
-            continue;
         if (child->outputCount(true) != 0 && child->checkState() == Qt::Checked) {
             QString reason;
             if (child->isConvertExecutable(reason)) {
@@ -118,12 +120,8 @@ bool FfVideoModel::createConvertItemList(QList<QModelIndex>& jobs, double& total
 bool FfVideoModel::createConvertSubItemList(const QModelIndex& parentIndex, QList<QModelIndex>& jobs,
                                             double& totalLength, QWidget* parent, const QString& outputFolder)
 {
-    const int rows = rowCount(parentIndex);
-    for (int r = 0; r < rows; ++r) {
-        const QModelIndex childIndex = index(r, 0, parentIndex);
+    for (const QModelIndex& childIndex : rowsBelow(parentIndex)) {
         FfVideoModelItem* child = itemByModelIndex(childIndex);
-        if (!child)
-            continue;
         bool descend = true;
         const bool candidate = child->outputCount(true) != 0 && child->checkState() != Qt::Unchecked;
         // A partly checked title is no job: its checked chapters are.
