@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -233,8 +234,8 @@ void TestVideoConversion::refusedFilesAreListedAndExported()
         for (int row = 0; row < dialog->table()->rowCount(); ++row)
             seen.rows << dialog->table()->item(row, 0)->text() + "|" + dialog->table()->item(row, 1)->toolTip();
         dialog->exportTo(exported);
-        dialog->accept();
-        return 1;
+        dialog->findChild<QPushButton*>("btnOK")->click();
+        return 0;
     });
     QVERIFY(!model.isAllItemsConvertable(nullptr));
     QCOMPARE(seen.shown, 1);

@@ -130,6 +130,19 @@ void TestVideoModel::modelTesterAcceptsTheTreeThroughChanges()
     FfVideoModelItem* focus = nullptr;
     QVERIFY(tree.model.removeIndexes(indexesOf(tree, {"late", "b"}), focus));
     QCOMPARE(tree.names(), QStringList({"c", "a", "disc", "merged"}));
+
+    // A loader fills a subtree outside the model; views hear of it only
+    // when it arrives.
+    QSignalSpy inserted(&tree.model, &QAbstractItemModel::rowsInserted);
+    auto* loaded = new TestContainer(&tree.model, "loaded", Kind::Type_CUEItem);
+    loaded->modelInsertItems({new TestLeaf(&tree.model, "track1"), new TestLeaf(&tree.model, "track2")}, -1);
+    FfVideoModelItem* dropped = loaded->item(1);
+    QVERIFY(loaded->modelRemoveItem(dropped));
+    delete dropped;
+    QCOMPARE(inserted.count(), 0);
+    tree.model.virtualRootItem()->modelInsertItem(loaded, 2);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(tree.model.rowCount(tree.index("loaded")), 1);
 }
 
 void TestVideoModel::newItemStartsNeutral()
