@@ -120,7 +120,7 @@ Run runOnce(const std::vector<Probe>& probes)
     };
 
     // As in the add flow, a worker fills fresh items and hands them to the
-    // GUI thread, which inserts them in one piece.
+    // GUI thread, which inserts them all at once.
     step.start();
     QThread* gui = QThread::currentThread();
     QList<FfVideoModelItem*> items =
