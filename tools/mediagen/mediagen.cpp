@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -221,7 +223,8 @@ bool isSupportedSampleFormat(AVSampleFormat f)
     }
 }
 
-bool openAudioEncoder(AVFormatContext* format, const AVCodec* codec, StreamEncoder* enc, QString* error)
+bool openAudioEncoder(AVFormatContext* format, const AVCodec* codec, StreamEncoder* enc, QString* error,
+                      int channels = 2)
 {
     AVSampleFormat sampleFormat = AV_SAMPLE_FMT_NONE;
     for (const AVSampleFormat* f = codec->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f) {
@@ -250,7 +253,7 @@ bool openAudioEncoder(AVFormatContext* format, const AVCodec* codec, StreamEncod
         return fail(error, QStringLiteral("out of memory for the audio encoder"));
     enc->codec->sample_fmt = sampleFormat;
     enc->codec->sample_rate = sampleRate;
-    av_channel_layout_default(&enc->codec->ch_layout, 2);
+    av_channel_layout_default(&enc->codec->ch_layout, channels);
     enc->codec->bit_rate = 128000;
     enc->codec->time_base = AVRational {1, sampleRate};
     if (format->oformat->flags & AVFMT_GLOBALHEADER)
@@ -652,6 +655,123 @@ bool writeAviVideo(const QString& path, int durationMs, QSize frameSize, int fps
     if (suffixOf(path) != QLatin1String("avi"))
         return fail(error, QStringLiteral("an AVI file ends in .avi"));
     return writeVideoAs("avi", path, durationMs, frameSize, fps, tags, error);
+}
+
+bool writeMultiTrack(const QString& path, int durationMs, QSize frameSize, int fps, const QList<int>& audioChannels,
+                     QString* error)
+{
+    if (suffixOf(path) != QLatin1String("mkv"))
+        return fail(error, QStringLiteral("a multi-track file ends in .mkv"));
+    if (durationMs <= 0)
+        return fail(error, QStringLiteral("the duration must be positive"));
+    const bool hasVideo = !frameSize.isEmpty();
+    if (hasVideo && (fps <= 0 || fps > 120))
+        return fail(error, QStringLiteral("the frame rate must be between 1 and 120"));
+    if (hasVideo && (frameSize.width() > 4096 || frameSize.height() > 4096))
+        return fail(error, QStringLiteral("the frame size must be at most 4096x4096"));
+    if (!hasVideo && audioChannels.isEmpty())
+        return fail(error, QStringLiteral("a file needs a picture or a sound track"));
+    for (const int channels : audioChannels) {
+        if (channels < 1 || channels > 8)
+            return fail(error, QStringLiteral("a sound track has 1 to 8 channels"));
+    }
+    const AVCodec* videoCodec = hasVideo ? avcodec_find_encoder(AV_CODEC_ID_FFV1) : nullptr;
+    if (hasVideo && !videoCodec)
+        return fail(error, QStringLiteral("this FFmpeg build has no FFV1 encoder"));
+    const AVCodec* audioCodec = audioCodecFor("flac", error);
+    if (!audioChannels.isEmpty() && !audioCodec)
+        return false;
+
+    TargetFile target;
+    if (!target.reserve(path, error))
+        return false;
+    Muxer mux;
+    if (!openOutput(&mux, "matroska", target, error))
+        return false;
+    StreamEncoder video;
+    if (hasVideo) {
+        // FFV1 keeps every pixel, so odd frame sizes stay as they are.
+        video.codec = avcodec_alloc_context3(videoCodec);
+        video.stream = avformat_new_stream(mux.format, nullptr);
+        video.packet = av_packet_alloc();
+        video.frame = av_frame_alloc();
+        if (!video.codec || !video.stream || !video.packet || !video.frame)
+            return fail(error, QStringLiteral("out of memory for the video encoder"));
+        video.codec->width = frameSize.width();
+        video.codec->height = frameSize.height();
+        video.codec->pix_fmt = AV_PIX_FMT_BGR0;
+        video.codec->time_base = AVRational {1, fps};
+        video.codec->framerate = AVRational {fps, 1};
+        if (mux.format->oformat->flags & AVFMT_GLOBALHEADER)
+            video.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        int rc = avcodec_open2(video.codec, videoCodec, nullptr);
+        if (rc < 0)
+            return fail(error, QStringLiteral("cannot open the FFV1 encoder: %1").arg(avText(rc)));
+        rc = avcodec_parameters_from_context(video.stream->codecpar, video.codec);
+        if (rc < 0)
+            return fail(error, QStringLiteral("cannot set the video stream up: %1").arg(avText(rc)));
+        video.stream->time_base = video.codec->time_base;
+        video.stream->avg_frame_rate = AVRational {fps, 1};
+        video.frame->format = AV_PIX_FMT_BGR0;
+        video.frame->width = frameSize.width();
+        video.frame->height = frameSize.height();
+        rc = av_frame_get_buffer(video.frame, 0);
+        if (rc < 0)
+            return fail(error, QStringLiteral("out of memory for video frames: %1").arg(avText(rc)));
+    } else {
+        video.finished = true;
+    }
+    std::vector<std::unique_ptr<StreamEncoder>> tracks;
+    for (const int channels : audioChannels) {
+        tracks.push_back(std::make_unique<StreamEncoder>());
+        if (!openAudioEncoder(mux.format, audioCodec, tracks.back().get(), error, channels))
+            return false;
+    }
+    if (!startWriting(&mux, target, nullptr, error))
+        return false;
+
+    const int64_t totalFrames = hasVideo ? std::max<int64_t>(1, int64_t(durationMs) * fps / 1000) : 0;
+    for (;;) {
+        // Feed whichever stream is furthest behind so the muxer can interleave.
+        StreamEncoder* next = video.finished ? nullptr : &video;
+        for (const auto& track : tracks) {
+            if (!track->finished
+                && (!next
+                    || av_compare_ts(track->nextPts, track->codec->time_base, next->nextPts, next->codec->time_base)
+                        < 0))
+                next = track.get();
+        }
+        if (!next)
+            break;
+        if (next == &video) {
+            if (video.nextPts >= totalFrames) {
+                if (!encodeAndWrite(mux.format, &video, nullptr, error))
+                    return false;
+                video.finished = true;
+                continue;
+            }
+            if (av_frame_make_writable(video.frame) < 0)
+                return fail(error, QStringLiteral("out of memory for video frames"));
+            const QImage image = patternFrame(frameSize, int(video.nextPts), fps);
+            const int rowBytes = frameSize.width() * 4;
+            for (int y = 0; y < frameSize.height(); ++y)
+                memcpy(video.frame->data[0] + y * video.frame->linesize[0], image.constScanLine(y), size_t(rowBytes));
+            video.frame->pts = video.nextPts++;
+            if (!encodeAndWrite(mux.format, &video, video.frame, error))
+                return false;
+            continue;
+        }
+        const int64_t totalSamples = std::max<int64_t>(1, int64_t(durationMs) * next->codec->sample_rate / 1000);
+        if (fillToneFrame(next, totalSamples, 440)) {
+            if (!encodeAndWrite(mux.format, next, next->frame, error))
+                return false;
+        } else {
+            if (!encodeAndWrite(mux.format, next, nullptr, error))
+                return false;
+            next->finished = true;
+        }
+    }
+    return finishWriting(&mux, &target, error);
 }
 
 bool writePicture(const QString& path, QSize size, const QColor& color, const QString& text, QString* error)

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -31,6 +32,12 @@ bool writeVideo(const QString& path, int durationMs, QSize frameSize, int fps, c
 
 // The same pattern as an .avi file: MPEG-4 Visual with MP3 sound.
 bool writeAviVideo(const QString& path, int durationMs, QSize frameSize, int fps, const Tags& tags, QString* error);
+
+// A test pattern of any frame size, odd ones too (lossless FFV1), with one FLAC
+// tone track per entry of audioChannels (its channel count), in Matroska
+// (.mkv). An empty frame size makes a file without a picture.
+bool writeMultiTrack(const QString& path, int durationMs, QSize frameSize, int fps, const QList<int>& audioChannels,
+                     QString* error);
 
 // A still picture (.jpg/.jpeg/.png) filled with a colour, with a frame and optional text.
 // Text needs a QGuiApplication (fonts); without one only the drawing is made.
