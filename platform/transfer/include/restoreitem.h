@@ -45,6 +45,7 @@ struct RestoreItem
     int32_t bitRate;          // kbps, 0 when unknown
     int32_t sampleRate;       // Hz, 0 when unknown
     int32_t databaseArtwork;  // the music database held artwork for the file
+    int32_t filePicture;      // the file embeds a picture
 };
 
 // A node of the found-file list; a null record is passed over by the rebuild.

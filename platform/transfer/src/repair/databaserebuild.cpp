@@ -143,7 +143,7 @@ void DatabaseRebuild::addArtwork(Itdb_Track* track, const RestoreItem* item, Itd
     GdkPixbuf* pixbuf = nullptr;
     if (oldTrack && itdb_track_has_thumbnails(oldTrack))
         pixbuf = static_cast<GdkPixbuf*>(itdb_track_get_thumbnail(oldTrack, -1, -1));
-    else if (!oldTrack) {
+    else if (!oldTrack && item->filePicture) {
         // A file the database did not know brings its own picture, as it does on import.
         const QByteArray picture = TagFile(item->path).picture();
         if (!picture.isEmpty())
@@ -173,6 +173,7 @@ void DatabaseRebuild::addTracks(const RestoreItemList* list, const SurvivingData
     itdb_playlist_set_mpl(mpl);
     itdb_playlist_add(m_db, mpl, -1);
 
+    const QString canonicalRoot = QFileInfo(m_root).canonicalFilePath() + QLatin1Char('/');
     for (const RestoreItemList* node = list; node; node = node->next) {
         const RestoreItem* item = node->item;
         if (!item || item->size <= 0 || !item->path)
@@ -180,8 +181,9 @@ void DatabaseRebuild::addTracks(const RestoreItemList* list, const SurvivingData
         const QString path = QString::fromUtf8(item->path);
         const QString key = keyOfItem(item);
         // Only files that are still on the device, inside it, are named.
-        if (key.isEmpty() || m_tracks.contains(key) || !QFileInfo(path).isFile()
-            || !DevicePaths::isInside(m_root, path))
+        const QFileInfo file(path);
+        if (key.isEmpty() || m_tracks.contains(key) || !file.isFile()
+            || !file.canonicalFilePath().startsWith(canonicalRoot))
             continue;
         Itdb_Track* oldTrack = oldTracks.value(key);
         Itdb_Track* track = itdb_track_new();
@@ -225,14 +227,17 @@ void DatabaseRebuild::addTracks(const RestoreItemList* list, const SurvivingData
         } else {
             track->time_added = track->time_modified;
         }
-        itdb_track_add(m_db, track, -1);
-        itdb_playlist_add_track(mpl, track, -1);
+        // Put in front and turned round once at the end: libgpod appends by walking the whole list.
+        itdb_track_add(m_db, track, 0);
+        itdb_playlist_add_track(mpl, track, 0);
         if (type == 5)
             itdb_playlist_add_track(podcastList(m_db), track, -1);
         addArtwork(track, item, oldTrack);
         m_tracks.insert(key, track);
         m_progress.report(RestoreRebuildTrack, QString::fromUtf8(track->title));
     }
+    m_db->tracks = g_list_reverse(m_db->tracks);
+    mpl->members = g_list_reverse(mpl->members);
 }
 
 void DatabaseRebuild::addPlaylists(const SurvivingDatabase& old)
@@ -253,14 +258,24 @@ void DatabaseRebuild::addPlaylists(const SurvivingDatabase& old)
             copy->sortorder = playlist->sortorder;
             itdb_playlist_add(m_db, copy, -1);
         }
+        QSet<Itdb_Track*> members;
+        for (GList* m = copy->members; m; m = m->next)
+            members.insert(static_cast<Itdb_Track*>(m->data));
+        GList* added = nullptr;
         for (GList* m = playlist->members; m; m = m->next) {
             const auto* member = static_cast<Itdb_Track*>(m->data);
             Itdb_Track* track = member && member->ipod_path
                 ? m_tracks.value(MusicCatalogue::keyOf(QString::fromUtf8(member->ipod_path)))
                 : nullptr;
-            if (track && !itdb_playlist_contains_track(copy, track))
-                itdb_playlist_add_track(copy, track, -1);
+            if (!track || members.contains(track))
+                continue;
+            members.insert(track);
+            added = g_list_prepend(added, track);
         }
+        // Put in front from the last: the old order, before any member the list already had.
+        for (GList* m = added; m; m = m->next)
+            itdb_playlist_add_track(copy, static_cast<Itdb_Track*>(m->data), 0);
+        g_list_free(added);
     }
 }
 

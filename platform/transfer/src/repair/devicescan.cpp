@@ -6,11 +6,17 @@
 #include <QSet>
 #include <QVector>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include "device/devicepaths.h"
 #include "device/mediatypes.h"
 #include "device/musiccatalogue.h"
-#include "id3info.h"
 #include "mediafacts.h"
+#include "pcfiles/tagfile.h"
 #include "repair/restorerecords.h"
 #include "repair/survivingdatabase.h"
 
@@ -61,19 +67,18 @@ RestoreItem* recordOfTrack(const Itdb_Track* track, const QString& root)
 }
 
 // The media type of a file the databases do not name, by its streams and its suffix; 0 for no media.
-int mediaTypeOfFile(const QString& path, ID3Handle tags)
+int mediaTypeOfFile(const QString& path, const MediaFacts* facts)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("epub"))
         return 8;
     if (suffix == QLatin1String("pdf"))
         return 9;
-    if (!tags)
+    if (!facts)
         return 0;
-    const int streams = getaduio_or_video(tags);
-    if (streams == MediaClassVideo)
+    if (facts->mediaClass == MediaClassVideo)
         return 2;
-    if (streams != MediaClassAudio)
+    if (facts->mediaClass != MediaClassAudio)
         return 0;
     if (suffix == QLatin1String("m4r"))
         return 3;
@@ -82,40 +87,42 @@ int mediaTypeOfFile(const QString& path, ID3Handle tags)
     return 1;
 }
 
-// A file the databases do not name, with the tags and facts the file itself holds; null when it is no media.
+// A file the databases do not name, with the tags (TagLib) and facts (libavformat) the file itself holds;
+// null when it is no media.
 RestoreItem* recordOfFile(const QString& path, const QString& relative)
 {
-    ID3Handle tags = loadID3Info(path.toUtf8().constData());
-    const int type = mediaTypeOfFile(path, tags);
-    if (type == 0) {
-        freeID3Info(tags);
+    const QByteArray utf8 = path.toUtf8();
+    MediaFacts facts {};
+    const bool media = readMediaFacts(utf8.constData(), &facts);
+    const int type = mediaTypeOfFile(path, media ? &facts : nullptr);
+    if (type == 0)
         return nullptr;
-    }
     RestoreItem* item = RestoreRecords::create();
     RestoreRecords::setText(&item->path, path);
     RestoreRecords::setText(&item->ipodPath, ipodPathOf(relative));
     item->mediaType = type;
-    if (tags) {
-        RestoreRecords::setText(&item->title, gettitle(tags));
-        RestoreRecords::setText(&item->artist, getartist(tags));
-        RestoreRecords::setText(&item->album, getalbum(tags));
-        RestoreRecords::setText(&item->genre, getgenre(tags));
-        RestoreRecords::setText(&item->composer, getcomposer(tags));
-        RestoreRecords::setText(&item->albumArtist, getalbumartist(tags));
-        RestoreRecords::setText(&item->comments, getcomments(tags));
-        RestoreRecords::setText(&item->grouping, getgrouping(tags));
-        item->duration = getDuration(tags);
-        item->year = getyear(tags);
-        item->bpm = getbpm(tags);
-        item->discCount = getcds(tags);
-        item->discNumber = getcdnr(tags);
-        item->trackCount = gettracks(tags);
-        item->trackNumber = gettrack_nr(tags);
-        item->compilation = getcompilation(tags) ? 1 : 0;
-        item->bitRate = getAudioBitRate(tags);
-        item->sampleRate = getSampleRate(tags);
-        freeID3Info(tags);
-    }
+    if (!media)
+        return item;
+    item->duration = facts.durationMs;
+    item->bitRate = facts.audioBitRate;
+    item->sampleRate = facts.sampleRate;
+    const TagFile file(utf8.toStdString());
+    TagValues values;
+    file.read(&values);
+    const std::pair<char**, TagTextField> texts[] = {
+        {&item->title, TagTitle},       {&item->artist, TagArtist},     {&item->album, TagAlbum},
+        {&item->genre, TagGenre},       {&item->composer, TagComposer}, {&item->albumArtist, TagAlbumArtist},
+        {&item->comments, TagComments}, {&item->grouping, TagGrouping}};
+    for (const auto& [field, tag] : texts)
+        RestoreRecords::setText(field, values.hasText[tag] ? values.text[tag].c_str() : nullptr);
+    item->year = values.number[TagYear];
+    item->bpm = values.number[TagBpm];
+    item->discCount = values.number[TagDiscCount];
+    item->discNumber = values.number[TagDiscNumber];
+    item->trackCount = values.number[TagTrackCount];
+    item->trackNumber = values.number[TagTrackNumber];
+    item->compilation = values.number[TagCompilation] ? 1 : 0;
+    item->filePicture = facts.hasCoverPicture || !file.picture().isEmpty() ? 1 : 0;
     return item;
 }
 
@@ -131,6 +138,48 @@ DeviceScan::DeviceScan(const QString& root, const RestoreProgress& progress, con
 bool DeviceScan::stopped() const
 {
     return m_stop && __atomic_load_n(m_stop, __ATOMIC_ACQUIRE) != 0;
+}
+
+QVector<RestoreItem*> DeviceScan::readFiles(const QStringList& paths, int prefix) const
+{
+    // Each file costs a demuxer open and a tag read: they are read on several threads, while progress is
+    // reported here, in walk order. A stop ends every reader after its current file.
+    const int n = paths.size();
+    QVector<RestoreItem*> items(n, nullptr);
+    std::vector<char> done(size_t(n), 0);
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::atomic<int> next {0};
+    size_t ended = 0;
+    auto read = [&] {
+        for (int i = next++; i < n && !stopped(); i = next++) {
+            RestoreItem* item = recordOfFile(paths.at(i), paths.at(i).mid(prefix));
+            if (item)
+                item->size = QFileInfo(paths.at(i)).size();
+            const std::lock_guard<std::mutex> lock(mutex);
+            items[i] = item;
+            done[size_t(i)] = 1;
+            ready.notify_all();
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        ++ended;
+        ready.notify_all();
+    };
+    std::vector<std::thread> readers;
+    const int count = qMin(n, qBound(1, int(std::thread::hardware_concurrency()), 8));
+    for (int t = 0; t < count; ++t)
+        readers.emplace_back(read);
+    for (int i = 0; i < n; ++i) {
+        std::unique_lock<std::mutex> lock(mutex);
+        ready.wait(lock, [&] { return done[size_t(i)] || ended == readers.size(); });
+        if (!done[size_t(i)])
+            break;
+        lock.unlock();
+        m_progress.report(RestoreFoldersFound, fileNameOf(paths.at(i)));
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    return items;
 }
 
 RestoreItemList* DeviceScan::run()
@@ -181,24 +230,25 @@ RestoreItemList* DeviceScan::run()
     MusicCatalogue catalogue;
     catalogue.scan(m_root, DevicePaths::controlFolder(m_root));
     const int prefix = m_root.size() + 1;
+    QStringList unknown;
     for (int i = 0; i < catalogue.fileCount() && !stopped(); ++i) {
         const QString key = catalogue.fileKey(i);
-        const QString name = fileNameOf(key);
         // Hidden files (the file system's own, an editor's, our own copies in progress) are no media.
-        if (name.startsWith(QLatin1Char('.')))
+        if (fileNameOf(key).startsWith(QLatin1Char('.')))
             continue;
         const QString path = catalogue.plainFile(key);
-        m_progress.report(RestoreFoldersFound, fileNameOf(path));
-        if (RestoreItem* known = byKey.value(key)) {
-            RestoreRecords::setText(&known->path, path);
-            known->size = QFileInfo(path).size();
+        RestoreItem* known = byKey.value(key);
+        if (!known) {
+            unknown << path;
             continue;
         }
-        if (RestoreItem* item = recordOfFile(path, path.mid(prefix))) {
-            item->size = QFileInfo(path).size();
-            byKey.insert(key, item);
+        m_progress.report(RestoreFoldersFound, fileNameOf(path));
+        RestoreRecords::setText(&known->path, path);
+        known->size = QFileInfo(path).size();
+    }
+    for (RestoreItem* item : readFiles(unknown, prefix)) {
+        if (item)
             found.append(item);
-        }
     }
     if (!stopped())
         m_progress.report(RestoreFoldersDone);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include "repair/restoreprogress.h"
 #include "restoreitem.h"
@@ -20,6 +22,9 @@ public:
     bool stopped() const;
 
 private:
+    // Records of the files the databases do not name, in the order of paths (null for no media).
+    QVector<RestoreItem*> readFiles(const QStringList& paths, int prefix) const;
+
     const int* m_stop;
     QString m_root;
     RestoreProgress m_progress;
