@@ -110,9 +110,12 @@ double writeWithLibgpod(const QString& folder, RestoreItemList* list)
         track->size = guint32(item->size);
         track->tracklen = gint32(item->duration);
         track->mediatype = ITDB_MEDIATYPE_AUDIO;
-        itdb_track_add(db, track, -1);
-        itdb_playlist_add_track(mpl, track, -1);
+        // in front, turned round at the end: libgpod appends by walking the list
+        itdb_track_add(db, track, 0);
+        itdb_playlist_add_track(mpl, track, 0);
     }
+    db->tracks = g_list_reverse(db->tracks);
+    mpl->members = g_list_reverse(mpl->members);
     GError* error = nullptr;
     const bool ok = itdb_write_file(db, QFile::encodeName(target).constData(), &error);
     const double ms = timer.nsecsElapsed() / 1e6;
