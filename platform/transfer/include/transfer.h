@@ -14,6 +14,7 @@
 #include "ipodplaylist.h"
 #include "mediafacts.h"
 #include "records.h"
+#include "restoreitem.h"
 #include "supportlist.h"
 #include "transferexport.h"
 #include "transferversion.h"

@@ -27,6 +27,7 @@
 #include "musiccatalogue.h"
 #include "musicdatabase.h"
 #include "parseprobe.h"
+#include "podcastlist.h"
 #include "provendatabases.h"
 #include "recordingitem.h"
 #include "supportlist.h"
@@ -1306,13 +1307,7 @@ int GpodDevice::importFile(const char* utf8Path, int mediaType, IPodPlaylist* pl
         freeID3Info(tags);
     }
     if (mediaType == PodcastMedia) {
-        Itdb_Playlist* podcasts = itdb_playlist_podcasts(m_db);
-        if (!podcasts) {
-            podcasts = itdb_playlist_new("Podcasts", FALSE);
-            itdb_playlist_set_podcasts(podcasts);
-            itdb_playlist_add(m_db, podcasts, -1);
-        }
-        itdb_playlist_add_track(podcasts, track, -1);
+        itdb_playlist_add_track(podcastList(m_db), track, -1);
     }
     if (target)
         itdb_playlist_add_track(target->gpodPlaylist, track, -1);

@@ -1,0 +1,8 @@
+# repair side: the found-file scan and the database rebuild
+target_sources(transfer PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/repairapi.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/restorerecords.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/survivingdatabase.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicescan.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/databaserebuild.cpp
+)

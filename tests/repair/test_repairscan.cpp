@@ -1,0 +1,162 @@
+#include <QtTest>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "repair/drcheckresultframe.h"
+#include "repair/drscanfileframe.h"
+#include "repair/drscanfilethread.h"
+#include "repair/model/drtrack.h"
+#include "repair/model/drtrackmodel.h"
+#include "repairfixture.h"
+
+class TestRepairScan : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    taskfixture::Listener m_listener;
+
+    IIPod* makeDevice(const QString& name, int tracks)
+    {
+        const QString folder = QDir(m_dir.path()).filePath(name);
+        const QString staging = QDir(m_dir.path()).filePath(name + QStringLiteral("-staging"));
+        QDir().mkpath(staging);
+        IIPod* device = taskfixture::startLayerWithDevice(folder, &m_listener);
+        return device && repairfixture::fill(device, staging, tracks) ? device : nullptr;
+    }
+
+private slots:
+    void cleanup() { Uninitialize_IPodBase(); }
+
+    void progressTexts_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("start") << 0 << QByteArray() << "Start to scan the Device Database.";
+        QTest::newRow("iTunes file") << 4 << QByteArray("Song.mp3") << "Find Song.mp3 in iTunes Database.";
+        QTest::newRow("folder file") << 7 << QByteArray("Ch\xc3\xa9ri.m4a")
+                                     << QString::fromUtf8("Find Ch\xc3\xa9ri.m4a in Multimedia folders.");
+        QTest::newRow("end") << 8 << QByteArray() << "Finish scanning the Multimedia folders.";
+        QTest::newRow("rebuild code") << 9 << QByteArray("x") << "";
+        QTest::newRow("negative") << -1 << QByteArray() << "";
+    }
+
+    void progressTexts()
+    {
+        QFETCH(int, code);
+        QFETCH(QByteArray, name);
+        QFETCH(QString, text);
+        DRScanFileFrame page;
+        DRScanFileThread thread(&page, nullptr);
+        QSignalSpy posted(&thread, &DRScanFileThread::postProgressMessage);
+        const restore_progress_st progress {code, name.isNull() ? nullptr : name.constData()};
+        thread.reportProgress(&progress);
+        QCOMPARE(posted.count(), text.isEmpty() ? 0 : 1);
+        if (!text.isEmpty())
+            QCOMPARE(posted.first().first().toString(), text);
+    }
+
+    // A device whose database lost 5 of its 30 entries and names 2 files that are gone, from the check to the rebuild.
+    void lostAndGoneFilesFromCheckToRebuild()
+    {
+        IIPod* device = makeDevice(QStringLiteral("lost"), 30);
+        QVERIFY(device);
+        const QString folder = devicefixturePath(device);
+        const QList<int> lost {2, 9, 14, 21, 28};
+        QVERIFY(repairfixture::damageEntries(folder, lost, {4, 17}));
+
+        DeviceDBStatus_st status {};
+        device->reloadDatabase(&status);
+        QCOMPARE(status.iTunesDB, 1);
+        QCOMPARE(status.fileCatalogue, 0);
+        DRCheckResultFrame check;
+        check.setStatus(&status);
+        QCOMPARE(check.repairCase(), 4);
+        QCOMPARE(check.findChild<QLabel*>(QStringLiteral("labelDBStatus"))->text(),
+                 QStringLiteral("iTunes database and device file catalogue both have damaged conditions!"));
+        QVERIFY(check.isRepairable());
+
+        DRScanFileFrame scan;
+        QSignalSpy finished(&scan, &DRScanFileFrame::scanFileFinished);
+        scan.start(device);
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(scan.findChild<QLabel*>(QStringLiteral("labelProgress"))->text(),
+                 QStringLiteral("Finish scanning the Multimedia folders."));
+        RestoreItemList* list = scan.takeList();
+        QVERIFY(list);
+        QVERIFY(!scan.takeList());
+
+        DRTrackModel model;
+        model.setTrackList(device, list);
+        QCOMPARE(model.model()->rowCount(), 30);
+        QStringList free, missing;
+        for (int row = 0; row < 30; ++row) {
+            const DRTrack* track = model.tracks().at(row);
+            if (row < 23)
+                QVERIFY(track->inITunesDatabase() && track->inDeviceDatabase() && track->size() > 0);
+            else if (row < 28)
+                free << track->title();
+            else
+                missing << track->title();
+        }
+        QStringList expectedFree;
+        for (int i : lost)
+            expectedFree << repairfixture::title(i);
+        free.sort();
+        missing.sort();
+        QCOMPARE(free, expectedFree);
+        QCOMPARE(missing, (QStringList {repairfixture::title(4), repairfixture::title(17)}));
+        QCOMPARE(model.checkedCount(), 28);
+
+        model.cutUncheckedItems(list);
+        QCOMPARE(restoreDatebase(device, list, nullptr, nullptr), 1);
+        freeRestoreItemList(list);
+        const QHash<QString, int> written = repairfixture::parsedTracks(folder);
+        QCOMPARE(written.size(), 28);
+        for (int i = 0; i < 30; ++i)
+            QCOMPARE(written.contains(repairfixture::title(i)), i != 4 && i != 17);
+        device->reloadDatabase(&status);
+        QCOMPARE(status.fileCatalogue, 1);
+    }
+
+    void destroyingThePageStopsTheScan()
+    {
+        IIPod* device = makeDevice(QStringLiteral("stop"), 40);
+        QVERIFY(device);
+        QElapsedTimer whole;
+        whole.start();
+        RestoreItemList* list = nullptr;
+        repairfixture::truncateMusicDatabase(devicefixturePath(device));
+        getMediaFromDevice(device, &list, nullptr, nullptr);
+        const qint64 fullScan = whole.elapsed();
+        freeRestoreItemList(list);
+
+        auto page = std::make_unique<DRScanFileFrame>();
+        QLabel* progress = page->findChild<QLabel*>(QStringLiteral("labelProgress"));
+        page->start(device);
+        QVERIFY(QTest::qWaitFor([progress] { return progress->text().contains(QLatin1String("Multimedia")); }, 20000));
+        QElapsedTimer teardown;
+        teardown.start();
+        page.reset();
+        // The scan stops at the next file instead of running through the forty.
+        QVERIFY2(teardown.elapsed() < fullScan / 2 + 50,
+                 qPrintable(QStringLiteral("%1 ms of %2").arg(teardown.elapsed()).arg(fullScan)));
+    }
+
+private:
+    static QString devicefixturePath(IIPod* device)
+    {
+        char buffer[4096] = {};
+        return device->devicePath(buffer, sizeof buffer) ? QString::fromUtf8(buffer) : QString();
+    }
+};
+
+QTEST_MAIN(TestRepairScan)
+#include "test_repairscan.moc"
