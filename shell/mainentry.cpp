@@ -24,6 +24,7 @@
 #include "shell/screenshotrunner.h"
 #include "shell/windowplacement.h"
 #include "tasks/dialogtasksessionlauncher.h"
+#include "tracks/dialogphotoviewerlauncher.h"
 
 namespace {
 
@@ -74,8 +75,10 @@ int main_entry(int argc, char** argv)
         // The controller and the domain objects ask the user through these.
         DialogPrompter prompter;
         DialogTaskSessionLauncher launcher;
+        DialogPhotoViewerLauncher viewer;
         UserPrompter::install(&prompter);
         TaskSessionLauncher::install(&launcher);
+        PhotoViewerLauncher::install(&viewer);
 
         ZuSplashScreen splash(nullptr);
         splash.setBackgroundImage(ZuResourceMgr::instance()->splashScreenImagePath(language));
@@ -138,6 +141,7 @@ int main_entry(int argc, char** argv)
         guard->setTopLevelWidget(nullptr);
         delete frame;
         DeviceModel::release();
+        PhotoViewerLauncher::install(nullptr);
         TaskSessionLauncher::install(nullptr);
         UserPrompter::install(nullptr);
     }
