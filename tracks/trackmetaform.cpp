@@ -315,19 +315,8 @@ void TrackMetaform::updataChangedItemNumber()
 void TrackMetaform::onUpdateHeaderCheckState(int checked, int total, bool enabled)
 {
     auto* header = qobject_cast<CheckBoxHeader*>(m_table->horizontalHeader());
-    if (!header)
-        return;
-    const int state = checked == total ? 2 : (checked != 0 ? 1 : 0);
-    if (state != header->checkState()) {
-        // Hiding and showing again repaints the whole header at once.
-        header->hide();
-        header->setCheckBoxEnabled(enabled);
-        header->setCheckState(state);
-        header->show();
-    } else {
-        header->setCheckBoxEnabled(enabled);
-        header->setCheckState(state);
-    }
+    if (header)
+        header->showCheckedCount(checked, total, enabled);
 }
 
 void TrackMetaform::onHeaderCheckStateChanged(Qt::CheckState state)
