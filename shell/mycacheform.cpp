@@ -143,19 +143,13 @@ void MyCacheForm::onUpdateHeaderCheckState(int checked, int total, bool enabled)
 
 int MyCacheForm::checkedCount() const
 {
-    return int(m_trackModel->checkedIndexes().size());
+    return m_trackModel->fullyCheckedCount();
 }
 
 void MyCacheForm::onUpdateCheckTrackNumber()
 {
     const int rows = m_trackModel->rowCount();
-    int checked = 0;
-    for (int row = 0; row < rows; ++row) {
-        AbstractTrack* track = m_trackModel->trackAt(row);
-        if (track && track->checkState() == 2)
-            ++checked;
-    }
-    onUpdateHeaderCheckState(checked, rows, rows > 0);
+    onUpdateHeaderCheckState(m_trackModel->fullyCheckedCount(), rows, rows > 0);
     m_toolBar->onUpdateButtonStatus4MyCache();
 }
 

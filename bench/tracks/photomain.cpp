@@ -16,18 +16,15 @@
 #include <QFile>
 #include <QImage>
 #include <QListView>
-#include <QMutex>
 #include <QSignalSpy>
 
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
+#include "devicefixture.h"
 #include "iipod.h"
-#include "ipodlistener.h"
-#include "ipodmedium.h"
 #include "ipodplaylist.h"
-#include "records.h"
 #include "transfer.h"
 #include "virtualdevice.h"
 
@@ -41,31 +38,6 @@
 namespace {
 
 const wchar_t AlbumName[] = L"Bench Album";
-
-// Takes the device when it arrives, opening its database as the application does.
-class Arrival : public IPodListener
-{
-public:
-    void notify(int event, void* param) override
-    {
-        if (event != 1)
-            return;
-        auto* device = static_cast<IIPod*>(param);
-        DeviceDBStatus_st status {};
-        device->loadDatabase(&status, nullptr, nullptr);
-        QMutexLocker lock(&m_mutex);
-        m_device = device;
-    }
-    IIPod* device()
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_device;
-    }
-
-private:
-    QMutex m_mutex;
-    IIPod* m_device = nullptr;
-};
 
 IPodPlaylist* findAlbum(IIPod* device)
 {
@@ -216,15 +188,8 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(folder));
-    Arrival arrival;
-    Initialize_IPodBase(nullptr);
-    GetIPodMedium()->addListener(&arrival);
-    QElapsedTimer waited;
-    waited.start();
-    while (!arrival.device() && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    IIPod* iPod = arrival.device();
+    devicefixture::Catcher arrival;
+    IIPod* iPod = devicefixture::openDevices(&arrival, {folder}) ? arrival.deviceAt(folder) : nullptr;
     if (!iPod) {
         std::fprintf(stderr, "the device did not arrive\n");
         return 1;
