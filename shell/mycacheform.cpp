@@ -125,9 +125,9 @@ void MyCacheForm::onHeaderCheckBoxChanged(Qt::CheckState state)
 
 void MyCacheForm::onDeviceOrPlaylistChanged()
 {
-    reloadCacheList();
     m_table->resizeColumnToContents(0);
     m_table->resizeColumnToContents(1);
+    onUpdateCheckTrackNumber();
 }
 
 void MyCacheForm::showToolTip(const QModelIndex& index)

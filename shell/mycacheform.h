@@ -40,7 +40,8 @@ public slots:
 private:
     void setupUi();
     void setupTable();
-    // Shows the cache list's tracks as they are now.
+    // Shows the cache list's tracks as they are now: after each scan of the
+    // cache folder, and when a new folder has freed the old tracks.
     void reloadCacheList();
     int checkedCount() const;
 
