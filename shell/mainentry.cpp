@@ -26,6 +26,7 @@
 #include "shell/windowplacement.h"
 #include "tasks/dialogtasksessionlauncher.h"
 #include "tasks/engineimportconverter.h"
+#include "tracks/dialogphotoviewerlauncher.h"
 
 namespace {
 
@@ -76,10 +77,12 @@ int main_entry(int argc, char** argv)
         // The controller and the domain objects ask the user through these.
         DialogPrompter prompter;
         DialogTaskSessionLauncher launcher;
+        DialogPhotoViewerLauncher viewer;
         UserPrompter::install(&prompter);
         TaskSessionLauncher::install(&launcher);
         // Files a device cannot play are converted before they are imported.
         EngineImportConverter::registerFactory();
+        PhotoViewerLauncher::install(&viewer);
 
         ZuSplashScreen splash(nullptr);
         splash.setBackgroundImage(ZuResourceMgr::instance()->splashScreenImagePath(language));
@@ -143,6 +146,7 @@ int main_entry(int argc, char** argv)
         delete frame;
         DeviceModel::release();
         ImportConverter::setFactory({});
+        PhotoViewerLauncher::install(nullptr);
         TaskSessionLauncher::install(nullptr);
         UserPrompter::install(nullptr);
     }

@@ -27,6 +27,7 @@ BShortToolBarForm::BShortToolBarForm(QWidget* parent)
 {
     setupUi();
     connect(m_deviceMenu, &QMenu::aboutToShow, this, &BShortToolBarForm::onToDeviceMenuAboutToShow);
+    connect(m_btnToDevice, &QToolButton::clicked, this, &BShortToolBarForm::ToDeviceAction);
     // The video pages' imports join with the video converter; until then only
     // My Cache mode wires the buttons.
     m_btnDelete->hide();
@@ -102,12 +103,27 @@ void BShortToolBarForm::setMyCacheMode()
     m_myCacheMode = true;
     m_btnToPC->hide();
     m_btnDelete->show();
+    disconnect(m_btnToDevice, &QToolButton::clicked, this, &BShortToolBarForm::ToDeviceAction);
     DeviceModel* model = DeviceModel::instance();
     connect(model, &DeviceModel::deviceAdded, this, &BShortToolBarForm::onUpdateButtonStatus4MyCache);
     connect(model, &DeviceModel::deviceDeleted, this, &BShortToolBarForm::onUpdateButtonStatus4MyCache);
     connect(m_btnToDevice, &QToolButton::clicked, model, &DeviceModel::onImportChecked2Device);
     connect(m_btnToiTunes, &QToolButton::clicked, model, &DeviceModel::onExportChecked2iTunes);
     connect(m_btnDelete, &QToolButton::clicked, model, &DeviceModel::onDeleteChecked);
+}
+
+void BShortToolBarForm::setOwnCheckedCount(std::function<int()> count)
+{
+    m_ownCheckedCount = std::move(count);
+    disconnect(m_btnToDevice, &QToolButton::clicked, DeviceModel::instance(), &DeviceModel::onImportChecked2Device);
+    disconnect(m_btnToDevice, &QToolButton::clicked, this, &BShortToolBarForm::ToDeviceAction);
+    connect(m_btnToDevice, &QToolButton::clicked, this, &BShortToolBarForm::ToDeviceAction);
+    // Its device menu would copy the current list's checked tracks.
+    m_btnToDevice->setMenu(nullptr);
+    m_btnToDevice->setPopupMode(QToolButton::DelayedPopup);
+    m_btnDelete->hide();
+    m_btnToiTunes->hide();
+    onUpdateButtonStatus4MyCache();
 }
 
 void BShortToolBarForm::setRingtoneMode()
@@ -131,7 +147,7 @@ void BShortToolBarForm::setConvertMode()
 void BShortToolBarForm::onUpdateButtonStatus4MyCache()
 {
     DeviceModel* model = DeviceModel::instance();
-    const bool checked = model->checkedTrackCount() != 0;
+    const bool checked = (m_ownCheckedCount ? m_ownCheckedCount() : model->checkedTrackCount()) != 0;
     m_btnDelete->setEnabled(checked);
     m_btnToiTunes->setEnabled(checked);
     m_btnToDevice->setEnabled(checked && model->deviceCount() > 0);

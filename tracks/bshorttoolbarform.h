@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QFrame>
 
 class QMenu;
@@ -19,7 +21,15 @@ public:
     void setRingtoneMode();
     void setImportMode();
     void setConvertMode();
+    // For a page that shows a list of its own (after setMyCacheMode): To
+    // Device announces ToDeviceAction instead of running the controller's
+    // import of the current list, To Device follows that page's checked count,
+    // and the buttons that would act on the current list are hidden.
+    void setOwnCheckedCount(std::function<int()> count);
     QMenu* deviceMenu() const { return m_deviceMenu; }
+
+signals:
+    void ToDeviceAction();
 
 public slots:
     void onUpdateButtonStatus4MyCache();
@@ -40,5 +50,6 @@ private:
     QToolButton* m_btnToiTunes = nullptr;
     QMenu* m_deviceMenu = nullptr;
     bool m_myCacheMode = false;
+    std::function<int()> m_ownCheckedCount;
     int m_tipMode = 0;
 };

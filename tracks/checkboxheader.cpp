@@ -113,3 +113,18 @@ void CheckBoxHeader::mouseReleaseEvent(QMouseEvent* event)
     m_mouseDownInBox = false;
     QHeaderView::mouseReleaseEvent(event);
 }
+
+void CheckBoxHeader::showCheckedCount(int checked, int total, bool enabled)
+{
+    const int state = checked == total ? 2 : (checked != 0 ? 1 : 0);
+    if (state != checkState()) {
+        // Hiding and showing again repaints the whole header at once.
+        hide();
+        setCheckBoxEnabled(enabled);
+        setCheckState(state);
+        show();
+    } else {
+        setCheckBoxEnabled(enabled);
+        setCheckState(state);
+    }
+}

@@ -18,6 +18,9 @@ public:
     void setCheckState(int state);
     bool isCheckBoxEnabled() const;
     void setCheckBoxEnabled(bool enabled);
+    // The box for that many checked rows of a list: checked when all are,
+    // partly checked when some are.
+    void showCheckedCount(int checked, int total, bool enabled);
 
     // The box's rectangle in viewport coordinates.
     QRect checkBoxRect() const;

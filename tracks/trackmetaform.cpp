@@ -302,32 +302,15 @@ void TrackMetaform::updataChangedItemNumber()
     if (m_checkCountsHeld)
         return;
     const int rows = m_trackModel->rowCount();
-    int checked = 0;
-    for (int row = 0; row < rows; ++row) {
-        AbstractTrack* track = m_trackModel->trackAt(row);
-        if (track && track->checkState() == 2)
-            ++checked;
-    }
-    onUpdateHeaderCheckState(checked, rows, rows > 0);
+    onUpdateHeaderCheckState(m_trackModel->fullyCheckedCount(), rows, rows > 0);
     emit UpdateButtonStatus();
 }
 
 void TrackMetaform::onUpdateHeaderCheckState(int checked, int total, bool enabled)
 {
     auto* header = qobject_cast<CheckBoxHeader*>(m_table->horizontalHeader());
-    if (!header)
-        return;
-    const int state = checked == total ? 2 : (checked != 0 ? 1 : 0);
-    if (state != header->checkState()) {
-        // Hiding and showing again repaints the whole header at once.
-        header->hide();
-        header->setCheckBoxEnabled(enabled);
-        header->setCheckState(state);
-        header->show();
-    } else {
-        header->setCheckBoxEnabled(enabled);
-        header->setCheckState(state);
-    }
+    if (header)
+        header->showCheckedCount(checked, total, enabled);
 }
 
 void TrackMetaform::onHeaderCheckStateChanged(Qt::CheckState state)

@@ -34,6 +34,7 @@
 #include "tracks/rowselection.h"
 #include "tracks/trackdisplaycustomstyle.h"
 #include "tracks/trackmetaform.h"
+#include "tracks/trackphotoform.h"
 
 namespace {
 
@@ -127,9 +128,10 @@ void TrackView::setupUi()
     m_trackMeta = new TrackMetaform(this);
     m_trackMeta->setObjectName(QStringLiteral("frmTrackMeta"));
     m_trackPage = addPage("pageTrackMetaData", "verticalLayout_5", m_trackMeta);
-    // The photo grid and the phone-data views take these frames' places
-    // when they join the page.
-    m_photoPage = addPage("pageTrackPhoto", "verticalLayout_3", namedFrame("frmTrackPhoto", this));
+    m_photoForm = new trackphotoform(this);
+    m_photoForm->setObjectName(QStringLiteral("frmTrackPhoto"));
+    m_photoPage = addPage("pageTrackPhoto", "verticalLayout_3", m_photoForm);
+    // The phone-data views take these frames' places when they join the page.
     m_smsPage = addPage("pageSms", "verticalLayout_2", namedFrame("frmSmsView", this));
     m_contactPage = addPage("pageContact", "verticalLayout_7", namedFrame("frmContactView", this));
     m_callListPage = addPage("pageCalllist", "verticalLayout_8", namedFrame("frmCalllistView", this));
@@ -214,6 +216,7 @@ void TrackView::setupBrowserTables()
     connect(m_trackMeta, &TrackMetaform::playselection, this, &TrackView::playselection);
     connect(m_trackMeta, &TrackMetaform::UpdateButtonStatus, this, &TrackView::UpdateButtonStatus);
     connect(m_longToolBar, &BLongToolBarForm::EditAction, m_trackMeta, &TrackMetaform::onModifyID3Info);
+    connect(m_photoForm, &trackphotoform::updateUI, this, &TrackView::UpdateButtonStatus);
 
     for (QTableView* table : {m_genreTable, m_artistTable, m_albumTable}) {
         table->horizontalHeader()->setStretchLastSection(true);
@@ -514,6 +517,10 @@ IIPod* TrackView::currentIPod() const
 TrackMetaform* TrackView::trackMetaform() const
 {
     return m_trackMeta;
+}
+trackphotoform* TrackView::photoForm() const
+{
+    return m_photoForm;
 }
 QWidget* TrackView::currentPage() const
 {

@@ -18,6 +18,7 @@ class BShortToolBarForm;
 class BSmsToolBarForm;
 class IIPod;
 class TrackMetaform;
+class trackphotoform;
 
 // The device-data page of the main window: the genre / artist / album browser
 // above the stack of data pages, and the view tool bars below. The current
@@ -63,6 +64,7 @@ public:
     QString backupPath() const;
     IIPod* currentIPod() const;
     TrackMetaform* trackMetaform() const;
+    trackphotoform* photoForm() const;
     QWidget* currentPage() const;
     // The visible tool bar, or null.
     QWidget* visibleToolBar() const;
@@ -135,6 +137,7 @@ private:
     QWidget* m_contactPage;
     QWidget* m_callListPage;
     TrackMetaform* m_trackMeta;
+    trackphotoform* m_photoForm;
     BLongToolBarForm* m_longToolBar;
     BShortToolBarForm* m_shortToolBar;
     BOptionToolBarForm* m_optionToolBar;

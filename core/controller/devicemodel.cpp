@@ -29,6 +29,7 @@
 #include "core/deviceitem.h"
 #include "core/deviceitemkind.h"
 #include "core/deviceitemmodel.h"
+#include "core/photoviewerlauncher.h"
 #include "core/productswitches.h"
 #include "core/sharedhelpers.h"
 #include "core/tasksessionlauncher.h"
@@ -931,4 +932,19 @@ bool DeviceModel::canCreateAlbumWithSelected() const
 bool DeviceModel::canRemoveSelectedPhotos() const
 {
     return m_playlistRules->canRemoveSelectedPhotos();
+}
+
+void DeviceModel::onPreview()
+{
+    AbstractPlaylist* playlist = currentPlaylist();
+    if (!playlist || !playlist->trackModel())
+        return;
+    const QModelIndex index = playlist->trackModel()->currentIndex();
+    if (index.row() >= 0 && index.column() >= 0 && index.model())
+        showPhotoPreview(index);
+}
+
+void DeviceModel::showPhotoPreview(const QModelIndex& index)
+{
+    PhotoViewerLauncher::instance()->showPhoto(nullptr, index);
 }

@@ -379,6 +379,14 @@ public:
     bool canCreateAlbumWithSelected() const;
     bool canRemoveSelectedPhotos() const;
 
+    // The photo viewer on the current row of the current list, through the
+    // viewer launcher the views install.
+public slots:
+    void onPreview();
+
+public:
+    void showPhotoPreview(const QModelIndex& index);
+
 private:
     DeviceModel();
     ~DeviceModel() override;

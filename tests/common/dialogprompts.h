@@ -2,8 +2,9 @@
 
 #include "shell/dialogprompter.h"
 #include "tasks/dialogtasksessionlauncher.h"
+#include "tracks/dialogphotoviewerlauncher.h"
 
-// Lets the controller ask through the application's own dialogs, as the
+// Lets the controller ask and show through the application's own dialogs, as the
 // application does, so that the test seam answers them.
 namespace dialogprompts {
 
@@ -11,8 +12,10 @@ inline void install()
 {
     static DialogPrompter prompter;
     static DialogTaskSessionLauncher launcher;
+    static DialogPhotoViewerLauncher viewer;
     UserPrompter::install(&prompter);
     TaskSessionLauncher::install(&launcher);
+    PhotoViewerLauncher::install(&viewer);
 }
 
 }  // namespace dialogprompts

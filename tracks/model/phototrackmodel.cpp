@@ -1,5 +1,7 @@
 #include "tracks/model/phototrackmodel.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QStandardItemModel>
 
 #include "core/abstractdevice.h"
@@ -34,6 +36,9 @@ PhotoTrackModel::PhotoTrackModel(QObject* parent)
 PhotoTrackModel::~PhotoTrackModel()
 {
     stoploadphoto();
+    // Records still queued for this model would go with its posted events
+    // unfreed; delivered now, their stale generation frees them.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void PhotoTrackModel::setupHeader()

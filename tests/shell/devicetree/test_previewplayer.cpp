@@ -52,7 +52,11 @@ class TestPreviewPlayer : public QObject
     PreviewPlayer* player() const { return pane()->previewPlayer(); }
     template <class T> T* widget(const char* name) const { return pane()->findChild<T*>(QLatin1String(name)); }
     QToolButton* button(const char* name) const { return widget<QToolButton>(name); }
-    QTableView* table() const { return m_window->findChild<QTableView*>(QStringLiteral("TrackMetaTableView")); }
+    // The content view's table; the My Cache page has one of the same name.
+    QTableView* table() const
+    {
+        return m_window->findChild<TrackMetaform*>()->findChild<QTableView*>(QStringLiteral("TrackMetaTableView"));
+    }
     int state() const { return player()->engine()->ffPreviewState(); }
     QString tip() const { return widget<QLabel>("lblPreviewTip")->text(); }
 

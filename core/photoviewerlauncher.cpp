@@ -1,0 +1,5 @@
+#include "core/photoviewerlauncher.h"
+
+void PhotoViewerLauncher::showPhoto(QWidget*, const QModelIndex&)
+{
+}
