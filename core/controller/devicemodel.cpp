@@ -932,3 +932,16 @@ bool DeviceModel::canRemoveSelectedPhotos() const
 {
     return m_playlistRules->canRemoveSelectedPhotos();
 }
+
+namespace {
+
+// The phone-data loader asks for the current device through this; the controller is its source.
+const bool s_attachmentDeviceSource = [] {
+    Attachment::setCurrentDeviceSource([] {
+        DeviceModel* model = DeviceModel::instance();
+        return model ? model->currentDevice() : nullptr;
+    });
+    return true;
+}();
+
+}  // namespace

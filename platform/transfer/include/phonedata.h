@@ -118,4 +118,9 @@ TRANSFER_EXPORT void UninitBackupContact(backup_reader** reader);
 // not, the reason goes into the buffer (UTF-8, cut to its capacity).
 TRANSFER_EXPORT bool checkPhoneDataBackup(const char* folder, int kind, char* reason, int capacity);
 
+// A name made from outside text for a backup folder or file: the last path
+// component when lastComponent is set, without what no file name may hold,
+// never "." or "..". UTF-8 in and out; false when it does not fit.
+TRANSFER_EXPORT bool cleanPhoneDataName(const char* name, bool lastComponent, char* out, int capacity);
+
 }  // extern "C"

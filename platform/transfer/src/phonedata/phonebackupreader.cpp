@@ -105,4 +105,16 @@ bool checkPhoneDataBackup(const char* folder, int kind, char* reason, int capaci
     return sound;
 }
 
+bool cleanPhoneDataName(const char* name, bool lastComponent, char* out, int capacity)
+{
+    const QString text = QString::fromUtf8(name ? name : "");
+    const QByteArray clean =
+        (lastComponent ? PhoneDataNames::cleanFileName(text) : PhoneDataNames::cleanFolderName(text)).toUtf8();
+    if (!out || capacity <= clean.size())
+        return false;
+    std::memcpy(out, clean.constData(), size_t(clean.size()));
+    out[clean.size()] = '\0';
+    return true;
+}
+
 }  // extern "C"
