@@ -6,11 +6,17 @@
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include "core/backupdevice.h"
+#include "core/backupplaylist.h"
+#include "core/deviceitem.h"
+#include "core/deviceitemmodel.h"
+#include "core/preferencevalues.h"
 #include "mediagen.h"
 #include "phonedata.h"
 #include "phonedata/calllistview.h"
@@ -401,6 +407,36 @@ void TestPhoneDataPages::backupWritesDatedFolders()
     }
     QCOMPARE(withBytes, 2);
     reader->close();
+
+    // The Backup device lists the new backups and leaves a foreign file out, saying why.
+    const QString foreign = root + "/SMS/Foreign 01-01-2013 00_00_00";
+    QVERIFY(QDir().mkpath(foreign));
+    QFile junk(foreign + "/sms.db");
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    currentPreferences.backupDirectory = root;
+    BackupDevice device;
+    DeviceItemModel model;
+    QSignalSpy done(&model, &DeviceItemModel::backupDiscoveryDone);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Foreign 01-01-2013 00_00_00 skipped: .+"));
+    model.appendDevice(&device);
+    QVERIFY(done.wait(10000));
+    QStringList listed;
+    QStringList paths;
+    DeviceItem* row = model.deviceRow(&device);
+    for (int g = 0; g < row->rowCount(); ++g) {
+        for (int i = 0; i < row->child(g)->rowCount(); ++i) {
+            auto* list = qobject_cast<BackupPlaylist*>(static_cast<DeviceItem*>(row->child(g)->child(i))->playlist());
+            listed << list->displayName();
+            paths << list->path();
+        }
+    }
+    const QString shown = name.left(name.size() - 6) + name.right(6).replace('_', ':');
+    QCOMPARE(listed, (QStringList {shown, shown}));
+    QVERIFY(reader->open(paths.value(paths.indexOf(smsFolder)).toUtf8().constData(), &list, PhoneDataSms));
+    QCOMPARE(static_cast<sms_conversation_list_st*>(list)->messageCount,
+             static_cast<sms_conversation_list_st*>(sms->list())->messageCount);
     UninitBackupContact(&reader);
 }
 
