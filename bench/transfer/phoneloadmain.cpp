@@ -5,7 +5,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -15,6 +14,7 @@
 
 #include "phonedata.h"
 #include "phonedatabases.h"
+#include "phonedevicefixture.h"
 #include "residentsize.h"
 #include "transfer.h"
 #include "virtualdevice.h"
@@ -39,37 +39,6 @@ const char* const kContactQueries =
     "ABMultiValueLabel l ON l.ROWID = mv.label ORDER BY mv.record_id, mv.UID;"
     "SELECT e.parent_id, k.value, e.value FROM ABMultiValueEntry e LEFT JOIN ABMultiValueEntryKey k ON k.ROWID = "
     "e.key ORDER BY e.parent_id, e.ROWID;";
-
-class Ready : public IPodListener
-{
-public:
-    void notify(int event, void* param) override
-    {
-        if (event != DeviceReady)
-            return;
-        DeviceDBStatus_st status {};
-        static_cast<IIPod*>(param)->loadDatabase(&status, nullptr, nullptr);
-        QMutexLocker locker(&mutex);
-        device = static_cast<IIPod*>(param);
-    }
-    IIPod* current()
-    {
-        QMutexLocker locker(&mutex);
-        return device;
-    }
-    QMutex mutex;
-    IIPod* device = nullptr;
-};
-
-phone_data_provider* providerOf(IIPod* iPod, int type)
-{
-    for (objlist_st* n = iPod->playlists(); n; n = n->next) {
-        auto* list = static_cast<IPodPlaylist*>(n->object);
-        if (list && list->type() == type)
-            return list->phoneDataProvider();
-    }
-    return nullptr;
-}
 
 double median(QVector<double> values)
 {
@@ -123,7 +92,7 @@ int main(int argc, char** argv)
 
     qputenv("TRANSFER_DEVICE_PATHS", folder.toUtf8());
     Initialize_IPodBase(nullptr);
-    Ready ready;
+    ReadyDevices ready;
     GetIPodMedium()->addListener(&ready);
     GetIPodMedium()->readyCheck1();
     GetIPodMedium()->readyCheck2();
@@ -132,8 +101,8 @@ int main(int argc, char** argv)
     while (!ready.current() && wait.elapsed() < 60000)
         QThread::msleep(10);
     IIPod* phone = ready.current();
-    phone_data_provider* sms = phone ? providerOf(phone, 13) : nullptr;
-    phone_data_provider* contacts = phone ? providerOf(phone, 14) : nullptr;
+    phone_data_provider* sms = phone ? phoneDataProviderOf(phone, 13) : nullptr;
+    phone_data_provider* contacts = phone ? phoneDataProviderOf(phone, 14) : nullptr;
     if (!sms || !contacts) {
         std::fprintf(stderr, "bench_phone_load: the phone shows no phone-data lists\n");
         return 1;

@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -23,42 +22,11 @@
 #include "phonedata/model/attachment.h"
 #include "phonedata/model/contactnames.h"
 #include "phonedatabases.h"
+#include "phonedevicefixture.h"
 #include "transfer.h"
 #include "virtualdevice.h"
 
 namespace {
-
-class Devices : public IPodListener
-{
-public:
-    void notify(int event, void* param) override
-    {
-        if (event != DeviceReady)
-            return;
-        auto* iPod = static_cast<IIPod*>(param);
-        DeviceDBStatus_st status {};
-        iPod->loadDatabase(&status, nullptr, nullptr);
-        QMutexLocker locker(&mutex);
-        device = iPod;
-    }
-    IIPod* current()
-    {
-        QMutexLocker locker(&mutex);
-        return device;
-    }
-    QMutex mutex;
-    IIPod* device = nullptr;
-};
-
-phone_data_provider* providerOf(IIPod* iPod, int type)
-{
-    for (objlist_st* n = iPod ? iPod->playlists() : nullptr; n; n = n->next) {
-        auto* list = static_cast<IPodPlaylist*>(n->object);
-        if (list && list->type() == type)
-            return list->phoneDataProvider();
-    }
-    return nullptr;
-}
 
 // A hand-made call list: the records as the layer hands them out.
 struct Calls
@@ -157,7 +125,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    Devices m_devices;
+    ReadyDevices m_devices;
     QString m_phone;
     QByteArray m_photo;
 };
@@ -305,7 +273,7 @@ void TestPhoneDataPages::deviceCallListNamesItsCallers()
     CalllistView view;
     auto* table = view.findChild<QTableWidget*>("tableCalllist");
     QVERIFY(!view.loadDeviceCalls(nullptr, nullptr));
-    QVERIFY(view.loadDeviceCalls(m_devices.current(), providerOf(m_devices.current(), 15)));
+    QVERIFY(view.loadDeviceCalls(m_devices.current(), phoneDataProviderOf(m_devices.current(), 15)));
     QVERIFY(view.deviceStore());
     QCOMPARE(table->rowCount(), 12);
     QCOMPARE(table->item(0, 0)->text(), "Dr. Ann J. Lee Jr.(" + vdevice::contactNumber(0) + ")");
@@ -346,7 +314,7 @@ void TestPhoneDataPages::contactNames()
 
 void TestPhoneDataPages::contactPhotos()
 {
-    phone_data_store* store = *providerOf(m_devices.current(), 14)->storeHolder();
+    phone_data_store* store = *phoneDataProviderOf(m_devices.current(), 14)->storeHolder();
     QVERIFY(store);
     bool hasPhoto = false;
     const QPixmap photo = loadStoreContactPhoto(store, 1, false, &hasPhoto);
@@ -363,9 +331,9 @@ void TestPhoneDataPages::contactPhotos()
 void TestPhoneDataPages::backupWritesDatedFolders()
 {
     IIPod* phone = m_devices.current();
-    phone_data_store* sms = *providerOf(phone, 13)->storeHolder();
-    phone_data_store* contacts = *providerOf(phone, 14)->storeHolder();
-    phone_data_store* calls = *providerOf(phone, 15)->storeHolder();
+    phone_data_store* sms = *phoneDataProviderOf(phone, 13)->storeHolder();
+    phone_data_store* contacts = *phoneDataProviderOf(phone, 14)->storeHolder();
+    phone_data_store* calls = *phoneDataProviderOf(phone, 15)->storeHolder();
     QVERIFY(sms && contacts && calls);
     const QString root = m_dir.filePath("backups");
     Attachment attachment;

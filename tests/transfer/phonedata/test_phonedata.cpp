@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +12,7 @@
 #include "mediagen.h"
 #include "phonedata.h"
 #include "phonedatabases.h"
+#include "phonedevicefixture.h"
 #include "transfer.h"
 #include "virtualdevice.h"
 
@@ -22,44 +22,6 @@ QString listName(IPodPlaylist* list)
 {
     wchar_t buffer[256] = {};
     return list->name(buffer, 256) ? QString::fromWCharArray(buffer) : QString();
-}
-
-// Loads every device that gets ready, as the application does.
-class Devices : public IPodListener
-{
-public:
-    void notify(int event, void* param) override
-    {
-        if (event != DeviceReady)
-            return;
-        auto* iPod = static_cast<IIPod*>(param);
-        DeviceDBStatus_st status {};
-        iPod->loadDatabase(&status, nullptr, nullptr);
-        QMutexLocker locker(&mutex);
-        ready.append(iPod);
-    }
-    IIPod* byFolder(const QString& folder)
-    {
-        QMutexLocker locker(&mutex);
-        for (IIPod* iPod : std::as_const(ready)) {
-            char path[4096] = {};
-            if (iPod->devicePath(path, sizeof path) && QDir(QString::fromUtf8(path)) == QDir(folder))
-                return iPod;
-        }
-        return nullptr;
-    }
-    QMutex mutex;
-    QList<IIPod*> ready;
-};
-
-IPodPlaylist* listOfType(IIPod* iPod, int type)
-{
-    for (objlist_st* n = iPod ? iPod->playlists() : nullptr; n; n = n->next) {
-        auto* list = static_cast<IPodPlaylist*>(n->object);
-        if (list && list->type() == type)
-            return list;
-    }
-    return nullptr;
 }
 
 QString text(const char* utf8)
@@ -152,7 +114,7 @@ private:
     QString makePhone(const QString& name);
 
     QTemporaryDir m_dir;
-    Devices m_devices;
+    ReadyDevices m_devices;
     QString m_phone;
     QString m_touch;
     QString m_spare;

@@ -159,21 +159,24 @@ double SqliteQuery::real(int column) const
     return sqlite3_column_double(m_stmt, column);
 }
 
-QByteArray SqliteQuery::text(int column) const
+QByteArray SqliteQuery::bytes(int column, bool text) const
 {
     if (isNull(column))
         return QByteArray();
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    // Asking for the pointer first makes SQLite convert the value; the size is then the converted one.
+    const auto* data = text ? reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column))
+                            : static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
     // The length SQLite reports is what the row holds; nothing past it is read.
     const int size = sqlite3_column_bytes(m_stmt, column);
     return data ? QByteArray::fromRawData(data, size) : QByteArray("");
 }
 
+QByteArray SqliteQuery::text(int column) const
+{
+    return bytes(column, true);
+}
+
 QByteArray SqliteQuery::blob(int column) const
 {
-    if (isNull(column))
-        return QByteArray();
-    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
-    const int size = sqlite3_column_bytes(m_stmt, column);
-    return data ? QByteArray::fromRawData(data, size) : QByteArray("");
+    return bytes(column, false);
 }

@@ -71,6 +71,8 @@ public:
     QByteArray blob(int column) const;
 
 private:
+    QByteArray bytes(int column, bool text) const;
+
     SqliteDatabase& m_db;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_failed = false;
