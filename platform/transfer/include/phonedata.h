@@ -108,6 +108,17 @@ public:
     virtual const char* message() = 0;
 };
 
+// The data of the kind in a backup made by the phone's backup service (a folder
+// holding Manifest.db). The caller deletes the provider.
+TRANSFER_EXPORT phone_data_provider* createPhoneBackupProvider(const char* folder, int kind);
+// The data of the kind of a connected iPhone (its UDID): its first load makes an
+// unencrypted backup through the phone's backup service (idevicebackup2) into
+// the user's cache folder and reads it; progress (0-100) goes to the callback,
+// which may be null. An encrypted backup, a refused pairing or no phone leaves
+// the store null and says why in message(). The caller deletes the provider.
+TRANSFER_EXPORT phone_data_provider*
+createConnectedPhoneProvider(const char* udid, int kind, void (*progress)(int percent, void* user), void* user);
+
 extern "C" {
 
 TRANSFER_EXPORT void InitBackupContact(backup_reader** reader);

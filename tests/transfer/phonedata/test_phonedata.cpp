@@ -1,13 +1,16 @@
 // Phone data of a virtual iPhone through the device layer: the lists, the
 // loaded records, damaged databases, deletes and the program's own backups.
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
+#include <memory>
 
 #include "mediagen.h"
 #include "phonedata.h"
@@ -108,6 +111,8 @@ private slots:
     void backupReadsBackTheSameCounts();
     void foreignBackupFileIsRefused_data();
     void foreignBackupFileIsRefused();
+    void phoneServiceBackupIsReadThroughItsManifest();
+    void connectedPhoneWithoutDeviceSaysSo();
 
 private:
     phone_data_store* storeOf(int type);
@@ -479,6 +484,73 @@ void TestPhoneData::foreignBackupFileIsRefused()
     char reason[256] = {};
     QVERIFY(!checkPhoneDataBackup(folder.toUtf8().constData(), PhoneDataSms, reason, sizeof reason));
     QVERIFY2(std::strlen(reason) > 0, reason);
+}
+
+namespace {
+
+// A backup as the phone's backup service lays it out: each file under the SHA-1 of
+// "domain-relativePath", named by Manifest.db.
+bool writeServiceBackup(const QString& phone, const QString& folder, bool encrypted)
+{
+    QDir().mkpath(folder);
+    QString sql = "CREATE TABLE Files (fileID TEXT PRIMARY KEY, domain TEXT, relativePath TEXT, flags INTEGER, "
+                  "file BLOB);";
+    QDirIterator it(phone + "/Library", QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString relative = QDir(phone).relativeFilePath(file);
+        const QString domain = relative.startsWith("Library/SMS/Attachments") ? "MediaDomain" : "HomeDomain";
+        const QString id =
+            QCryptographicHash::hash((domain + '-' + relative).toUtf8(), QCryptographicHash::Sha1).toHex();
+        QDir().mkpath(folder + '/' + id.left(2));
+        if (!QFile::copy(file, folder + '/' + id.left(2) + '/' + id))
+            return false;
+        sql += QStringLiteral("INSERT INTO Files VALUES ('%1', '%2', '%3', 1, NULL);").arg(id, domain, relative);
+    }
+    QFile plist(folder + "/Manifest.plist");
+    if (!plist.open(QIODevice::WriteOnly))
+        return false;
+    plist.write(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                           "<key>IsEncrypted</key>")
+                + (encrypted ? "<true/>" : "<false/>") + "</dict></plist>\n");
+    plist.close();
+    return sqlite(folder + "/Manifest.db", sql).isEmpty() && QFile::exists(folder + "/Manifest.db");
+}
+
+}  // namespace
+
+void TestPhoneData::phoneServiceBackupIsReadThroughItsManifest()
+{
+    const QString folder = m_dir.filePath("service-backup");
+    QVERIFY(writeServiceBackup(m_phone, folder, false));
+    std::unique_ptr<phone_data_provider> sms(createPhoneBackupProvider(folder.toUtf8().constData(), PhoneDataSms));
+    std::unique_ptr<phone_data_provider> calls(
+        createPhoneBackupProvider(folder.toUtf8().constData(), PhoneDataCallList));
+    QCOMPARE(sms->itemCount(), m_content.conversations);
+    phone_data_store* store = *sms->storeHolder();
+    QVERIFY2(store, sms->message());
+    const SmsCounts counts = countSms(store->list());
+    QCOMPARE(counts.messages, m_facts.messages);
+    QCOMPARE(counts.attachmentsWithBytes, m_facts.attachments);
+    phone_data_store* callStore = *calls->storeHolder();
+    QVERIFY(callStore);
+    auto* list = static_cast<call_list_st*>(callStore->list());
+    QCOMPARE(list->count, m_content.calls);
+    QVERIFY(list->first->record->contact);
+
+    const QString locked = m_dir.filePath("encrypted-backup");
+    QVERIFY(writeServiceBackup(m_phone, locked, true));
+    std::unique_ptr<phone_data_provider> secret(createPhoneBackupProvider(locked.toUtf8().constData(), PhoneDataSms));
+    QVERIFY(!*secret->storeHolder());
+    QVERIFY2(QString::fromUtf8(secret->message()).contains("encrypted"), secret->message());
+}
+
+void TestPhoneData::connectedPhoneWithoutDeviceSaysSo()
+{
+    std::unique_ptr<phone_data_provider> phone(createConnectedPhoneProvider("", PhoneDataContacts, nullptr, nullptr));
+    QCOMPARE(phone->itemCount(), 0);
+    QVERIFY(!*phone->storeHolder());
+    QVERIFY(std::strlen(phone->message()) > 0);
 }
 
 QTEST_MAIN(TestPhoneData)

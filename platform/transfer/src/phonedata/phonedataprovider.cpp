@@ -16,9 +16,10 @@ struct PhoneDataProvider::Objects
     std::vector<device_contact_node_st> nodes;
 };
 
-PhoneDataProvider::PhoneDataProvider(int kind, Locate locate)
+PhoneDataProvider::PhoneDataProvider(int kind, Locate locate, bool quickLocate)
     : m_kind(kind)
     , m_locate(std::move(locate))
+    , m_quickLocate(quickLocate)
 {
 }
 
@@ -52,7 +53,7 @@ int PhoneDataProvider::itemCount()
     PhoneDataSources sources;
     QString ignored;
     // Only sources at hand are counted: a real phone's need a backup first.
-    return m_locate && m_locate(&sources, &ignored) ? countItems(m_kind, sources) : 0;
+    return m_quickLocate && m_locate && m_locate(&sources, &ignored) ? countItems(m_kind, sources) : 0;
 }
 
 const char* PhoneDataProvider::message()

@@ -20,7 +20,8 @@ public:
     // Finds the sources; false with a message when the phone's data cannot be had.
     using Locate = std::function<bool(PhoneDataSources* sources, QString* message)>;
 
-    PhoneDataProvider(int kind, Locate locate);
+    // quickLocate: finding the sources is cheap, so the items can be counted before a load.
+    PhoneDataProvider(int kind, Locate locate, bool quickLocate = true);
     ~PhoneDataProvider() override;
 
     int kind() override;
@@ -35,6 +36,7 @@ public:
 private:
     int m_kind;
     Locate m_locate;
+    bool m_quickLocate;
     QMutex m_mutex;
     phone_data_store* m_store = nullptr;
     std::unique_ptr<PhoneDataStore> m_ownedStore;

@@ -6,6 +6,8 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/contactloader.h
     ${CMAKE_CURRENT_LIST_DIR}/devicecontact.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicecontact.h
+    ${CMAKE_CURRENT_LIST_DIR}/mobilebackup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mobilebackup.h
     ${CMAKE_CURRENT_LIST_DIR}/phonebackupfile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/phonebackupfile.h
     ${CMAKE_CURRENT_LIST_DIR}/phonebackupreader.cpp
