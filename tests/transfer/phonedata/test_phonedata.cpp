@@ -113,6 +113,7 @@ private slots:
     void foreignBackupFileIsRefused();
     void phoneServiceBackupIsReadThroughItsManifest();
     void connectedPhoneWithoutDeviceSaysSo();
+    void mediaPartitionListsThePhonesData();
 
 private:
     phone_data_store* storeOf(int type);
@@ -123,6 +124,7 @@ private:
     QString m_phone;
     QString m_touch;
     QString m_spare;
+    QString m_media;
     vdevice::PhoneContent m_content;
     vdevice::PhoneFacts m_facts;
     QByteArray m_photo;
@@ -168,12 +170,21 @@ void TestPhoneData::initTestCase()
     m_touch = m_dir.filePath("Touch");
     QVERIFY2(vdevice::createSkeleton(m_touch, touch, &error), qPrintable(error));
 
-    qputenv("TRANSFER_DEVICE_PATHS", (m_phone + ':' + m_touch + ':' + m_spare).toUtf8());
+    vdevice::Options phone;
+    phone.model = vdevice::Model::IPhone;
+    m_media = m_dir.filePath("Media");
+    QVERIFY2(vdevice::createSkeleton(m_media, phone, &error), qPrintable(error));
+    QVERIFY(QDir(m_media).rename("iPod_Control", "iTunes_Control"));
+
+    qputenv("TRANSFER_DEVICE_PATHS", (m_phone + ':' + m_touch + ':' + m_spare + ':' + m_media).toUtf8());
     Initialize_IPodBase(nullptr);
     GetIPodMedium()->addListener(&m_devices);
     QVERIFY(GetIPodMedium()->readyCheck1() && GetIPodMedium()->readyCheck2());
     QVERIFY(QTest::qWaitFor(
-        [this] { return m_devices.byFolder(m_phone) && m_devices.byFolder(m_touch) && m_devices.byFolder(m_spare); },
+        [this] {
+            return m_devices.byFolder(m_phone) && m_devices.byFolder(m_touch) && m_devices.byFolder(m_spare)
+                && m_devices.byFolder(m_media);
+        },
         20000));
 }
 
@@ -551,6 +562,21 @@ void TestPhoneData::connectedPhoneWithoutDeviceSaysSo()
     QCOMPARE(phone->itemCount(), 0);
     QVERIFY(!*phone->storeHolder());
     QVERIFY(std::strlen(phone->message()) > 0);
+}
+
+void TestPhoneData::mediaPartitionListsThePhonesData()
+{
+    // What ifuse mounts of a real iPhone: its media, under iTunes_Control, and no phone databases.
+    IIPod* partition = m_devices.byFolder(m_media);
+    QVERIFY(partition);
+    for (int type : {13, 14, 15}) {
+        IPodPlaylist* list = listOfType(partition, type);
+        QVERIFY(list);
+        phone_data_provider* provider = list->phoneDataProvider();
+        QCOMPARE(list->itemCount(), 0);
+        QVERIFY(!*provider->storeHolder());
+        QVERIFY(std::strlen(provider->message()) > 0);
+    }
 }
 
 QTEST_MAIN(TestPhoneData)

@@ -565,7 +565,7 @@ void GpodDevice::rebuildLists()
     addUserPlaylists();
     addPhotoAlbums();
     if (m_model.contacts) {
-        for (DevicePlaylist* list : m_phoneLists.lists(root()))
+        for (DevicePlaylist* list : m_phoneLists.lists(root(), m_folder.firewireGuid))
             addList(list, {});
     }
     if (camera.folder)
