@@ -10,7 +10,13 @@
 namespace {
 
 QPointer<QWidget> s_waitParent;
-std::function<AbstractDevice*()> s_currentDevice;
+
+// Made on first use: the controller sets it while statics are still being made.
+std::function<AbstractDevice*()>& currentDeviceSource()
+{
+    static std::function<AbstractDevice*()> source;
+    return source;
+}
 
 }  // namespace
 
@@ -26,7 +32,7 @@ void Attachment::setWaitParent(QWidget* parent)
 
 void Attachment::setCurrentDeviceSource(const std::function<AbstractDevice*()>& source)
 {
-    s_currentDevice = source;
+    currentDeviceSource() = source;
 }
 
 QWidget* Attachment::waitParent() const
@@ -51,7 +57,8 @@ void Attachment::onEndWait()
 
 void Attachment::loadDeviceData(phone_data_provider* provider)
 {
-    auto* device = qobject_cast<AppleDevice*>(s_currentDevice ? s_currentDevice() : nullptr);
+    const std::function<AbstractDevice*()>& source = currentDeviceSource();
+    auto* device = qobject_cast<AppleDevice*>(source ? source() : nullptr);
     if (!device || device->incrementLoadCount() != 0)
         return;
     AttachmentThread worker;
