@@ -243,3 +243,8 @@ bool AbstractPlaylist::requestWithTargets(objlist_st* objects, const QList<Abstr
     freeObjectList(lists);
     return ok;
 }
+
+phone_data_provider* AbstractPlaylist::phoneDataProvider() const
+{
+    return nullptr;
+}

@@ -11,6 +11,7 @@ class AbstractTrack;
 class AbstractTrackModel;
 class IIPod;
 class QWidget;
+class phone_data_provider;
 struct objlist_st;
 struct tasklist_st;
 
@@ -42,6 +43,8 @@ public:
     virtual bool removeTracks(const QList<AbstractTrack*>& tracks, QWidget* parent);
     // Writes the device and list fields of a delete item; nothing here.
     virtual void fillTaskInfo(tasklist_st* node);
+    // The phone data of a device's SMS, Contacts or Call List; null for other lists.
+    virtual phone_data_provider* phoneDataProvider() const;
 
     // Runs a task list to its end (the task-progress dialog does it, modal
     // over parent); false when the task could not run. The items' status

@@ -5,6 +5,7 @@
 
 #include "core/productswitches.h"
 #include "core/producttype.h"
+#include "phonedata.h"
 
 FindBackupFilesThread::FindBackupFilesThread(DeviceItem* backupRow, const QString& backupRoot)
     : QThread(nullptr)
@@ -83,6 +84,13 @@ void FindBackupFilesThread::scanFolder(const QString& folder, DeviceItemKind kin
         const QString path = entry.absoluteFilePath();
         if (!QFileInfo(path + database).isFile())
             continue;
+        // A damaged or foreign file in the folder is no backup: it is left out with its reason.
+        char reason[512] = {};
+        if (!checkPhoneDataBackup(path.toUtf8().constData(), kind == KindSMSBackup ? PhoneDataSms : PhoneDataContacts,
+                                  reason, sizeof reason)) {
+            qWarning("backup %s skipped: %s", qUtf8Printable(path), reason);
+            continue;
+        }
         auto* params = new Bkplaylistparams;
         params->path = path;
         params->displayName = backupDisplayName(entry.fileName());

@@ -11,7 +11,8 @@
 #include "core/deviceitemkind.h"
 
 // Lists the SMS and contact backups below the backup folder off the GUI
-// thread. It copies what it needs when made and only reads the file system;
+// thread; a folder whose database is damaged or no backup of the program is
+// left out with a warning that gives the reason. It copies what it needs when made and only reads the file system;
 // the group rows travel in its signals and are filled on the GUI thread.
 class FindBackupFilesThread : public QThread
 {

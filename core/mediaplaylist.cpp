@@ -135,6 +135,11 @@ qint64 MediaPlaylist::id() const
     return m_ipodPlaylist ? m_ipodPlaylist->id() : 0;
 }
 
+phone_data_provider* MediaPlaylist::phoneDataProvider() const
+{
+    return m_ipodPlaylist ? m_ipodPlaylist->phoneDataProvider() : nullptr;
+}
+
 IPodPlaylist* MediaPlaylist::ipodPlaylist() const
 {
     return m_ipodPlaylist;

@@ -25,6 +25,7 @@ public:
     qint64 id() const override;
     bool addTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets) override;
     void fillTaskInfo(tasklist_st* node) override;
+    phone_data_provider* phoneDataProvider() const override;
     bool moveTracksToPlaylists(const QList<AbstractTrack*>& tracks, const QList<AbstractPlaylist*>& targets) override;
 
     IPodPlaylist* ipodPlaylist() const;

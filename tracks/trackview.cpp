@@ -24,6 +24,8 @@
 #include "core/deviceitemkind.h"
 #include "core/isoneof.h"
 #include "core/productswitches.h"
+#include "phonedata.h"
+#include "phonedata/calllistview.h"
 #include "tasks/dragimporttask.h"
 #include "tracks/blongtoolbarform.h"
 #include "tracks/boptiontoolbarform.h"
@@ -80,6 +82,9 @@ TrackView::TrackView(QWidget* parent)
 TrackView::~TrackView()
 {
     ZuSettings::instance()->setApplicationParam(FileFilterKey, m_fileFilterShown);
+    // The page gives its calls back before the reader they may come from goes.
+    m_callListView->clearCalls();
+    UninitBackupContact(&m_backupReader);
 }
 
 void TrackView::setupUi()
@@ -134,7 +139,10 @@ void TrackView::setupUi()
     // The phone-data views take these frames' places when they join the page.
     m_smsPage = addPage("pageSms", "verticalLayout_2", namedFrame("frmSmsView", this));
     m_contactPage = addPage("pageContact", "verticalLayout_7", namedFrame("frmContactView", this));
-    m_callListPage = addPage("pageCalllist", "verticalLayout_8", namedFrame("frmCalllistView", this));
+    m_callListView = new CalllistView(this);
+    m_callListView->setObjectName(QStringLiteral("frmCalllistView"));
+    m_callListPage = addPage("pageCalllist", "verticalLayout_8", m_callListView);
+    InitBackupContact(&m_backupReader);
 
     m_longToolBar = new BLongToolBarForm(this);
     m_shortToolBar = new BShortToolBarForm(this);
@@ -326,6 +334,14 @@ void TrackView::onUpdateDisplayDataType(int type)
         break;
     default:
         return;
+    }
+    if (page == m_callListPage) {
+        if (m_backupSource)
+            m_callListView->loadBackupCalls(m_backupReader, m_backupPath);
+        else
+            m_callListView->loadDeviceCalls(m_iPod, playlist->phoneDataProvider());
+    } else {
+        m_callListView->clearCalls();
     }
     m_stack->setCurrentWidget(page);
 }

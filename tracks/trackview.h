@@ -13,6 +13,8 @@ class QTableView;
 class QToolButton;
 class QVBoxLayout;
 class BLongToolBarForm;
+class CalllistView;
+class backup_reader;
 class BOptionToolBarForm;
 class BShortToolBarForm;
 class BSmsToolBarForm;
@@ -136,6 +138,8 @@ private:
     QWidget* m_smsPage;
     QWidget* m_contactPage;
     QWidget* m_callListPage;
+    CalllistView* m_callListView;
+    backup_reader* m_backupReader = nullptr;
     TrackMetaform* m_trackMeta;
     trackphotoform* m_photoForm;
     BLongToolBarForm* m_longToolBar;

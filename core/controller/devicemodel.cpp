@@ -948,3 +948,16 @@ void DeviceModel::showPhotoPreview(const QModelIndex& index)
 {
     PhotoViewerLauncher::instance()->showPhoto(nullptr, index);
 }
+
+namespace {
+
+// The phone-data loader asks for the current device through this; the controller is its source.
+const bool s_attachmentDeviceSource = [] {
+    Attachment::setCurrentDeviceSource([] {
+        DeviceModel* model = DeviceModel::instance();
+        return model ? model->currentDevice() : nullptr;
+    });
+    return true;
+}();
+
+}  // namespace

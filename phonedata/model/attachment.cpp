@@ -3,12 +3,20 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "core/appledevice.h"
 #include "core/userprompter.h"
 #include "phonedata/model/attachmentthread.h"
 
 namespace {
 
 QPointer<QWidget> s_waitParent;
+
+// Made on first use: the controller sets it while statics are still being made.
+std::function<AbstractDevice*()>& currentDeviceSource()
+{
+    static std::function<AbstractDevice*()> source;
+    return source;
+}
 
 }  // namespace
 
@@ -20,6 +28,45 @@ Attachment::Attachment(QObject* owner)
 void Attachment::setWaitParent(QWidget* parent)
 {
     s_waitParent = parent;
+}
+
+void Attachment::setCurrentDeviceSource(const std::function<AbstractDevice*()>& source)
+{
+    currentDeviceSource() = source;
+}
+
+QWidget* Attachment::waitParent() const
+{
+    if (auto* widget = qobject_cast<QWidget*>(parent()))
+        return widget;
+    return s_waitParent;
+}
+
+void Attachment::onBeginWait()
+{
+    m_waitShown = true;
+    UserPrompter::instance()->runWait(waitParent(), tr("Processing"));
+    m_waitShown = false;
+}
+
+void Attachment::onEndWait()
+{
+    if (m_waitShown)
+        UserPrompter::instance()->endWait();
+}
+
+void Attachment::loadDeviceData(phone_data_provider* provider)
+{
+    const std::function<AbstractDevice*()>& source = currentDeviceSource();
+    auto* device = qobject_cast<AppleDevice*>(source ? source() : nullptr);
+    if (!device || device->incrementLoadCount() != 0)
+        return;
+    AttachmentThread worker;
+    worker.setLoadJob(provider);
+    connect(&worker, &QThread::finished, this, &Attachment::onEndWait, Qt::QueuedConnection);
+    worker.start(QThread::InheritPriority);
+    onBeginWait();
+    worker.wait();
 }
 
 bool Attachment::renamePlaylist(AppleDevice* device, AbstractPlaylist* playlist, const QString& newName)
@@ -39,4 +86,19 @@ bool Attachment::renamePlaylist(AppleDevice* device, AbstractPlaylist* playlist,
     const bool ok = worker->result();
     delete worker;
     return ok;
+}
+
+QStringList Attachment::backupPhoneData(phone_data_store* sms, phone_data_store* contacts, phone_data_store* calls,
+                                        void* smsList, const QString& deviceName, const QString& backupRoot)
+{
+    if (!sms && !contacts && !calls)
+        return {};
+    AttachmentThread worker;
+    worker.setBackupJob(sms, contacts, calls, smsList, deviceName, backupRoot);
+    connect(&worker, &QThread::finished, this, &Attachment::onEndWait, Qt::QueuedConnection);
+    worker.start(QThread::InheritPriority);
+    onBeginWait();
+    // As for a rename: the results are read once the worker is really done.
+    worker.wait();
+    return worker.results();
 }

@@ -100,6 +100,7 @@ private slots:
     void demo_data();
     void demo();
     void demoScriptKeepsForeignFolder();
+    void iphoneDemoHoldsPhoneData();
     void files();
     void nameFollowsTheFolder_data();
     void nameFollowsTheFolder();
@@ -299,6 +300,30 @@ void TestMkdevice::refusals()
     QCOMPARE(QFileInfo::exists(target), folderRemains);
     if (folderRemains)
         QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {"keep"});
+}
+
+void TestMkdevice::iphoneDemoHoldsPhoneData()
+{
+    QTemporaryDir dir;
+    const QString phone = dir.filePath("phone");
+    const QString touch = dir.filePath("touch");
+    Run run = runTool({"--model", "iphone", phone, "--demo"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    run = runTool({"--model", "touch", touch, "--demo"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    const auto count = [](const QString& database, const QString& table) {
+        QProcess sqlite;
+        sqlite.start("sqlite3", {database, "SELECT count(*) FROM " + table});
+        sqlite.waitForFinished();
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed().toInt();
+    };
+    QCOMPARE(count(phone + "/Library/SMS/sms.db", "chat"), 8);
+    QVERIFY(count(phone + "/Library/SMS/sms.db", "attachment") >= 2);
+    QCOMPARE(count(phone + "/Library/AddressBook/AddressBook.sqlitedb", "ABPerson"), 24);
+    QVERIFY(count(phone + "/Library/AddressBook/AddressBookImages.sqlitedb", "ABFullSizeImage") > 0);
+    QCOMPARE(count(phone + "/Library/CallHistory/call_history.db", "call"), 12);
+    QVERIFY(QDir(phone + "/Library/SMS/Attachments").exists());
+    QVERIFY(!QFileInfo::exists(touch + "/Library"));
 }
 
 QTEST_GUILESS_MAIN(TestMkdevice)

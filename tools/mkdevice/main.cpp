@@ -16,6 +16,7 @@ extern "C" {
 #include "democontent.h"
 #include "devicefiller.h"
 #include "libraryextras.h"
+#include "phonedatabases.h"
 #include "transfer.h"
 #include "virtualdevice.h"
 
@@ -202,6 +203,24 @@ bool fillFiles(DeviceFiller& filler, const QStringList& files, QString* error)
     return filler.check(device->commitChanges(), QStringLiteral("writing the device"), error);
 }
 
+// The demo's pictures and movie go into the conversations; the first picture is a contact photo.
+bool fillPhoneData(const QString& folder, const DemoContent& demo, QString* error)
+{
+    vdevice::PhoneContent content;
+    for (const DemoContent::Item& item : demo.items()) {
+        if (item.kind == DemoContent::Kind::Photo || item.kind == DemoContent::Kind::CameraPicture)
+            content.pictures << item.file;
+        else if (item.kind == DemoContent::Kind::Movie && content.video.isEmpty())
+            content.video = item.file;
+    }
+    if (!content.pictures.isEmpty()) {
+        QFile picture(content.pictures.first());
+        if (picture.open(QIODevice::ReadOnly))
+            content.photo = picture.readAll();
+    }
+    return vdevice::writePhoneDatabases(folder, content, nullptr, error);
+}
+
 int failWith(const QString& text)
 {
     std::fprintf(stderr, "harborline-mkdevice: %s\n", qPrintable(text));
@@ -223,7 +242,8 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Makes a virtual device folder and fills it."));
     parser.addHelpOption();
     const QCommandLineOption modelOption(
-        QStringLiteral("model"), QStringLiteral("video, nano2g, classic, touch, shuffle1g, shuffle2g or unknown."),
+        QStringLiteral("model"),
+        QStringLiteral("video, nano2g, classic, touch, iphone, shuffle1g, shuffle2g or unknown."),
         QStringLiteral("MODEL"), QStringLiteral("classic"));
     const QCommandLineOption nameOption(
         QStringLiteral("name"), QStringLiteral("Device name (default: the folder's name)."), QStringLiteral("N"));
@@ -293,6 +313,9 @@ int main(int argc, char** argv)
     }
     if (filled && !extras.isEmpty())
         filled = extras.write(folder, &error);
+    // Only an iPhone keeps SMS, contacts and calls.
+    if (filled && options.model == vdevice::Model::IPhone && parser.isSet(demoOption))
+        filled = fillPhoneData(folder, demo, &error);
     if (!filled) {
         // A half-filled device would pass for a finished one. The folder was new or empty.
         QDir dir(folder);

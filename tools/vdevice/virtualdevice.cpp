@@ -24,17 +24,24 @@ struct ModelFacts
 };
 
 // Video: 80 GB black 5.5th generation; nano: 4 GB silver 2nd generation;
-// classic: 80 GB silver 1st; touch: 8 GB 2nd generation (hash72, as iPhones);
+// classic: 80 GB silver 1st; touch: 8 GB 2nd generation (hash72, as iPhones); iphone: 8 GB 3G;
 // shuffles: 512 MB 1st and 1 GB silver 2nd generation.
 const ModelFacts kModels[] = {
     {Model::IPodVideo, "video", "xA450", ITDB_IPOD_GENERATION_VIDEO_2, "0x01308000 (1.3)", false},
     {Model::IPodNano2G, "nano2g", "xA426", ITDB_IPOD_GENERATION_NANO_2, "0x01138000 (1.1.3)", false},
     {Model::IPodClassic, "classic", "xB029", ITDB_IPOD_GENERATION_CLASSIC_1, "0x01128000 (1.1.2)", true},
     {Model::IPodTouch, "touch", "xB528", ITDB_IPOD_GENERATION_TOUCH_2, "0x03138000 (3.1.3)", true},
+    {Model::IPhone, "iphone", "xB046", ITDB_IPOD_GENERATION_IPHONE_2, "0x03138000 (3.1.3)", true},
     {Model::IPodShuffle1G, "shuffle1g", "M9724", ITDB_IPOD_GENERATION_SHUFFLE_1, "0x01318000 (1.1.5)", false},
     {Model::IPodShuffle2G, "shuffle2g", "xA546", ITDB_IPOD_GENERATION_SHUFFLE_2, "0x01408000 (1.0.4)", false},
     {Model::IPodUnknown, "unknown", "", ITDB_IPOD_GENERATION_UNKNOWN, "", false},
 };
+
+// The iOS devices: databases signed through HashInfo, a camera roll and recordings.
+bool isIos(Model model)
+{
+    return model == Model::IPodTouch || model == Model::IPhone;
+}
 
 const ModelFacts& factsOf(Model model)
 {
@@ -61,7 +68,7 @@ QByteArray folderDigest(const QString& folder, const QString& name)
 // 40-digit device id in that field, which is also what its HashInfo is bound to.
 QByteArray guidFor(Model model, const QByteArray& digest)
 {
-    if (model == Model::IPodTouch)
+    if (isIos(model))
         return "0x" + digest.toHex().toUpper();
     return "0x000A2700" + digest.left(4).toHex().toUpper();
 }
@@ -148,7 +155,7 @@ bool build(const QString& folder, const Options& options, QString* error)
     const QString hashInfo = deviceDir + QStringLiteral("/HashInfo");
     if (!writeFile(sysInfo, sysInfoText(facts, guid, serial), error))
         return false;
-    if (options.model == Model::IPodTouch && !writeFile(hashInfo, hashInfoFor(guid, digest), error))
+    if (isIos(options.model) && !writeFile(hashInfo, hashInfoFor(guid, digest), error))
         return false;
 
     GError* gerror = nullptr;
@@ -169,7 +176,7 @@ bool build(const QString& folder, const Options& options, QString* error)
     }
 
     QStringList folders = {QStringLiteral("iPod_Control/Artwork"), QStringLiteral("Photos/Thumbs")};
-    if (options.model == Model::IPodTouch)
+    if (isIos(options.model))
         folders << QStringLiteral("DCIM/100APPLE") << QStringLiteral("Recordings");
     for (const QString& sub : folders) {
         if (!root.mkpath(sub))

@@ -12,6 +12,7 @@ enum class Model {
     IPodNano2G,
     IPodClassic,
     IPodTouch,
+    IPhone,
     IPodShuffle1G,
     IPodShuffle2G,
     IPodUnknown
@@ -29,14 +30,14 @@ struct Options
 
 // Makes folder (created if missing; it must hold no device yet) into a device of the model:
 // iPod_Control/{iTunes,Music/Fnn,Device/SysInfo,Artwork}, Photos/, an empty iTunesDB named
-// options.name, and for the touch DCIM/100APPLE, Recordings/ and the HashInfo libgpod
+// options.name, and for the touch and the iPhone DCIM/100APPLE, Recordings/ and the HashInfo libgpod
 // signs its databases with. Returns false with *error set on failure.
 bool createSkeleton(const QString& folder, const Options& options, QString* error);
 
 // The SysInfo ModelNumStr written for a model ("xA450" …); empty for IPodUnknown.
 QString modelNumber(Model model);
 
-// "video", "nano2g", "classic", "touch", "shuffle1g", "shuffle2g", "unknown" (as the tool
+// "video", "nano2g", "classic", "touch", "iphone", "shuffle1g", "shuffle2g", "unknown" (as the tool
 // takes them); false if unknown.
 bool modelFromName(const QString& name, Model* model);
 

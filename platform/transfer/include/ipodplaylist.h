@@ -5,11 +5,14 @@
 //
 // Types: 1 music, 2 movies, 3 photo album, 4 ringtones, 5 iTunes U, 6 books,
 // 7 podcasts, 8 TV shows, 9 camera roll, 10 camera shot, 11 voice memos,
-// 16 user or smart playlist, 17 photo library (every photo of the device).
+// 13 SMS, 14 contacts, 15 call list, 16 user or smart playlist, 17 photo
+// library (every photo of the device).
 
 #include <QtGlobal>
 
 #include "records.h"
+
+class phone_data_provider;
 #include "transferexport.h"
 
 class TRANSFER_EXPORT IPodPlaylist
@@ -28,4 +31,6 @@ public:
     virtual objlist_st* mediaItems() = 0;   // IPodMediaItem*
     virtual objlist_st* photos() = 0;       // IPodPhotoItem* (albums, type 3 and 17)
     virtual objlist_st* cameraItems() = 0;  // IPodCameraItem* (types 9 and 10)
+    // The phone data of an SMS, contacts or call list (types 13 to 15); null for other lists.
+    virtual phone_data_provider* phoneDataProvider() { return nullptr; }
 };

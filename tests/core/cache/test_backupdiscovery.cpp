@@ -11,6 +11,7 @@
 #include "core/findbackupfilesthread.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
+#include "phonebackupfixture.h"
 
 namespace {
 
@@ -20,9 +21,8 @@ void makeBackup(const QString& root, const QString& group, const QString& name, 
     QVERIFY(QDir().mkpath(folder));
     if (database.isEmpty())
         return;
-    QFile file(folder + QLatin1Char('/') + database);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("SQLite format 3");
+    const QString kind = database == QLatin1String("sms.db") ? QStringLiteral("sms") : QStringLiteral("contacts");
+    QVERIFY(writePhoneBackupFile(folder + QLatin1Char('/') + database, kind));
 }
 
 // "kind:text" for every row below the group rows, groups in tree order.

@@ -29,6 +29,7 @@
 #include "ipodmediaitem.h"
 #include "mediafacts.h"
 #include "mediagen.h"
+#include "phonebackupfixture.h"
 #include "skeletonfixture.h"
 #include "tasks/transferprogressform.h"
 #include "tracks/model/abstracttrackitem.h"
@@ -74,9 +75,7 @@ bool addTrackBehindTheProgram(const QString& folder, const QString& file, const 
 void makeBackup(const QString& folder)
 {
     QVERIFY(QDir().mkpath(folder));
-    QFile database(folder + QStringLiteral("/sms.db"));
-    QVERIFY(database.open(QIODevice::WriteOnly));
-    database.write("SQLite format 3");
+    QVERIFY(writePhoneBackupFile(folder + QStringLiteral("/sms.db"), QStringLiteral("sms")));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "devicefixture.h"
 #include "dialogprompts.h"
 #include "iipod.h"
+#include "phonebackupfixture.h"
 #include "shell/devicetreeform.h"
 #include "shell/devicetreewidget.h"
 #include "shell/treerootnodecell.h"
@@ -376,9 +377,7 @@ private slots:
         if (isContainIPhones) {
             const QString backup = backupRoot + QStringLiteral("/SMS/Home 01-02-2013 10_00_00");
             QVERIFY(QDir().mkpath(backup));
-            QFile database(backup + QStringLiteral("/sms.db"));
-            QVERIFY(database.open(QIODevice::WriteOnly));
-            database.write("SQLite format 3");
+            QVERIFY(writePhoneBackupFile(backup + QStringLiteral("/sms.db"), QStringLiteral("sms")));
         }
         currentPreferences.backupDirectory = backupRoot;
 

@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 
 #include "devicecontext.h"
+#include "phonedata.h"
 #include "widetext.h"
 
 DevicePlaylist::DevicePlaylist(DeviceContext* context, int type, qint64 id, Members members)
@@ -21,6 +22,8 @@ bool DevicePlaylist::name(wchar_t* buffer, int capacity)
 
 int DevicePlaylist::itemCount()
 {
+    if (m_phoneData)
+        return std::max(0, m_phoneData->itemCount());
     QMutexLocker l(m_context->mutex());
     return int(m_members.size());
 }

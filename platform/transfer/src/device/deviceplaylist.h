@@ -28,6 +28,8 @@ public:
     void setDeletable(bool deletable) { m_deletable = deletable; }
     void setEditable(bool editable) { m_editable = editable; }
     void setMembers(const QVector<void*>& members) { m_members = members; }
+    // A phone-data list counts the items of its provider.
+    void setPhoneData(phone_data_provider* provider) { m_phoneData = provider; }
     const QVector<void*>& members() const { return m_members; }
 
     // The database object behind a user or smart playlist, or an album.
@@ -44,6 +46,7 @@ public:
     objlist_st* mediaItems() override;
     objlist_st* photos() override;
     objlist_st* cameraItems() override;
+    phone_data_provider* phoneDataProvider() override { return m_phoneData; }
 
 private:
     objlist_st* chainOf(Members kind);
@@ -58,4 +61,5 @@ private:
     bool m_editable = false;
     QVector<void*> m_members;
     ObjectChain m_chain;
+    phone_data_provider* m_phoneData = nullptr;
 };

@@ -565,6 +565,10 @@ void GpodDevice::rebuildLists()
         addCategoryLists(members, camera.folder, recordingsFolder);
     addUserPlaylists();
     addPhotoAlbums();
+    if (m_model.contacts) {
+        for (DevicePlaylist* list : m_phoneLists.lists(root(), m_folder.firewireGuid))
+            addList(list, {});
+    }
     if (camera.folder)
         addList(categoryList(CameraRollList, "Camera Roll"), camera.pictures);
     indexListedObjects();

@@ -20,6 +20,7 @@
 #include "importjournal.h"
 #include "librarytypes.h"
 #include "objectchain.h"
+#include "phonedata/phonedatalists.h"
 #include "unflushedfiles.h"
 
 #include <gpod/itdb.h>
@@ -172,6 +173,7 @@ private:
     DeviceContext m_context;
     ImportJournal m_journal;
     UnflushedFiles m_unflushed;
+    PhoneDataLists m_phoneLists {&m_context};
     const bool* m_categoriesFlag = nullptr;
     Itdb_iTunesDB* m_db = nullptr;
     Itdb_PhotoDB* m_photoDb = nullptr;

@@ -1,0 +1,82 @@
+#include "phonedata/model/contactnames.h"
+
+#include <QAtomicInt>
+
+#include "core/sharedhelpers.h"
+#include "phonedata.h"
+#include "zuresourcemgr.h"
+
+namespace {
+
+QAtomicInt s_order {1};
+
+QString withBlank(const char* text)
+{
+    return text ? QString::fromUtf8(text) + QLatin1Char(' ') : QString();
+}
+
+QPixmap scaledPhoto(const QPixmap& picture, bool scaled)
+{
+    if (!scaled || picture.isNull())
+        return picture;
+    const int side = int(100 * ZuResourceMgr::getZoomDPI());
+    return picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// The lender's photo, given back whatever the picture turned out to be.
+template <class Lender> QPixmap photoOf(Lender* lender, int contactId, bool scaled, bool* hasPhoto)
+{
+    bool found = false;
+    QPixmap result;
+    contact_photo_st* photo = lender ? lender->contactPhoto(contactId) : nullptr;
+    if (photo) {
+        QPixmap picture;
+        if (photo->data && photo->size > 0 && picture.loadFromData(photo->data, uint(photo->size))) {
+            found = true;
+            result = scaledPhoto(picture, scaled);
+        }
+        lender->releasePhoto(photo);
+    } else {
+        result = scaledPhoto(QPixmap(productResourceRoot() + QStringLiteral("/device_ico/contact_person.png")), scaled);
+    }
+    if (hasPhoto)
+        *hasPhoto = found;
+    return result;
+}
+
+}  // namespace
+
+int contactDisplayOrder()
+{
+    return s_order.loadRelaxed();
+}
+
+bool setContactDisplayOrder(int order)
+{
+    if (s_order.loadRelaxed() == order)
+        return false;
+    s_order.storeRelaxed(order);
+    return true;
+}
+
+QString contactDisplayName(const contact_record_st* record)
+{
+    if (!record)
+        return {};
+    const QString first = withBlank(record->firstName);
+    const QString last = withBlank(record->lastName);
+    const QString middle = withBlank(record->middleName);
+    const QString name = contactDisplayOrder() == 1 ? first + middle + last : last + first + middle;
+    const QString suffix = record->suffix ? QString::fromUtf8(record->suffix) : QString();
+    return (withBlank(record->prefix) + name + suffix).trimmed();
+}
+
+QPixmap loadBackupContactPhoto(backup_reader* reader, int contactId, bool scaled, bool* hasPhoto)
+{
+    return photoOf(reader, contactId, scaled, hasPhoto);
+}
+
+QPixmap loadStoreContactPhoto(phone_data_store* store, int contactId, bool scaled, bool* hasPhoto)
+{
+    return photoOf(store, contactId, scaled, hasPhoto);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+class backup_reader;
+class phone_data_store;
+struct contact_record_st;
+
+// How contacts are named everywhere: 1 first name first, 2 last name first.
+int contactDisplayOrder();
+// False without a change when the order is already that.
+bool setContactDisplayOrder(int order);
+
+// Prefix, the names in the display order, suffix; empty for a null record.
+QString contactDisplayName(const contact_record_st* record);
+
+// A contact's photo from a backup or a device's store, or the default picture
+// (*hasPhoto false) when there is none; scaled to the contact-photo square when asked.
+QPixmap loadBackupContactPhoto(backup_reader* reader, int contactId, bool scaled, bool* hasPhoto);
+QPixmap loadStoreContactPhoto(phone_data_store* store, int contactId, bool scaled, bool* hasPhoto);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+class SqliteDatabase;
+
+// Deletes in the phone's databases: each batch is one transaction, run after
+// a copy of the database was kept beside it ("<file>.harborline-backup").
+class PhoneDataEdit
+{
+public:
+    // The whole conversation: its messages, their attachments and the chat.
+    bool deleteConversation(const QString& smsPath, qint64 chatId);
+    // (message id, attachment id): the attachment alone, or the whole message when the second is < 0.
+    bool deleteMessages(const QString& smsPath, const QVector<QPair<qint64, qint64>>& items);
+    // The contacts with their values and pictures.
+    bool deleteContacts(const QString& addressBook, const QString& images, const QVector<qint64>& ids);
+    QString error() const { return m_error; }
+
+    static QString copyPathOf(const QString& path);
+    // Writes a compact copy of the open database to the path (replacing a file there).
+    static bool copyTo(SqliteDatabase& db, const QString& path, QString* error);
+
+private:
+    bool begin(SqliteDatabase& db, const QString& path);
+    bool finish(SqliteDatabase& db, bool ok);
+
+    QString m_error;
+};

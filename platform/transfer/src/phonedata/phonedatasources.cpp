@@ -1,0 +1,125 @@
+#include "phonedata/phonedatasources.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "phonedata.h"
+
+namespace {
+
+// A path below root, or empty when the text would lead out of it.
+QString insideFolder(const QString& root, QString relative)
+{
+    relative = QDir::cleanPath(relative);
+    if (relative.isEmpty() || relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative))
+        return {};
+    return QDir(root).filePath(relative);
+}
+
+}  // namespace
+
+PhoneDataSources PhoneDataSources::ofDevice(const QString& root)
+{
+    const QDir dir(root);
+    PhoneDataSources sources;
+    sources.sms = dir.filePath(QStringLiteral("Library/SMS/sms.db"));
+    sources.addressBook = dir.filePath(QStringLiteral("Library/AddressBook/AddressBook.sqlitedb"));
+    sources.addressImages = dir.filePath(QStringLiteral("Library/AddressBook/AddressBookImages.sqlitedb"));
+    sources.callHistory = dir.filePath(QStringLiteral("Library/CallHistory/call_history.db"));
+    sources.attachmentFile = [root](const QByteArray& stored) {
+        QString name = QString::fromUtf8(stored);
+        // The phone names its files from the mobile user's home.
+        for (const QLatin1String prefix :
+             {QLatin1String("~/"), QLatin1String("/var/mobile/"), QLatin1String("/private/var/mobile/")}) {
+            if (name.startsWith(prefix)) {
+                name = name.mid(prefix.size());
+                break;
+            }
+        }
+        return insideFolder(root, name);
+    };
+    return sources;
+}
+
+PhoneDataSources PhoneDataSources::ofBackup(const QString& folder, int kind)
+{
+    PhoneDataSources sources;
+    sources.backupFolder = true;
+    const QString file = QDir(folder).filePath(PhoneDataNames::backupFileName(kind));
+    switch (kind) {
+    case PhoneDataSms:
+        sources.sms = file;
+        break;
+    case PhoneDataContacts:
+        sources.addressBook = file;
+        break;
+    default:
+        // A call-list backup carries the names its calls were matched with.
+        sources.callHistory = file;
+        sources.addressBook = file;
+        break;
+    }
+    sources.attachmentFile = [folder](const QByteArray& stored) {
+        return QDir(folder).filePath(PhoneDataNames::cleanFileName(QString::fromUtf8(stored)));
+    };
+    return sources;
+}
+
+namespace PhoneDataNames {
+
+QString backupFileName(int kind)
+{
+    switch (kind) {
+    case PhoneDataSms:
+        return QStringLiteral("sms.db");
+    case PhoneDataContacts:
+        return QStringLiteral("addressbook.db");
+    default:
+        return QStringLiteral("calllist.db");
+    }
+}
+
+QString cleanFolderName(const QString& name)
+{
+    QString clean;
+    clean.reserve(name.size());
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\')
+            || QStringLiteral("<>:\"|?*").contains(c))
+            clean += QLatin1Char('_');
+        else
+            clean += c;
+    }
+    // Leading dots would hide the file or climb out of the folder.
+    while (clean.startsWith(QLatin1Char('.')) || clean.startsWith(QLatin1Char(' ')))
+        clean.remove(0, 1);
+    while (clean.endsWith(QLatin1Char('.')) || clean.endsWith(QLatin1Char(' ')))
+        clean.chop(1);
+    if (clean.toUtf8().size() > 200)
+        clean.truncate(100);
+    return clean;
+}
+
+QString cleanFileName(const QString& name)
+{
+    QString last = name;
+    const int slash = int(std::max(last.lastIndexOf(QLatin1Char('/')), last.lastIndexOf(QLatin1Char('\\'))));
+    if (slash >= 0)
+        last = last.mid(slash + 1);
+    const QString clean = cleanFolderName(last);
+    return clean.isEmpty() ? QStringLiteral("attachment") : clean;
+}
+
+QString uniqueName(const QString& name, QSet<QString>* taken)
+{
+    QString candidate = name;
+    const QFileInfo info(name);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2; taken->contains(candidate.toLower()); ++n)
+        candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+    taken->insert(candidate.toLower());
+    return candidate;
+}
+
+}  // namespace PhoneDataNames

@@ -1,0 +1,33 @@
+# phone data: SMS, contacts and calls from the phone's SQLite databases and the program's backups
+target_sources(transfer PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/callloader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/callloader.h
+    ${CMAKE_CURRENT_LIST_DIR}/contactloader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/contactloader.h
+    ${CMAKE_CURRENT_LIST_DIR}/devicecontact.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicecontact.h
+    ${CMAKE_CURRENT_LIST_DIR}/mobilebackup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mobilebackup.h
+    ${CMAKE_CURRENT_LIST_DIR}/phonebackupfile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/phonebackupfile.h
+    ${CMAKE_CURRENT_LIST_DIR}/phonebackupreader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/phonebackupreader.h
+    ${CMAKE_CURRENT_LIST_DIR}/phonedataedit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/phonedataedit.h
+    ${CMAKE_CURRENT_LIST_DIR}/phonedataprovider.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/phonedataprovider.h
+    ${CMAKE_CURRENT_LIST_DIR}/phonedatalists.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/phonedatalists.h
+    ${CMAKE_CURRENT_LIST_DIR}/phonedataset.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/phonedataset.h
+    ${CMAKE_CURRENT_LIST_DIR}/phonedatasources.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/phonedatasources.h
+    ${CMAKE_CURRENT_LIST_DIR}/phonedatastore.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/phonedatastore.h
+    ${CMAKE_CURRENT_LIST_DIR}/recordarena.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/recordarena.h
+    ${CMAKE_CURRENT_LIST_DIR}/smsloader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/smsloader.h
+    ${CMAKE_CURRENT_LIST_DIR}/sqlitedatabase.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sqlitedatabase.h
+)

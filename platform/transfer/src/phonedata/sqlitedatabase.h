@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteQuery;
+
+// One SQLite connection. Every statement binds its values: no outside text is
+// ever part of the SQL.
+class SqliteDatabase
+{
+public:
+    enum Mode {
+        ReadOnly,
+        ReadWrite,
+        Create
+    };
+
+    SqliteDatabase() = default;
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    bool open(const QString& path, Mode mode);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    // Runs SQL of the program's own that takes no values.
+    bool exec(const char* sql);
+    bool hasTable(const char* name);
+    // "file is not a database" and the like, with the file's name.
+    QString error() const;
+    sqlite3* handle() const { return m_db; }
+
+private:
+    friend class SqliteQuery;
+    void remember(const char* what);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QString m_error;
+};
+
+// A prepared statement; next() steps it, the column readers copy nothing.
+class SqliteQuery
+{
+public:
+    SqliteQuery(SqliteDatabase& db, const char* sql);
+    ~SqliteQuery();
+    SqliteQuery(const SqliteQuery&) = delete;
+    SqliteQuery& operator=(const SqliteQuery&) = delete;
+
+    bool isValid() const { return m_stmt != nullptr; }
+    SqliteQuery& bind(int index, qint64 value);
+    SqliteQuery& bind(int index, const QByteArray& text);
+    SqliteQuery& bindBlob(int index, const QByteArray& bytes);
+    // True while a row is there; false at the end or on an error (failed() tells).
+    bool next();
+    // Runs a statement without rows; false on an error.
+    bool run();
+    bool failed() const { return m_failed; }
+    void reset();
+
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    // A view of the column's bytes, valid until the next step; null for NULL.
+    QByteArray text(int column) const;
+    QByteArray blob(int column) const;
+
+private:
+    QByteArray bytes(int column, bool text) const;
+
+    SqliteDatabase& m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_failed = false;
+};
