@@ -302,13 +302,7 @@ void TrackMetaform::updataChangedItemNumber()
     if (m_checkCountsHeld)
         return;
     const int rows = m_trackModel->rowCount();
-    int checked = 0;
-    for (int row = 0; row < rows; ++row) {
-        AbstractTrack* track = m_trackModel->trackAt(row);
-        if (track && track->checkState() == 2)
-            ++checked;
-    }
-    onUpdateHeaderCheckState(checked, rows, rows > 0);
+    onUpdateHeaderCheckState(m_trackModel->fullyCheckedCount(), rows, rows > 0);
     emit UpdateButtonStatus();
 }
 

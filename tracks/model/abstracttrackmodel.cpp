@@ -82,50 +82,47 @@ void AbstractTrackModel::playPrevious()
     emit selectPrevious2Play();
 }
 
-qint64 AbstractTrackModel::checkedSize() const
+AbstractTrackModel::RowTotals AbstractTrackModel::totals() const
 {
-    qint64 sum = 0;
+    RowTotals totals;
     const int rows = rowCount();
     for (int row = 0; row < rows; ++row) {
         const AbstractTrack* track = trackAt(row);
-        if (track && track->checkState() != 0)
-            sum += track->size();
+        if (!track)
+            continue;
+        const int state = track->checkState();
+        const qint64 size = track->size();
+        const qint64 duration = track->duration();
+        totals.size += size;
+        totals.duration += duration;
+        if (state == 0)
+            continue;
+        ++totals.checked;
+        totals.fullyChecked += state == 2;
+        totals.checkedSize += size;
+        totals.checkedDuration += duration;
     }
-    return sum;
+    return totals;
+}
+
+qint64 AbstractTrackModel::checkedSize() const
+{
+    return totals().checkedSize;
 }
 
 qint64 AbstractTrackModel::checkedDuration() const
 {
-    qint64 sum = 0;
-    const int rows = rowCount();
-    for (int row = 0; row < rows; ++row) {
-        const AbstractTrack* track = trackAt(row);
-        if (track && track->checkState() != 0)
-            sum += track->duration();
-    }
-    return sum;
+    return totals().checkedDuration;
 }
 
 qint64 AbstractTrackModel::totalSize() const
 {
-    qint64 sum = 0;
-    const int rows = rowCount();
-    for (int row = 0; row < rows; ++row) {
-        if (const AbstractTrack* track = trackAt(row))
-            sum += track->size();
-    }
-    return sum;
+    return totals().size;
 }
 
 qint64 AbstractTrackModel::totalDuration() const
 {
-    qint64 sum = 0;
-    const int rows = rowCount();
-    for (int row = 0; row < rows; ++row) {
-        if (const AbstractTrack* track = trackAt(row))
-            sum += track->duration();
-    }
-    return sum;
+    return totals().duration;
 }
 
 QModelIndexList AbstractTrackModel::checkedIndexes() const
@@ -145,16 +142,14 @@ QModelIndexList& AbstractTrackModel::selectedIndexes()
     return m_selectedRows;
 }
 
+int AbstractTrackModel::checkedCount() const
+{
+    return totals().checked;
+}
+
 int AbstractTrackModel::fullyCheckedCount() const
 {
-    int count = 0;
-    const int rows = rowCount();
-    for (int row = 0; row < rows; ++row) {
-        const AbstractTrack* track = trackAt(row);
-        if (track && track->checkState() == 2)
-            ++count;
-    }
-    return count;
+    return totals().fullyChecked;
 }
 
 int AbstractTrackModel::headerCheckState() const

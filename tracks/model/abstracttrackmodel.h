@@ -45,14 +45,27 @@ public:
     void playNext();
     void playPrevious();
 
-    // Sums over the rows of viewModel() whose track is non-null (and, for the
-    // checked sums, has a non-zero check state).
+    // Counts and sums over the rows of viewModel() whose track is non-null;
+    // "checked" ones have a non-zero check state, "fully checked" state 2.
+    struct RowTotals
+    {
+        int checked = 0;
+        int fullyChecked = 0;
+        qint64 size = 0;
+        qint64 duration = 0;
+        qint64 checkedSize = 0;
+        qint64 checkedDuration = 0;
+    };
+    // All of them in one walk over the rows: the status line and the check
+    // counts ask after every change of a 20,000-row list.
+    RowTotals totals() const;
     qint64 checkedSize() const;
     qint64 checkedDuration() const;
     qint64 totalSize() const;
     qint64 totalDuration() const;
     // Column-0 indexes of viewModel() of the rows whose track is checked, in row order.
     QModelIndexList checkedIndexes() const;
+    int checkedCount() const;
     // One index per selected row, rebuilt on every selection change.
     QModelIndexList& selectedIndexes();
 

@@ -107,9 +107,8 @@ void MediaTrackModel::loadTracks(AbstractPlaylist* playlist)
     m_searchModel->setRowKeys(std::move(keys));
 
     m_searchModel->setSearch(m_searchModel->attribute(), m_searchModel->text());
-    emit modelChanged();
-    fillBrowserList(m_genreList, m_searchModel, GenreColumn);
-    emit genreFilterModelUpdated();
+    reportModelChanged();
+    refillBrowserList(m_genreList, m_searchModel, GenreColumn, &MediaTrackModel::genreFilterModelUpdated);
     emit modelSourceChanged();
 }
 
@@ -296,9 +295,8 @@ void MediaTrackModel::applyBrowserSelection(MediaTrackFilterItemModel* list, con
 void MediaTrackModel::onSearchValueChanged(FilterAttribute attribute, const QString& text)
 {
     m_searchModel->setSearch(attribute, text);
-    emit modelChanged();
-    fillBrowserList(m_genreList, m_searchModel, GenreColumn);
-    emit genreFilterModelUpdated();
+    reportModelChanged();
+    refillBrowserList(m_genreList, m_searchModel, GenreColumn, &MediaTrackModel::genreFilterModelUpdated);
 }
 
 void MediaTrackModel::onGenreItemSelected(const QModelIndex& current, const QModelIndex& previous)
@@ -307,9 +305,8 @@ void MediaTrackModel::onGenreItemSelected(const QModelIndex& current, const QMod
     if (!current.isValid())
         return;
     applyBrowserSelection(m_genreList, current, m_genreFilter);
-    emit modelChanged();
-    fillBrowserList(m_artistList, m_genreFilter, ArtistColumn);
-    emit artistFilterModelUpdated();
+    reportModelChanged();
+    refillBrowserList(m_artistList, m_genreFilter, ArtistColumn, &MediaTrackModel::artistFilterModelUpdated);
 }
 
 void MediaTrackModel::onArtistItemSelected(const QModelIndex& current, const QModelIndex& previous)
@@ -318,9 +315,8 @@ void MediaTrackModel::onArtistItemSelected(const QModelIndex& current, const QMo
     if (!current.isValid())
         return;
     applyBrowserSelection(m_artistList, current, m_artistFilter);
-    emit modelChanged();
-    fillBrowserList(m_albumList, m_artistFilter, AlbumColumn);
-    emit albumFilterModelUpdated();
+    reportModelChanged();
+    refillBrowserList(m_albumList, m_artistFilter, AlbumColumn, &MediaTrackModel::albumFilterModelUpdated);
 }
 
 void MediaTrackModel::onAlbumItemSelected(const QModelIndex& current, const QModelIndex& previous)
@@ -329,5 +325,25 @@ void MediaTrackModel::onAlbumItemSelected(const QModelIndex& current, const QMod
     if (!current.isValid())
         return;
     applyBrowserSelection(m_albumList, current, m_albumFilter);
-    emit modelChanged();
+    reportModelChanged();
+}
+
+void MediaTrackModel::refillBrowserList(MediaTrackFilterItemModel* list, QAbstractItemModel* source, int column,
+                                        void (MediaTrackModel::*updated)())
+{
+    fillBrowserList(list, source, column);
+    ++m_refillDepth;
+    emit(this->*updated)();
+    if (--m_refillDepth == 0 && m_changeHeld) {
+        m_changeHeld = false;
+        emit modelChanged();
+    }
+}
+
+void MediaTrackModel::reportModelChanged()
+{
+    if (m_refillDepth > 0)
+        m_changeHeld = true;
+    else
+        emit modelChanged();
 }
