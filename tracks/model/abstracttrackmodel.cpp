@@ -84,7 +84,10 @@ void AbstractTrackModel::playPrevious()
 
 AbstractTrackModel::RowTotals AbstractTrackModel::totals() const
 {
-    RowTotals totals;
+    if (m_totalsHeld > 0 && m_totalsKept)
+        return m_totals;
+    RowTotals& totals = m_totals;
+    totals = RowTotals();
     const int rows = rowCount();
     for (int row = 0; row < rows; ++row) {
         const AbstractTrack* track = trackAt(row);
@@ -102,7 +105,20 @@ AbstractTrackModel::RowTotals AbstractTrackModel::totals() const
         totals.checkedSize += size;
         totals.checkedDuration += duration;
     }
+    m_totalsKept = m_totalsHeld > 0;
     return totals;
+}
+
+void AbstractTrackModel::holdTotals(bool held)
+{
+    m_totalsHeld += held ? 1 : -1;
+    if (m_totalsHeld == 0)
+        forgetTotals();
+}
+
+void AbstractTrackModel::forgetTotals()
+{
+    m_totalsKept = false;
 }
 
 qint64 AbstractTrackModel::checkedSize() const
@@ -238,9 +254,16 @@ void AbstractTrackModel::followViewModel(QAbstractItemModel* model)
     for (const QMetaObject::Connection& connection : std::as_const(m_viewModelConnections))
         disconnect(connection);
     m_viewModelConnections.clear();
+    forgetTotals();
     if (!model)
         return;
     m_viewModelConnections
+        << connect(model, &QAbstractItemModel::dataChanged, this, &AbstractTrackModel::forgetTotals)
+        << connect(model, &QAbstractItemModel::rowsInserted, this, &AbstractTrackModel::forgetTotals)
+        << connect(model, &QAbstractItemModel::rowsRemoved, this, &AbstractTrackModel::forgetTotals)
+        << connect(model, &QAbstractItemModel::rowsMoved, this, &AbstractTrackModel::forgetTotals)
+        << connect(model, &QAbstractItemModel::layoutChanged, this, &AbstractTrackModel::forgetTotals)
+        << connect(model, &QAbstractItemModel::modelReset, this, &AbstractTrackModel::forgetTotals)
         << connect(model, &QAbstractItemModel::rowsRemoved, this, &AbstractTrackModel::onViewRowsReplaced)
         << connect(model, &QAbstractItemModel::rowsMoved, this, &AbstractTrackModel::onViewRowsReplaced)
         << connect(model, &QAbstractItemModel::layoutChanged, this, &AbstractTrackModel::onViewRowsReplaced)

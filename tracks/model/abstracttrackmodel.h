@@ -56,9 +56,14 @@ public:
         qint64 checkedSize = 0;
         qint64 checkedDuration = 0;
     };
-    // All of them in one walk over the rows: the status line and the check
-    // counts ask after every change of a 20,000-row list.
+    // All of them in one walk over the rows.
     RowTotals totals() const;
+    // While held (calls nest), totals() keeps what it found until the shown
+    // rows or their data change: a search makes the status line, the
+    // check-box header and each tool bar ask, on a list of 20,000 rows.
+    // Unheld, every call walks the rows, as a track's check state may be set
+    // on the track itself.
+    void holdTotals(bool held);
     qint64 checkedSize() const;
     qint64 checkedDuration() const;
     qint64 totalSize() const;
@@ -118,6 +123,7 @@ protected:
     void forgetSelection();
 
 private:
+    void forgetTotals();
     void onViewRowsReplaced();
     bool rebuildSelectedRows();
 
@@ -127,4 +133,7 @@ private:
     QPersistentModelIndex m_currentIndex;
     bool m_updating;
     QList<QMetaObject::Connection> m_viewModelConnections;
+    mutable RowTotals m_totals;
+    mutable bool m_totalsKept = false;
+    int m_totalsHeld = 0;
 };
