@@ -16,6 +16,26 @@
 #include "tracks/model/mediatracktablemodel.h"
 #include "tracks/model/trackitemroles.h"
 
+namespace {
+
+// The totals of the shown rows kept for one step (a load, a search, a choice
+// in a browser list), whose listeners each ask for them.
+class TotalsHold
+{
+public:
+    explicit TotalsHold(AbstractTrackModel* model)
+        : m_model(model)
+    {
+        m_model->holdTotals(true);
+    }
+    ~TotalsHold() { m_model->holdTotals(false); }
+
+private:
+    AbstractTrackModel* m_model;
+};
+
+}  // namespace
+
 MediaTrackModel::MediaTrackModel(QObject* parent)
     : AbstractTrackModel(parent)
     , m_rows(new MediaTrackTableModel(this))
@@ -106,9 +126,12 @@ void MediaTrackModel::loadTracks(AbstractPlaylist* playlist)
     m_searchModel->setSourceModel(m_rows);
     m_searchModel->setRowKeys(std::move(keys));
 
-    m_searchModel->setSearch(m_searchModel->attribute(), m_searchModel->text());
-    reportModelChanged();
-    refillBrowserList(m_genreList, m_searchModel, GenreColumn, &MediaTrackModel::genreFilterModelUpdated);
+    {
+        const TotalsHold hold(this);
+        m_searchModel->setSearch(m_searchModel->attribute(), m_searchModel->text());
+        reportModelChanged();
+        refillBrowserList(m_genreList, m_searchModel, GenreColumn, &MediaTrackModel::genreFilterModelUpdated);
+    }
     emit modelSourceChanged();
 }
 
@@ -294,6 +317,7 @@ void MediaTrackModel::applyBrowserSelection(MediaTrackFilterItemModel* list, con
 
 void MediaTrackModel::onSearchValueChanged(FilterAttribute attribute, const QString& text)
 {
+    const TotalsHold hold(this);
     m_searchModel->setSearch(attribute, text);
     reportModelChanged();
     refillBrowserList(m_genreList, m_searchModel, GenreColumn, &MediaTrackModel::genreFilterModelUpdated);
@@ -304,6 +328,7 @@ void MediaTrackModel::onGenreItemSelected(const QModelIndex& current, const QMod
     Q_UNUSED(previous);
     if (!current.isValid())
         return;
+    const TotalsHold hold(this);
     applyBrowserSelection(m_genreList, current, m_genreFilter);
     reportModelChanged();
     refillBrowserList(m_artistList, m_genreFilter, ArtistColumn, &MediaTrackModel::artistFilterModelUpdated);
@@ -314,6 +339,7 @@ void MediaTrackModel::onArtistItemSelected(const QModelIndex& current, const QMo
     Q_UNUSED(previous);
     if (!current.isValid())
         return;
+    const TotalsHold hold(this);
     applyBrowserSelection(m_artistList, current, m_artistFilter);
     reportModelChanged();
     refillBrowserList(m_albumList, m_artistFilter, AlbumColumn, &MediaTrackModel::albumFilterModelUpdated);
