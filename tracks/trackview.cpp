@@ -471,10 +471,13 @@ void TrackView::searchTracks(const QString& text, int searchRange)
     }
     // The search refills the browser lists and resets each to "All": the
     // checked rows are counted once for the keystroke, not once per step.
+    MediaTrackModel* model = DeviceModel::instance()->mediaTrackModel();
+    model->holdTotals(true);
     m_trackMeta->holdCheckCounts(true);
-    DeviceModel::instance()->mediaTrackModel()->onSearchValueChanged(attribute, text);
+    model->onSearchValueChanged(attribute, text);
     m_trackMeta->holdCheckCounts(false);
     m_trackMeta->updataChangedItemNumber();
+    model->holdTotals(false);
 }
 
 void TrackView::changeEvent(QEvent* event)

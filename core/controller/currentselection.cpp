@@ -221,7 +221,7 @@ int CurrentSelection::checkedTrackCount() const
 {
     if (!m_playlist || !m_playlist->trackModel())
         return 0;
-    return m_playlist->trackModel()->checkedIndexes().size();
+    return m_playlist->trackModel()->checkedCount();
 }
 
 bool CurrentSelection::hasUncheckedItems() const

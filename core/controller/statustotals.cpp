@@ -22,12 +22,14 @@ QList<qint64> StatusTotals::of(const AbstractPlaylist* playlist, int checkedCoun
     case KindPhotoAlbum:
     case KindCameraRoll2:
         break;
-    default:
-        values[1] = model->totalSize();
-        values[2] = model->totalDuration();
-        values[4] = model->checkedSize();
-        values[5] = model->checkedDuration();
+    default: {
+        const AbstractTrackModel::RowTotals totals = model->totals();
+        values[1] = totals.size;
+        values[2] = totals.duration;
+        values[4] = totals.checkedSize;
+        values[5] = totals.checkedDuration;
         break;
+    }
     }
     values[0] = model->rowCount();
     values[3] = checkedCount;

@@ -109,6 +109,8 @@ private slots:
     void checkCommandsKeepHiddenRows();
     void checkSelectedAndToggle();
     void headerCheckStateAndSums();
+    void heldTotalsFollowTheShownRows();
+    void browserResetsReportOneChange();
     void selectionOneIndexPerRow();
     void selectionFollowsFiltering();
     void currentIndexSeenByReceiver();
@@ -552,6 +554,61 @@ void TestMediaTrackModel::headerCheckStateAndSums()
     // The sums cover the rows shown.
     model.onSearchValueChanged(FilterGenre, "jazz");
     QCOMPARE(model.totalSize(), 3 * MiB);
+}
+
+void TestMediaTrackModel::heldTotalsFollowTheShownRows()
+{
+    DataPlaylist playlist(nullptr, library());
+    MediaTrackModel model;
+    model.loadTracks(&playlist);
+    model.holdTotals(true);
+    QCOMPARE(model.totals().checked, 6);
+    QCOMPARE(model.totals().size, 21 * MiB);
+
+    // A check box, a search and a check command each change what is kept.
+    model.viewModel()->setData(model.viewModel()->index(rowOfTitle(model, "NIGHT TRAIN"), 0), Qt::Unchecked,
+                               Qt::CheckStateRole);
+    QCOMPARE(model.totals().checked, 5);
+    QCOMPARE(model.totals().checkedSize, 15 * MiB);
+    model.onSearchValueChanged(FilterGenre, "jazz");
+    QCOMPARE(model.totals().size, 3 * MiB);
+    QCOMPARE(model.totals().checked, 1);
+    model.uncheckAll();
+    QCOMPARE(model.totals().checked, 0);
+    model.onSearchValueChanged(FilterAny, QString());
+    QCOMPARE(model.totals().size, 21 * MiB);
+    QCOMPARE(model.totals().checked, 4);
+    QCOMPARE(model.totals().checkedDuration, qint64(200000 + 180000 + 120000 + 30000));
+    model.holdTotals(false);
+
+    // Unheld, a state set on the track itself counts at once.
+    for (AbstractTrack* track : playlist.tracks(false))
+        track->setCheckState(2);
+    QCOMPARE(model.totals().checked, 6);
+    QCOMPARE(model.checkedCount(), 6);
+}
+
+void TestMediaTrackModel::browserResetsReportOneChange()
+{
+    // After a search or a choice the lists below reset to "All" one by one:
+    // whoever sums the shown rows hears once for the step itself and once
+    // when the lists have settled.
+    DataPlaylist playlist(nullptr, library());
+    MediaTrackModel model;
+    followBrowserResets(model);
+    model.loadTracks(&playlist);
+    model.onGenreItemSelected(listRow(model.genreListModel(), "Rock"), QModelIndex());
+    QList<int> rowsAtChange;
+    connect(&model, &MediaTrackModel::modelChanged, this, [&] { rowsAtChange << model.rowCount(); });
+
+    model.onSearchValueChanged(FilterArtist, "cleo");
+    QCOMPARE(rowsAtChange, QList<int>({1, 2}));
+    QCOMPARE(sortedTitles(model), QStringList({"Old Tune", "Slow Walk"}));
+
+    rowsAtChange.clear();
+    model.onGenreItemSelected(listRow(model.genreListModel(), "Jazz"), QModelIndex());
+    QCOMPARE(rowsAtChange, QList<int>({1, 1}));
+    QCOMPARE(titles(model), QStringList({"Slow Walk"}));
 }
 
 void TestMediaTrackModel::selectionOneIndexPerRow()

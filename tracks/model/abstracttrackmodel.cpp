@@ -82,50 +82,63 @@ void AbstractTrackModel::playPrevious()
     emit selectPrevious2Play();
 }
 
-qint64 AbstractTrackModel::checkedSize() const
+AbstractTrackModel::RowTotals AbstractTrackModel::totals() const
 {
-    qint64 sum = 0;
+    if (m_totalsHeld > 0 && m_totalsKept)
+        return m_totals;
+    RowTotals& totals = m_totals;
+    totals = RowTotals();
     const int rows = rowCount();
     for (int row = 0; row < rows; ++row) {
         const AbstractTrack* track = trackAt(row);
-        if (track && track->checkState() != 0)
-            sum += track->size();
+        if (!track)
+            continue;
+        const int state = track->checkState();
+        const qint64 size = track->size();
+        const qint64 duration = track->duration();
+        totals.size += size;
+        totals.duration += duration;
+        if (state == 0)
+            continue;
+        ++totals.checked;
+        totals.fullyChecked += state == 2;
+        totals.checkedSize += size;
+        totals.checkedDuration += duration;
     }
-    return sum;
+    m_totalsKept = m_totalsHeld > 0;
+    return totals;
+}
+
+void AbstractTrackModel::holdTotals(bool held)
+{
+    m_totalsHeld += held ? 1 : -1;
+    if (m_totalsHeld == 0)
+        forgetTotals();
+}
+
+void AbstractTrackModel::forgetTotals()
+{
+    m_totalsKept = false;
+}
+
+qint64 AbstractTrackModel::checkedSize() const
+{
+    return totals().checkedSize;
 }
 
 qint64 AbstractTrackModel::checkedDuration() const
 {
-    qint64 sum = 0;
-    const int rows = rowCount();
-    for (int row = 0; row < rows; ++row) {
-        const AbstractTrack* track = trackAt(row);
-        if (track && track->checkState() != 0)
-            sum += track->duration();
-    }
-    return sum;
+    return totals().checkedDuration;
 }
 
 qint64 AbstractTrackModel::totalSize() const
 {
-    qint64 sum = 0;
-    const int rows = rowCount();
-    for (int row = 0; row < rows; ++row) {
-        if (const AbstractTrack* track = trackAt(row))
-            sum += track->size();
-    }
-    return sum;
+    return totals().size;
 }
 
 qint64 AbstractTrackModel::totalDuration() const
 {
-    qint64 sum = 0;
-    const int rows = rowCount();
-    for (int row = 0; row < rows; ++row) {
-        if (const AbstractTrack* track = trackAt(row))
-            sum += track->duration();
-    }
-    return sum;
+    return totals().duration;
 }
 
 QModelIndexList AbstractTrackModel::checkedIndexes() const
@@ -145,16 +158,14 @@ QModelIndexList& AbstractTrackModel::selectedIndexes()
     return m_selectedRows;
 }
 
+int AbstractTrackModel::checkedCount() const
+{
+    return totals().checked;
+}
+
 int AbstractTrackModel::fullyCheckedCount() const
 {
-    int count = 0;
-    const int rows = rowCount();
-    for (int row = 0; row < rows; ++row) {
-        const AbstractTrack* track = trackAt(row);
-        if (track && track->checkState() == 2)
-            ++count;
-    }
-    return count;
+    return totals().fullyChecked;
 }
 
 int AbstractTrackModel::headerCheckState() const
@@ -243,9 +254,16 @@ void AbstractTrackModel::followViewModel(QAbstractItemModel* model)
     for (const QMetaObject::Connection& connection : std::as_const(m_viewModelConnections))
         disconnect(connection);
     m_viewModelConnections.clear();
+    forgetTotals();
     if (!model)
         return;
     m_viewModelConnections
+        << connect(model, &QAbstractItemModel::dataChanged, this, &AbstractTrackModel::forgetTotals)
+        << connect(model, &QAbstractItemModel::rowsInserted, this, &AbstractTrackModel::forgetTotals)
+        << connect(model, &QAbstractItemModel::rowsRemoved, this, &AbstractTrackModel::forgetTotals)
+        << connect(model, &QAbstractItemModel::rowsMoved, this, &AbstractTrackModel::forgetTotals)
+        << connect(model, &QAbstractItemModel::layoutChanged, this, &AbstractTrackModel::forgetTotals)
+        << connect(model, &QAbstractItemModel::modelReset, this, &AbstractTrackModel::forgetTotals)
         << connect(model, &QAbstractItemModel::rowsRemoved, this, &AbstractTrackModel::onViewRowsReplaced)
         << connect(model, &QAbstractItemModel::rowsMoved, this, &AbstractTrackModel::onViewRowsReplaced)
         << connect(model, &QAbstractItemModel::layoutChanged, this, &AbstractTrackModel::onViewRowsReplaced)

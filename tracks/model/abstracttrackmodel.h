@@ -45,14 +45,32 @@ public:
     void playNext();
     void playPrevious();
 
-    // Sums over the rows of viewModel() whose track is non-null (and, for the
-    // checked sums, has a non-zero check state).
+    // Counts and sums over the rows of viewModel() whose track is non-null;
+    // "checked" ones have a non-zero check state, "fully checked" state 2.
+    struct RowTotals
+    {
+        int checked = 0;
+        int fullyChecked = 0;
+        qint64 size = 0;
+        qint64 duration = 0;
+        qint64 checkedSize = 0;
+        qint64 checkedDuration = 0;
+    };
+    // All of them in one walk over the rows.
+    RowTotals totals() const;
+    // While held (calls nest), totals() keeps what it found until the shown
+    // rows or their data change: a search makes the status line, the
+    // check-box header and each tool bar ask, on a list of 20,000 rows.
+    // Unheld, every call walks the rows, as a track's check state may be set
+    // on the track itself.
+    void holdTotals(bool held);
     qint64 checkedSize() const;
     qint64 checkedDuration() const;
     qint64 totalSize() const;
     qint64 totalDuration() const;
     // Column-0 indexes of viewModel() of the rows whose track is checked, in row order.
     QModelIndexList checkedIndexes() const;
+    int checkedCount() const;
     // One index per selected row, rebuilt on every selection change.
     QModelIndexList& selectedIndexes();
 
@@ -105,6 +123,7 @@ protected:
     void forgetSelection();
 
 private:
+    void forgetTotals();
     void onViewRowsReplaced();
     bool rebuildSelectedRows();
 
@@ -114,4 +133,7 @@ private:
     QPersistentModelIndex m_currentIndex;
     bool m_updating;
     QList<QMetaObject::Connection> m_viewModelConnections;
+    mutable RowTotals m_totals;
+    mutable bool m_totalsKept = false;
+    int m_totalsHeld = 0;
 };

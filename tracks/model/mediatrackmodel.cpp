@@ -16,6 +16,26 @@
 #include "tracks/model/mediatracktablemodel.h"
 #include "tracks/model/trackitemroles.h"
 
+namespace {
+
+// The totals of the shown rows kept for one step (a load, a search, a choice
+// in a browser list), whose listeners each ask for them.
+class TotalsHold
+{
+public:
+    explicit TotalsHold(AbstractTrackModel* model)
+        : m_model(model)
+    {
+        m_model->holdTotals(true);
+    }
+    ~TotalsHold() { m_model->holdTotals(false); }
+
+private:
+    AbstractTrackModel* m_model;
+};
+
+}  // namespace
+
 MediaTrackModel::MediaTrackModel(QObject* parent)
     : AbstractTrackModel(parent)
     , m_rows(new MediaTrackTableModel(this))
@@ -106,10 +126,12 @@ void MediaTrackModel::loadTracks(AbstractPlaylist* playlist)
     m_searchModel->setSourceModel(m_rows);
     m_searchModel->setRowKeys(std::move(keys));
 
-    m_searchModel->setSearch(m_searchModel->attribute(), m_searchModel->text());
-    emit modelChanged();
-    fillBrowserList(m_genreList, m_searchModel, GenreColumn);
-    emit genreFilterModelUpdated();
+    {
+        const TotalsHold hold(this);
+        m_searchModel->setSearch(m_searchModel->attribute(), m_searchModel->text());
+        reportModelChanged();
+        refillBrowserList(m_genreList, m_searchModel, GenreColumn, &MediaTrackModel::genreFilterModelUpdated);
+    }
     emit modelSourceChanged();
 }
 
@@ -295,10 +317,10 @@ void MediaTrackModel::applyBrowserSelection(MediaTrackFilterItemModel* list, con
 
 void MediaTrackModel::onSearchValueChanged(FilterAttribute attribute, const QString& text)
 {
+    const TotalsHold hold(this);
     m_searchModel->setSearch(attribute, text);
-    emit modelChanged();
-    fillBrowserList(m_genreList, m_searchModel, GenreColumn);
-    emit genreFilterModelUpdated();
+    reportModelChanged();
+    refillBrowserList(m_genreList, m_searchModel, GenreColumn, &MediaTrackModel::genreFilterModelUpdated);
 }
 
 void MediaTrackModel::onGenreItemSelected(const QModelIndex& current, const QModelIndex& previous)
@@ -306,10 +328,10 @@ void MediaTrackModel::onGenreItemSelected(const QModelIndex& current, const QMod
     Q_UNUSED(previous);
     if (!current.isValid())
         return;
+    const TotalsHold hold(this);
     applyBrowserSelection(m_genreList, current, m_genreFilter);
-    emit modelChanged();
-    fillBrowserList(m_artistList, m_genreFilter, ArtistColumn);
-    emit artistFilterModelUpdated();
+    reportModelChanged();
+    refillBrowserList(m_artistList, m_genreFilter, ArtistColumn, &MediaTrackModel::artistFilterModelUpdated);
 }
 
 void MediaTrackModel::onArtistItemSelected(const QModelIndex& current, const QModelIndex& previous)
@@ -317,10 +339,10 @@ void MediaTrackModel::onArtistItemSelected(const QModelIndex& current, const QMo
     Q_UNUSED(previous);
     if (!current.isValid())
         return;
+    const TotalsHold hold(this);
     applyBrowserSelection(m_artistList, current, m_artistFilter);
-    emit modelChanged();
-    fillBrowserList(m_albumList, m_artistFilter, AlbumColumn);
-    emit albumFilterModelUpdated();
+    reportModelChanged();
+    refillBrowserList(m_albumList, m_artistFilter, AlbumColumn, &MediaTrackModel::albumFilterModelUpdated);
 }
 
 void MediaTrackModel::onAlbumItemSelected(const QModelIndex& current, const QModelIndex& previous)
@@ -329,5 +351,25 @@ void MediaTrackModel::onAlbumItemSelected(const QModelIndex& current, const QMod
     if (!current.isValid())
         return;
     applyBrowserSelection(m_albumList, current, m_albumFilter);
-    emit modelChanged();
+    reportModelChanged();
+}
+
+void MediaTrackModel::refillBrowserList(MediaTrackFilterItemModel* list, QAbstractItemModel* source, int column,
+                                        void (MediaTrackModel::*updated)())
+{
+    fillBrowserList(list, source, column);
+    ++m_refillDepth;
+    emit(this->*updated)();
+    if (--m_refillDepth == 0 && m_changeHeld) {
+        m_changeHeld = false;
+        emit modelChanged();
+    }
+}
+
+void MediaTrackModel::reportModelChanged()
+{
+    if (m_refillDepth > 0)
+        m_changeHeld = true;
+    else
+        emit modelChanged();
 }

@@ -86,6 +86,13 @@ private:
     void applyBrowserSelection(MediaTrackFilterItemModel* list, const QModelIndex& index,
                                MediaTrackFilterModel* filter);
     bool keptBrowserValues(QAbstractItemModel* source, int column, QStringList& values) const;
+    // Refills a browser list and tells its views. The levels below then reset
+    // to "All" one by one, each a change of the shown rows; whoever follows
+    // modelChanged (the status line's sums, the check counts) hears of them
+    // once, when the rows have settled.
+    void refillBrowserList(MediaTrackFilterItemModel* list, QAbstractItemModel* source, int column,
+                           void (MediaTrackModel::*updated)());
+    void reportModelChanged();
 
     MediaTrackTableModel* m_rows;
     MediaTrackSortRanks* m_sortRanks;
@@ -98,4 +105,6 @@ private:
     MediaTrackFilterItemModel* m_artistList;
     MediaTrackFilterItemModel* m_albumList;
     AbstractPlaylist* m_lastPlaylist;
+    int m_refillDepth = 0;
+    bool m_changeHeld = false;
 };

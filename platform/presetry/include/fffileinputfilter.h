@@ -30,6 +30,14 @@ public:
     QString openFileInputfilterString() const;
 
 private:
+    // The extensions of the set loaded last, worked out on the first lookup:
+    // listing the demuxers loads FFmpeg, which the start-up need not wait for.
+    QSet<QString> extensions() const;
+
     mutable QReadWriteLock m_lock;
-    QSet<QString> m_extensions;
+    QStringList m_excludedDemuxers;
+    QStringList m_excludedExtensions;
+    QStringList m_includedExtensions;
+    mutable bool m_pending = false;
+    mutable QSet<QString> m_extensions;
 };

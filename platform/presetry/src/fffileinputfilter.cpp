@@ -45,26 +45,42 @@ bool FfFileInputFilter::loadFileInputFilterFromDB(const QString& databasePath, i
     PresetryCatalogue::InputSet set;
     if (!PresetryCatalogue::readInputSet(PresetryCatalogue::readDatabase(databasePath), inputSetId, set))
         return false;
-    QSet<QString> extensions = demuxerExtensions(set.excludedDemuxers);
-    for (const QString& extension : set.excludedExtensions)
-        extensions.remove(extension);
-    for (const QString& extension : set.includedExtensions)
-        extensions.insert(extension);
     QWriteLocker lock(&m_lock);
-    m_extensions = extensions;
+    m_excludedDemuxers = set.excludedDemuxers;
+    m_excludedExtensions = set.excludedExtensions;
+    m_includedExtensions = set.includedExtensions;
+    m_pending = true;
     return true;
+}
+
+QSet<QString> FfFileInputFilter::extensions() const
+{
+    {
+        QReadLocker lock(&m_lock);
+        if (!m_pending)
+            return m_extensions;
+    }
+    QWriteLocker lock(&m_lock);
+    if (m_pending) {
+        m_extensions = demuxerExtensions(m_excludedDemuxers);
+        for (const QString& extension : m_excludedExtensions)
+            m_extensions.remove(extension);
+        for (const QString& extension : m_includedExtensions)
+            m_extensions.insert(extension);
+        m_pending = false;
+    }
+    return m_extensions;
 }
 
 bool FfFileInputFilter::isInputFileExtSupported(const QString& extension) const
 {
-    QReadLocker lock(&m_lock);
-    return m_extensions.contains(extension.trimmed().toLower());
+    return extensions().contains(extension.trimmed().toLower());
 }
 
 QStringList FfFileInputFilter::supportedExtensions() const
 {
-    QReadLocker lock(&m_lock);
-    QStringList list(m_extensions.begin(), m_extensions.end());
+    const QSet<QString> all = extensions();
+    QStringList list(all.begin(), all.end());
     list.sort();
     return list;
 }
