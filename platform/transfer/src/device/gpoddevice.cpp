@@ -314,8 +314,8 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     MusicCatalogue catalogue;
     std::thread walker([&catalogue, this, control] { catalogue.scan(root(), control); });
 
-    // Databases whose files were proven before (probed, or written by us) are parsed at once; others are
-    // first parsed in child processes.
+    // Databases whose files were proven before (walked, probed, or written by us) are parsed at once; others
+    // are walked, and what the walk cannot vouch for is first parsed in child processes.
     const DatabaseDigest dbDigest = headerSound ? DatabaseDigest::compute(parseInputs(false)) : DatabaseDigest();
     const DatabaseDigest photoDigest = photoHeaderSound ? DatabaseDigest::compute(parseInputs(true)) : DatabaseDigest();
     bool dbProven = artworkSound && dbDigest.isValid() && ProvenDatabases::contains(dbDigest.value());
