@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QImage>
 #include <QMutex>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "mediagen.h"
 #include "taskfixture.h"
 #include "transfer.h"
+#include "transferlog.h"
 
 namespace {
 
@@ -105,6 +107,45 @@ void damage(const QString& folder, Damage kind)
     }
 }
 
+// Damages of one record of the music database, each made on the bytes libgpod wrote.
+enum class RecordDamage {
+    None,
+    TruncatedRecord,
+    LengthPastItsTrack,
+    CountPastItsList,
+    ZeroLength
+};
+
+void damageRecord(const QString& folder, RecordDamage kind)
+{
+    const QString path = folder + QStringLiteral("/iPod_Control/iTunes/iTunesDB");
+    QByteArray bytes = readAll(path);
+    const int list = int(bytes.indexOf("mhlt"));
+    const int track = int(bytes.indexOf("mhit"));
+    QVERIFY(list > 0 && track > list);
+    const int firstMhod = track + int(readLe32(bytes, track + 4));
+    QCOMPARE(bytes.mid(firstMhod, 4), QByteArray("mhod"));
+    switch (kind) {
+    case RecordDamage::None:
+        return;
+    case RecordDamage::TruncatedRecord:
+        // The track's header claims fewer bytes than libgpod reads of it.
+        writeLe32(&bytes, track + 4, 0x40);
+        break;
+    case RecordDamage::LengthPastItsTrack:
+        writeLe32(&bytes, firstMhod + 8, readLe32(bytes, track + 8) * 4);
+        break;
+    case RecordDamage::CountPastItsList:
+        writeLe32(&bytes, list + 8, readLe32(bytes, list + 8) + 1);
+        break;
+    case RecordDamage::ZeroLength:
+        // A reader moving on by this length stays where it is.
+        writeLe32(&bytes, firstMhod + 8, 0);
+        break;
+    }
+    QVERIFY(writeAll(path, bytes));
+}
+
 }  // namespace
 
 class DeviceDamageTest : public QObject
@@ -130,13 +171,15 @@ private:
         return m_opener.current();
     }
 
-    QString makeSong(const QString& name)
+    QString makeSong(const QString& name, bool cover = true)
     {
         const QString path = m_dir.filePath(name);
         mediagen::Tags tags;
         tags.title = name;
-        tags.cover = QImage(64, 64, QImage::Format_RGB888);
-        tags.cover.fill(Qt::darkCyan);
+        if (cover) {
+            tags.cover = QImage(64, 64, QImage::Format_RGB888);
+            tags.cover.fill(Qt::darkCyan);
+        }
         QString error;
         if (!mediagen::writeTone(path, 400, 440, tags, &error))
             qWarning() << error;
@@ -254,6 +297,62 @@ private slots:
         QCOMPARE(status.fileCatalogue, 1);
         if (photoDamage)
             QCOMPARE(readAll(folder + QStringLiteral("/Photos/Photo Database")), damagedPhotos);
+    }
+
+    // A first open of a database not on record walks its records in place of a probe; a record out of its
+    // bounds, a count past its list or a length that moves nowhere leaves the decision to the probe.
+    void firstOpenWalksTheRecords_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("probes");
+        QTest::addColumn<int>("tracks");  // -1: whatever the probe lets through
+        QTest::newRow("whole") << int(RecordDamage::None) << 0 << 2;
+        QTest::newRow("truncated record") << int(RecordDamage::TruncatedRecord) << 1 << 0;
+        QTest::newRow("length past its track") << int(RecordDamage::LengthPastItsTrack) << 1 << -1;
+        QTest::newRow("count past its list") << int(RecordDamage::CountPastItsList) << 1 << 2;
+        QTest::newRow("zero length") << int(RecordDamage::ZeroLength) << 1 << -1;
+    }
+
+    void firstOpenWalksTheRecords()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, probes);
+        QFETCH(int, tracks);
+        const QString folder = m_dir.filePath(QStringLiteral("walked-%1").arg(kind));
+        IIPod* iPod = taskfixture::startLayerWithDevice(folder, &m_starter);
+        QVERIFY(iPod);
+        for (int i = 1; i <= 2; ++i)
+            QCOMPARE(iPod->importFile(
+                         makeSong(QStringLiteral("plain%1-%2.m4a").arg(kind).arg(i), false).toUtf8().constData(), 1,
+                         nullptr, nullptr),
+                     0);
+        QCOMPARE(iPod->commitChanges(), 0);
+        Uninitialize_IPodBase();
+        damageRecord(folder, RecordDamage(kind));
+        // What the layer wrote is on record; the walk is for databases that are not.
+        const QString record = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                                   .filePath(QStringLiteral("proven-databases"));
+        QVERIFY(QFile::remove(record));
+
+        const QString log = m_dir.filePath(QStringLiteral("log/transfer.log"));
+        const QByteArray walk = QStringLiteral("walk %1: iTunesDB").arg(folder).toUtf8();
+        const int walksBefore = int(readAll(log).count(walk));
+        const int probesBefore = transferlog::probesOf(log, folder);
+        iPod = open(folder);
+        QVERIFY(iPod);
+        QCOMPARE(transferlog::probesOf(log, folder) - probesBefore, probes);
+        if (tracks >= 0) {
+            QCOMPARE(m_opener.loaded, tracks > 0);
+            QCOMPARE(trackCount(iPod), tracks);
+        }
+        QCOMPARE(int(readAll(log).count(walk)) - walksBefore, 1 - probes);
+        if (probes == 0) {
+            // Vouched for once, the database is on record: a reload neither walks nor probes.
+            DeviceDBStatus_st status {};
+            QVERIFY(iPod->reloadDatabase(&status));
+            QCOMPARE(int(readAll(log).count(walk)) - walksBefore, 1);
+            QCOMPARE(transferlog::probesOf(log, folder), probesBefore);
+        }
     }
 
     // Copies of an import that ended before its database write are removed at the next open; files no

@@ -15,6 +15,7 @@
 
 #include "mediagen.h"
 #include "transfer.h"
+#include "transferlog.h"
 #include "virtualdevice.h"
 
 namespace {
@@ -192,14 +193,20 @@ private:
     // Child processes the layer forked to probe the iTunesDB of a folder so far, as its log tells.
     int probesOf(const QString& folder) const
     {
-        QFile log(m_dir.filePath(QStringLiteral("log/transfer.log")));
-        if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
-            return 0;
-        const QString suffix = QStringLiteral(" probe %1: iTunesDB").arg(folder);
-        int count = 0;
-        for (const QByteArray& line : log.readAll().split('\n'))
-            count += QString::fromUtf8(line).endsWith(suffix) ? 1 : 0;
-        return count;
+        return transferlog::probesOf(m_dir.filePath(QStringLiteral("log/transfer.log")), folder);
+    }
+
+    // A smart playlist in the folder's database: its rules are read only by a probe, never by the walk.
+    static void addSmartPlaylist(const QString& folder)
+    {
+        const QByteArray mount = QFile::encodeName(folder);
+        Itdb_iTunesDB* db = itdb_parse(mount.constData(), nullptr);
+        QVERIFY(db);
+        Itdb_Playlist* smart = itdb_playlist_new("Smart", TRUE);
+        itdb_playlist_add(db, smart, -1);
+        itdb_splr_add_new(smart, -1);
+        QVERIFY(itdb_write(db, nullptr));
+        itdb_free(db);
     }
 
     // A small media file of the kind, made once per run.
@@ -628,6 +635,7 @@ private slots:
     {
         QFile::remove(recordPath());
         const QString folder = makeDevice(QStringLiteral("proven"), vdevice::Model::IPodVideo);
+        addSmartPlaylist(folder);
         const QString dbPath = folder + QStringLiteral("/iPod_Control/iTunes/iTunesDB");
         IIPod* iPod = startWith({folder});
         QVERIFY(iPod);
@@ -698,6 +706,7 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(recordPath()).absolutePath()));
         QVERIFY(writeAll(recordPath(), full));
         const QString folder = makeDevice(QStringLiteral("bounded"), vdevice::Model::IPodNano2G);
+        addSmartPlaylist(folder);
         QVERIFY(startWith({folder}));
         QCOMPARE(probesOf(folder), 1);
         const QList<QByteArray> lines = readAll(recordPath()).split('\n');

@@ -14,6 +14,7 @@
 #include "cameraitem.h"
 #include "databasecheck.h"
 #include "databasedigest.h"
+#include "databasewalk.h"
 #include "devicefolderfiles.h"
 #include "devicelog.h"
 #include "devicepaths.h"
@@ -314,11 +315,18 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     MusicCatalogue catalogue;
     std::thread walker([&catalogue, this, control] { catalogue.scan(root(), control); });
 
-    // Databases whose files were proven before (probed, or written by us) are parsed at once; others are
-    // first parsed in child processes.
+    // Databases whose files were proven before (walked, probed, or written by us) are parsed at once; others
+    // are walked, and what the walk cannot vouch for is first parsed in child processes.
     const DatabaseDigest dbDigest = headerSound ? DatabaseDigest::compute(parseInputs(false)) : DatabaseDigest();
     const DatabaseDigest photoDigest = photoHeaderSound ? DatabaseDigest::compute(parseInputs(true)) : DatabaseDigest();
-    const bool dbProven = artworkSound && dbDigest.isValid() && ProvenDatabases::contains(dbDigest.value());
+    bool dbProven = artworkSound && dbDigest.isValid() && ProvenDatabases::contains(dbDigest.value());
+    if (headerSound && artworkSound && !dbProven && dbDigest.isValid() && walkVouches(artworkPath)
+        && dbDigest.filesUnchanged()) {
+        // The walk read the bytes that were hashed: on record like a probed database.
+        DeviceLog::write(QStringLiteral("walk %1: iTunesDB").arg(root()));
+        ProvenDatabases::record(dbDigest.value());
+        dbProven = true;
+    }
     const bool photoProven = photoDigest.isValid() && ProvenDatabases::contains(photoDigest.value());
     std::unique_ptr<ParseProbe> dbProbe, photoProbe;
     if (headerSound && !dbProven && artworkSound) {
@@ -418,6 +426,20 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
                          .arg(result.deviceDB)
                          .arg(result.fileCatalogue));
     return m_loaded;
+}
+
+bool GpodDevice::walkVouches(const QString& artworkPath) const
+{
+    // Only the music database and the artwork database are walked: any other file libgpod would read with
+    // them (a compressed database, play counts, on-the-go lists) leaves the parse to the probe.
+    const QStringList walked {QStringLiteral("Device/SysInfo"), QStringLiteral("Device/SysInfoExtended"),
+                              QStringLiteral("iTunes/iTunesDB"), QStringLiteral("Artwork/ArtworkDB")};
+    for (const DatabaseDigest::Input& input : parseInputs(false)) {
+        if (!walked.contains(input.role) && QFileInfo::exists(input.path))
+            return false;
+    }
+    return DatabaseWalk::vouchesForFile(MusicDatabase::path(root()), false)
+        && (artworkPath.isEmpty() || DatabaseWalk::vouchesForFile(artworkPath, true));
 }
 
 std::unique_ptr<ParseProbe> GpodDevice::musicOnlyProbe() const

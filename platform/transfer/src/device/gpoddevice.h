@@ -115,6 +115,8 @@ private:
     int makeList(const wchar_t* name, objlist_st* members, IPodPlaylist** playlist, int type);
     bool openDatabases(DeviceDBStatus_st* status);
     void closeDatabases();
+    // True when the music database and the artwork one beside it are walked whole and nothing else is read with them.
+    bool walkVouches(const QString& artworkPath) const;
     // The music database parsed, or first probed, without the artwork libgpod reads with it.
     std::unique_ptr<ParseProbe> musicOnlyProbe() const;
     Itdb_iTunesDB* parseMusicOnly(GError** error) const;

@@ -4,9 +4,10 @@
 #include <QString>
 
 // Databases already shown to parse safely, by the digest of their files:
-// those the damage probe passed and those this program wrote itself. Kept
-// in "proven-databases" in the application's cache folder, newest last, so
-// that a device whose databases have not changed opens without a probe.
+// those the record walk or the damage probe passed and those this program
+// wrote itself. Kept in "proven-databases" in the application's cache
+// folder, newest last, so that a device whose databases have not changed
+// opens without a walk or a probe.
 class ProvenDatabases
 {
 public:

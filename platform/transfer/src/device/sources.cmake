@@ -11,6 +11,7 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/devicefacts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicemodeltable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/databasecheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/databasewalk.cpp
     ${CMAKE_CURRENT_LIST_DIR}/parseprobe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/filestamp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/databasedigest.cpp
