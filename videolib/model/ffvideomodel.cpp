@@ -523,9 +523,17 @@ QModelIndex FfVideoModel::parentIndexOf(FfVideoModelItem* parent) const
 
 bool FfVideoModel::isAttached(const FfVideoModelItem* item) const
 {
+    // A child its parent does not show as a row (a single output's
+    // container, an input) has no index either.
     for (const FfVideoModelItem* p = item; p; p = p->parentItem()) {
         if (p == m_root)
             return true;
+        const FfVideoModelItem* above = p->parentItem();
+        if (above) {
+            const int row = above->itemIndex(p);
+            if (row < 0 || row >= above->itemCount())
+                return false;
+        }
     }
     return false;
 }

@@ -109,6 +109,8 @@ public:
     bool isDefaultThumbnail(const QImage& image) const;
 
     void applyEffect2All(const QModelIndex& index);
+    // One more output, without a profile, for a convertible row.
+    bool addItemOutput(QModelIndex index);
 
     bool useGlobalOutputConflictMethod(bool& replace) const;
     void setGlobalOutputConflictMethod(bool use, bool replace);
