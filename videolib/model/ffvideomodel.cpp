@@ -7,6 +7,7 @@
 #include "presetrymodel.h"
 #include "zuresourcemgr.h"
 
+#include "ffloadfilesthread.h"
 #include "ffvideomodelitem.h"
 #include "ffvideomodelitemcontainer.h"
 
@@ -30,6 +31,11 @@ FfVideoModel::FfVideoModel(QObject* parent)
 
 FfVideoModel::~FfVideoModel()
 {
+    if (m_loaderThread) {
+        m_loaderThread->setCanceled();
+        delete m_loaderThread;
+    }
+    qDeleteAll(m_loadedItems);
     delete m_root;
     // Only the tree that is not shown lives outside the root.
     if (m_bdMode == 0)

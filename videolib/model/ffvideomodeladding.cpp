@@ -1,0 +1,238 @@
+// Adding files, folders and CUE sheets to the video list.
+#include "ffvideomodel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "codeclinerecords.h"
+#include "presetrymodel.h"
+#include "zucontainers.h"
+
+#include "ffaddfileprocessingdlg.h"
+#include "ffaddfileresultdlg.h"
+#include "ffcueitem.h"
+#include "ffloadfilesthread.h"
+#include "ffvideoitem.h"
+#include "ffvideomodelitemcontainer.h"
+
+bool FfVideoModel::appendFiles(const QStringList& paths, bool bNeedAudio, const QModelIndex& profileIndex,
+                               QWidget* parent)
+{
+    queueAdd(AddRequest {paths, bNeedAudio, {profileIndex}, parent, false});
+    return true;
+}
+
+bool FfVideoModel::appendFile(const QString& path, bool bNeedAudio, const QModelIndex& profileIndex, QWidget* parent)
+{
+    return appendFiles(QStringList {path}, bNeedAudio, profileIndex, parent);
+}
+
+bool FfVideoModel::loadFolder(const QString& path, bool bNeedAudio, const QModelIndex& profileIndex, QWidget* parent)
+{
+    return appendFile(path, bNeedAudio, profileIndex, parent);
+}
+
+bool FfVideoModel::appendFilesWithProfiles(const QStringList& paths, bool bNeedAudio,
+                                           const QList<QModelIndex>& profileIndexes, bool appendProfileName,
+                                           QWidget* parent)
+{
+    queueAdd(AddRequest {paths, bNeedAudio, profileIndexes, parent, appendProfileName});
+    return true;
+}
+
+void FfVideoModel::queueAdd(const AddRequest& request)
+{
+    // Starts after the caller's event handler has returned.
+    m_addQueue.append(request);
+    QTimer::singleShot(1, this, &FfVideoModel::appendFilesImpl);
+}
+
+void FfVideoModel::appendFilesImpl()
+{
+    // The add in work takes up the next request when it ends.
+    if (m_adding || m_addQueue.isEmpty())
+        return;
+    m_adding = true;
+    m_add = m_addQueue.takeFirst();
+    m_addSucceeded = 0;
+    m_addFailed = 0;
+    m_addFailedPaths.clear();
+    m_addFailedReasons.clear();
+    m_loadedItems.clear();
+
+    {
+        ZuDialogContainer<FfAddFileProcessingDlg> container(m_add.parent, false);
+        m_processingDlg = container.contentWidget();
+        container.setModal(true);
+        m_processingDlg->showScanPage(true);
+        container.show();
+        QCoreApplication::processEvents();
+
+        const int count = countFiles(m_add.paths, m_add.needAudio);
+        if (count >= 0) {
+            m_processingDlg->showScanPage(false);
+            m_processingDlg->setProgressMaximum(count);
+            connect(m_processingDlg, &FfAddFileProcessingDlg::userCancelProcess, this,
+                    &FfVideoModel::onUserCancelAddFileProcess);
+            m_loaderThread = new FfLoadFilesThread;
+            m_loaderThread->setLoadParams(m_add.paths, m_add.needAudio, QSize(160, 120), m_inputFilter, this,
+                                          m_add.profileIndexes);
+            connect(m_loaderThread, &QThread::finished, this, &FfVideoModel::onLoadFileThreadFinished);
+            connect(m_loaderThread, &FfLoadFilesThread::startLoadSingleFile, this,
+                    &FfVideoModel::onLoadSingleFileStarted);
+            connect(m_loaderThread, &FfLoadFilesThread::loadFileResult, this, &FfVideoModel::onGotSingleFileInfo);
+            connect(m_loaderThread, &FfLoadFilesThread::loadedCUEFile, this, &FfVideoModel::onLoadedCUEFile);
+            m_loaderThread->start(QThread::InheritPriority);
+            container.exec();
+            // The dialog may end before the worker does (a test seam answers
+            // it at once); the add is not over until its results are in.
+            if (m_loaderThread) {
+                QEventLoop wait;
+                m_addLoop = &wait;
+                wait.exec();
+                m_addLoop = nullptr;
+            }
+        }
+        m_processingDlg = nullptr;
+    }
+    m_add = AddRequest();
+    m_adding = false;
+    if (!m_addQueue.isEmpty())
+        QTimer::singleShot(1, this, &FfVideoModel::appendFilesImpl);
+}
+
+// -1 when the user canceled during the count.
+int FfVideoModel::countFiles(const QStringList& paths, bool needAudio)
+{
+    int count = 0;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            if (!scanSubDirFolder(m_processingDlg, path, needAudio, count))
+                return -1;
+        } else {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool FfVideoModel::scanSubDirFolder(FfAddFileProcessingDlg* dlg, const QString& folder, bool bNeedAudio, int& count)
+{
+    if (!QFileInfo(folder).isDir())
+        return false;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsLast);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir()) {
+            // A canceled subfolder ends the scan below through the dialog.
+            scanSubDirFolder(dlg, entry.filePath(), bNeedAudio, count);
+        } else {
+            ++count;
+        }
+        QCoreApplication::processEvents();
+        if (dlg && dlg->isUserCanceled())
+            return false;
+    }
+    return true;
+}
+
+void FfVideoModel::onLoadSingleFileStarted(QString strFilePath)
+{
+    if (!m_processingDlg)
+        return;
+    m_processingDlg->setProcessingFilePath(strFilePath);
+    m_processingDlg->setProcessingResult(tr("Processing"));
+}
+
+void FfVideoModel::onGotSingleFileInfo(QString strFilePath, bool bLoadResult, QString strError, AVFileMediaInfo* pmi,
+                                       QImage* pImgThumbnail, bool bGotThumbnail)
+{
+    const std::unique_ptr<AVFileMediaInfo> record(pmi);
+    const std::unique_ptr<QImage> picture(pImgThumbnail);
+    bool loaded = bLoadResult && pmi;
+    if (loaded) {
+        for (const QModelIndex& profile : std::as_const(m_add.profileIndexes)) {
+            auto* item = new FfVideoItem(this, nullptr);
+            item->setParentItem(m_root);
+            item->setAppendProfileName(m_add.appendProfileName);
+            if (!item->loadFromInfo(strFilePath, profile, pmi, picture ? *picture : QImage(), bGotThumbnail)) {
+                delete item;
+                loaded = false;
+                strError = FfLoadFilesThread::tr("Failed to load file.");
+                break;
+            }
+            m_loadedItems.append(item);
+        }
+    }
+    if (loaded) {
+        ++m_addSucceeded;
+    } else {
+        ++m_addFailed;
+        m_addFailedPaths.append(strFilePath);
+        m_addFailedReasons.append(strError);
+    }
+    if (m_processingDlg) {
+        m_processingDlg->setProcessingResult(loaded ? tr("Succeeded") : tr("Failed"));
+        m_processingDlg->setProgressValue(m_addSucceeded + m_addFailed);
+    }
+}
+
+void FfVideoModel::onLoadedCUEFile(FfCUEItem* pCUEItem, QString)
+{
+    if (!pCUEItem)
+        return;
+    pCUEItem->setParentItem(m_root);
+    pCUEItem->setThumbnail(imgThumbCueImage());
+    pCUEItem->setDecorationThumbnail(imgThumbCueImageSmall());
+    m_loadedItems.append(pCUEItem);
+    ++m_addSucceeded;
+    if (m_processingDlg) {
+        m_processingDlg->setProcessingResult(tr("Succeeded"));
+        m_processingDlg->setProgressValue(m_addSucceeded + m_addFailed);
+    }
+}
+
+void FfVideoModel::onLoadFileThreadFinished()
+{
+    if (!m_loaderThread)
+        return;
+    if (m_transferMode) {
+        for (FfVideoModelItem* item : std::as_const(m_loadedItems))
+            checkModelItemForTransferMode(item);
+    }
+    // One insertion per add: the view hears of the new rows once.
+    const QList<FfVideoModelItem*> loaded = m_loadedItems;
+    m_loadedItems.clear();
+    m_root->modelInsertItems(loaded, -1);
+    if (m_processingDlg)
+        m_processingDlg->accept();
+    if (m_addFailed > 0)
+        showAddFailures(m_add.parent);
+    m_loaderThread->deleteLater();
+    m_loaderThread = nullptr;
+    if (m_addLoop)
+        m_addLoop->quit();
+    if (m_addSucceeded > 0)
+        emit filesAppended();
+    else
+        emit loadFileFailed();
+}
+
+void FfVideoModel::showAddFailures(QWidget* parent)
+{
+    ZuDialogContainer<FfAddFileResultDlg> container(parent, false);
+    container.setModal(true);
+    container.contentWidget()->setInfoText(tr("Succeeded: %1 , Failed: %2").arg(m_addSucceeded).arg(m_addFailed));
+    container.contentWidget()->setFailedFiles(m_addFailedPaths, m_addFailedReasons);
+    container.show();
+    container.exec();
+}
+
+void FfVideoModel::onUserCancelAddFileProcess()
+{
+    if (m_loaderThread)
+        m_loaderThread->setCanceled();
+}
