@@ -61,15 +61,10 @@ QVariant FfDiscContainer::data(const QString& columnKey, int role) const
 
 bool FfDiscContainer::setData(const QString& columnKey, const QVariant& value, int role)
 {
-    if (columnKey != QLatin1String(ffvideo_column_name) || role != Qt::CheckStateRole)
-        return false;
-    setCheckState(Qt::CheckState(value.toInt()));
-    return true;
+    return setNameCheckState(columnKey, value, role);
 }
 
 Qt::ItemFlags FfDiscContainer::flags(const QString& columnKey) const
 {
-    if (columnKey != QLatin1String(ffvideo_column_name))
-        return Qt::NoItemFlags;
-    return Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate;
+    return tristateNameFlags(columnKey);
 }

@@ -28,17 +28,12 @@ QVariant FfMediaOutputItemContainer::data(const QString& columnKey, int role) co
 
 bool FfMediaOutputItemContainer::setData(const QString& columnKey, const QVariant& value, int role)
 {
-    if (columnKey != QLatin1String(ffvideo_column_name) || role != Qt::CheckStateRole)
-        return false;
-    setCheckState(Qt::CheckState(value.toInt()));
-    return true;
+    return setNameCheckState(columnKey, value, role);
 }
 
 Qt::ItemFlags FfMediaOutputItemContainer::flags(const QString& columnKey) const
 {
-    if (columnKey != QLatin1String(ffvideo_column_name))
-        return Qt::NoItemFlags;
-    return Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate;
+    return tristateNameFlags(columnKey);
 }
 
 bool FfMediaOutputItemContainer::modelRemoveItem(FfVideoModelItem* item)
