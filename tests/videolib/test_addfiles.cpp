@@ -93,6 +93,7 @@ private slots:
     void cleanup();
     void mixedAddReportsEachFailure();
     void cancelStopsAfterTheCurrentFile();
+    void cancelWhileCountingLoadsNothing();
     void requestDuringAnAddWaitsForIt();
     void eachProfileGivesItsOwnItem();
     void cueSheetGivesOneItemPerTrack();
@@ -192,6 +193,42 @@ void TestAddFiles::cancelStopsAfterTheCurrentFile()
         QVERIFY(item->input()->mediaInfo.duration >= 1.0);
     }
     QCOMPARE(seen.resultShown, 0);
+}
+
+// Presses Cancel as soon as the progress dialog appears, on its scanning page.
+class CancelOnShow : public QObject
+{
+public:
+    bool pressed = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<FfAddFileProcessingDlg*>(watched);
+        if (dialog && event->type() == QEvent::Show && !pressed) {
+            pressed = true;
+            dialog->findChild<QPushButton*>("btnCancel")->click();
+        }
+        return false;
+    }
+};
+
+void TestAddFiles::cancelWhileCountingLoadsNothing()
+{
+    AddSeen seen;
+    answerAddDialogs(&seen);
+    CancelOnShow cancel;
+    qApp->installEventFilter(&cancel);
+    QSignalSpy appended(m_model.get(), &FfVideoModel::filesAppended);
+    QSignalSpy failed(m_model.get(), &FfVideoModel::loadFileFailed);
+    m_model->loadFolder(path("many"), false, m_profile, nullptr);
+    QVERIFY(waitFor([&] { return cancel.pressed && !m_model->isAddingFiles(); }));
+    qApp->removeEventFilter(&cancel);
+    QTest::qWait(50);
+    QCOMPARE(appended.size() + failed.size(), 0);
+    QCOMPARE(m_model->rowCount(), 0);
+    // The loading page was never reached.
+    QCOMPARE(seen.maximum, -1);
 }
 
 void TestAddFiles::requestDuringAnAddWaitsForIt()
