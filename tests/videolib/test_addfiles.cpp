@@ -97,6 +97,7 @@ private slots:
     void requestDuringAnAddWaitsForIt();
     void eachProfileGivesItsOwnItem();
     void cueSheetGivesOneItemPerTrack();
+    void synchronousLoaderAddsFileByFile();
     void cueTrackNamesStayInTheSheetFolder();
 
 private:
@@ -307,6 +308,40 @@ void TestAddFiles::cueSheetGivesOneItemPerTrack()
                  qPrintable(QString::number(track->input()->mediaInfo.duration)));
         QCOMPARE(track->firstOutput()->outputBaseName(), titles[i]);
     }
+}
+
+// Opens the GUI-thread loader to the test.
+class SyncLoadingModel : public FfVideoModel
+{
+public:
+    using FfVideoModel::loadSubDirFiles;
+};
+
+void TestAddFiles::synchronousLoaderAddsFileByFile()
+{
+    QVERIFY(QDir(m_dir.path()).mkpath("sync/sub"));
+    QVERIFY(QFile::copy(path("good.mp4"), path("sync/b.mp4")));
+    QVERIFY(QFile::copy(path("short.wav"), path("sync/a.wav")));
+    QVERIFY(QFile::copy(path("three/a.wav"), path("sync/sub/c.wav")));
+    SyncLoadingModel model;
+    model.setShownColumns(kColumns);
+    model.setProfileModel(&m_profiles);
+    m_profiles.setDefaultIndex(m_profile);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    int succeeded = 0;
+    int failed = 0;
+    QStringList paths;
+    QStringList reasons;
+    QVERIFY(model.loadSubDirFiles(nullptr, path("sync"), false, succeeded, failed, paths, reasons));
+    QCOMPARE(succeeded, 2);
+    QCOMPARE(failed, 1);
+    QCOMPARE(paths, QStringList({path("sync/a.wav")}));
+    QCOMPARE(model.rowCount(), 2);
+    // Files of a folder come before its subfolders.
+    QCOMPARE(model.index(0, 1).data().toString().section('.', 0, 0), QStringLiteral("b"));
+    QCOMPARE(model.index(1, 1).data().toString().section('.', 0, 0), QStringLiteral("c"));
+    QCOMPARE(inserted.size(), 2);
+    QVERIFY(!model.loadSubDirFiles(nullptr, path("nowhere"), false, succeeded, failed, paths, reasons));
 }
 
 void TestAddFiles::cueTrackNamesStayInTheSheetFolder()

@@ -176,6 +176,11 @@ signals:
 
 protected:
     bool scanSubDirFolder(FfAddFileProcessingDlg* dlg, const QString& folder, bool bNeedAudio, int& count);
+    // A loader on the GUI thread, file by file into the list; the add above
+    // does the same off the GUI thread.
+    bool loadSubDirFiles(FfAddFileProcessingDlg* dlg, const QString& folder, bool bNeedAudio, int& succeeded,
+                         int& failed, QStringList& failedPaths, QStringList& failedReasons);
+    bool loadSingleVideoFile(FfAddFileProcessingDlg* dlg, const QString& path, QString& reason, bool bNeedAudio);
     bool isAncestorItem(const FfVideoModelItem* a, const FfVideoModelItem* b) const;
     bool isDescendantItem(const FfVideoModelItem* a, const FfVideoModelItem* b) const;
     int getItemOrder(FfVideoModelItem* item);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "codeclinerecords.h"
+#include "fffileinputfilter.h"
 #include "presetrymodel.h"
 #include "zucontainers.h"
 
@@ -137,6 +138,66 @@ bool FfVideoModel::scanSubDirFolder(FfAddFileProcessingDlg* dlg, const QString& 
             return false;
     }
     return true;
+}
+
+bool FfVideoModel::loadSubDirFiles(FfAddFileProcessingDlg* dlg, const QString& folder, bool bNeedAudio, int& succeeded,
+                                   int& failed, QStringList& failedPaths, QStringList& failedReasons)
+{
+    if (!QFileInfo(folder).isDir())
+        return false;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsLast);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir()) {
+            if (!loadSubDirFiles(dlg, entry.filePath(), bNeedAudio, succeeded, failed, failedPaths, failedReasons))
+                return false;
+        } else {
+            QString reason;
+            if (loadSingleVideoFile(dlg, entry.filePath(), reason, bNeedAudio)) {
+                ++succeeded;
+            } else {
+                ++failed;
+                failedPaths.append(entry.filePath());
+                failedReasons.append(reason);
+            }
+        }
+        if (dlg)
+            dlg->setProgressValue(succeeded + failed);
+        QCoreApplication::processEvents();
+        if (dlg && dlg->isUserCanceled())
+            return false;
+    }
+    return true;
+}
+
+bool FfVideoModel::loadSingleVideoFile(FfAddFileProcessingDlg* dlg, const QString& path, QString& reason,
+                                       bool bNeedAudio)
+{
+    if (dlg) {
+        dlg->setProcessingFilePath(path);
+        dlg->setProcessingResult(tr("Processing"));
+    }
+    QCoreApplication::processEvents();
+    const bool device = path.startsWith(QLatin1String("apple:"), Qt::CaseInsensitive);
+    const QString deviceExtension = device ? path.mid(path.lastIndexOf(QLatin1Char('.')) + 1) : QString();
+    if (m_inputFilter
+        && (!m_inputFilter->isInputFileExtSupported(QFileInfo(path).suffix())
+            || !m_inputFilter->isInputFileExtSupported(deviceExtension))) {
+        if (dlg)
+            dlg->setProcessingResult(tr("Failed"));
+        reason = tr("Not supported file formats.");
+        return false;
+    }
+    auto* item = new FfVideoItem(this, nullptr);
+    item->setParentItem(m_root);
+    const QModelIndex profile = m_profileModel ? m_profileModel->defaultIndex() : QModelIndex();
+    const bool loaded = item->loadFile(path, reason, bNeedAudio, profile);
+    if (!loaded)
+        delete item;
+    if (dlg)
+        dlg->setProcessingResult(loaded ? tr("Succeeded") : tr("Failed"));
+    QCoreApplication::processEvents();
+    return loaded && m_root->modelInsertItems({item}, -1);
 }
 
 void FfVideoModel::onLoadSingleFileStarted(QString strFilePath)
