@@ -96,6 +96,7 @@ private slots:
     void cancelWhileCountingLoadsNothing();
     void requestDuringAnAddWaitsForIt();
     void eachProfileGivesItsOwnItem();
+    void sameNamedFilesGetDistinctOutputs();
     void cueSheetGivesOneItemPerTrack();
     void synchronousLoaderAddsFileByFile();
     void cueTrackNamesStayInTheSheetFolder();
@@ -269,6 +270,21 @@ void TestAddFiles::eachProfileGivesItsOwnItem()
     }
     QVERIFY(m_model->itemByModelIndex(m_model->index(0, 0))->profileIndex()
             != m_model->itemByModelIndex(m_model->index(1, 0))->profileIndex());
+}
+
+void TestAddFiles::sameNamedFilesGetDistinctOutputs()
+{
+    QVERIFY(QDir(m_dir.path()).mkpath("twin"));
+    QVERIFY(QFile::copy(path("three/a.wav"), path("twin/a.wav")));
+    AddSeen seen;
+    answerAddDialogs(&seen);
+    QSignalSpy appended(m_model.get(), &FfVideoModel::filesAppended);
+    m_model->appendFiles({path("three/a.wav"), path("twin/a.wav")}, false, m_profile, nullptr);
+    QVERIFY(appended.wait(20000));
+    QCOMPARE(m_model->rowCount(), 2);
+    const QString extension = m_profiles.profileByModelIndex(m_profile)->extension;
+    QCOMPARE(m_model->index(0, 1).data().toString(), "a" + extension);
+    QCOMPARE(m_model->index(1, 1).data().toString(), "a-1" + extension);
 }
 
 void TestAddFiles::cueSheetGivesOneItemPerTrack()

@@ -216,6 +216,16 @@ QString FfMediaOutputItem::uniqueName(const QString& baseName)
     return model() ? model()->buildUsableOutputBaseName(this, baseName, m_extension) : baseName;
 }
 
+void FfMediaOutputItem::makeNameUnique()
+{
+    const QString unique = uniqueName(m_outputBaseName);
+    if (unique == m_outputBaseName)
+        return;
+    m_outputBaseName = unique;
+    if (model())
+        model()->itemDataChanged(this, ffvideo_column_output);
+}
+
 int FfMediaOutputItem::askReplace(const QString& path, QWidget* parent) const
 {
     bool replace = false;

@@ -23,6 +23,8 @@ public:
     QString outputBaseName() const { return m_outputBaseName; }
     QString extension() const { return m_extension; }
     int renameCounter() const { return m_renameCounter; }
+    // Takes another name when an output elsewhere in the list has this one.
+    void makeNameUnique();
 
     // A base name that names a file inside the output folder: path separators
     // and the characters file systems refuse are taken out.

@@ -217,6 +217,7 @@ private:
     void queueAdd(const AddRequest& request);
     int countFiles(const QStringList& paths, bool needAudio);
     void showAddFailures(QWidget* parent);
+    void makeOutputNamesUnique(FfVideoModelItem* item);
     void beginItemRowsInsert(FfVideoModelItem* parent, int first, int last);
     void endItemRowsInsert();
     void beginItemRowsRemove(FfVideoModelItem* parent, int first, int last);

@@ -14,7 +14,11 @@
 #include "ffaddfileprocessingdlg.h"
 #include "ffaddfileresultdlg.h"
 #include "ffcueitem.h"
+#include "ffdvdchapteritemcontainer.h"
+#include "ffdvdtitleitem.h"
 #include "ffloadfilesthread.h"
+#include "ffmediaoutputitem.h"
+#include "ffmediaoutputitemcontainer.h"
 #include "ffvideoitem.h"
 #include "ffvideomodelitemcontainer.h"
 
@@ -268,6 +272,11 @@ void FfVideoModel::onLoadFileThreadFinished()
     const QList<FfVideoModelItem*> loaded = m_loadedItems;
     m_loadedItems.clear();
     m_root->modelInsertItems(loaded, -1);
+    // The items of one add were named before any of them was in the list:
+    // two files of the same name would write one output file. The later
+    // ones give way.
+    for (auto it = loaded.crbegin(); it != loaded.crend(); ++it)
+        makeOutputNamesUnique(*it);
     if (m_processingDlg)
         m_processingDlg->accept();
     if (m_addFailed > 0)
@@ -280,6 +289,22 @@ void FfVideoModel::onLoadFileThreadFinished()
         emit filesAppended();
     else
         emit loadFileFailed();
+}
+
+void FfVideoModel::makeOutputNamesUnique(FfVideoModelItem* item)
+{
+    if (auto* output = qobject_cast<FfMediaOutputItem*>(item)) {
+        output->makeNameUnique();
+        return;
+    }
+    if (auto* media = qobject_cast<FfMediaItem*>(item)) {
+        makeOutputNamesUnique(media->outputContainer());
+        if (auto* title = qobject_cast<FfDVDTitleItem*>(item); title && title->hasChapterContainer())
+            makeOutputNamesUnique(title->chapterContainer());
+        return;
+    }
+    for (int i = item->itemCount() - 1; i >= 0; --i)
+        makeOutputNamesUnique(item->item(i));
 }
 
 void FfVideoModel::showAddFailures(QWidget* parent)
