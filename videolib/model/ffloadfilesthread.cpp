@@ -22,11 +22,6 @@ bool isDeviceSource(const QString& path)
     return path.startsWith(QLatin1String("apple:"), Qt::CaseInsensitive);
 }
 
-QFileInfoList folderEntries(const QString& folder)
-{
-    return QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsLast);
-}
-
 }  // namespace
 
 FfLoadFilesThread::FfLoadFilesThread()
@@ -88,6 +83,13 @@ bool FfLoadFilesThread::loadDirFiles(const QString& folder)
             return false;
     }
     return true;
+}
+
+QFileInfoList FfLoadFilesThread::folderEntries(const QString& folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return {};
+    return QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsLast);
 }
 
 bool FfLoadFilesThread::isCueFile(const QString& path)

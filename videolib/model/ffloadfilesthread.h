@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfoList>
 #include <QImage>
 #include <QList>
 #include <QModelIndex>
@@ -29,7 +30,9 @@ public:
     // From the GUI thread; the worker stops after the file in work.
     void setCanceled() { m_canceled = true; }
 
-    // Both used by the worker and by tests that probe one file.
+    // The entries of a folder in the order an add takes them: by name, the
+    // subfolders after the files; none when it is not a folder.
+    static QFileInfoList folderEntries(const QString& folder);
     static bool isCueFile(const QString& path);
     bool probeFile(const QString& path, QString& reason, bool bNeedAudio, AVFileMediaInfo* record, QImage& picture,
                    bool& thumbnailValid) const;

@@ -2,7 +2,6 @@
 #include "ffvideomodel.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -128,9 +127,7 @@ bool FfVideoModel::scanSubDirFolder(FfAddFileProcessingDlg* dlg, const QString& 
 {
     if (!QFileInfo(folder).isDir())
         return false;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsLast);
-    for (const QFileInfo& entry : entries) {
+    for (const QFileInfo& entry : FfLoadFilesThread::folderEntries(folder)) {
         if (entry.isDir()) {
             // A canceled subfolder ends the scan below through the dialog.
             scanSubDirFolder(dlg, entry.filePath(), bNeedAudio, count);
@@ -149,9 +146,7 @@ bool FfVideoModel::loadSubDirFiles(FfAddFileProcessingDlg* dlg, const QString& f
 {
     if (!QFileInfo(folder).isDir())
         return false;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsLast);
-    for (const QFileInfo& entry : entries) {
+    for (const QFileInfo& entry : FfLoadFilesThread::folderEntries(folder)) {
         if (entry.isDir()) {
             if (!loadSubDirFiles(dlg, entry.filePath(), bNeedAudio, succeeded, failed, failedPaths, failedReasons))
                 return false;
