@@ -7,6 +7,7 @@
 #include "presetrymodel.h"
 #include "zuresourcemgr.h"
 
+#include "ffloadfilesthread.h"
 #include "ffvideomodelitem.h"
 #include "ffvideomodelitemcontainer.h"
 
@@ -30,6 +31,11 @@ FfVideoModel::FfVideoModel(QObject* parent)
 
 FfVideoModel::~FfVideoModel()
 {
+    if (m_loaderThread) {
+        m_loaderThread->setCanceled();
+        delete m_loaderThread;
+    }
+    qDeleteAll(m_loadedItems);
     delete m_root;
     // Only the tree that is not shown lives outside the root.
     if (m_bdMode == 0)
@@ -523,9 +529,17 @@ QModelIndex FfVideoModel::parentIndexOf(FfVideoModelItem* parent) const
 
 bool FfVideoModel::isAttached(const FfVideoModelItem* item) const
 {
+    // A child its parent does not show as a row (a single output's
+    // container, an input) has no index either.
     for (const FfVideoModelItem* p = item; p; p = p->parentItem()) {
         if (p == m_root)
             return true;
+        const FfVideoModelItem* above = p->parentItem();
+        if (above) {
+            const int row = above->itemIndex(p);
+            if (row < 0 || row >= above->itemCount())
+                return false;
+        }
     }
     return false;
 }

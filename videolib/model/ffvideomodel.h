@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QEventLoop>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QModelIndex>
@@ -9,12 +11,16 @@
 #include "clipwright.h"
 #include "ffdefaultthumbnails.h"
 
+class FfAddFileProcessingDlg;
+class FfCUEItem;
 class FfFileInputFilter;
+class FfLoadFilesThread;
 class FfVideoModelItem;
 class FfVideoModelItemContainer;
 class FfVideoView;
 class PresetryModel;
 class QWidget;
+struct AVFileMediaInfo;
 struct CIInput;
 
 // The list of sources to convert, rip or cut, as a tree under a virtual root
@@ -109,6 +115,8 @@ public:
     bool isDefaultThumbnail(const QImage& image) const;
 
     void applyEffect2All(const QModelIndex& index);
+    // One more output, without a profile, for a convertible row.
+    bool addItemOutput(QModelIndex index);
 
     bool useGlobalOutputConflictMethod(bool& replace) const;
     void setGlobalOutputConflictMethod(bool use, bool replace);
@@ -133,6 +141,16 @@ public:
     int bdMode() const { return m_bdMode; }
     QString bdPath() const { return m_bdPath; }
 
+    // Adding files, folders and CUE sheets. Each request returns at once; the
+    // add runs from the event loop, one at a time: a request made while
+    // another add runs waits for it.
+    bool appendFiles(const QStringList& paths, bool bNeedAudio, const QModelIndex& profileIndex, QWidget* parent);
+    bool appendFile(const QString& path, bool bNeedAudio, const QModelIndex& profileIndex, QWidget* parent);
+    bool loadFolder(const QString& path, bool bNeedAudio, const QModelIndex& profileIndex, QWidget* parent);
+    bool appendFilesWithProfiles(const QStringList& paths, bool bNeedAudio, const QList<QModelIndex>& profileIndexes,
+                                 bool appendProfileName, QWidget* parent);
+    bool isAddingFiles() const { return m_adding; }
+
     // Also used by the item kinds and the add flow.
     void checkModelItemForTransferMode(FfVideoModelItem* item);
 
@@ -141,6 +159,13 @@ public slots:
     void playPrevious();
     void playNext();
     void itemProfileDelete(QModelIndex idxItemProfile);
+    void appendFilesImpl();
+    void onLoadSingleFileStarted(QString strFilePath);
+    void onGotSingleFileInfo(QString strFilePath, bool bLoadResult, QString strError, AVFileMediaInfo* pmi,
+                             QImage* pImgThumbnail, bool bGotThumbnail);
+    void onLoadedCUEFile(FfCUEItem* pCUEItem, QString strFilePath);
+    void onLoadFileThreadFinished();
+    void onUserCancelAddFileProcess();
 
 signals:
     void filesAppended();
@@ -150,6 +175,12 @@ signals:
     void selectNext2Play();
 
 protected:
+    bool scanSubDirFolder(FfAddFileProcessingDlg* dlg, const QString& folder, bool bNeedAudio, int& count);
+    // A loader on the GUI thread, file by file into the list; the add above
+    // does the same off the GUI thread.
+    bool loadSubDirFiles(FfAddFileProcessingDlg* dlg, const QString& folder, bool bNeedAudio, int& succeeded,
+                         int& failed, QStringList& failedPaths, QStringList& failedReasons);
+    bool loadSingleVideoFile(FfAddFileProcessingDlg* dlg, const QString& path, QString& reason, bool bNeedAudio);
     bool isAncestorItem(const FfVideoModelItem* a, const FfVideoModelItem* b) const;
     bool isDescendantItem(const FfVideoModelItem* a, const FfVideoModelItem* b) const;
     int getItemOrder(FfVideoModelItem* item);
@@ -175,6 +206,18 @@ protected:
 
 private:
     friend class FfVideoModelItem;
+    struct AddRequest
+    {
+        QStringList paths;
+        bool needAudio = false;
+        QList<QModelIndex> profileIndexes;
+        QWidget* parent = nullptr;
+        bool appendProfileName = false;
+    };
+    void queueAdd(const AddRequest& request);
+    int countFiles(const QStringList& paths, bool needAudio);
+    void showAddFailures(QWidget* parent);
+    void makeOutputNamesUnique(FfVideoModelItem* item);
     void beginItemRowsInsert(FfVideoModelItem* parent, int first, int last);
     void endItemRowsInsert();
     void beginItemRowsRemove(FfVideoModelItem* parent, int first, int last);
@@ -206,4 +249,17 @@ private:
     bool m_keepVideoProfile = false;
     bool m_fullLengthHeader = true;
     QList<bool> m_pendingRowNotices;
+
+    // The add in work and the requests that wait for it.
+    QList<AddRequest> m_addQueue;
+    AddRequest m_add;
+    bool m_adding = false;
+    int m_addSucceeded = 0;
+    int m_addFailed = 0;
+    QStringList m_addFailedPaths;
+    QStringList m_addFailedReasons;
+    FfAddFileProcessingDlg* m_processingDlg = nullptr;
+    FfLoadFilesThread* m_loaderThread = nullptr;
+    QList<FfVideoModelItem*> m_loadedItems;
+    QEventLoop* m_addLoop = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "zusettings.h"
 
 #include "fffilecannotconvertdlg.h"
+#include "ffmediaitem.h"
 #include "ffvideomodelitem.h"
 #include "ffvideomodelitemcontainer.h"
 
@@ -237,4 +238,10 @@ void FfVideoModel::checkModelItemForTransferMode(FfVideoModelItem* item)
     }
     for (int i = 0; i < item->itemCount(); ++i)
         checkModelItemForTransferMode(item->item(i));
+}
+
+bool FfVideoModel::addItemOutput(QModelIndex index)
+{
+    auto* item = qobject_cast<FfMediaItem*>(itemByModelIndex(index));
+    return item && item->addOutput();
 }

@@ -136,6 +136,21 @@ bool FfVideoModelItemContainer::checkOutputFileNameUsablity(FfVideoModelItem* as
     return true;
 }
 
+bool FfVideoModelItemContainer::setNameCheckState(const QString& columnKey, const QVariant& value, int role)
+{
+    if (columnKey != QLatin1String(ffvideo_column_name) || role != Qt::CheckStateRole)
+        return false;
+    setCheckState(Qt::CheckState(value.toInt()));
+    return true;
+}
+
+Qt::ItemFlags FfVideoModelItemContainer::tristateNameFlags(const QString& columnKey)
+{
+    if (columnKey != QLatin1String(ffvideo_column_name))
+        return Qt::NoItemFlags;
+    return Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate;
+}
+
 void FfVideoModelItemContainer::recomputeCheckState()
 {
     if (m_children.isEmpty())

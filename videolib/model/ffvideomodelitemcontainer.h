@@ -41,6 +41,10 @@ public:
     virtual int moveBottom(FfVideoModelItem* child);
 
 protected:
+    // The check box of a container row lives in its File Name cell and may
+    // show a partly checked state.
+    bool setNameCheckState(const QString& columnKey, const QVariant& value, int role);
+    static Qt::ItemFlags tristateNameFlags(const QString& columnKey);
     // After the child list changed: all children alike give their state,
     // mixed ones make the container partly checked.
     void recomputeCheckState();
