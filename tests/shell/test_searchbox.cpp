@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
@@ -79,9 +81,18 @@ void TestSearchBox::initTestCase()
     m_frame->resize(1000, 700);
     m_frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    // The tree pane selects the device's row when the device's announcement
+    // reaches it, which can be after the rows exist. The announcement comes
+    // from the device layer's thread and is queued: a flag queued behind the
+    // tree pane's own delivery shows when the pane has had it.
+    auto announced = std::make_shared<bool>(false);
+    const QMetaObject::Connection flag =
+        connect(model, &DeviceModel::deviceAdded, m_frame.get(), [announced] { *announced = true; });
     QVERIFY(model->init());
     QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 1, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(kindItem(KindMusic) != nullptr, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(*announced, 20000);
+    disconnect(flag);
 
     select(KindMusic);
     QTRY_VERIFY(table()->rowCount() > 3);
