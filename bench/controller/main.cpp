@@ -18,6 +18,7 @@
 #include <iterator>
 
 #include "benchdevice.h"
+#include "benchmedian.h"
 #include "benchwindow.h"
 #include "childrun.h"
 #include "layeropen.h"
@@ -27,15 +28,6 @@
 #include "tracks/trackmetatableview.h"
 
 namespace {
-
-double median(QVector<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
-}
 
 double peakMiB()
 {

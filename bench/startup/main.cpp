@@ -18,14 +18,9 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+#include "benchmedian.h"
 
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
-}
+namespace {
 
 // Milliseconds from the start of the process to its report; negative on failure.
 double timeToPaint(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)

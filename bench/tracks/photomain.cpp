@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "benchmedian.h"
 #include "devicefixture.h"
 #include "iipod.h"
 #include "ipodplaylist.h"
@@ -155,12 +156,6 @@ GridTimes libgpodAlone(const QString& folder, int* decoded)
     itdb_photodb_free(db);
     times.all = clock.nsecsElapsed() / 1e6;
     return times;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 }  // namespace

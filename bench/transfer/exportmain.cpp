@@ -26,7 +26,6 @@
 namespace {
 
 using taskbench::Listener;
-using taskbench::median;
 using taskbench::timeCp;
 
 QString trackFile(IPodMediaItem* track)

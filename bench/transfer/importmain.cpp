@@ -36,7 +36,6 @@
 
 namespace {
 
-using taskbench::median;
 using taskbench::timeCp;
 
 // Opens the database of every device the layer reports ready and keeps each by its folder.

@@ -16,18 +16,12 @@
 #include <cstdio>
 
 #include "benchdevice.h"
+#include "benchmedian.h"
 #include "childrun.h"
 #include "layeropen.h"
 #include "residentsize.h"
 
 namespace {
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
-}
 
 // libgpod alone: the lower bound for any open of the same folder.
 bool parseOnce(const QString& folder, double* ms, qint64* rssDelta)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "benchmedian.h"
 #include "phonedata.h"
 #include "phonedatabases.h"
 #include "phonedevicefixture.h"
@@ -39,13 +40,6 @@ const char* const kContactQueries =
     "ABMultiValueLabel l ON l.ROWID = mv.label ORDER BY mv.record_id, mv.UID;"
     "SELECT e.parent_id, k.value, e.value FROM ABMultiValueEntry e LEFT JOIN ABMultiValueEntryKey k ON k.ROWID = "
     "e.key ORDER BY e.parent_id, e.ROWID;";
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const int n = int(values.size());
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
-}
 
 // sqlite3 itself, output thrown away: what reading the rows costs at the least.
 double sqliteMs(const QString& database, const char* queries)

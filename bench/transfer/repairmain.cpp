@@ -24,7 +24,6 @@
 #include "taskbench.h"
 #include "transfer.h"
 
-using taskbench::median;
 
 namespace {
 

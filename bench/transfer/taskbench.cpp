@@ -1,4 +1,5 @@
 #include "taskbench.h"
+#include "benchmedian.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -74,13 +75,6 @@ void freeList(tasklist_st* head)
         free(head);
         head = next;
     }
-}
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
 }
 
 double timeCp(const QStringList& files, const QString& target, bool flush)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "benchmedian.h"
 #include "iipod.h"
 #include "ipodlistener.h"
 #include "tasklist.h"
@@ -49,7 +50,6 @@ Options parseOptions(const QCoreApplication& app, const QString& verb, const Def
 // Frees a list the benchmark built: nodes, items and their two path strings.
 void freeList(tasklist_st* head);
 
-double median(QVector<double> values);
 // Seconds for cp of the files into a fresh target folder, followed by sync of the copies when
 // `flush` is set (the copy then counts only once it is on the disk); -1 when a command failed.
 double timeCp(const QStringList& files, const QString& target, bool flush = false);
