@@ -4,38 +4,22 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMovie>
-#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "repair/drscanfilethread.h"
 #include "repair/labelmovie.h"
+#include "repair/repairformparts.h"
 #include "zuresourcemgr.h"
+
+using repairform::bare;
+using repairform::horizontalGap;
+using repairform::verticalGap;
 
 namespace {
 
-template <typename Layout> Layout* bare(Layout* layout, const char* name)
-{
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setObjectName(QLatin1String(name));
-    return layout;
-}
-
 QFrame* frame(QWidget* parent, const char* name)
 {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    return f;
-}
-
-QSpacerItem* verticalGap()
-{
-    return new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
-}
-
-QSpacerItem* horizontalGap()
-{
-    return new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    return repairform::named<QFrame>(parent, name);
 }
 
 }  // namespace

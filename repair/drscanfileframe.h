@@ -26,6 +26,8 @@ public:
 
     void start(IIPod* device);
     RestoreItemList* takeList();
+    // Stops a running scan and returns once it has ended; no scanFileFinished() follows.
+    void stop() { endThread(); }
     // Called by the scan thread before it ends.
     void setList(RestoreItemList* list) { m_list = list; }
 
