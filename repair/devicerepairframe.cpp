@@ -97,6 +97,8 @@ void DeviceRepairFrame::onDeviceLeaving(IIPod* iPod)
         return;
     m_scan->stop();
     m_repair->waitForRebuild(iPod);
+    // The object goes once this returns; whatever the workers posted meanwhile must not reach it.
+    m_device = nullptr;
 }
 
 bool DeviceRepairFrame::askToLeave(const QString& text)
@@ -124,6 +126,8 @@ void DeviceRepairFrame::onContinueFromCheckResult()
 
 void DeviceRepairFrame::onScanFileFinished()
 {
+    if (!m_device)
+        return;
     show(m_edit);
     RestoreItemList* list = m_scan->takeList();
     m_edit->setList(m_device, list, DRCheckResultFrame::iTunesDatabaseDamaged(&m_status));
@@ -147,7 +151,7 @@ void DeviceRepairFrame::onContinueFromEditResult()
 
 void DeviceRepairFrame::onRepairFinished()
 {
-    if (!m_repair->repairSucceeded()) {
+    if (!m_device || !m_repair->repairSucceeded()) {
         ZuMessageBox::information(this, tr("Repair Device"), tr("Repair device failed."), QDialogButtonBox::Ok,
                                   QDialogButtonBox::NoButton);
         emit rejected();
@@ -168,6 +172,10 @@ void DeviceRepairFrame::onRepairFinished()
 
 void DeviceRepairFrame::showRepairResult()
 {
+    if (!m_device) {
+        emit rejected();
+        return;
+    }
     show(m_result);
     m_result->setResult(m_device, true);
 }

@@ -121,11 +121,12 @@ void DRRepairFrame::start(IIPod* device, RestoreItemList* list)
     m_succeeded = false;
     m_scanMovie->start();
     m_progressMovie->start();
-    m_thread = new DRRepairDBThread;
+    m_thread = new DRRepairDBThread(this);
     m_thread->setDeviceAndList(device, list);
     connect(m_thread, &DRRepairDBThread::postProgressMessage, this, &DRRepairFrame::onGotScanProgressMessage);
     connect(m_thread, &DRRepairDBThread::databaseStatus, this, &DRRepairFrame::onReloadDatabase);
     connect(m_thread, &QThread::finished, this, &DRRepairFrame::onRepairFinished);
+    emit rebuildThreadStarting(m_thread);
     m_thread->start(QThread::InheritPriority);
 }
 

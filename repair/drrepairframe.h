@@ -35,6 +35,8 @@ public:
 
 signals:
     void repairFinished();
+    // The rebuild's worker, made and not yet started; a direct connection follows it on its own thread.
+    void rebuildThreadStarting(DRRepairDBThread* thread);
 
 public slots:
     void onRepairFinished();
