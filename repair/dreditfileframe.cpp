@@ -13,9 +13,11 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "zucontainers.h"
 #include "zumessagebox.h"
 
 #include "repair/dredittableview.h"
+#include "repair/drid3editdialog.h"
 #include "repair/drtrackitemdelegate.h"
 #include "repair/model/drtrack.h"
 #include "repair/model/drtrackmodel.h"
@@ -50,6 +52,7 @@ DREditFileFrame::DREditFileFrame(QWidget* parent)
     setupView();
     connect(m_toolButtonCancel, &QToolButton::clicked, this, &DREditFileFrame::cancelFromEditResult);
     connect(m_toolButtonContinue, &QToolButton::clicked, this, &DREditFileFrame::internalOnContinue);
+    connect(m_toolButtonID3, &QToolButton::clicked, this, &DREditFileFrame::onID3EditCurrentTrack);
     m_toolButtonID3->setEnabled(false);
 }
 
@@ -280,6 +283,43 @@ void DREditFileFrame::internalOnContinue()
                                   QDialogButtonBox::Yes)
         == QDialogButtonBox::Yes)
         emit continueFromEditResult();
+}
+
+void DREditFileFrame::onID3EditCurrentTrack()
+{
+    const QModelIndex index = currentSelectedIndex();
+    DRTrack* track = m_model->trackForIndex(index);
+    if (!track)
+        return;
+    ZuDialogContainer<DRID3EditDialog> frame(this, true);
+    DRID3EditDialog* dialog = frame.contentWidget();
+    dialog->setTrack(m_model, index.row(), track);
+    connect(dialog, &DRID3EditDialog::editPrevID3, this, &DREditFileFrame::onEditPrevID3);
+    connect(dialog, &DRID3EditDialog::editNextID3, this, &DREditFileFrame::onEditNextID3);
+    frame.exec();
+}
+
+void DREditFileFrame::onEditNextID3(DRID3EditDialog* dialog)
+{
+    moveEditor(dialog, 1);
+}
+
+void DREditFileFrame::onEditPrevID3(DRID3EditDialog* dialog)
+{
+    moveEditor(dialog, -1);
+}
+
+void DREditFileFrame::moveEditor(DRID3EditDialog* dialog, int step)
+{
+    QStandardItemModel* items = m_model->model();
+    QModelIndex index = items->index(dialog->row() + step, kTitleColumn);
+    if (!index.isValid())
+        return;
+    for (DRTrack* track = m_model->trackForIndex(index); track && track->isBook() && index.isValid();
+         track = m_model->trackForIndex(index))
+        index = items->index(index.row() + step, kTitleColumn);
+    m_table->setCurrentIndex(index);
+    dialog->setTrack(m_model, index.row(), m_model->trackForIndex(index));
 }
 
 void DREditFileFrame::changeEvent(QEvent* event)

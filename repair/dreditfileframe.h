@@ -6,6 +6,7 @@
 
 #include "restoreitem.h"
 
+class DRID3EditDialog;
 class DRTrack;
 class DRTrackModel;
 class IIPod;
@@ -55,6 +56,9 @@ public slots:
 
 private slots:
     void internalOnContinue();
+    void onID3EditCurrentTrack();
+    void onEditNextID3(DRID3EditDialog* dialog);
+    void onEditPrevID3(DRID3EditDialog* dialog);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -65,6 +69,8 @@ private:
     void setupView();
     void setColumnWidths();
     void showTrack(const QModelIndex& index);
+    // Moves the tag editor by step rows, passing over books.
+    void moveEditor(DRID3EditDialog* dialog, int step);
 
     DRTrackModel* m_model = nullptr;
     RestoreItemList* m_list = nullptr;

@@ -1,7 +1,10 @@
 #include <QtTest>
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextEdit>
@@ -12,6 +15,7 @@
 #include "repair/devicerepairframe.h"
 #include "repair/drcheckresultframe.h"
 #include "repair/dreditfileframe.h"
+#include "repair/drid3editdialog.h"
 #include "repair/drrepairdbthread.h"
 #include "repair/drrepairframe.h"
 #include "repair/drtrackitemdelegate.h"
@@ -215,6 +219,49 @@ private slots:
         QCOMPARE(model->rowCount(), 1);
         QCOMPARE(model->item(0, 2)->text(), QStringLiteral("New"));
         QCOMPARE(page.trackModel()->tracks().size(), 1);
+    }
+
+    // The editor walks the table past books; number fields take digits only; a save rewrites only what changed.
+    void tagEditorSavesWhatChanged()
+    {
+        FoundFiles files;
+        RestoreItem* first = files.add("First", 100, false, false);
+        first->composer = strdup("Composer");
+        first->year = 1999;
+        files.add("Book", 100, false, false)->mediaType = 10;
+        RestoreItem* third = files.add("Third", 100, false, false);
+        third->genre = strdup("Own Genre");
+        DREditFileFrame page;
+        page.setList(nullptr, files.take(), true);
+        const char* composerBefore = first->composer;
+        QStringList shown;
+        bool prevOnFirst = true;
+        ZuTestSeam::setDialogResponder([&](QDialog*, QWidget* content) {
+            auto* dialog = qobject_cast<DRID3EditDialog*>(content);
+            auto field = [dialog](const char* name) { return dialog->findChild<QLineEdit*>(QLatin1String(name)); };
+            prevOnFirst = dialog->findChild<QPushButton*>(QStringLiteral("pushButtonPrev"))->isEnabled();
+            field("lineEditYear")->clear();
+            QTest::keyClicks(field("lineEditYear"), QStringLiteral("-2x0a07"));
+            QTest::keyClicks(field("lineEditName"), QStringLiteral(" One"));
+            dialog->findChild<QPushButton*>(QStringLiteral("pushButtonNext"))->click();
+            shown << field("lineEditName")->text()
+                  << dialog->findChild<QComboBox*>(QStringLiteral("cmbGenre"))->currentText();
+            QTest::keyClicks(field("lineEditBPM"), QStringLiteral("120"));
+            ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::No; });
+            dialog->reject();
+            return 0;
+        });
+        page.findChild<QTableView*>()->setCurrentIndex(page.trackModel()->model()->index(0, 2));
+        button(&page, "toolButtonID3")->click();
+        QVERIFY(!prevOnFirst);
+        QCOMPARE(shown, (QStringList {QStringLiteral("Third"), QStringLiteral("Own Genre")}));
+        QCOMPARE(first->year, 2007);
+        QCOMPARE(QString::fromUtf8(first->title), QStringLiteral("First One"));
+        QCOMPARE(page.trackModel()->model()->item(0, 2)->text(), QStringLiteral("First One"));
+        QCOMPARE(first->composer, composerBefore);
+        // "No" to the question drops the BPM typed on the third file.
+        QCOMPARE(third->bpm, 0);
+        QCOMPARE(ZuTestSeam::messages().size(), 1);
     }
 
     // Only the pages or the device leaving end the wizard.
