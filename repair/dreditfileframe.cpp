@@ -19,6 +19,7 @@
 #include "repair/dredittableview.h"
 #include "repair/drid3editdialog.h"
 #include "repair/drtrackitemdelegate.h"
+#include "repair/filethumbnailthread.h"
 #include "repair/model/drtrack.h"
 #include "repair/model/drtrackmodel.h"
 #include "repair/repairformparts.h"
@@ -47,6 +48,8 @@ DREditFileFrame::DREditFileFrame(QWidget* parent)
     : QFrame(parent)
 {
     setupUi();
+    m_thumbnails = new FileThumbnailThread(this);
+    m_thumbnails->start(QThread::InheritPriority);
     m_model = new DRTrackModel(this);
     m_model->setHeaderLabels();
     setupView();
@@ -58,6 +61,9 @@ DREditFileFrame::DREditFileFrame(QWidget* parent)
 
 DREditFileFrame::~DREditFileFrame()
 {
+    // The worker may be reading a track's record: it ends before tracks and records go.
+    m_thumbnails->stop();
+    m_thumbnails->wait();
     // The rows go before the list whose records they may borrow.
     m_model->clear();
     if (m_list)
@@ -172,7 +178,8 @@ void DREditFileFrame::setNonExistImage(const QString& path)
 
 void DREditFileFrame::setList(IIPod* device, RestoreItemList* list, bool iTunesDamaged)
 {
-    // The rows of an earlier list borrow its records: they go first.
+    // The rows of an earlier list borrow its records: they go first, after any artwork load of theirs.
+    waitForArtworkLoad();
     m_model->clear();
     if (m_list)
         freeRestoreItemList(m_list);
@@ -192,8 +199,20 @@ void DREditFileFrame::setList(IIPod* device, RestoreItemList* list, bool iTunesD
         m_table->setCurrentIndex(items->index(0, kTitleColumn));
 }
 
+void DREditFileFrame::waitForArtworkLoad()
+{
+    if (!m_thumbnails->isRunning())
+        return;
+    m_thumbnails->stop();
+    m_thumbnails->wait();
+    m_thumbnails->restart();
+}
+
 RestoreItemList* DREditFileFrame::takeList()
 {
+    // The rebuild frees the list when it ends; no artwork load may still read its records.
+    m_thumbnails->stop();
+    m_thumbnails->wait();
     RestoreItemList* list = m_list;
     if (list)
         m_model->cutUncheckedItems(list);
@@ -239,6 +258,8 @@ QString DREditFileFrame::statusText(const DRTrack* track)
 void DREditFileFrame::showTrack(const QModelIndex& index)
 {
     DRTrack* track = m_model->trackForIndex(index);
+    if (track && !track->isArtworkLoaded())
+        m_thumbnails->setPendingTrack(track);
     m_toolButtonID3->setEnabled(track && track->size() > 0 && !track->isBook());
     m_textEdit->setPlainText(track ? statusText(track) : QString());
 }
@@ -293,6 +314,7 @@ void DREditFileFrame::onID3EditCurrentTrack()
         return;
     ZuDialogContainer<DRID3EditDialog> frame(this, true);
     DRID3EditDialog* dialog = frame.contentWidget();
+    dialog->connectThumbnailThread(m_thumbnails);
     dialog->setTrack(m_model, index.row(), track);
     connect(dialog, &DRID3EditDialog::editPrevID3, this, &DREditFileFrame::onEditPrevID3);
     connect(dialog, &DRID3EditDialog::editNextID3, this, &DREditFileFrame::onEditNextID3);

@@ -9,6 +9,7 @@
 class DRID3EditDialog;
 class DRTrack;
 class DRTrackModel;
+class FileThumbnailThread;
 class IIPod;
 class QItemSelection;
 class QLabel;
@@ -37,6 +38,7 @@ public:
     static QString statusText(const DRTrack* track);
 
     DRTrackModel* trackModel() const { return m_model; }
+    FileThumbnailThread* thumbnailThread() const { return m_thumbnails; }
     QModelIndex currentSelectedIndex() const;
 
     QString existImage() const { return m_existImage; }
@@ -69,10 +71,13 @@ private:
     void setupView();
     void setColumnWidths();
     void showTrack(const QModelIndex& index);
+    // Returns once no artwork load runs; the worker then serves new requests again.
+    void waitForArtworkLoad();
     // Moves the tag editor by step rows, passing over books.
     void moveEditor(DRID3EditDialog* dialog, int step);
 
     DRTrackModel* m_model = nullptr;
+    FileThumbnailThread* m_thumbnails = nullptr;
     RestoreItemList* m_list = nullptr;
     IIPod* m_device = nullptr;
     QString m_existImage;

@@ -22,6 +22,7 @@
 #include "zuresourcemgr.h"
 
 #include "core/controller/devicemodel.h"
+#include "repair/filethumbnailthread.h"
 #include "repair/model/drtrack.h"
 #include "repair/model/drtrackmodel.h"
 #include "repair/repairformparts.h"
@@ -207,6 +208,12 @@ void DRID3EditDialog::fillGenres()
         m_genre->addItem(formText(genre));
     m_loading = loading;
     loadValues();
+}
+
+void DRID3EditDialog::connectThumbnailThread(FileThumbnailThread* thread)
+{
+    if (thread)
+        connect(thread, &FileThumbnailThread::thumbnailDone, this, &DRID3EditDialog::onGotTrackThumbnail);
 }
 
 void DRID3EditDialog::setTrack(DRTrackModel* model, int row, DRTrack* track)

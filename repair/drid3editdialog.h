@@ -4,6 +4,7 @@
 
 class DRTrack;
 class DRTrackModel;
+class FileThumbnailThread;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +22,7 @@ public:
     explicit DRID3EditDialog(QWidget* parent = nullptr);
     ~DRID3EditDialog() override;
 
+    void connectThumbnailThread(FileThumbnailThread* thread);
     void setTrack(DRTrackModel* model, int row, DRTrack* track);
     DRTrackModel* model() const { return m_model; }
     int row() const { return m_row; }

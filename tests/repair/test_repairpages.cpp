@@ -19,6 +19,8 @@
 #include "repair/drrepairdbthread.h"
 #include "repair/drrepairframe.h"
 #include "repair/drtrackitemdelegate.h"
+#include "repair/filethumbnailthread.h"
+#include "repair/model/drtrack.h"
 #include "repair/model/drtrackmodel.h"
 #include "zutestseam.h"
 
@@ -262,6 +264,25 @@ private slots:
         // "No" to the question drops the BPM typed on the third file.
         QCOMPARE(third->bpm, 0);
         QCOMPARE(ZuTestSeam::messages().size(), 1);
+    }
+
+    // Of the requests made between two polls only the latest is served.
+    void thumbnailWorkerServesTheLatestRequest()
+    {
+        FoundFiles files;
+        DRTrack first(nullptr, files.add("First", 0, true, true));
+        DRTrack second(nullptr, files.add("Second", 0, true, true));
+        FileThumbnailThread worker;
+        QSignalSpy done(&worker, &FileThumbnailThread::thumbnailDone);
+        worker.setPendingTrack(&first);
+        worker.setPendingTrack(&second);
+        worker.start();
+        QVERIFY(done.wait(5000));
+        QCOMPARE(done.first().first().value<DRTrack*>(), &second);
+        QVERIFY(second.isArtworkLoaded());
+        QVERIFY(!first.isArtworkLoaded());
+        worker.stop();
+        QVERIFY(worker.wait(1000));
     }
 
     // Only the pages or the device leaving end the wizard.
