@@ -4,13 +4,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMovie>
 #include <QVBoxLayout>
 
 #include "repair/drrepairdbthread.h"
-#include "repair/labelmovie.h"
 #include "repair/repairformparts.h"
-#include "zuresourcemgr.h"
 
 using repairform::bare;
 using repairform::horizontalGap;
@@ -18,17 +15,10 @@ using repairform::named;
 using repairform::verticalGap;
 
 DRRepairFrame::DRRepairFrame(QWidget* parent)
-    : QFrame(parent)
-    , m_scanMovie(new QMovie)
-    , m_progressMovie(new QMovie)
+    : DRProgressFrame(parent)
 {
     setupUi();
-    const double zoom = ZuResourceMgr::getZoomDPI();
-    const QSize picture(int(zoom * 119), int(zoom * 120));
-    m_labelPicture->setMinimumSize(picture);
-    m_labelPicture->setMaximumSize(picture);
-    m_labelProgressBar->setMinimumHeight(int(zoom * 20));
-    m_labelProgressBar->setMaximumHeight(int(zoom * 20));
+    applyZoom();
 }
 
 DRRepairFrame::~DRRepairFrame()
@@ -37,10 +27,6 @@ DRRepairFrame::~DRRepairFrame()
     delete m_thread;
     if (m_list)
         freeRestoreItemList(m_list);
-    m_labelPicture->setMovie(nullptr);
-    m_labelProgressBar->setMovie(nullptr);
-    delete m_scanMovie;
-    delete m_progressMovie;
 }
 
 void DRRepairFrame::setupUi()
@@ -64,39 +50,11 @@ void DRRepairFrame::setupUi()
     tipLayout->addItem(horizontalGap(40));
     topLayout->addWidget(tipRow);
     topLayout->addItem(verticalGap());
-
-    auto* middle = named(top, "frame_2");
-    auto* middleRow = bare(new QHBoxLayout(middle), "horizontalLayout_4");
-    auto* left = named(middle, "frame_4");
-    auto* leftRow = bare(new QHBoxLayout(left), "horizontalLayout_2");
-    leftRow->addItem(horizontalGap());
-    m_labelPicture = named<QLabel>(left, "labelPicture");
-    m_labelPicture->setMinimumSize(119, 120);
-    leftRow->addWidget(m_labelPicture);
-    auto* right = named(middle, "frame_3");
-    auto* rightRow = bare(new QHBoxLayout(right), "horizontalLayout_3");
-    m_labelProgress = named<QLabel>(right, "labelProgress");
-    m_labelProgress->setWordWrap(true);
-    m_labelProgress->setMinimumWidth(200);
-    rightRow->addWidget(m_labelProgress);
-    rightRow->addItem(horizontalGap());
-    middleRow->addWidget(left, 1);
-    middleRow->addWidget(right, 1);
-    topLayout->addWidget(middle);
+    const char* const row[5] = {"frame_2", "horizontalLayout_4", "frame_4", "frame_3", "wrapped"};
+    addProgressRow(top, topLayout, row);
     topLayout->addItem(verticalGap());
     outer->addWidget(top);
-
-    auto* bottom = named(this, "bottomToolBar");
-    auto* bottomLayout = bare(new QVBoxLayout(bottom), "verticalLayout_3");
-    bottomLayout->addItem(verticalGap());
-    m_labelProgressBar = named<QLabel>(bottom, "labelProgressBar");
-    m_labelProgressBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_labelProgressBar->setMinimumSize(700, 20);
-    m_labelProgressBar->setMaximumSize(16777215, 20);
-    bottomLayout->addWidget(m_labelProgressBar);
-    bottomLayout->addItem(verticalGap());
-    outer->addWidget(bottom);
-
+    addProgressBar(outer, 700);
     retranslateUi();
 }
 
@@ -105,8 +63,7 @@ void DRRepairFrame::retranslateUi()
     m_labelTip->setText(QCoreApplication::translate("DRRepairFrameClass",
                                                     "Please keep current device connecting during the repair, which "
                                                     "will terminate when the device disconnected."));
-    m_labelPicture->setText(QString());
-    m_labelProgress->setText(QString());
+    clearTexts();
 }
 
 void DRRepairFrame::start(IIPod* device, RestoreItemList* list)
@@ -119,8 +76,7 @@ void DRRepairFrame::start(IIPod* device, RestoreItemList* list)
     m_device = device;
     m_list = list;
     m_succeeded = false;
-    m_scanMovie->start();
-    m_progressMovie->start();
+    startMovies();
     m_thread = new DRRepairDBThread(this);
     m_thread->setDeviceAndList(device, list);
     connect(m_thread, &DRRepairDBThread::postProgressMessage, this, &DRRepairFrame::onGotScanProgressMessage);
@@ -154,19 +110,7 @@ void DRRepairFrame::onRepairFinished()
 
 void DRRepairFrame::onGotScanProgressMessage(const QString& text)
 {
-    m_labelProgress->setText(text);
-}
-
-void DRRepairFrame::setScanImage(const QString& path)
-{
-    m_scanImage = path;
-    setLabelMovie(m_labelPicture, m_scanMovie, path);
-}
-
-void DRRepairFrame::setProgressImage(const QString& path)
-{
-    m_progressImage = path;
-    setLabelMovie(m_labelProgressBar, m_progressMovie, path);
+    showProgress(text);
 }
 
 void DRRepairFrame::changeEvent(QEvent* event)

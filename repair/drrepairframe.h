@@ -1,23 +1,20 @@
 #pragma once
 
-#include <QFrame>
 #include <QString>
 
+#include "repair/drprogressframe.h"
 #include "restoreitem.h"
 
 class DRRepairDBThread;
 class IIPod;
 class QLabel;
-class QMovie;
 
 // The repair wizard's rebuild page: runs the rebuild on its thread and shows
 // its progress. The page owns the list from start() on and frees it once,
 // after the thread has ended; destroying the page waits for a running rebuild.
-class DRRepairFrame : public QFrame
+class DRRepairFrame : public DRProgressFrame
 {
     Q_OBJECT
-    Q_PROPERTY(QString scanImage READ scanImage WRITE setScanImage)
-    Q_PROPERTY(QString progressImage READ progressImage WRITE setProgressImage)
 
 public:
     explicit DRRepairFrame(QWidget* parent = nullptr);
@@ -27,11 +24,6 @@ public:
     bool repairSucceeded() const { return m_succeeded; }
     // Returns once no rebuild runs on the device (any device for null).
     void waitForRebuild(IIPod* device);
-
-    QString scanImage() const { return m_scanImage; }
-    void setScanImage(const QString& path);
-    QString progressImage() const { return m_progressImage; }
-    void setProgressImage(const QString& path);
 
 signals:
     void repairFinished();
@@ -56,12 +48,5 @@ private:
     RestoreItemList* m_list = nullptr;
     bool m_succeeded = false;
     DRRepairDBThread* m_thread = nullptr;
-    QString m_scanImage;
-    QString m_progressImage;
-    QMovie* m_scanMovie = nullptr;
-    QMovie* m_progressMovie = nullptr;
     QLabel* m_labelTip = nullptr;
-    QLabel* m_labelPicture = nullptr;
-    QLabel* m_labelProgress = nullptr;
-    QLabel* m_labelProgressBar = nullptr;
 };
