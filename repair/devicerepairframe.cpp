@@ -50,6 +50,7 @@ DeviceRepairFrame::DeviceRepairFrame(QWidget* parent)
     connect(m_check, &DRCheckResultFrame::cancelFromCheckResult, this, &DeviceRepairFrame::onCancelFromCheckResult);
     connect(m_check, &DRCheckResultFrame::continueFromCheckResult, this, &DeviceRepairFrame::onContinueFromCheckResult);
     connect(m_scan, &DRScanFileFrame::scanFileFinished, this, &DeviceRepairFrame::onScanFileFinished);
+    connect(m_scan, &DRScanFileFrame::cancelScan, this, &DeviceRepairFrame::onCancelScan);
     connect(m_edit, &DREditFileFrame::cancelFromEditResult, this, &DeviceRepairFrame::onCancelFromEditResult);
     connect(m_edit, &DREditFileFrame::continueFromEditResult, this, &DeviceRepairFrame::onContinueFromEditResult);
     connect(m_repair, &DRRepairFrame::repairFinished, this, &DeviceRepairFrame::onRepairFinished);
@@ -131,6 +132,13 @@ void DeviceRepairFrame::onScanFileFinished()
     show(m_edit);
     RestoreItemList* list = m_scan->takeList();
     m_edit->setList(m_device, list, DRCheckResultFrame::iTunesDatabaseDamaged(&m_status));
+}
+
+void DeviceRepairFrame::onCancelScan()
+{
+    // The scan stops at its next file; what it found so far is dropped with the page.
+    m_scan->stop();
+    emit rejected();
 }
 
 void DeviceRepairFrame::onCancelFromEditResult()

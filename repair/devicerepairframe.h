@@ -42,6 +42,7 @@ public slots:
     void onCancelFromCheckResult();
     void onContinueFromCheckResult();
     void onScanFileFinished();
+    void onCancelScan();
     void onCancelFromEditResult();
     void onContinueFromEditResult();
     void onRepairFinished();

@@ -1,6 +1,8 @@
 #include "repair/drscanfileframe.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "repair/drscanfilethread.h"
@@ -43,7 +45,17 @@ void DRScanFileFrame::setupUi()
     topLayout->addItem(verticalGap());
     outer->addWidget(top);
     addProgressBar(outer, 580);
+    m_toolButtonCancel = named<QToolButton>(this, "toolButtonCancel");
+    m_toolButtonCancel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    outer->addWidget(m_toolButtonCancel, 0, Qt::AlignHCenter);
+    connect(m_toolButtonCancel, &QToolButton::clicked, this, &DRScanFileFrame::cancelScan);
+    retranslateUi();
+}
+
+void DRScanFileFrame::retranslateUi()
+{
     clearTexts();
+    m_toolButtonCancel->setText(QCoreApplication::translate("DRScanFileFrameClass", "Cancel"));
 }
 
 void DRScanFileFrame::endThread()
@@ -87,5 +99,5 @@ void DRScanFileFrame::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        clearTexts();
+        retranslateUi();
 }

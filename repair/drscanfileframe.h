@@ -7,6 +7,7 @@
 
 class DRScanFileThread;
 class IIPod;
+class QToolButton;
 
 // The repair wizard's scan page: runs the device scan on its thread, shows
 // two animations and the scan's progress, and holds the found-file list until
@@ -29,6 +30,8 @@ public:
 
 signals:
     void scanFileFinished();
+    // The user gave the scan up.
+    void cancelScan();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -38,8 +41,10 @@ private slots:
 
 private:
     void setupUi();
+    void retranslateUi();
     void endThread();
 
     DRScanFileThread* m_thread = nullptr;
     RestoreItemList* m_list = nullptr;
+    QToolButton* m_toolButtonCancel = nullptr;
 };

@@ -32,6 +32,7 @@
 #include "repair/drrepairdbthread.h"
 #include "repair/drrepairframe.h"
 #include "repair/drrepairresultframe.h"
+#include "repair/drscanfileframe.h"
 #include "repair/model/drtrackmodel.h"
 #include "repairfixture.h"
 #include "shell/mainwindow.h"
@@ -247,6 +248,27 @@ private slots:
         QCOMPARE(m_wizardResult, int(QDialog::Rejected));
         QCOMPARE(ZuTestSeam::messages().last().text, QStringLiteral("Repair device failed."));
         QVERIFY(QTest::qWaitFor([model] { return model->deviceCount() == 0; }, 15000));
+    }
+
+    // Cancel during the scan ends the wizard at once; the found-file page never fills.
+    void scanCanBeCancelled()
+    {
+        const QString folder = makeFolder(30);
+        QVERIFY(!folder.isEmpty());
+        DeviceModel* model = startModel(folder);
+        QVERIFY(model);
+        int rows = -1;
+        driveWizard([&rows](DeviceRepair* wizard) {
+            DeviceRepairFrame* frame = wizard->frame();
+            auto* progress = frame->scanPage()->findChild<QLabel*>(QStringLiteral("labelProgress"));
+            QVERIFY(QTest::qWaitFor([progress] { return !progress->text().isEmpty(); }, 10000));
+            button(frame->scanPage(), "toolButtonCancel")->click();
+            rows = frame->editPage()->trackModel()->model()->rowCount();
+        });
+        QVERIFY(openFinder(model));
+        QCOMPARE(m_wizardResult, int(QDialog::Rejected));
+        QCOMPARE(rows, 0);
+        QVERIFY(ZuTestSeam::messages().isEmpty());
     }
 
     void consistentDeviceNeedsNoRepair()
