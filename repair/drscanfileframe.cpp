@@ -1,57 +1,22 @@
 #include "repair/drscanfileframe.h"
 
+#include <QCoreApplication>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMovie>
-#include <QSpacerItem>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "repair/drscanfilethread.h"
-#include "repair/labelmovie.h"
-#include "zuresourcemgr.h"
+#include "repair/repairformparts.h"
 
-namespace {
-
-template <typename Layout> Layout* bare(Layout* layout, const char* name)
-{
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setObjectName(QLatin1String(name));
-    return layout;
-}
-
-QFrame* frame(QWidget* parent, const char* name)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    return f;
-}
-
-QSpacerItem* verticalGap()
-{
-    return new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
-}
-
-QSpacerItem* horizontalGap()
-{
-    return new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-}
-
-}  // namespace
+using repairform::bare;
+using repairform::named;
+using repairform::verticalGap;
 
 DRScanFileFrame::DRScanFileFrame(QWidget* parent)
-    : QFrame(parent)
-    , m_scanMovie(new QMovie)
-    , m_progressMovie(new QMovie)
+    : DRProgressFrame(parent)
 {
     setupUi();
-    const double zoom = ZuResourceMgr::getZoomDPI();
-    const QSize picture(int(zoom * 119), int(zoom * 120));
-    m_labelPicture->setMinimumSize(picture);
-    m_labelPicture->setMaximumSize(picture);
-    m_labelProgressBar->setMinimumHeight(int(zoom * 20));
-    m_labelProgressBar->setMaximumHeight(int(zoom * 20));
+    applyZoom();
 }
 
 DRScanFileFrame::~DRScanFileFrame()
@@ -59,10 +24,6 @@ DRScanFileFrame::~DRScanFileFrame()
     endThread();
     if (m_list)
         freeRestoreItemList(m_list);
-    m_labelPicture->setMovie(nullptr);
-    m_labelProgressBar->setMovie(nullptr);
-    delete m_scanMovie;
-    delete m_progressMovie;
 }
 
 void DRScanFileFrame::setupUi()
@@ -72,53 +33,29 @@ void DRScanFileFrame::setupUi()
     resize(700, 150);
     auto* outer = bare(new QVBoxLayout(this), "verticalLayout");
 
-    QFrame* top = frame(this, "frameTop");
+    auto* top = named(this, "frameTop");
     top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto* topLayout = bare(new QVBoxLayout(top), "verticalLayout_4");
-    QFrame* info = frame(top, "frameInfo");
-    bare(new QVBoxLayout(info), "verticalLayout_2")->addWidget(frame(info, "frameTopPadding"));
+    auto* info = named(top, "frameInfo");
+    bare(new QVBoxLayout(info), "verticalLayout_2")->addWidget(named(info, "frameTopPadding"));
     topLayout->addWidget(info);
     topLayout->addItem(verticalGap());
-    QFrame* middle = frame(top, "frame");
-    auto* middleRow = bare(new QHBoxLayout(middle), "horizontalLayout");
-    QFrame* left = frame(middle, "frame_2");
-    auto* leftRow = bare(new QHBoxLayout(left), "horizontalLayout_2");
-    leftRow->addItem(horizontalGap());
-    m_labelPicture = new QLabel(left);
-    m_labelPicture->setObjectName(QStringLiteral("labelPicture"));
-    m_labelPicture->setMinimumSize(119, 120);
-    leftRow->addWidget(m_labelPicture);
-    QFrame* right = frame(middle, "frame_3");
-    auto* rightRow = bare(new QHBoxLayout(right), "horizontalLayout_3");
-    m_labelProgress = new QLabel(right);
-    m_labelProgress->setObjectName(QStringLiteral("labelProgress"));
-    rightRow->addWidget(m_labelProgress);
-    rightRow->addItem(horizontalGap());
-    middleRow->addWidget(left, 1);
-    middleRow->addWidget(right, 1);
-    topLayout->addWidget(middle);
+    const char* const row[5] = {"frame", "horizontalLayout", "frame_2", "frame_3", nullptr};
+    addProgressRow(top, topLayout, row);
     topLayout->addItem(verticalGap());
     outer->addWidget(top);
-
-    QFrame* bottom = frame(this, "bottomToolBar");
-    auto* bottomLayout = bare(new QVBoxLayout(bottom), "verticalLayout_3");
-    bottomLayout->addItem(verticalGap());
-    m_labelProgressBar = new QLabel(bottom);
-    m_labelProgressBar->setObjectName(QStringLiteral("labelProgressBar"));
-    m_labelProgressBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_labelProgressBar->setMinimumSize(580, 20);
-    m_labelProgressBar->setMaximumSize(16777215, 20);
-    bottomLayout->addWidget(m_labelProgressBar);
-    bottomLayout->addItem(verticalGap());
-    outer->addWidget(bottom);
-
+    addProgressBar(outer, 580);
+    m_toolButtonCancel = named<QToolButton>(this, "toolButtonCancel");
+    m_toolButtonCancel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    outer->addWidget(m_toolButtonCancel, 0, Qt::AlignHCenter);
+    connect(m_toolButtonCancel, &QToolButton::clicked, this, &DRScanFileFrame::cancelScan);
     retranslateUi();
 }
 
 void DRScanFileFrame::retranslateUi()
 {
-    m_labelPicture->setText(QString());
-    m_labelProgress->setText(QString());
+    clearTexts();
+    m_toolButtonCancel->setText(QCoreApplication::translate("DRScanFileFrameClass", "Cancel"));
 }
 
 void DRScanFileFrame::endThread()
@@ -139,8 +76,7 @@ void DRScanFileFrame::start(IIPod* device)
         freeRestoreItemList(m_list);
         m_list = nullptr;
     }
-    m_scanMovie->start();
-    m_progressMovie->start();
+    startMovies();
     m_thread = new DRScanFileThread(this, device);
     connect(m_thread, &DRScanFileThread::postProgressMessage, this, &DRScanFileFrame::onGotScanProgressMessage);
     connect(m_thread, &QThread::finished, this, &DRScanFileFrame::scanFileFinished);
@@ -154,21 +90,9 @@ RestoreItemList* DRScanFileFrame::takeList()
     return list;
 }
 
-void DRScanFileFrame::setScanImage(const QString& path)
-{
-    m_scanImage = path;
-    setLabelMovie(m_labelPicture, m_scanMovie, path);
-}
-
-void DRScanFileFrame::setProgressImage(const QString& path)
-{
-    m_progressImage = path;
-    setLabelMovie(m_labelProgressBar, m_progressMovie, path);
-}
-
 void DRScanFileFrame::onGotScanProgressMessage(const QString& text)
 {
-    m_labelProgress->setText(text);
+    showProgress(text);
 }
 
 void DRScanFileFrame::changeEvent(QEvent* event)

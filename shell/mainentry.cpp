@@ -16,6 +16,7 @@
 #include "core/globalsettings.h"
 #include "core/importconverter.h"
 #include "core/productswitches.h"
+#include "repair/dialogrepairlauncher.h"
 #include "shell/dialogprompter.h"
 #include "shell/filtermenutoolbar.h"
 #include "shell/firstpaintreport.h"
@@ -78,11 +79,13 @@ int main_entry(int argc, char** argv)
         DialogPrompter prompter;
         DialogTaskSessionLauncher launcher;
         DialogPhotoViewerLauncher viewer;
+        DialogRepairLauncher repair;
         UserPrompter::install(&prompter);
         TaskSessionLauncher::install(&launcher);
         // Files a device cannot play are converted before they are imported.
         EngineImportConverter::registerFactory();
         PhotoViewerLauncher::install(&viewer);
+        RepairLauncher::install(&repair);
 
         ZuSplashScreen splash(nullptr);
         splash.setBackgroundImage(ZuResourceMgr::instance()->splashScreenImagePath(language));
@@ -147,6 +150,7 @@ int main_entry(int argc, char** argv)
         DeviceModel::release();
         ImportConverter::setFactory({});
         PhotoViewerLauncher::install(nullptr);
+        RepairLauncher::install(nullptr);
         TaskSessionLauncher::install(nullptr);
         UserPrompter::install(nullptr);
     }

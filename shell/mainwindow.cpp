@@ -26,6 +26,7 @@
 #include "core/deviceitemkind.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
+#include "core/repairlauncher.h"
 #include "shell/devicecapacityform.h"
 #include "shell/devicetreeform.h"
 #include "shell/gettingstartform.h"
@@ -323,6 +324,8 @@ void MainWindow::connectMenus()
         {m->actionExportAllBooksToPC, &DeviceModel::ExportBooks2PC},
         {m->actionExportAllBooksToiTunes, &DeviceModel::ExportBooks2Itunes},
         {m->actionExportAllBooksToDevices, &DeviceModel::ExportBooks2Dev},
+        {m->actionFindLostFiles, &DeviceModel::onFindLostFiles4CurDev},
+        {m->actionFindLostFiles2, &DeviceModel::onFindLostFiles4CurDev},
     };
     for (const auto& command : commands)
         connect(command.action, &QAction::triggered, model, command.slot);
@@ -590,17 +593,18 @@ void MainWindow::onDevLoadGuide()
                        "try again."));
 }
 
-// Until the repair dialog is part of the program a damaged device cannot be
-// repaired here: the user is told so and *repaired stays as the caller set
-// it, so the device is shown but gets no permission to write.
+// The loading notice steps aside while the repair wizard or the notice that
+// repair is not possible is up. Without a repair *repaired stays as the caller
+// set it, so the device is shown but gets no permission to write.
 void MainWindow::onDeviceNeedRepair(IIPod* iPod, DeviceDBStatus_st* status, bool* repaired)
 {
-    Q_UNUSED(iPod);
-    Q_UNUSED(status);
-    Q_UNUSED(repaired);
     if (m_loadingDialog)
         m_loadingDialog->hide();
-    onCanNotDoctor();
+    RepairLauncher* launcher = RepairLauncher::instance();
+    if (!launcher->available())
+        onCanNotDoctor();
+    else if (launcher->repairDamaged(this, iPod, status) && repaired)
+        *repaired = true;
     if (m_loadingDialog)
         m_loadingDialog->show();
 }

@@ -232,10 +232,8 @@ MainWindowMenus::MainWindowMenus(QMenuBar* bar, QWidget* owner)
     menuAction->menuAction()->setVisible(ProductType != ProductBooks && ProductType != ProductRingtoneMaker);
     menuAction4Epub->menuAction()->setVisible(ProductType == ProductBooks);
 
-    // Commands of the ringtone maker and the repair join with those parts;
-    // until then their entries stay disabled.
-    for (QAction* waiting : {actionProperties, actionRemoveRingtone, actionClearAllRingtone, actionRenameRingtone,
-                             actionFindLostFiles, actionFindLostFiles2})
+    // Commands of the ringtone maker join with that part; until then their entries stay disabled.
+    for (QAction* waiting : {actionProperties, actionRemoveRingtone, actionClearAllRingtone, actionRenameRingtone})
         waiting->setEnabled(false);
 
     retranslate();
@@ -503,6 +501,7 @@ void MainWindowMenus::updateActionMenu()
     menuBackupIPhones->menuAction()->setEnabled(model->currentDeviceHasPhoneData());
     menuBackupIPhones->menuAction()->setVisible(isContainIPhones);
     actionFindLostFiles->setVisible(ProductType == ProductManager || ProductType == ProductBooks);
+    actionFindLostFiles->setEnabled(apple);
 
     for (QMenu* menu : {menuExportToPC, menuExportToiTunes, menuExportToDevices}) {
         updateKindEntries(menu, offered);
@@ -525,6 +524,7 @@ void MainWindowMenus::updateActionEpubMenu()
     actionExportAllBooksToPC->setEnabled(books);
     actionExportAllBooksToiTunes->setEnabled(books);
     actionExportAllBooksToDevices->setEnabled(books && model->deviceCount() > 1);
+    actionFindLostFiles2->setEnabled(isAppleDeviceCurrent());
 }
 
 void MainWindowMenus::updateToolsMenu()

@@ -31,6 +31,7 @@
 #include "core/deviceitemmodel.h"
 #include "core/photoviewerlauncher.h"
 #include "core/productswitches.h"
+#include "core/repairlauncher.h"
 #include "core/sharedhelpers.h"
 #include "core/tasksessionlauncher.h"
 #include "core/tipdevice.h"
@@ -947,6 +948,25 @@ void DeviceModel::onPreview()
 void DeviceModel::showPhotoPreview(const QModelIndex& index)
 {
     PhotoViewerLauncher::instance()->showPhoto(nullptr, index);
+}
+
+void DeviceModel::onCheckDevice(AppleDevice* device)
+{
+    waitForVersionCheck();
+    auto* current = qobject_cast<AppleDevice*>(currentDevice());
+    if (!device || !current || current->repairPermission() == 0) {
+        emit canNotDoctor();
+        return;
+    }
+    emit stopPlayer();
+    if (RepairLauncher::instance()->findLostFiles(parentWidget(), device->iPod()))
+        m_refresh->rebuild(device);
+}
+
+void DeviceModel::onFindLostFiles4CurDev()
+{
+    if (auto* device = qobject_cast<AppleDevice*>(currentDevice()))
+        onCheckDevice(device);
 }
 
 namespace {

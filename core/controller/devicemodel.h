@@ -387,6 +387,11 @@ public slots:
 public:
     void showPhotoPreview(const QModelIndex& index);
 
+    // The finder of a device's lost files, through the repair wizard the views install.
+public slots:
+    void onCheckDevice(AppleDevice* device);
+    void onFindLostFiles4CurDev();
+
 private:
     DeviceModel();
     ~DeviceModel() override;

@@ -33,6 +33,13 @@ void DRTrackModel::setTrackList(IIPod* device, RestoreItemList* list)
     }
 }
 
+void DRTrackModel::clear()
+{
+    m_model->removeRows(0, m_model->rowCount());
+    qDeleteAll(m_tracks);
+    m_tracks.clear();
+}
+
 void DRTrackModel::addTracks(IIPod* device, RestoreItemList* list, bool sizePositive, bool inITunes, bool inDevice)
 {
     for (RestoreItemList* node = list; node; node = node->next) {

@@ -34,6 +34,8 @@ public:
     QString databaseIcon(bool present) const { return present ? m_existIcon : m_nonExistIcon; }
 
     void setTrackList(IIPod* device, RestoreItemList* list);
+    // Removes every row and deletes the tracks, which free only the records they took over.
+    void clear();
     void addTracks(IIPod* device, RestoreItemList* list, bool sizePositive, bool inITunes, bool inDevice);
     void appendTrack(DRTrack* track);
     void buildRow(DRTrack* track, QList<QStandardItem*>& items) const;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QThread>
+
+#include "restoreitem.h"
+
+class IIPod;
+
+// Runs the rebuild of a device's music database from the found-file list.
+// It borrows the device and the list; the page that starts it waits for it
+// before either goes.
+class DRRepairDBThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit DRRepairDBThread(QObject* parent = nullptr);
+    ~DRRepairDBThread() override;
+
+    void setDeviceAndList(IIPod* device, RestoreItemList* list);
+    void reportProgress(const restore_progress_st* progress);
+    // The text of a rebuild progress code, empty for a code outside 9-14.
+    static QString progressText(int code, const char* name);
+
+signals:
+    void postProgressMessage(const QString& text);
+    void databaseStatus(bool ok);
+
+protected:
+    void run() override;
+
+private:
+    IIPod* m_device = nullptr;
+    RestoreItemList* m_list = nullptr;
+};
