@@ -36,6 +36,7 @@
 #include "core/tipdevice.h"
 #include "core/userprompter.h"
 #include "phonedata/model/attachment.h"
+#include "phonedata/model/smschartmodel.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/model/phototrackmodel.h"
 
@@ -961,3 +962,10 @@ const bool s_attachmentDeviceSource = [] {
 }();
 
 }  // namespace
+
+SmsChartModel* DeviceModel::smsChartModel()
+{
+    if (!m_smsChartModel)
+        m_smsChartModel = new SmsChartModel(this);
+    return m_smsChartModel;
+}
