@@ -614,7 +614,7 @@ void SmsView::onDelayedEmitPlaySignal()
 
 void SmsView::showPicture(const QModelIndex& index)
 {
-    PhotoViewerLauncher::instance()->showPhoto(this, index);
+    PhotoViewerLauncher::instance()->showSmsImage(this, index);
 }
 
 QString SmsView::borderText(const QMargins& m)

@@ -89,3 +89,8 @@ void SmsChartModel::onCurrentChanged(const QModelIndex& current, const QModelInd
     emit currentItemChanged(current);
     m_current = current;
 }
+
+void SmsChartModel::setFilterText(const QString& key)
+{
+    m_proxy->setFilterFixedString(key);
+}

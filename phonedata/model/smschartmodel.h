@@ -32,6 +32,8 @@ public:
     QModelIndex mapFromSource(const QModelIndex& index) const;
     QModelIndex mapToSource(const QModelIndex& index) const;
     SMSChartItem* itemFromIndex(const QModelIndex& sourceIndex) const;
+    // The filter key the proxy keeps: "media" for the player, "image" while the photo viewer steps.
+    void setFilterText(const QString& key);
     QList<QModelIndex> selectedIndexes() const { return m_selectedRows; }
     QModelIndex currentIndex() const { return m_current; }
 
