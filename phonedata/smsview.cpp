@@ -131,6 +131,9 @@ void SmsView::setupUi()
     m_chatList = new QListView(this);
     m_chatList->setObjectName(QStringLiteral("listSMSChart"));
     setUpList(m_chatList);
+    // A long conversation is laid out a batch at a time between events, not in one stall.
+    m_chatList->setLayoutMode(QListView::Batched);
+    m_chatList->setBatchSize(200);
 
     grid->addWidget(m_contactBar, 0, 0);
     grid->addWidget(m_chartBar, 0, 1);
@@ -270,32 +273,34 @@ bool SmsView::fillChatModel(sms_conversation_st* conversation, bool editMode)
     if (!conversation)
         return false;
     QDateTime day;
+    QList<QStandardItem*> rows;
     for (sms_message_st* message : conversationMessages(conversation)) {
         const QDateTime date = QDateTime::fromSecsSinceEpoch(message->date);
         if (!day.isValid() || date.date() != day.date()) {
             day = date;
             auto* separator = new SMSChartItem;
             separator->setDate(day, editMode);
-            m_chartModel->appendRow(separator);
+            rows.append(separator);
             m_chartModel->countSeparatorRow();
         }
         if (message->text) {
             auto* row = new SMSChartItem;
             row->setMessage(message, editMode, nullptr, false);
-            m_chartModel->appendRow(row);
+            rows.append(row);
             continue;
         }
         if (message->variant == 0) {
             auto* row = new SMSChartItem;
             row->setMessage(message, editMode, nullptr, true);
-            m_chartModel->appendRow(row);
+            rows.append(row);
         }
         for (sms_attachment_st* attachment : messageAttachments(conversation, message)) {
             auto* row = new SMSChartItem;
             row->setMessage(message, editMode, attachment, false);
-            m_chartModel->appendRow(row);
+            rows.append(row);
         }
     }
+    m_chartModel->appendRows(rows);
     return true;
 }
 

@@ -963,9 +963,9 @@ const bool s_attachmentDeviceSource = [] {
 
 }  // namespace
 
-SmsChartModel* DeviceModel::smsChartModel()
+SmsChartModel* DeviceModel::smsChartModel() const
 {
     if (!m_smsChartModel)
-        m_smsChartModel = new SmsChartModel(this);
+        m_smsChartModel = new SmsChartModel(const_cast<DeviceModel*>(this));
     return m_smsChartModel;
 }

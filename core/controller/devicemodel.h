@@ -423,8 +423,9 @@ private:
 
     // The chat rows of the SMS page, shared with the play navigation.
 public:
-    SmsChartModel* smsChartModel();
+    SmsChartModel* smsChartModel() const;
 
 private:
-    SmsChartModel* m_smsChartModel = nullptr;
+    // Made on first use, by whoever asks first.
+    mutable SmsChartModel* m_smsChartModel = nullptr;
 };

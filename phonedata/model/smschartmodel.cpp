@@ -43,6 +43,11 @@ void SmsChartModel::clear()
     m_source->clear();
 }
 
+void SmsChartModel::appendRows(const QList<QStandardItem*>& items)
+{
+    m_source->invisibleRootItem()->appendRows(items);
+}
+
 int SmsChartModel::proxyRowCount() const
 {
     return m_proxy->rowCount();

@@ -22,6 +22,8 @@ public:
     int rowCount() const;
     SMSChartItem* item(int row) const;
     void appendRow(QStandardItem* item);
+    // One insertion for the lot: a long chat opens without a view update per row.
+    void appendRows(const QList<QStandardItem*>& items);
     void clear();
     void countSeparatorRow() { ++m_separatorCount; }
     int separatorCount() const { return m_separatorCount; }

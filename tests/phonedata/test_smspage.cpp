@@ -1,14 +1,20 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListView>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include "codeclinememorysource.h"
+#include "core/controller/devicemodel.h"
 #include "mediagen.h"
 #include "phonedata.h"
 #include "phonedata/borderimage.h"
@@ -20,6 +26,9 @@
 #include "phonedatabases.h"
 #include "phonedevicefixture.h"
 #include "smsrecordsfixture.h"
+#include "tracks/dialogphotoviewerlauncher.h"
+#include "tracks/model/trackselectmsgdata.h"
+#include "tracks/zuphotopreviewdlg.h"
 #include "transfer.h"
 #include "virtualdevice.h"
 #include "zutestseam.h"
@@ -85,6 +94,8 @@ private slots:
     void failedDeleteIsReportedAndKeepsTheList();
     void checkedMessagesCountOnTheDeleteButton();
     void rowsPaintBubblesAndSeparators();
+    void viewerStepsThroughPictures();
+    void mediaRowsPlayFromMemory();
     void conversationRowTexts_data();
     void conversationRowTexts();
     void borderImageKeepsCornersWhole();
@@ -296,6 +307,96 @@ void TestSmsPage::rowsPaintBubblesAndSeparators()
     QCOMPARE(shot.pixelColor(receivedRow.left() + 12, receivedRow.center().y()), QColor(Qt::blue));
     QCOMPARE(shot.pixelColor(receivedRow.right() - 12, receivedRow.center().y()), shot.pixelColor(0, 0));
     QCOMPARE(shot.pixelColor(sentRow.right() - 12, sentRow.center().y()), QColor(Qt::green));
+}
+
+void TestSmsPage::viewerStepsThroughPictures()
+{
+    static const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00"
+                              "\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;";
+    QFile jpeg(m_dir.filePath("media/IMG_0001.jpg"));
+    QVERIFY(jpeg.open(QIODevice::ReadOnly));
+    SmsRecords records;
+    sms_conversation_st* c = records.conversation(9, "+15550000009");
+    sms_message_st* m = records.message(c, 1, localTime(1, 9, 0), nullptr);
+    m->variant = 1;
+    records.part(c, m, 11, 1, "image/jpeg", jpeg.readAll());
+    records.part(c, m, 12, 2, "video/mp4", "not a video");
+    records.part(c, m, 13, 3, "image/gif", QByteArray(gif, sizeof gif - 1));
+    SmsRecordsReader reader(&records.list);
+    DialogPhotoViewerLauncher launcher;
+    PhotoViewerLauncher::install(&launcher);
+    SmsView view;
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.loadBackupMessages(&reader, m_dir.filePath("backups/viewer")));
+    QCOMPARE(chatRows(view.chartModel()), QStringList({"day", "1", "2", "3"}));
+
+    // Rotation allowed, per step: picture, GIF (the video is skipped), the picture again, back to the GIF.
+    QList<bool> rotatable;
+    bool gifShown = false;
+    ZuTestSeam::setDialogResponder([&](QDialog* frame, QWidget* content) {
+        auto* viewer = qobject_cast<ZuPhotoPreviewDlg*>(content);
+        if (!viewer)
+            return 0;
+        auto* rotate = viewer->findChild<QToolButton*>("btnRotateCW");
+        rotatable << rotate->isEnabled();
+        viewer->onNextImage();
+        rotatable << rotate->isEnabled();
+        gifShown = viewer->findChild<QStackedWidget*>()->currentWidget()->objectName() == "pgGifView";
+        viewer->onNextImage();
+        rotatable << rotate->isEnabled();
+        viewer->onPreviousImage();
+        rotatable << rotate->isEnabled();
+        frame->reject();
+        return 0;
+    });
+    QListView* chat = view.chatListView();
+    const QRect picture = chat->visualRect(chat->model()->index(1, 0));
+    const QPoint inside(picture.left() + 50, picture.center().y());
+    QTest::mousePress(chat->viewport(), Qt::LeftButton, {}, inside);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, inside, chat->viewport()->mapToGlobal(inside), Qt::LeftButton,
+                            Qt::LeftButton, {});
+    QApplication::sendEvent(chat->viewport(), &doubleClick);
+    QTest::mouseRelease(chat->viewport(), Qt::LeftButton, {}, inside);
+    QCOMPARE(rotatable, QList<bool>({true, false, true, false}));
+    QVERIFY(gifShown);
+    // Closed, the player's filter keeps the media rows again.
+    QCOMPARE(view.chartModel()->proxyRowCount(), 1);
+    PhotoViewerLauncher::install(nullptr);
+}
+
+void TestSmsPage::mediaRowsPlayFromMemory()
+{
+    QFile video(m_dir.filePath("media/clip.mp4"));
+    QVERIFY(video.open(QIODevice::ReadOnly));
+    const QByteArray bytes = video.readAll();
+    SmsRecords records;
+    sms_conversation_st* c = records.conversation(3, "+15550000003");
+    sms_message_st* m = records.message(c, 1, localTime(1, 9, 0), nullptr);
+    records.part(c, m, 21, 1, "video/mp4", bytes);
+    SMSChartItem row;
+    QVERIFY(row.setMessage(m, false, &records.attachments.back(), false));
+    QCOMPARE(row.filterKey(), QStringLiteral("media"));
+    std::unique_ptr<TrackSelectMsgData> request(row.previewData());
+    QVERIFY(request->fromMemory);
+    QVERIFY(request->source.startsWith("mem:"));
+    QVERIFY(request->source.endsWith(QStringLiteral("/%1.mp4").arg(bytes.size())));
+    QVERIFY(request->picture && !request->picture->isNull());
+    QVERIFY(request->picture->width() <= 160 && request->picture->height() <= 120);
+    QByteArray registered;
+    const quint64 handle = request->source.mid(4).section('/', 0, 0).toULongLong();
+    QVERIFY(CodeclineMemorySource::lookup(handle, &registered));
+    QCOMPARE(registered, bytes);
+
+    // The player's next and previous of such a request go to the chat's steering.
+    SmsChartModel* chat = DeviceModel::instance()->smsChartModel();
+    QSignalSpy next(chat, &SmsChartModel::selectNext2Play);
+    QSignalSpy previous(chat, &SmsChartModel::selectPrevious2Play);
+    DeviceModel::instance()->onPlayNext(request.get());
+    DeviceModel::instance()->onPlayPrevious(request.get());
+    QCOMPARE(next.count(), 1);
+    QCOMPARE(previous.count(), 1);
 }
 
 void TestSmsPage::conversationRowTexts_data()
