@@ -638,54 +638,19 @@ void SmsView::readBorder(const QString& text, QMargins* margins)
                         parts[2].trimmed().toInt());
 }
 
-bool SmsView::loadPictures(const QString& text, QPixmap* pictures, int count)
+void SmsView::setPictures(QString* text, const QString& value, QPixmap* pictures, int count)
 {
-    const QStringList parts = text.split(QLatin1Char('*'));
+    *text = value;
+    const QStringList parts = value.split(QLatin1Char('*'));
+    // Too few parts leave the pictures as they were.
     if (parts.size() < count)
-        return false;
+        return;
     for (int i = 0; i < count; ++i)
         pictures[i].load(parts[i]);
-    return true;
-}
-
-void SmsView::setContactHVLineImage(const QString& value)
-{
-    m_contactHVLineImage = value;
-    loadPictures(value, m_contactHVLine, 2);
-}
-
-void SmsView::setContactDeleteImage(const QString& value)
-{
-    m_contactDeleteImage = value;
-    loadPictures(value, m_contactDelete, 2);
-}
-
-void SmsView::setChartRecvMsgImage(const QString& value)
-{
-    m_chartRecvMsgImage = value;
-    loadPictures(value, m_chartRecvMsg, 2);
-}
-
-void SmsView::setChartSendMsgImage(const QString& value)
-{
-    m_chartSendMsgImage = value;
-    loadPictures(value, m_chartSendMsg, 2);
-}
-
-void SmsView::setChartCheckMsgImage(const QString& value)
-{
-    m_chartCheckMsgImage = value;
-    loadPictures(value, m_chartCheckMsg, 2);
 }
 
 void SmsView::setChartEditLineImage(const QString& value)
 {
     m_chartEditLineImage = value;
     m_chartEditLine.load(value);
-}
-
-void SmsView::setChartMediaImage(const QString& value)
-{
-    m_chartMediaImage = value;
-    loadPictures(value, m_chartMedia, 4);
 }

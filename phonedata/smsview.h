@@ -82,7 +82,7 @@ public:
 
     // Style properties.
     QString contactHVLineImage() const { return m_contactHVLineImage; }
-    void setContactHVLineImage(const QString& value);
+    void setContactHVLineImage(const QString& value) { setPictures(&m_contactHVLineImage, value, m_contactHVLine, 2); }
     const QPixmap& contactHVLinePixmap(int which) const { return m_contactHVLine[which & 1]; }
     QColor contactNumberColor() const { return m_contactNumberColor; }
     void setContactNumberColor(const QColor& c) { m_contactNumberColor = c; }
@@ -97,7 +97,7 @@ public:
     QColor contactMessageColorSel() const { return m_contactMessageColorSel; }
     void setContactMessageColorSel(const QColor& c) { m_contactMessageColorSel = c; }
     QString contactDeleteImage() const { return m_contactDeleteImage; }
-    void setContactDeleteImage(const QString& value);
+    void setContactDeleteImage(const QString& value) { setPictures(&m_contactDeleteImage, value, m_contactDelete, 2); }
     const QPixmap& contactDeletePixmap(int which) const { return m_contactDelete[which & 1]; }
     QString contactDeleteImageBorder() const { return borderText(m_contactDeleteMargins); }
     void setContactDeleteImageBorder(const QString& value) { readBorder(value, &m_contactDeleteMargins); }
@@ -107,7 +107,7 @@ public:
     QColor chartDateTimeColor() const { return m_chartDateTimeColor; }
     void setChartDateTimeColor(const QColor& c) { m_chartDateTimeColor = c; }
     QString chartRecvMsgImage() const { return m_chartRecvMsgImage; }
-    void setChartRecvMsgImage(const QString& value);
+    void setChartRecvMsgImage(const QString& value) { setPictures(&m_chartRecvMsgImage, value, m_chartRecvMsg, 2); }
     const QPixmap& chartRecvMsgPixmap(int which) const { return m_chartRecvMsg[which & 1]; }
     QString chartRecvMsgImageBorder() const { return borderText(m_chartRecvMsgMargins); }
     void setChartRecvMsgImageBorder(const QString& value) { readBorder(value, &m_chartRecvMsgMargins); }
@@ -115,7 +115,7 @@ public:
     QColor chartRecvMsgColor() const { return m_chartRecvMsgColor; }
     void setChartRecvMsgColor(const QColor& c) { m_chartRecvMsgColor = c; }
     QString chartSendMsgImage() const { return m_chartSendMsgImage; }
-    void setChartSendMsgImage(const QString& value);
+    void setChartSendMsgImage(const QString& value) { setPictures(&m_chartSendMsgImage, value, m_chartSendMsg, 2); }
     const QPixmap& chartSendMsgPixmap(int which) const { return m_chartSendMsg[which & 1]; }
     QString chartSendMsgImageBorder() const { return borderText(m_chartSendMsgMargins); }
     void setChartSendMsgImageBorder(const QString& value) { readBorder(value, &m_chartSendMsgMargins); }
@@ -123,13 +123,13 @@ public:
     QColor chartSendMsgColor() const { return m_chartSendMsgColor; }
     void setChartSendMsgColor(const QColor& c) { m_chartSendMsgColor = c; }
     QString chartCheckMsgImage() const { return m_chartCheckMsgImage; }
-    void setChartCheckMsgImage(const QString& value);
+    void setChartCheckMsgImage(const QString& value) { setPictures(&m_chartCheckMsgImage, value, m_chartCheckMsg, 2); }
     const QPixmap& chartCheckMsgPixmap(int which) const { return m_chartCheckMsg[which & 1]; }
     QString chartEditLineImage() const { return m_chartEditLineImage; }
     void setChartEditLineImage(const QString& value);
     const QPixmap& chartEditLinePixmap() const { return m_chartEditLine; }
     QString chartMediaImage() const { return m_chartMediaImage; }
-    void setChartMediaImage(const QString& value);
+    void setChartMediaImage(const QString& value) { setPictures(&m_chartMediaImage, value, m_chartMedia, 4); }
     const QPixmap& chartMediaPixmap(int which) const { return m_chartMedia[which & 3]; }
 
 signals:
@@ -173,7 +173,8 @@ private:
 
     static QString borderText(const QMargins& margins);
     static void readBorder(const QString& text, QMargins* margins);
-    static bool loadPictures(const QString& text, QPixmap* pictures, int count);
+    // Keeps the text; with at least count parts split at "*", loads them as the pictures.
+    static void setPictures(QString* text, const QString& value, QPixmap* pictures, int count);
 
     bool m_contactEdit = false;
     bool m_chatEdit = false;

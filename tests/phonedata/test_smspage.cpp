@@ -15,6 +15,7 @@
 
 #include "codeclinememorysource.h"
 #include "core/controller/devicemodel.h"
+#include "core/productswitches.h"
 #include "mediagen.h"
 #include "phonedata.h"
 #include "phonedata/borderimage.h"
@@ -397,6 +398,23 @@ void TestSmsPage::mediaRowsPlayFromMemory()
     DeviceModel::instance()->onPlayPrevious(request.get());
     QCOMPARE(next.count(), 1);
     QCOMPARE(previous.count(), 1);
+
+    // Clicks on media parts within a second ask the player once, and only where playing is offered.
+    SmsRecordsReader reader(&records.list);
+    SmsView view;
+    QVERIFY(view.loadBackupMessages(&reader, m_dir.filePath("backups/play")));
+    const QModelIndex media = view.chartModel()->sourceModel()->index(1, 0);
+    QSignalSpy plays(&view, &SmsView::playselection);
+    const bool supported = isSupportPlay;
+    isSupportPlay = true;
+    view.requestDelayedPlay(media);
+    view.requestDelayedPlay(media);
+    QTRY_COMPARE_WITH_TIMEOUT(plays.count(), 1, 3000);
+    isSupportPlay = false;
+    view.requestDelayedPlay(media);
+    QTest::qWait(1200);
+    QCOMPARE(plays.count(), 1);
+    isSupportPlay = supported;
 }
 
 void TestSmsPage::conversationRowTexts_data()
