@@ -3,3 +3,7 @@
 void PhotoViewerLauncher::showPhoto(QWidget*, const QModelIndex&)
 {
 }
+
+void PhotoViewerLauncher::showSmsImage(QWidget*, const QModelIndex&)
+{
+}

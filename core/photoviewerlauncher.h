@@ -15,4 +15,6 @@ public:
 
     // Returns once the viewer has closed; a null parent makes it application-modal.
     virtual void showPhoto(QWidget* parent, const QModelIndex& index);
+    // The same on a picture row of the SMS chat, stepping through the conversation's pictures.
+    virtual void showSmsImage(QWidget* parent, const QModelIndex& index);
 };

@@ -9,7 +9,8 @@ class DialogPhotoViewerLauncher : public PhotoViewerLauncher
 {
 public:
     void showPhoto(QWidget* parent, const QModelIndex& index) override;
+    void showSmsImage(QWidget* parent, const QModelIndex& index) override;
 
     // Window-modal over a parent, application-modal without one.
-    static void run(QWidget* parent, const QModelIndex& index);
+    static void run(QWidget* parent, const QModelIndex& index, bool sms = false);
 };

@@ -26,6 +26,7 @@
 #include "core/productswitches.h"
 #include "phonedata.h"
 #include "phonedata/calllistview.h"
+#include "phonedata/smsview.h"
 #include "tasks/dragimporttask.h"
 #include "tracks/blongtoolbarform.h"
 #include "tracks/boptiontoolbarform.h"
@@ -84,6 +85,7 @@ TrackView::~TrackView()
     ZuSettings::instance()->setApplicationParam(FileFilterKey, m_fileFilterShown);
     // The page gives its calls back before the reader they may come from goes.
     m_callListView->clearCalls();
+    m_smsView->clearMessages();
     UninitBackupContact(&m_backupReader);
 }
 
@@ -137,7 +139,10 @@ void TrackView::setupUi()
     m_photoForm->setObjectName(QStringLiteral("frmTrackPhoto"));
     m_photoPage = addPage("pageTrackPhoto", "verticalLayout_3", m_photoForm);
     // The phone-data views take these frames' places when they join the page.
-    m_smsPage = addPage("pageSms", "verticalLayout_2", namedFrame("frmSmsView", this));
+    m_smsView = new SmsView(this);
+    m_smsView->setObjectName(QStringLiteral("frmSmsView"));
+    connect(m_smsView, &SmsView::playselection, this, &TrackView::playselection);
+    m_smsPage = addPage("pageSms", "verticalLayout_2", m_smsView);
     m_contactPage = addPage("pageContact", "verticalLayout_7", namedFrame("frmContactView", this));
     m_callListView = new CalllistView(this);
     m_callListView->setObjectName(QStringLiteral("frmCalllistView"));
@@ -335,6 +340,8 @@ void TrackView::onUpdateDisplayDataType(int type)
     default:
         return;
     }
+    // One backup reader serves both pages: the shown one gives it back first.
+    m_smsView->clearMessages();
     if (page == m_callListPage) {
         if (m_backupSource)
             m_callListView->loadBackupCalls(m_backupReader, m_backupPath);
@@ -343,6 +350,10 @@ void TrackView::onUpdateDisplayDataType(int type)
     } else {
         m_callListView->clearCalls();
     }
+    if (page == m_smsPage && m_backupSource)
+        m_smsView->loadBackupMessages(m_backupReader, m_backupPath);
+    else if (page == m_smsPage)
+        m_smsView->loadDeviceMessages(m_iPod, playlist->phoneDataProvider());
     m_stack->setCurrentWidget(page);
 }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
+#include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,6 +18,9 @@
 #include "ipodphotoitem.h"
 
 #include "core/controller/devicemodel.h"
+#include "phonedata/model/smschartitem.h"
+#include "phonedata/model/smschartmodel.h"
+#include "phonerecords.h"
 #include "tracks/model/abstracttrackitem.h"
 #include "tracks/model/itemeditdata.h"
 #include "tracks/model/photoimages.h"
@@ -54,10 +58,14 @@ ZuPhotoPreviewDlg::ZuPhotoPreviewDlg(QWidget* parent)
     m_form->framePhotoViewReal->installEventFilter(this);
 
     m_photoModel = DeviceModel::instance()->photoTrackModel();
+    // While the viewer is open the chat's steps visit its pictures only.
+    m_chartModel = DeviceModel::instance()->smsChartModel();
+    m_chartModel->setFilterText(QStringLiteral("image"));
 }
 
 ZuPhotoPreviewDlg::~ZuPhotoPreviewDlg()
 {
+    m_chartModel->setFilterText(QStringLiteral("media"));
     releaseMovie();
     delete m_form;
 }
@@ -195,6 +203,39 @@ void ZuPhotoPreviewDlg::showPhotoImage(const QModelIndex& index)
     m_rotation = 0;
 }
 
+void ZuPhotoPreviewDlg::showSmsImage(const QModelIndex& index)
+{
+    m_mode = 1;
+    if (!index.isValid())
+        return;
+    m_currentIndex = index;
+    SMSChartItem* item = m_chartModel->itemFromIndex(index);
+    const auto* record = item
+        ? reinterpret_cast<const sms_attachment_st*>(quintptr(item->data(SMSChartItem::AttachmentRole).toLongLong()))
+        : nullptr;
+    if (!record)
+        return;
+    const char* data = reinterpret_cast<const char*>(record->data);
+    const int size = record->data ? record->size : 0;
+    if (record->mimeType && QByteArray(record->mimeType).contains("gif")) {
+        playGif(data, size);
+        m_form->btnRotateCCW->setEnabled(false);
+        m_form->btnRotateCW->setEnabled(false);
+        m_shownImage = QImage();
+    } else {
+        m_form->stackedWidget->setCurrentWidget(m_form->pgPictureView);
+        m_form->btnRotateCCW->setEnabled(true);
+        m_form->btnRotateCW->setEnabled(true);
+        if (m_movie)
+            m_movie->stop();
+        if (size > 0)
+            showBasePicture(QImage::fromData(reinterpret_cast<const uchar*>(data), size), 0);
+        else
+            m_shownImage = QImage();
+    }
+    m_rotation = 0;
+}
+
 void ZuPhotoPreviewDlg::playGif(const char* data, int length)
 {
     if (!data || length == 0) {
@@ -269,14 +310,42 @@ void ZuPhotoPreviewDlg::stepPhoto(int step)
     m_form->framePhotoViewReal->update();
 }
 
+void ZuPhotoPreviewDlg::stepSmsImage(int step)
+{
+    const QModelIndex shown = m_chartModel->mapFromSource(m_currentIndex);
+    QModelIndex next = m_chartModel->mapToSource(shown.sibling(shown.row() + step, shown.column()));
+    if (!next.isValid()) {
+        const int row = step < 0 ? m_chartModel->proxyRowCount() - 1 : 0;
+        next = m_chartModel->mapToSource(m_chartModel->proxyModel()->index(row, m_currentIndex.column()));
+    }
+    showSmsImage(next);
+    m_form->framePhotoViewReal->update();
+}
+
+void ZuPhotoPreviewDlg::onPreviousSmsImage()
+{
+    stepSmsImage(-1);
+}
+
+void ZuPhotoPreviewDlg::onNextSmsImage()
+{
+    stepSmsImage(1);
+}
+
 void ZuPhotoPreviewDlg::onPreviousImage()
 {
-    stepPhoto(-1);
+    if (m_mode == 1)
+        onPreviousSmsImage();
+    else
+        stepPhoto(-1);
 }
 
 void ZuPhotoPreviewDlg::onNextImage()
 {
-    stepPhoto(1);
+    if (m_mode == 1)
+        onNextSmsImage();
+    else
+        stepPhoto(1);
 }
 
 bool ZuPhotoPreviewDlg::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,7 @@
 #include <QModelIndex>
 
 class PhotoTrackModel;
+class SmsChartModel;
 class QBuffer;
 class QByteArray;
 class QFrame;
@@ -26,6 +27,8 @@ public:
     ~ZuPhotoPreviewDlg() override;
 
     void showPhotoImage(const QModelIndex& index);
+    // A picture row of the SMS chat; the steps then go through the conversation's pictures.
+    void showSmsImage(const QModelIndex& index);
     // Plays an animation at its own size; no data removes the movie from the label.
     void playGif(const char* data, int length);
 
@@ -34,6 +37,8 @@ public slots:
     void onRotateCCWImage();
     void onPreviousImage();
     void onNextImage();
+    void onPreviousSmsImage();
+    void onNextSmsImage();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +68,7 @@ private:
     void showBasePicture(const QImage& picture, int rotation);
     void rotateTo(int rotation);
     void stepPhoto(int step);
+    void stepSmsImage(int step);
     void releaseMovie();
 
     Form* m_form;
@@ -75,6 +81,8 @@ private:
     int m_rotation = 0;
     QModelIndex m_currentIndex;
     PhotoTrackModel* m_photoModel = nullptr;
+    SmsChartModel* m_chartModel = nullptr;
+    int m_mode = 0;  // 0 photos, 1 SMS attachments
     QMovie* m_movie = nullptr;
     QBuffer* m_buffer = nullptr;
     QByteArray* m_bytes = nullptr;

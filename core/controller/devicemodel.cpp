@@ -37,6 +37,7 @@
 #include "core/tipdevice.h"
 #include "core/userprompter.h"
 #include "phonedata/model/attachment.h"
+#include "phonedata/model/smschartmodel.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/model/phototrackmodel.h"
 
@@ -981,3 +982,10 @@ const bool s_attachmentDeviceSource = [] {
 }();
 
 }  // namespace
+
+SmsChartModel* DeviceModel::smsChartModel() const
+{
+    if (!m_smsChartModel)
+        m_smsChartModel = new SmsChartModel(const_cast<DeviceModel*>(this));
+    return m_smsChartModel;
+}

@@ -36,6 +36,7 @@ class ListEditCommands;
 class MediaTrackModel;
 class PhotoTrackModel;
 class PlayNavigation;
+class SmsChartModel;
 class PlaylistEditCommands;
 class PlaylistEditRules;
 class QWidget;
@@ -424,4 +425,12 @@ private:
     std::unique_ptr<CurrentListState> m_listState;
     std::unique_ptr<PlaylistEditCommands> m_playlistEdits;
     std::unique_ptr<PlaylistEditRules> m_playlistRules;
+
+    // The chat rows of the SMS page, shared with the play navigation.
+public:
+    SmsChartModel* smsChartModel() const;
+
+private:
+    // Made on first use, by whoever asks first.
+    mutable SmsChartModel* m_smsChartModel = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/controller/currentselection.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
+#include "phonedata/model/smschartmodel.h"
 #include "tracks/model/abstracttrackmodel.h"
 #include "tracks/model/trackselectmsgdata.h"
 
@@ -27,6 +28,14 @@ void PlayNavigation::step(TrackSelectMsgData* request, bool forward) const
     // A video-list item is never a row of the current track list.
     if (!request || request->fromVideoList)
         return;
+    // An SMS attachment's request: the chat's preview steering moves to the next media row.
+    if (request->fromMemory) {
+        if (forward)
+            m_model.smsChartModel()->playNext();
+        else
+            m_model.smsChartModel()->playPrevious();
+        return;
+    }
     AbstractTrackModel* model = m_selection.trackModel();
     if (!model)
         return;
