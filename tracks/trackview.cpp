@@ -26,6 +26,7 @@
 #include "core/productswitches.h"
 #include "phonedata.h"
 #include "phonedata/calllistview.h"
+#include "phonedata/contactview.h"
 #include "tasks/dragimporttask.h"
 #include "tracks/blongtoolbarform.h"
 #include "tracks/boptiontoolbarform.h"
@@ -84,6 +85,7 @@ TrackView::~TrackView()
     ZuSettings::instance()->setApplicationParam(FileFilterKey, m_fileFilterShown);
     // The page gives its calls back before the reader they may come from goes.
     m_callListView->clearCalls();
+    m_contactView->clearContacts();
     UninitBackupContact(&m_backupReader);
 }
 
@@ -138,7 +140,9 @@ void TrackView::setupUi()
     m_photoPage = addPage("pageTrackPhoto", "verticalLayout_3", m_photoForm);
     // The phone-data views take these frames' places when they join the page.
     m_smsPage = addPage("pageSms", "verticalLayout_2", namedFrame("frmSmsView", this));
-    m_contactPage = addPage("pageContact", "verticalLayout_7", namedFrame("frmContactView", this));
+    m_contactView = new ContactView(this);
+    m_contactView->setObjectName(QStringLiteral("frmContactView"));
+    m_contactPage = addPage("pageContact", "verticalLayout_7", m_contactView);
     m_callListView = new CalllistView(this);
     m_callListView->setObjectName(QStringLiteral("frmCalllistView"));
     m_callListPage = addPage("pageCalllist", "verticalLayout_8", m_callListView);
@@ -335,6 +339,9 @@ void TrackView::onUpdateDisplayDataType(int type)
     default:
         return;
     }
+    // The pages share the backup reader: the one that lets go closes it before the next one opens.
+    if (page != m_contactPage)
+        m_contactView->clearContacts();
     if (page == m_callListPage) {
         if (m_backupSource)
             m_callListView->loadBackupCalls(m_backupReader, m_backupPath);
@@ -343,6 +350,10 @@ void TrackView::onUpdateDisplayDataType(int type)
     } else {
         m_callListView->clearCalls();
     }
+    if (page == m_contactPage && m_backupSource)
+        m_contactView->loadBackupContacts(m_backupReader, m_backupPath);
+    else if (page == m_contactPage)
+        m_contactView->loadDeviceContacts(m_iPod, playlist->phoneDataProvider());
     m_stack->setCurrentWidget(page);
 }
 

@@ -14,6 +14,7 @@ class QToolButton;
 class QVBoxLayout;
 class BLongToolBarForm;
 class CalllistView;
+class ContactView;
 class backup_reader;
 class BOptionToolBarForm;
 class BShortToolBarForm;
@@ -139,6 +140,7 @@ private:
     QWidget* m_contactPage;
     QWidget* m_callListPage;
     CalllistView* m_callListView;
+    ContactView* m_contactView;
     backup_reader* m_backupReader = nullptr;
     TrackMetaform* m_trackMeta;
     trackphotoform* m_photoForm;

@@ -20,6 +20,7 @@ class AppleDevice;
 class BackupCommands;
 class BackupDevice;
 class CacheDevice;
+class ContactModel;
 class CurrentListState;
 class CurrentSelection;
 class DeviceAdmission;
@@ -419,4 +420,26 @@ private:
     std::unique_ptr<CurrentListState> m_listState;
     std::unique_ptr<PlaylistEditCommands> m_playlistEdits;
     std::unique_ptr<PlaylistEditRules> m_playlistRules;
+
+    // The contact list of the contacts pages: its check commands, its filter
+    // and the order in which every contact name is written.
+public:
+    ContactModel* contactModel() const;
+    int checkedContactCount() const;
+
+public slots:
+    void onCheckAllContact();
+    void onUncheckAllContact();
+    void onCheckSelectedContact();
+    void onUncheckSelectedContact();
+    void onUpdateContactFilter(QString text);
+    void onDisplayOrderFirst();
+    void onDisplayOrderLast();
+    void onGetCurContactStatusInfo();
+
+private:
+    void setContactChecks(bool all, Qt::CheckState state);
+    void applyContactDisplayOrder(int order);
+
+    ContactModel* m_contactModel = nullptr;
 };

@@ -14,6 +14,9 @@ bool setContactDisplayOrder(int order);
 
 // Prefix, the names in the display order, suffix; empty for a null record.
 QString contactDisplayName(const contact_record_st* record);
+// The same from the parts (UTF-8, null = absent).
+QString contactDisplayName(const char* prefix, const char* first, const char* middle, const char* last,
+                           const char* suffix);
 
 // A contact's photo from a backup or a device's store, or the default picture
 // (*hasPhoto false) when there is none; scaled to the contact-photo square when asked.
