@@ -314,9 +314,7 @@ void ContactDetailWdg::addDeviceValueRows(IDeviceContact* contact, int valueKind
             value = formatDeviceContactValue(entry, valueKind);
         else if (entry)
             value = text(static_cast<const char*>(entry->value));
-        QString label = entry ? text(entry->labelText) : QString();
-        if (entry && entry->labelKey && *entry->labelKey)
-            label = contactLabelText(text(entry->labelKey), false);
+        const QString label = deviceContactLabel(entry);
         int id = ContactDetailModel::labelIdOf(valueKind, label);
         QString shown = QCoreApplication::translate("Contact_Text", label.toUtf8().constData());
         if (id == -1) {

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPair>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -212,6 +213,23 @@ QList<ContactEditRightPartFrame*> ContactEditframe::groupParts(int labelId) cons
             parts.append(part);
     }
     return parts;
+}
+
+void ContactEditframe::loadPhones(const QList<QPair<qint64, QString>>& phones)
+{
+    // Each number typed into the last row opens the next one below it.
+    for (const auto& [id, number] : phones)
+        groupParts(1).last()->setSource(id, number);
+}
+
+QList<QPair<qint64, QString>> ContactEditframe::phoneChanges() const
+{
+    QList<QPair<qint64, QString>> changes;
+    for (ContactEditRightPartFrame* part : groupParts(1)) {
+        if (part->isChanged())
+            changes.append({part->sourceValueId(), part->lineText()});
+    }
+    return changes;
 }
 
 int ContactEditframe::gridRowOf(QWidget* part, int labelId) const

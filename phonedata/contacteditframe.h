@@ -26,6 +26,10 @@ public:
     ContactDetailModel* rowModel() const;
     // The value editors of the group of the label id, top to bottom.
     QList<ContactEditRightPartFrame*> groupParts(int labelId) const;
+    // Fills the phone rows with the contact's numbers: (address-book entry id, number).
+    void loadPhones(const QList<QPair<qint64, QString>>& phones);
+    // The phone lines whose number the user changed: (entry id, new number).
+    QList<QPair<qint64, QString>> phoneChanges() const;
 
 public slots:
     void onEditPartTextChanged(QString text, QWidget* part, qint32 labelId);

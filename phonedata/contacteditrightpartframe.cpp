@@ -116,6 +116,23 @@ void ContactEditRightPartFrame::setLineText(const QString& text)
     m_line->setText(text);
 }
 
+void ContactEditRightPartFrame::setSource(qint64 valueId, const QString& text)
+{
+    m_valueId = valueId;
+    m_sourceText = text;
+    m_line->setText(text);
+}
+
+qint64 ContactEditRightPartFrame::sourceValueId() const
+{
+    return m_valueId;
+}
+
+bool ContactEditRightPartFrame::isChanged() const
+{
+    return m_valueId >= 0 && m_line->text() != m_sourceText;
+}
+
 void ContactEditRightPartFrame::setDeleteButtonVisible(bool visible)
 {
     m_delete->setVisible(visible);

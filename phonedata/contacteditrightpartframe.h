@@ -21,6 +21,10 @@ public:
     void setLabelId(int id);
     QString lineText() const;
     void setLineText(const QString& text);
+    // The address-book entry the line was read from (-1: a new line) and its text then.
+    void setSource(qint64 valueId, const QString& text);
+    qint64 sourceValueId() const;
+    bool isChanged() const;
     void setDeleteButtonVisible(bool visible);
     bool isDeleteButtonVisible() const;
 
@@ -57,4 +61,6 @@ private:
     QLineEdit* m_postalCode = nullptr;
     QToolButton* m_delete = nullptr;
     int m_labelId = -1;
+    qint64 m_valueId = -1;
+    QString m_sourceText;
 };

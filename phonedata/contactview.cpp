@@ -6,31 +6,28 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPair>
 #include <QSortFilterProxyModel>
 #include <QStandardItem>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVector>
 
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
 #include "core/productswitches.h"
-#include "core/sharedhelpers.h"
 #include "phonedata.h"
 #include "phonedata/contactdetailwdg.h"
+#include "phonedata/contacteditframe.h"
 #include "phonedata/model/attachment.h"
 #include "phonedata/model/contactmodel.h"
 #include "phonedata/model/contactnames.h"
+#include "zumessagebox.h"
 #include "zuresourcemgr.h"
 
 namespace {
-
-QPixmap scaledToPhoto(const QPixmap& picture)
-{
-    const int side = int(100 * ZuResourceMgr::getZoomDPI());
-    return picture.isNull() ? picture : picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-}
 
 bool isDeviceContacts()
 {
@@ -162,6 +159,7 @@ bool ContactView::loadDeviceContacts(IIPod* device, phone_data_provider* provide
     auto* attachment = new Attachment(this);
     attachment->loadDeviceData(provider);
     delete attachment;
+    m_provider = provider;
     device_contact_node_st* objects = provider->objectList();
     phone_data_store** holder = provider->storeHolder();
     bool result = false;
@@ -185,6 +183,7 @@ bool ContactView::loadBackupContacts(backup_reader* reader, const QString& backu
         return false;
     m_backupReader = reader;
     m_fromBackup = true;
+    m_provider = nullptr;
     void* list = nullptr;
     if (!reader->open(backupFolder.toUtf8().constData(), &list, PhoneDataContacts))
         return false;
@@ -256,11 +255,7 @@ QPixmap ContactView::contactPhoto(int contactId, bool scaled, bool* hasPhoto)
 
 QPixmap ContactView::contactPhotoFromData(const uchar* data, qint64 size)
 {
-    if (data && size != 0) {
-        QPixmap picture;
-        return picture.loadFromData(data, uint(size)) ? scaledToPhoto(picture) : QPixmap();
-    }
-    return scaledToPhoto(QPixmap(productResourceRoot() + QStringLiteral("/device_ico/contact_person.png")));
+    return contactPhotoFromBytes(data, size);
 }
 
 void ContactView::onContactCurIndexChanged(QModelIndex pIndex)
@@ -433,11 +428,60 @@ void ContactView::onBtnContactAddClicked()
 void ContactView::onBtnDetailEditClicked()
 {
     setEditing(true);
+    QStandardItem* item = m_model->currentItem();
+    contact_node_st* node = item ? recordOf(item->data(ContactModel::ContactIdRole).toLongLong()) : nullptr;
+    QList<QPair<qint64, QString>> phones;
+    for (contact_value_node_st* n = node ? node->values : nullptr; n; n = n->next) {
+        if (n->value && n->value->property == ContactPropertyPhone && !n->value->parts)
+            phones.append({n->value->id, QString::fromUtf8(n->value->value ? n->value->value : "")});
+    }
+    m_detail->editPage()->loadPhones(phones);
 }
 
 void ContactView::onBtnDoneClicked()
 {
+    ContactEditframe* page = m_detail->editPage();
+    const QList<QPair<qint64, QString>> changes = page ? page->phoneChanges() : QList<QPair<qint64, QString>>();
     setEditing(false);
+    if (!changes.isEmpty())
+        saveEdit(changes);
+}
+
+contact_node_st* ContactView::recordOf(qint64 contactId) const
+{
+    // The object form carries no entry ids: the store's records of the same contact do.
+    auto* list = m_fromBackup ? m_model->backupContactList()
+                              : (m_dataStore ? static_cast<contact_list_st*>(m_dataStore->list()) : nullptr);
+    for (contact_node_st* node = list ? list->first : nullptr; node; node = node->next) {
+        if (node->record && node->record->id == contactId)
+            return node;
+    }
+    return nullptr;
+}
+
+void ContactView::saveEdit(const QList<QPair<qint64, QString>>& changes)
+{
+    if (m_fromBackup || !m_dataStore || !m_provider) {
+        ZuMessageBox::information(this, tr("Edit Contact"),
+                                  tr("The contacts of a backup cannot be changed; the edit was not saved."));
+        return;
+    }
+    QVector<int32_t> ids;
+    QList<QByteArray> texts;
+    for (const auto& [id, text] : changes) {
+        ids.append(int32_t(id));
+        texts.append(text.toUtf8());
+    }
+    QVector<const char*> values;
+    for (const QByteArray& text : std::as_const(texts))
+        values.append(text.constData());
+    if (!m_dataStore->changeContactValues(ids.constData(), values.constData(), int(ids.size()))) {
+        ZuMessageBox::warning(this, tr("Edit Contact"),
+                              tr("The contact could not be saved: %1").arg(QString::fromUtf8(m_dataStore->message())));
+        return;
+    }
+    // Read back what the address book now holds.
+    loadDeviceContacts(m_device, m_provider);
 }
 
 void ContactView::changeEvent(QEvent* event)

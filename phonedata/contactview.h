@@ -17,6 +17,7 @@ class backup_reader;
 class phone_data_provider;
 class phone_data_store;
 struct contact_list_st;
+struct contact_node_st;
 struct device_contact_node_st;
 
 // The contacts of a device or of a contacts backup: the list on the left,
@@ -79,6 +80,8 @@ private:
     bool fillFromDeviceContacts(device_contact_node_st* first);
     void applyColumnRules();
     void setEditing(bool editing);
+    contact_node_st* recordOf(qint64 contactId) const;
+    void saveEdit(const QList<QPair<qint64, QString>>& changes);
 
     QTableView* m_list = nullptr;
     QToolButton* m_btnAdd = nullptr;
@@ -86,6 +89,7 @@ private:
     QToolButton* m_btnEdit = nullptr;
     ContactDetailWdg* m_detail = nullptr;
     phone_data_store* m_dataStore = nullptr;
+    phone_data_provider* m_provider = nullptr;
     backup_reader* m_backupReader = nullptr;
     bool m_fromBackup = false;
     IIPod* m_device = nullptr;

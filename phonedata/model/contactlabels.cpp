@@ -164,6 +164,15 @@ QString formatDeviceContactValue(const device_contact_value_st* entry, int value
     return {};
 }
 
+QString deviceContactLabel(const device_contact_value_st* entry)
+{
+    if (!entry)
+        return {};
+    if (entry->labelKey && *entry->labelKey)
+        return contactLabelText(text(entry->labelKey), false);
+    return text(entry->labelText);
+}
+
 QString preferredContactValue(IDeviceContact* contact, int valueKind)
 {
     if (!contact || (valueKind != 0 && valueKind != 1))
@@ -173,10 +182,7 @@ QString preferredContactValue(IDeviceContact* contact, int valueKind)
     for (int i = 0; i < count; ++i) {
         device_contact_value_st* entry = valueKind == 0 ? contact->phone(i) : contact->email(i);
         const QString value = entry ? text(static_cast<const char*>(entry->value)) : QString();
-        QString label = entry ? text(entry->labelText) : QString();
-        if (entry && entry->labelKey && *entry->labelKey)
-            label = contactLabelText(text(entry->labelKey), false);
-        const int id = contactLabelIdOf(valueKind, label);
+        const int id = contactLabelIdOf(valueKind, deviceContactLabel(entry));
         if (id == 1 || id == 100)
             return value;
         remembered.append({id == -1 ? 99999 : id, value});

@@ -25,5 +25,7 @@ struct ContactSocialProfile
 QString formatContactParts(const contact_value_part_st* first, bool* isSocial, ContactSocialProfile* profile = nullptr);
 // The text of an object-form address (value kind 3), messaging account (5) or text value (4).
 QString formatDeviceContactValue(const device_contact_value_st* entry, int valueKind);
+// The label of an object-form entry: its key's display word (untranslated) when it has a key, else its text.
+QString deviceContactLabel(const device_contact_value_st* entry);
 // The phone number (value kind 0) or e-mail address (1) that best stands for the contact.
 QString preferredContactValue(IDeviceContact* contact, int valueKind);

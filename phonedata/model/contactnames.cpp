@@ -86,3 +86,12 @@ QPixmap loadStoreContactPhoto(phone_data_store* store, int contactId, bool scale
 {
     return photoOf(store, contactId, scaled, hasPhoto);
 }
+
+QPixmap contactPhotoFromBytes(const uchar* data, qint64 size)
+{
+    if (data && size != 0) {
+        QPixmap picture;
+        return picture.loadFromData(data, uint(size)) ? scaledPhoto(picture, true) : QPixmap();
+    }
+    return scaledPhoto(QPixmap(productResourceRoot() + QStringLiteral("/device_ico/contact_person.png")), true);
+}

@@ -22,3 +22,5 @@ QString contactDisplayName(const char* prefix, const char* first, const char* mi
 // (*hasPhoto false) when there is none; scaled to the contact-photo square when asked.
 QPixmap loadBackupContactPhoto(backup_reader* reader, int contactId, bool scaled, bool* hasPhoto);
 QPixmap loadStoreContactPhoto(phone_data_store* store, int contactId, bool scaled, bool* hasPhoto);
+// An object-form contact's photo bytes, scaled; the default picture without bytes, empty when they do not decode.
+QPixmap contactPhotoFromBytes(const uchar* data, qint64 size);

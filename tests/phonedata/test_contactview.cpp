@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
@@ -31,6 +32,7 @@
 #include "phonedata/model/contactnames.h"
 #include "phonedatabases.h"
 #include "virtualdevice.h"
+#include "zutestseam.h"
 
 namespace {
 
@@ -129,6 +131,7 @@ private slots:
     void selectionAndChecksSurvive();
     void backupShowsTheSameContacts();
     void editPageGrowsAsTheUserTypes();
+    void doneSavesAnEditedNumber();
 
 private:
     DeviceItem* kindItem(int kind) const;
@@ -399,6 +402,62 @@ void TestContactView::editPageGrowsAsTheUserTypes()
     QTest::mouseClick(add, Qt::LeftButton);
     QVERIFY(view.detailPage()->editPage() != nullptr);
     QCOMPARE(view.detailPage()->editPage()->groupParts(1).size(), 1);
+}
+
+void TestContactView::doneSavesAnEditedNumber()
+{
+    const QString book = m_dir.filePath("phone/Library/AddressBook/AddressBook.sqlitedb");
+    const auto numbersIn = [](const QString& file) {
+        QProcess sqlite;
+        sqlite.start("sqlite3",
+                     {file,
+                      "SELECT value FROM ABMultiValue WHERE record_id = 1 AND property = 3 "
+                      "ORDER BY identifier"});
+        sqlite.waitForFinished();
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    };
+    const QStringList before = numbersIn(book);
+    QCOMPARE(before, (QStringList {bookNumber(vdevice::contactNumber(0)), bookNumber(vdevice::contactNumber(100000))}));
+
+    ContactView view;
+    auto* list = view.findChild<QTableView*>("lstContact");
+    QVERIFY(view.loadDeviceContacts(m_phone->iPod(), m_contacts->phoneDataProvider()));
+    QAbstractItemModel* proxy = m_model->contactModel()->proxyModel();
+    int first = -1;
+    for (int row = 0; row < proxy->rowCount() && first < 0; ++row)
+        first = proxy->index(row, 0).data(ContactModel::ContactIdRole).toLongLong() == 1 ? row : -1;
+    list->selectRow(first);
+    QTest::mouseClick(view.findChild<QToolButton*>("btnDetailEdit"), Qt::LeftButton);
+    QList<ContactEditRightPartFrame*> phones = view.detailPage()->editPage()->groupParts(1);
+    QCOMPARE(phones.size(), 3);
+    QCOMPARE(phones.at(0)->lineText(), before.at(0));
+    QCOMPARE(phones.at(1)->lineText(), before.at(1));
+    phones.at(0)->setLineText("+1 (555) 123-4567");
+    QTest::mouseClick(view.findChild<QToolButton*>("btnDone"), Qt::LeftButton);
+
+    QCOMPARE(numbersIn(book), (QStringList {"+1 (555) 123-4567", before.at(1)}));
+    QCOMPARE(numbersIn(book + ".harborline-backup"), before);
+    // The page shows what it read back, on the same contact.
+    QCOMPARE(selectedName(list), "Dr. Ann J. Lee Jr.");
+    QVERIFY(detailRows(view.detailPage()).contains("mobile|+1 (555) 123-4567|TopLeft"));
+
+    // A backup's contacts are not written; Done says so.
+    const QString folder = m_dir.filePath("edited");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(view.dataStore()->backup(folder.toUtf8().constData()));
+    backup_reader* reader = nullptr;
+    InitBackupContact(&reader);
+    QVERIFY(view.loadBackupContacts(reader, folder));
+    ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
+    QTest::mouseClick(view.findChild<QToolButton*>("btnDetailEdit"), Qt::LeftButton);
+    view.detailPage()->editPage()->groupParts(1).first()->setLineText("0");
+    QTest::mouseClick(view.findChild<QToolButton*>("btnDone"), Qt::LeftButton);
+    QCOMPARE(ZuTestSeam::messages().size(), 1);
+    QVERIFY(ZuTestSeam::messages().first().text.contains("not saved"));
+    ZuTestSeam::reset();
+    view.clearContacts();
+    UninitBackupContact(&reader);
+    QCOMPARE(numbersIn(book).first(), "+1 (555) 123-4567");
 }
 
 QTEST_MAIN(TestContactView)
