@@ -224,10 +224,12 @@ bool ContactView::fillFromDeviceContacts(device_contact_node_st* first)
 
 void ContactView::clearContacts()
 {
-    // A reload of the same list keeps what the user unchecked.
-    m_model->saveCheckStates();
-    // The rows point into the list: they go before the list is given back.
-    m_model->clear();
+    if (m_model) {
+        // A reload of the same list keeps what the user unchecked.
+        m_model->saveCheckStates();
+        // The rows point into the list: they go before the list is given back.
+        m_model->clear();
+    }
     m_detail->clearContact();
     m_currentIndex = QModelIndex();
     if (m_fromBackup) {

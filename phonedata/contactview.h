@@ -4,10 +4,12 @@
 #include <QList>
 #include <QModelIndex>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 
+#include "phonedata/model/contactmodel.h"
+
 class ContactDetailWdg;
-class ContactModel;
 class IIPod;
 class QAction;
 class QMenu;
@@ -95,7 +97,8 @@ private:
     IIPod* m_device = nullptr;
     QString m_sourceName;
     QModelIndex m_currentIndex;
-    ContactModel* m_model = nullptr;
+    // The controller's; it may go first when the program ends.
+    QPointer<ContactModel> m_model;
     // Contact ids of the rows selected before the model emptied.
     QList<qint64> m_savedSelection;
     int m_pendingSelects = 0;
