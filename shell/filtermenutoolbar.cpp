@@ -116,6 +116,7 @@ void FilterMenuToolBar::connectToController()
 {
     DeviceModel* model = DeviceModel::instance();
     connect(this, &FilterMenuToolBar::updateViewData, model, &DeviceModel::MenuInputEditChanged);
+    connect(this, &FilterMenuToolBar::updateContactFilter, model, &DeviceModel::onUpdateContactFilter);
     connect(model, &DeviceModel::MenuInputEditEnable, this, &FilterMenuToolBar::InputEditEnable);
     connect(model, &DeviceModel::updateSubpartState, this, &FilterMenuToolBar::updateBtnserchMenu);
 }

@@ -27,6 +27,7 @@
 #include "phonedata.h"
 #include "phonedata/calllistview.h"
 #include "phonedata/smsview.h"
+#include "phonedata/contactview.h"
 #include "tasks/dragimporttask.h"
 #include "tracks/blongtoolbarform.h"
 #include "tracks/boptiontoolbarform.h"
@@ -86,6 +87,7 @@ TrackView::~TrackView()
     // The page gives its calls back before the reader they may come from goes.
     m_callListView->clearCalls();
     m_smsView->clearMessages();
+    m_contactView->clearContacts();
     UninitBackupContact(&m_backupReader);
 }
 
@@ -143,7 +145,9 @@ void TrackView::setupUi()
     m_smsView->setObjectName(QStringLiteral("frmSmsView"));
     connect(m_smsView, &SmsView::playselection, this, &TrackView::playselection);
     m_smsPage = addPage("pageSms", "verticalLayout_2", m_smsView);
-    m_contactPage = addPage("pageContact", "verticalLayout_7", namedFrame("frmContactView", this));
+    m_contactView = new ContactView(this);
+    m_contactView->setObjectName(QStringLiteral("frmContactView"));
+    m_contactPage = addPage("pageContact", "verticalLayout_7", m_contactView);
     m_callListView = new CalllistView(this);
     m_callListView->setObjectName(QStringLiteral("frmCalllistView"));
     m_callListPage = addPage("pageCalllist", "verticalLayout_8", m_callListView);
@@ -340,8 +344,10 @@ void TrackView::onUpdateDisplayDataType(int type)
     default:
         return;
     }
-    // One backup reader serves both pages: the shown one gives it back first.
+    // The pages share the backup reader: the one that lets go closes it before the next one opens.
     m_smsView->clearMessages();
+    if (page != m_contactPage)
+        m_contactView->clearContacts();
     if (page == m_callListPage) {
         if (m_backupSource)
             m_callListView->loadBackupCalls(m_backupReader, m_backupPath);
@@ -354,6 +360,10 @@ void TrackView::onUpdateDisplayDataType(int type)
         m_smsView->loadBackupMessages(m_backupReader, m_backupPath);
     else if (page == m_smsPage)
         m_smsView->loadDeviceMessages(m_iPod, playlist->phoneDataProvider());
+    if (page == m_contactPage && m_backupSource)
+        m_contactView->loadBackupContacts(m_backupReader, m_backupPath);
+    else if (page == m_contactPage)
+        m_contactView->loadDeviceContacts(m_iPod, playlist->phoneDataProvider());
     m_stack->setCurrentWidget(page);
 }
 

@@ -15,6 +15,7 @@ class QVBoxLayout;
 class BLongToolBarForm;
 class CalllistView;
 class SmsView;
+class ContactView;
 class backup_reader;
 class BOptionToolBarForm;
 class BShortToolBarForm;
@@ -141,6 +142,7 @@ private:
     QWidget* m_callListPage;
     CalllistView* m_callListView;
     SmsView* m_smsView;
+    ContactView* m_contactView;
     backup_reader* m_backupReader = nullptr;
     TrackMetaform* m_trackMeta;
     trackphotoform* m_photoForm;

@@ -14,6 +14,7 @@
 #include "core/deviceitemmodel.h"
 #include "core/productswitches.h"
 #include "core/producttype.h"
+#include "phonedata/model/contactmodel.h"
 #include "tracks/model/abstracttrackmodel.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/model/phototrackmodel.h"
@@ -45,8 +46,11 @@ AbstractTrackModel* CurrentSelection::trackModel() const
 
 void CurrentSelection::saveCheckStates()
 {
-    if (m_playlist)
-        m_playlist->saveCheckStates();
+    if (!m_playlist)
+        return;
+    m_playlist->saveCheckStates();
+    if (ContactModel* contacts = m_model.contactModel())
+        contacts->saveCheckStates();
 }
 
 void CurrentSelection::selectIndex(const QModelIndex& index)

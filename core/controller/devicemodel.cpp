@@ -38,6 +38,7 @@
 #include "core/userprompter.h"
 #include "phonedata/model/attachment.h"
 #include "phonedata/model/smschartmodel.h"
+#include "phonedata/model/contactmodel.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/model/phototrackmodel.h"
 
@@ -97,6 +98,10 @@ DeviceModel::DeviceModel()
 
     m_photoTrackModel = new PhotoTrackModel(this);
     m_photoTrackModel->setupHeader();
+    m_contactModel = new ContactModel(this);
+    m_contactModel->setPlaylistSource([this] { return currentPlaylist(); });
+    connect(m_contactModel, &ContactModel::itemChanged, this, &DeviceModel::onGetCurContactStatusInfo);
+    connect(m_contactModel, &ContactModel::modelSourceChanged, this, &DeviceModel::onGetCurContactStatusInfo);
     // Made after the connection above, so the list's check states are saved
     // before the loader stops and the photo rows go.
     connect(this, &DeviceModel::deviceItemBeforeChange, m_photoTrackModel, &PhotoTrackModel::stoploadphoto,
@@ -141,6 +146,8 @@ DeviceModel::~DeviceModel()
     m_treeModel = nullptr;
     delete m_photoTrackModel;
     m_photoTrackModel = nullptr;
+    delete m_contactModel;
+    m_contactModel = nullptr;
 
     m_registry->deleteDevices();
 }
@@ -988,4 +995,76 @@ SmsChartModel* DeviceModel::smsChartModel() const
     if (!m_smsChartModel)
         m_smsChartModel = new SmsChartModel(const_cast<DeviceModel*>(this));
     return m_smsChartModel;
+}
+
+ContactModel* DeviceModel::contactModel() const
+{
+    return m_contactModel;
+}
+
+int DeviceModel::checkedContactCount() const
+{
+    return m_contactModel ? m_contactModel->checkedCount() : 0;
+}
+
+void DeviceModel::setContactChecks(bool all, Qt::CheckState state)
+{
+    if (!m_contactModel || !currentPlaylist())
+        return;
+    if (all)
+        m_contactModel->setAllCheckState(state);
+    else
+        m_contactModel->setSelectedCheckState(state);
+}
+
+void DeviceModel::onCheckAllContact()
+{
+    setContactChecks(true, Qt::Checked);
+}
+
+void DeviceModel::onUncheckAllContact()
+{
+    setContactChecks(true, Qt::Unchecked);
+}
+
+void DeviceModel::onCheckSelectedContact()
+{
+    setContactChecks(false, Qt::Checked);
+}
+
+void DeviceModel::onUncheckSelectedContact()
+{
+    setContactChecks(false, Qt::Unchecked);
+}
+
+void DeviceModel::onUpdateContactFilter(QString text)
+{
+    if (m_contactModel)
+        m_contactModel->setContactFilter(text.trimmed());
+}
+
+void DeviceModel::applyContactDisplayOrder(int order)
+{
+    // The pages reload to write the names anew.
+    if (ContactModel::setDisplayOrder(order))
+        emit deviceItemChanged();
+}
+
+void DeviceModel::onDisplayOrderFirst()
+{
+    applyContactDisplayOrder(1);
+}
+
+void DeviceModel::onDisplayOrderLast()
+{
+    applyContactDisplayOrder(2);
+}
+
+void DeviceModel::onGetCurContactStatusInfo()
+{
+    const int kind = currentKind();
+    if (!m_contactModel || !currentPlaylist()
+        || (kind != KindContacts && kind != KindContactsBackup && kind != KindContacts2))
+        return;
+    emit updateContactStatusInfo(m_contactModel->rowCount(), m_contactModel->checkedCount());
 }

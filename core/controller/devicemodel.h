@@ -20,6 +20,7 @@ class AppleDevice;
 class BackupCommands;
 class BackupDevice;
 class CacheDevice;
+class ContactModel;
 class CurrentListState;
 class CurrentSelection;
 class DeviceAdmission;
@@ -433,4 +434,25 @@ public:
 private:
     // Made on first use, by whoever asks first.
     mutable SmsChartModel* m_smsChartModel = nullptr;
+    // The contact list of the contacts pages: its check commands, its filter
+    // and the order in which every contact name is written.
+public:
+    ContactModel* contactModel() const;
+    int checkedContactCount() const;
+
+public slots:
+    void onCheckAllContact();
+    void onUncheckAllContact();
+    void onCheckSelectedContact();
+    void onUncheckSelectedContact();
+    void onUpdateContactFilter(QString text);
+    void onDisplayOrderFirst();
+    void onDisplayOrderLast();
+    void onGetCurContactStatusInfo();
+
+private:
+    void setContactChecks(bool all, Qt::CheckState state);
+    void applyContactDisplayOrder(int order);
+
+    ContactModel* m_contactModel = nullptr;
 };

@@ -63,12 +63,18 @@ QString contactDisplayName(const contact_record_st* record)
 {
     if (!record)
         return {};
-    const QString first = withBlank(record->firstName);
-    const QString last = withBlank(record->lastName);
-    const QString middle = withBlank(record->middleName);
-    const QString name = contactDisplayOrder() == 1 ? first + middle + last : last + first + middle;
-    const QString suffix = record->suffix ? QString::fromUtf8(record->suffix) : QString();
-    return (withBlank(record->prefix) + name + suffix).trimmed();
+    return contactDisplayName(record->prefix, record->firstName, record->middleName, record->lastName, record->suffix);
+}
+
+QString contactDisplayName(const char* prefix, const char* first, const char* middle, const char* last,
+                           const char* suffix)
+{
+    const QString firstText = withBlank(first);
+    const QString lastText = withBlank(last);
+    const QString middleText = withBlank(middle);
+    const QString name =
+        contactDisplayOrder() == 1 ? firstText + middleText + lastText : lastText + firstText + middleText;
+    return (withBlank(prefix) + name + withBlank(suffix)).trimmed();
 }
 
 QPixmap loadBackupContactPhoto(backup_reader* reader, int contactId, bool scaled, bool* hasPhoto)
@@ -79,4 +85,13 @@ QPixmap loadBackupContactPhoto(backup_reader* reader, int contactId, bool scaled
 QPixmap loadStoreContactPhoto(phone_data_store* store, int contactId, bool scaled, bool* hasPhoto)
 {
     return photoOf(store, contactId, scaled, hasPhoto);
+}
+
+QPixmap contactPhotoFromBytes(const uchar* data, qint64 size)
+{
+    if (data && size != 0) {
+        QPixmap picture;
+        return picture.loadFromData(data, uint(size)) ? scaledPhoto(picture, true) : QPixmap();
+    }
+    return scaledPhoto(QPixmap(productResourceRoot() + QStringLiteral("/device_ico/contact_person.png")), true);
 }

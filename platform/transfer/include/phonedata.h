@@ -84,6 +84,16 @@ public:
     virtual bool deleteMessages(int* ids, int* secondIds, int count) = 0;
     // Contacts: removes the contacts of the ids.
     virtual bool deleteContacts(const int32_t* ids, int count) = 0;
+    // Contacts: gives the multi-value entries of the ids (contact_value_st::id) the
+    // texts, in one change kept after a copy of the address book; false when
+    // the data cannot be written (a backup) or nothing changed.
+    virtual bool changeContactValues(const int32_t* valueIds, const char* const* values, int count)
+    {
+        (void)valueIds;
+        (void)values;
+        (void)count;
+        return false;
+    }
     virtual contact_photo_st* contactPhoto(int contactId) = 0;
     virtual void releasePhoto(contact_photo_st* photo) = 0;
     // Writes the data as a backup into an existing folder (UTF-8 path).

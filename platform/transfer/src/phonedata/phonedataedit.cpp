@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include "phonedata/sqlitedatabase.h"
 
 namespace {
@@ -142,4 +144,17 @@ bool PhoneDataEdit::deleteContacts(const QString& addressBook, const QString& im
     }
     pictures.exec(removed ? "COMMIT" : "ROLLBACK");
     return true;
+}
+
+bool PhoneDataEdit::changeContactValues(const QString& addressBook, const QVector<QPair<qint64, QByteArray>>& changes)
+{
+    SqliteDatabase db;
+    if (!begin(db, addressBook))
+        return false;
+    bool ok = true;
+    for (const auto& [id, text] : changes) {
+        SqliteQuery value(db, "UPDATE ABMultiValue SET value = ?2 WHERE UID = ?1");
+        ok = ok && value.bind(1, id).bind(2, text).run() && sqlite3_changes(db.handle()) == 1;
+    }
+    return finish(db, ok);
 }

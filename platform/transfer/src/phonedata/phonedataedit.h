@@ -6,7 +6,7 @@
 
 class SqliteDatabase;
 
-// Deletes in the phone's databases: each batch is one transaction, run after
+// Deletes and changes in the phone's databases: each batch is one transaction, run after
 // a copy of the database was kept beside it ("<file>.harborline-backup").
 class PhoneDataEdit
 {
@@ -17,6 +17,8 @@ public:
     bool deleteMessages(const QString& smsPath, const QVector<QPair<qint64, qint64>>& items);
     // The contacts with their values and pictures.
     bool deleteContacts(const QString& addressBook, const QString& images, const QVector<qint64>& ids);
+    // (multi-value entry id, new text) of the address book's entries.
+    bool changeContactValues(const QString& addressBook, const QVector<QPair<qint64, QByteArray>>& changes);
     QString error() const { return m_error; }
 
     static QString copyPathOf(const QString& path);

@@ -128,6 +128,21 @@ bool PhoneDataSet::deleteContacts(const int32_t* ids, int count)
     return true;
 }
 
+bool PhoneDataSet::changeContactValues(const int32_t* valueIds, const char* const* values, int count)
+{
+    if (m_kind != PhoneDataContacts || !valueIds || !values || count <= 0)
+        return false;
+    QVector<QPair<qint64, QByteArray>> changes;
+    for (int i = 0; i < count; ++i)
+        changes.append({valueIds[i], QByteArray(values[i] ? values[i] : "")});
+    PhoneDataEdit edit;
+    if (!edit.changeContactValues(m_sources.addressBook, changes)) {
+        setMessage(edit.error());
+        return false;
+    }
+    return true;
+}
+
 contact_photo_st* PhoneDataSet::contactPhoto(int contactId)
 {
     const QString path = m_sources.addressImages.isEmpty() ? m_sources.addressBook : m_sources.addressImages;

@@ -34,6 +34,7 @@ public:
     bool deleteConversation(int conversationId);
     bool deleteMessages(const int* ids, const int* secondIds, int count);
     bool deleteContacts(const int32_t* ids, int count);
+    bool changeContactValues(const int32_t* valueIds, const char* const* values, int count);
     contact_photo_st* contactPhoto(int contactId);
     static void releasePhoto(contact_photo_st* photo);
     bool backup(const QString& folder);

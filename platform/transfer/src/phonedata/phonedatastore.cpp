@@ -42,6 +42,11 @@ bool PhoneDataStore::deleteContacts(const int32_t* ids, int count)
     return m_set->deleteContacts(ids, count);
 }
 
+bool PhoneDataStore::changeContactValues(const int32_t* valueIds, const char* const* values, int count)
+{
+    return m_set->changeContactValues(valueIds, values, count);
+}
+
 contact_photo_st* PhoneDataStore::contactPhoto(int contactId)
 {
     return m_set->contactPhoto(contactId);

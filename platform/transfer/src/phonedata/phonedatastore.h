@@ -19,6 +19,7 @@ public:
     bool deleteConversation(int conversationId, int flag) override;
     bool deleteMessages(int* ids, int* secondIds, int count) override;
     bool deleteContacts(const int32_t* ids, int count) override;
+    bool changeContactValues(const int32_t* valueIds, const char* const* values, int count) override;
     contact_photo_st* contactPhoto(int contactId) override;
     void releasePhoto(contact_photo_st* photo) override;
     bool backup(const char* folder) override;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+#include <QString>
+
+class ContactDetailModel;
+class ContactEditRightPartFrame;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+
+// The edit page of a contact: the name fields and one row per labelled
+// value (phones, e-mail addresses, URLs, postal addresses, notes). Rows grow
+// as the user types into the last row of a group and shrink when emptied.
+class ContactEditframe : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit ContactEditframe(QWidget* parent = nullptr);
+    ~ContactEditframe() override;
+
+    ContactDetailModel* rowModel() const;
+    // The value editors of the group of the label id, top to bottom.
+    QList<ContactEditRightPartFrame*> groupParts(int labelId) const;
+    // Fills the phone rows with the contact's numbers: (address-book entry id, number).
+    void loadPhones(const QList<QPair<qint64, QString>>& phones);
+    // The phone lines whose number the user changed: (entry id, new number).
+    QList<QPair<qint64, QString>> phoneChanges() const;
+
+public slots:
+    void onEditPartTextChanged(QString text, QWidget* part, qint32 labelId);
+    void onEditPartTextEdited(QString text, QWidget* part);
+    void onEditPartDelClicked(QWidget* part, qint32 labelId);
+    void onEditPartOutfocus(QWidget* part, qint32 labelId, bool hasText);
+    void onEditPartInfocus(QWidget* part);
+    void onBtnExpandLineClicked();
+    void onBtnAddAddressClicked();
+
+private:
+    void setupUi();
+    void connectEditPart(ContactEditRightPartFrame* part);
+    void registerInitialRows();
+    int gridRowOf(QWidget* part, int labelId) const;
+    void addEditRow(int labelId, int gridRow, const QString& text);
+    void removeEditRow(QWidget* part);
+    QGridLayout* lineGroup(const char* name, QToolButton** line, QToolButton** label, ContactEditRightPartFrame** part,
+                           const char* lineName, const char* labelName, const char* partName, const QString& labelText);
+
+    ContactDetailModel* m_model = nullptr;
+    QVBoxLayout* m_moreInfo = nullptr;
+    QFrame* m_addressFrame = nullptr;
+    QLabel* m_photo = nullptr;
+    QGridLayout* m_phoneGrid = nullptr;
+    QGridLayout* m_emailGrid = nullptr;
+    QGridLayout* m_urlGrid = nullptr;
+    QToolButton* m_phoneLine = nullptr;
+    QToolButton* m_phoneLabel = nullptr;
+    ContactEditRightPartFrame* m_phonePart = nullptr;
+    QToolButton* m_emailLine = nullptr;
+    QToolButton* m_emailLabel = nullptr;
+    ContactEditRightPartFrame* m_emailPart = nullptr;
+    QToolButton* m_urlLine = nullptr;
+    QToolButton* m_urlLabel = nullptr;
+    ContactEditRightPartFrame* m_urlPart = nullptr;
+    QToolButton* m_notesLine = nullptr;
+    QToolButton* m_notesLabel = nullptr;
+    ContactEditRightPartFrame* m_notesPart = nullptr;
+};

@@ -1,0 +1,190 @@
+#include "phonedata/contacteditrightpartframe.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "phonedata/model/contactdetailmodel.h"
+
+ContactEditRightPartFrame::ContactEditRightPartFrame(QWidget* parent, int labelId)
+    : QFrame(parent)
+    , m_labelId(labelId)
+{
+    setupUi();
+    m_address->hide();
+    m_stack->setCurrentIndex(0);
+    m_delete->hide();
+    connect(m_line, &QLineEdit::textChanged, this, &ContactEditRightPartFrame::onTextChanged);
+    connect(m_line, &QLineEdit::textEdited, this, &ContactEditRightPartFrame::onTextEdited);
+    m_line->installEventFilter(this);
+    connect(m_delete, &QToolButton::clicked, this, &ContactEditRightPartFrame::onBtnDelAllLineClicked);
+    for (QLineEdit* edit : {m_province, m_street, m_postalCode})
+        connect(edit, &QLineEdit::textChanged, this, &ContactEditRightPartFrame::onAddressTextChanged);
+}
+
+ContactEditRightPartFrame::~ContactEditRightPartFrame() = default;
+
+QLineEdit* ContactEditRightPartFrame::field(const char* name, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setClearButtonEnabled(true);
+    return edit;
+}
+
+void ContactEditRightPartFrame::setupUi()
+{
+    setObjectName(QStringLiteral("ContactEditRightPartFrame"));
+    resize(571, 210);
+    setFrameShape(QFrame::NoFrame);
+    setFrameShadow(QFrame::Plain);
+    setWindowTitle(tr("Frame"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setObjectName(QStringLiteral("horizontalLayout_13"));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(QStringLiteral("stackedWidget"));
+    layout->addWidget(m_stack);
+    m_delete = new QToolButton(this);
+    m_delete->setObjectName(QStringLiteral("btnDelAllLine"));
+    m_delete->setText(tr("Delete"));
+    layout->addWidget(m_delete);
+
+    auto* linePage = new QWidget;
+    linePage->setObjectName(QStringLiteral("pgLine"));
+    auto* lineLayout = new QVBoxLayout(linePage);
+    lineLayout->setSpacing(0);
+    lineLayout->setContentsMargins(0, 0, 0, 0);
+    m_line = field("frmLineInfo", linePage);
+    lineLayout->addWidget(m_line);
+    m_stack->addWidget(linePage);
+
+    auto* addressPage = new QWidget;
+    addressPage->setObjectName(QStringLiteral("pgAddress"));
+    auto* addressLayout = new QVBoxLayout(addressPage);
+    addressLayout->setSpacing(0);
+    addressLayout->setContentsMargins(0, 0, 0, 0);
+    m_address = new QFrame(addressPage);
+    m_address->setObjectName(QStringLiteral("frmAddress"));
+    m_address->setFrameShape(QFrame::StyledPanel);
+    m_address->setFrameShadow(QFrame::Raised);
+    addressLayout->addWidget(m_address);
+    auto* fields = new QVBoxLayout(m_address);
+    fields->setSpacing(0);
+    fields->setContentsMargins(0, 0, 0, 0);
+    m_country = field("frmCountry", m_address);
+    m_province = field("frmProvince", m_address);
+    m_city = field("frmCity", m_address);
+    m_street = field("frmStreet", m_address);
+    m_postalCode = field("frmPostalCode", m_address);
+    fields->addWidget(m_country);
+    auto* side = new QHBoxLayout;
+    side->setSpacing(0);
+    side->addWidget(m_province);
+    side->addWidget(m_city);
+    fields->addLayout(side);
+    fields->addWidget(m_street);
+    fields->addWidget(m_postalCode);
+    m_stack->addWidget(addressPage);
+}
+
+int ContactEditRightPartFrame::labelId() const
+{
+    return m_labelId;
+}
+
+void ContactEditRightPartFrame::setLabelId(int id)
+{
+    m_labelId = id;
+    if (ContactDetailModel::valueCategory(id) == 2) {
+        m_stack->setCurrentIndex(1);
+        m_address->setVisible(true);
+    }
+}
+
+QString ContactEditRightPartFrame::lineText() const
+{
+    return m_line->text();
+}
+
+void ContactEditRightPartFrame::setLineText(const QString& text)
+{
+    m_line->setText(text);
+}
+
+void ContactEditRightPartFrame::setSource(qint64 valueId, const QString& text)
+{
+    m_valueId = valueId;
+    m_sourceText = text;
+    m_line->setText(text);
+}
+
+qint64 ContactEditRightPartFrame::sourceValueId() const
+{
+    return m_valueId;
+}
+
+bool ContactEditRightPartFrame::isChanged() const
+{
+    return m_valueId >= 0 && m_line->text() != m_sourceText;
+}
+
+void ContactEditRightPartFrame::setDeleteButtonVisible(bool visible)
+{
+    m_delete->setVisible(visible);
+    if (visible)
+        m_line->setClearButtonEnabled(false);
+}
+
+bool ContactEditRightPartFrame::isDeleteButtonVisible() const
+{
+    return !m_delete->isHidden();
+}
+
+void ContactEditRightPartFrame::onTextChanged(QString text)
+{
+    emit textChanged(text, this, m_labelId);
+}
+
+void ContactEditRightPartFrame::onAddressTextChanged(QString text)
+{
+    emit textChanged(text.isEmpty() ? QStringLiteral("address") : text, this, m_labelId);
+}
+
+void ContactEditRightPartFrame::onTextEdited(QString text)
+{
+    emit textEdited(text, this);
+}
+
+void ContactEditRightPartFrame::onBtnDelAllLineClicked()
+{
+    emit btnDelAllLineClicked(this, m_labelId);
+}
+
+void ContactEditRightPartFrame::onEditOutFocus()
+{
+    emit outfocus(this, m_labelId, !m_line->text().isEmpty());
+}
+
+void ContactEditRightPartFrame::onEditInFocus()
+{
+    emit infocus(this);
+}
+
+void ContactEditRightPartFrame::onChangedBtnDelStatus()
+{
+    setDeleteButtonVisible(!isDeleteButtonVisible());
+}
+
+bool ContactEditRightPartFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_line && event->type() == QEvent::FocusOut)
+        onEditOutFocus();
+    else if (watched == m_line && event->type() == QEvent::FocusIn)
+        onEditInFocus();
+    return QFrame::eventFilter(watched, event);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+class QLineEdit;
+class QStackedWidget;
+class QToolButton;
+
+// The value editor of one edit row: a single line, or the five fields of a
+// postal address, with a Delete button the row's "-" button reveals.
+class ContactEditRightPartFrame : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit ContactEditRightPartFrame(QWidget* parent = nullptr, int labelId = -1);
+    ~ContactEditRightPartFrame() override;
+
+    int labelId() const;
+    void setLabelId(int id);
+    QString lineText() const;
+    void setLineText(const QString& text);
+    // The address-book entry the line was read from (-1: a new line) and its text then.
+    void setSource(qint64 valueId, const QString& text);
+    qint64 sourceValueId() const;
+    bool isChanged() const;
+    void setDeleteButtonVisible(bool visible);
+    bool isDeleteButtonVisible() const;
+
+signals:
+    void textChanged(QString text, QWidget* part, qint32 labelId);
+    void textEdited(QString text, QWidget* part);
+    void outfocus(QWidget* part, qint32 labelId, bool hasText);
+    void infocus(QWidget* part);
+    void btnDelAllLineClicked(QWidget* part, qint32 labelId);
+
+public slots:
+    void onTextChanged(QString text);
+    void onAddressTextChanged(QString text);
+    void onTextEdited(QString text);
+    void onBtnDelAllLineClicked();
+    void onEditOutFocus();
+    void onEditInFocus();
+    void onChangedBtnDelStatus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setupUi();
+    QLineEdit* field(const char* name, QWidget* parent);
+
+    QStackedWidget* m_stack = nullptr;
+    QLineEdit* m_line = nullptr;
+    QFrame* m_address = nullptr;
+    QLineEdit* m_country = nullptr;
+    QLineEdit* m_province = nullptr;
+    QLineEdit* m_city = nullptr;
+    QLineEdit* m_street = nullptr;
+    QLineEdit* m_postalCode = nullptr;
+    QToolButton* m_delete = nullptr;
+    int m_labelId = -1;
+    qint64 m_valueId = -1;
+    QString m_sourceText;
+};
