@@ -21,6 +21,7 @@
 #include "core/globalsettings.h"
 #include "core/productswitches.h"
 #include "mediagen.h"
+#include "playertestsetup.h"
 #include "shell/devicetreeform.h"
 #include "shell/mainwindow.h"
 #include "shell/previewplayer.h"
@@ -140,14 +141,7 @@ private slots:
         QVERIFY2(mediagen::writeVideo(m_clip, 2000, QSize(320, 240), 25, {}, &error), qPrintable(error));
     }
 
-    void init()
-    {
-        isContainPlayer = true;
-        isSupportPlay = true;
-        ProductType = ProductFull;
-        ZuTestSeam::reset();
-        ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
-    }
+    void init() { preparePlayerTest(); }
 
     void cleanup()
     {
