@@ -35,6 +35,7 @@
 #include "shell/mainwindowmenus.h"
 #include "shell/mycacheform.h"
 #include "shell/preferencesdlg.h"
+#include "shell/previewplayer.h"
 #include "shell/statusinfotext.h"
 #include "tracks/devicemenu.h"
 #include "tracks/trackview.h"
@@ -97,12 +98,20 @@ MainWindow::MainWindow(QWidget* parent)
 
     m_frmRipper->setDVDRipMode(true);
     m_frmVideo->setDVDRipMode(false);
+    m_frmRipper->setFfVideoModel(DeviceModel::instance()->dvdRipModel());
+    m_frmVideo->setFfVideoModel(DeviceModel::instance()->videoConverterModel());
 
     connect(this, &MainWindow::curDisplayPage, m_frmDeviceTree, &DeviceTreeForm::onChangeButtonState);
     connect(m_frmDeviceTree, &DeviceTreeForm::fileDropped2VideoView, this, &MainWindow::onVideoViewFileDropped);
     connect(m_frmDeviceTree, &DeviceTreeForm::fileDropped2RingtoneView, this, &MainWindow::onRingtoneViewFileDropped);
     connect(this, &MainWindow::updateNodeDisplay, m_frmDeviceTree, &DeviceTreeForm::onUpdateNodeDisplay);
     connect(m_frmTracList, &TrackView::playselection, m_frmDeviceTree, &DeviceTreeForm::onPlaySelection);
+    for (FfVideoForm* page : {m_frmRipper, m_frmVideo}) {
+        connect(page, &FfVideoForm::startPlaySelection, m_frmDeviceTree->previewPlayer(),
+                &PreviewPlayer::togglePlayState);
+        connect(page, &FfVideoForm::stopPlaySelection, m_frmDeviceTree->previewPlayer(),
+                &PreviewPlayer::toggleStopState);
+    }
     connectToController();
     connectMenus();
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "ffvideomodelitem.h"
 #include "qffpreviewwrapper.h"
 #include "zumessagebox.h"
 #include "zuplayseekingbar.h"
@@ -43,10 +44,12 @@ bool isPlayableType(int mediaType)
     return mediaType != 8 && mediaType != 9 && mediaType != 12;
 }
 
-// The engine counts 256 as full volume; the player counts percent.
+// The engine and the video items count 256 as full volume; the player counts percent.
+constexpr int engineFullVolume = 256;
+
 int engineVolume(int percent)
 {
-    return percent * 256 / 100;
+    return percent * engineFullVolume / 100;
 }
 
 QString clockText(int seconds)
@@ -234,12 +237,16 @@ void PreviewPlayer::showStopped()
     for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
         viewer->ClearVideo();
     showStill(true);
+    setItemPlayState(FfVideoModelItem::PlayState_Stopped);
 }
 
 bool PreviewPlayer::isReady() const
 {
-    // Video-list items come with the video pages; until then nothing of theirs plays.
-    return previewEngine && request && !request->fromVideoList && isPlayableType(request->mediaType);
+    if (!previewEngine || !request)
+        return false;
+    if (request->fromVideoList)
+        return videoItem && videoItem->input();
+    return isPlayableType(request->mediaType);
 }
 
 void PreviewPlayer::updateControls()
@@ -276,9 +283,10 @@ void PreviewPlayer::setPlayMediaPath(TrackSelectMsgData* next)
     stopPlayback();
     delete request;
     request = next;
+    videoItem = request && request->fromVideoList ? request->videoItem : nullptr;
     videoShown = false;
-    prepareRequest();
-    if (autoPlay && request && !request->fromVideoList)
+    const bool prepared = prepareRequest();
+    if (autoPlay && prepared)
         QTimer::singleShot(autoPlayDelayMs, this, &PreviewPlayer::togglePlayState);
     autoPlay = false;
     updateControls();
@@ -291,19 +299,36 @@ void PreviewPlayer::onUpdateCurrentItem()
     updateControls();
 }
 
-void PreviewPlayer::prepareRequest()
+bool PreviewPlayer::prepareRequest()
 {
     if (!request) {
         showRequestPicture();
-        return;
+        return false;
     }
     for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
         viewer->ClearVideo();
-    seekPending = false;
-    m_seekBar->setRange(0, 100);
-    m_seekBar->setUsableRange(0, 100);
-    m_seekBar->setValue(0);
+    const bool prepared = request->fromVideoList ? copyItemInput() : true;
+    if (request->fromVideoList && prepared) {
+        prepareSeekBarFromInput();
+    } else {
+        seekPending = false;
+        m_seekBar->setRange(0, 100);
+        m_seekBar->setUsableRange(0, 100);
+        m_seekBar->setValue(0);
+    }
     showRequestPicture();
+    return prepared;
+}
+
+bool PreviewPlayer::copyItemInput()
+{
+    CIInput* source = videoItem ? videoItem->input() : nullptr;
+    if (!source)
+        return false;
+    input = *source;
+    // The player keeps the file's own level in percent, as it does for probed files.
+    input.volume = input.volume * 100 / engineFullVolume;
+    return true;
 }
 
 void PreviewPlayer::onUpdatePrevNextStatus(int next, int previous)
@@ -325,7 +350,13 @@ void PreviewPlayer::togglePlayState()
     if (state == QFFPreviewWrapper::Playing || !request)
         return;
     bool prepared = false;
-    if (!request->fromVideoList && probeFile()) {
+    if (request->fromVideoList) {
+        prepared = startVideoItem();
+        if (!prepared) {
+            retireEngine();
+            makeEngine();
+        }
+    } else if (probeFile()) {
         prepareSeekBarFromInput();
         prepared = startFile();
         if (!prepared) {
@@ -389,6 +420,43 @@ bool PreviewPlayer::startFile()
     return previewEngine->Init(false, QSize(0, 0), render, QSize(plainSize, plainSize), false, &call);
 }
 
+bool PreviewPlayer::startVideoItem()
+{
+    videoShown = false;
+    if (!copyItemInput())
+        return false;
+    FfVideoModelItem* owner = videoItem->outputCount(false) == 0 ? videoItem->parentItem() : videoItem.data();
+    const COOutput* output = owner ? owner->output(0, false) : nullptr;
+    if (!output)
+        return false;
+    CIInput call = input;
+    call.volume = engineVolume(effectiveVolume());
+    bool initialised = false;
+    if (const AVVideoInfo* video = FfVideoModelItem::getSelectedVideo(&input)) {
+        // An output of its own size decides the picture; else the stream does.
+        const bool outputSized = output->width != 0 && output->height != 0;
+        const QSize source = outputSized ? QSize(output->width, output->height) : QSize(video->width, video->height);
+        const int aspectWidth = outputSized ? output->aspectNumerator : video->aspectNum;
+        const int aspectHeight = outputSized ? output->aspectDenominator : video->aspectDen;
+        const QSize render = renderSize(source, aspectWidth, aspectHeight);
+        if (render.isEmpty())
+            return false;
+        setInputVideo(render);
+        videoShown = true;
+        call.watermark.left = int(qint64(input.watermark.left) * render.width() / source.width());
+        call.watermark.width = int(qint64(input.watermark.width) * render.width() / source.width());
+        call.watermark.top = int(qint64(input.watermark.top) * render.height() / source.height());
+        call.watermark.height = int(qint64(input.watermark.height) * render.height() / source.height());
+        const QSize stream(video->width / 4 * 4, video->height / 2 * 2);
+        initialised = previewEngine->Init(true, QSize(plainSize, plainSize), render, stream, false, &call);
+    } else {
+        const QSize plain(plainSize, plainSize);
+        initialised = previewEngine->Init(input.mediaInfo.videoCount > 0, plain, plain, plain, false, &call);
+    }
+    setPositionDisplay(int(input.trimStart), durationSeconds());
+    return initialised;
+}
+
 void PreviewPlayer::prepareSeekBarFromInput()
 {
     seekPending = false;
@@ -450,10 +518,15 @@ void PreviewPlayer::setInputVideo(QSize size)
         viewer->setInputVideo(size);
 }
 
-void PreviewPlayer::showDefaultPicture()
+void PreviewPlayer::showDefaultPicture(DefaultPicture kind)
 {
-    const QString path =
-        QStringLiteral("%1/video_padding_black.png").arg(ZuResourceMgr::instance()->productResourceRoot());
+    QString path;
+    if (kind == AudioPicture)
+        path = QStringLiteral("%1/device_ico/audio_back.png").arg(DeviceModel::instance()->productResourceRoot());
+    else if (kind == VideoPicture)
+        path = QStringLiteral("%1/device_ico/video_back.png").arg(DeviceModel::instance()->productResourceRoot());
+    else
+        path = QStringLiteral("%1/video_padding_black.png").arg(ZuResourceMgr::instance()->productResourceRoot());
     for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169}) {
         viewer->setShowStaticPicture(true, path);
         viewer->setPaddingBrush(path);
@@ -466,10 +539,37 @@ void PreviewPlayer::showRequestPicture()
         showDefaultPicture();
         return;
     }
-    if (request->fromVideoList || !request->picture || request->picture->isNull())
+    if (request->fromVideoList) {
+        showItemPicture();
+        return;
+    }
+    if (!request->picture || request->picture->isNull())
         return;
     for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
         viewer->setShowStaticPicture(true, *request->picture);
+}
+
+void PreviewPlayer::showItemPicture()
+{
+    const CIInput* source = videoItem ? videoItem->input() : nullptr;
+    const AVVideoInfo* video = source ? FfVideoModelItem::getSelectedVideo(source) : nullptr;
+    if (!videoItem || !videoItem->isRealThumbnail()) {
+        showDefaultPicture(!source ? BlackPicture : source->mediaInfo.videoCount > 0 ? VideoPicture : AudioPicture);
+        return;
+    }
+    QImage picture = videoItem->thumbnail();
+    // The thumbnail takes the shape of the video it stands for.
+    if (video && video->width > 0 && video->height > 0 && !picture.isNull())
+        picture = picture.scaled(picture.width(), int(qint64(picture.width()) * video->height / video->width),
+                                 Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
+        viewer->setShowStaticPicture(true, picture);
+}
+
+void PreviewPlayer::setItemPlayState(int state)
+{
+    if (videoItem)
+        videoItem->setPlayState(FfVideoModelItem::PlayState(state));
 }
 
 void PreviewPlayer::showStill(bool show)
@@ -495,11 +595,13 @@ void PreviewPlayer::onPreviewStarted()
         showDefaultPicture();
         showStill(false);
     }
+    setItemPlayState(FfVideoModelItem::PlayState_Playing);
 }
 
 void PreviewPlayer::onPreviewPaused()
 {
     updateControls();
+    setItemPlayState(FfVideoModelItem::PlayState_Paused);
 }
 
 void PreviewPlayer::onPreviewStopped(bool)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
 #include "codeclinerecords.h"
 
+class FfVideoModelItem;
 class QComboBox;
 class QFFPreviewWrapper;
 class QFrame;
@@ -89,16 +91,28 @@ private:
     void showStopped();
     void updateControls();
     bool isReady() const;
-    void prepareRequest();
+    // False when a video-list request has no source input to play.
+    bool prepareRequest();
     bool probeFile();
     bool startFile();
+    // The engine set up on the item's input, sized by the item's (or its parent's) first output.
+    bool startVideoItem();
+    bool copyItemInput();
     void prepareSeekBarFromInput();
     void setPositionDisplay(int position, int total);
     QSize renderSize(QSize source, int aspectWidth, int aspectHeight) const;
     void setInputVideo(QSize size);
-    // The black picture of the skin, also used as padding.
-    void showDefaultPicture();
+    enum DefaultPicture {
+        BlackPicture,
+        AudioPicture,
+        VideoPicture
+    };
+    // A picture of the skin shown still, also used as padding.
+    void showDefaultPicture(DefaultPicture kind = BlackPicture);
     void showRequestPicture();
+    void showItemPicture();
+    // What the item's row paints: stopped, playing or paused.
+    void setItemPlayState(int state);
     void showStill(bool show);
     void carryOutStep(bool forward);
     void stepList(bool forward);
@@ -130,6 +144,8 @@ private:
     QFFPreviewWrapper* previewEngine = nullptr;
     CIInput input;
     TrackSelectMsgData* request = nullptr;
+    // The request's video item while its list holds it; the list may delete it any time.
+    QPointer<FfVideoModelItem> videoItem;
     bool videoShown = false;
     bool seekPending = false;
     bool autoPlay = false;

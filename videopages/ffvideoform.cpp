@@ -24,3 +24,8 @@ void FfVideoForm::setViewFocus()
 {
     setFocus(Qt::OtherFocusReason);
 }
+
+void FfVideoForm::setFfVideoModel(FfVideoModel* model)
+{
+    m_model = model;
+}

@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+class FfVideoModel;
+
 // The DVD rip and video converter pages: one class, two modes. The source
 // list, profiles and conversion join with the video pages.
 class FfVideoForm : public QFrame
@@ -16,6 +18,9 @@ public:
     bool isDVDRipMode() const { return m_ripMode; }
     // Gives the page the keyboard when it becomes current.
     void setViewFocus();
+    // The controller's list of this page; the page never deletes it.
+    void setFfVideoModel(FfVideoModel* model);
+    FfVideoModel* ffVideoModel() const { return m_model; }
 
 signals:
     void startPlaySelection();
@@ -23,4 +28,5 @@ signals:
 
 private:
     bool m_ripMode = false;
+    FfVideoModel* m_model = nullptr;
 };

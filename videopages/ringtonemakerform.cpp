@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "core/controller/devicemodel.h"
+
 RingtoneMakerForm::RingtoneMakerForm(QWidget* parent)
     : QFrame(parent)
 {
@@ -11,6 +13,7 @@ RingtoneMakerForm::RingtoneMakerForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setContentsMargins(0, 0, 0, 0);
+    m_model = DeviceModel::instance()->ringtoneMakerModel();
 }
 
 RingtoneMakerForm::~RingtoneMakerForm() = default;

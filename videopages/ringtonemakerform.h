@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+class FfVideoModel;
+
 // The ringtone maker page. Its dynamic property "RingtoneProduct" ("1" in the
 // ringtone product) is set by the main window. The editor joins with the
 // video pages.
@@ -15,4 +17,9 @@ public:
 
     // Gives the page the keyboard when it becomes current.
     void setViewFocus();
+    // The controller's ringtone list; the page never deletes it.
+    FfVideoModel* model() const { return m_model; }
+
+private:
+    FfVideoModel* m_model = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "core/controller/currentliststate.h"
 
+#include "ffvideomodel.h"
+
 #include "core/abstractdevice.h"
 #include "core/abstractplaylist.h"
 #include "core/controller/currentselection.h"
@@ -49,6 +51,8 @@ bool CurrentListState::isMusicMovieRingtoneOrBookKind() const
 
 bool CurrentListState::hasRowsInCurrentList() const
 {
+    if (const FfVideoModel* videos = m_model.currentVideoModel())
+        return videos->rowCount() > 0;
     AbstractTrackModel* model = m_selection.trackModel();
     return model && model->rowCount() > 0;
 }

@@ -1,5 +1,6 @@
 #include "core/controller/devicemodel.h"
 
+#include "ffvideomodel.h"
 #include "iipod.h"
 
 #include "core/abstractdevice.h"
@@ -129,6 +130,9 @@ DeviceModel::DeviceModel()
     connect(this, &DeviceModel::AboutPhotoContactTips, this, &DeviceModel::AboutPhotoContactTipsSlot,
             Qt::QueuedConnection);
     connectViewUpdates();
+    m_dvdRipModel = new FfVideoModel(this);
+    m_videoConverterModel = new FfVideoModel(this);
+    m_ringtoneMakerModel = new FfVideoModel(this);
 }
 
 DeviceModel::~DeviceModel()
@@ -404,10 +408,14 @@ int DeviceModel::checkedTrackCount() const
 }
 bool DeviceModel::hasUncheckedItems() const
 {
+    if (const FfVideoModel* videos = currentVideoModel())
+        return !videos->isAllFirstLevelItemStatus(Qt::Checked);
     return m_selection->hasUncheckedItems();
 }
 bool DeviceModel::hasCheckedItems() const
 {
+    if (const FfVideoModel* videos = currentVideoModel())
+        return !videos->isAllFirstLevelItemStatus(Qt::Unchecked);
     return m_selection->hasCheckedItems();
 }
 
@@ -1067,4 +1075,41 @@ void DeviceModel::onGetCurContactStatusInfo()
         || (kind != KindContacts && kind != KindContactsBackup && kind != KindContacts2))
         return;
     emit updateContactStatusInfo(m_contactModel->rowCount(), m_contactModel->checkedCount());
+}
+
+FfVideoModel* DeviceModel::dvdRipModel() const
+{
+    return m_dvdRipModel;
+}
+
+FfVideoModel* DeviceModel::videoConverterModel() const
+{
+    return m_videoConverterModel;
+}
+
+FfVideoModel* DeviceModel::ringtoneMakerModel() const
+{
+    return m_ringtoneMakerModel;
+}
+
+FfVideoModel* DeviceModel::currentVideoModel() const
+{
+    switch (currentKind()) {
+    case KindDVDRipPage:
+        return m_dvdRipModel;
+    case KindVideoConverterPage:
+        return m_videoConverterModel;
+    case KindRingtoneMakerPage:
+        return m_ringtoneMakerModel;
+    default:
+        return nullptr;
+    }
+}
+
+bool DeviceModel::createConvertItems(const QString& outputFolder, QList<QModelIndex>& items, double& totalLength)
+{
+    FfVideoModel* model = currentVideoModel();
+    if (!model)
+        return false;
+    return model->createConvertItemList(items, totalLength, parentWidget(), outputFolder, false) && !items.isEmpty();
 }

@@ -31,6 +31,7 @@ class DeviceRegistry;
 class DeviceSupportCheck;
 class DRVersionCheckerThread;
 class ExportCommands;
+class FfVideoModel;
 class IIPod;
 class ImportCommands;
 class ListEditCommands;
@@ -455,4 +456,21 @@ private:
     void applyContactDisplayOrder(int order);
 
     ContactModel* m_contactModel = nullptr;
+    // The video lists of the DVD rip, video converter and ringtone maker
+    // pages (kinds 34, 35 and 36): children of the controller, kept for the
+    // life of the process; the pages only show them.
+public:
+    FfVideoModel* dvdRipModel() const;
+    FfVideoModel* videoConverterModel() const;
+    FfVideoModel* ringtoneMakerModel() const;
+    // The video list of the current kind; null outside the video pages.
+    FfVideoModel* currentVideoModel() const;
+    // The checked items of the current video list with their outputs, prepared
+    // for conversion into the folder; false when there is none.
+    bool createConvertItems(const QString& outputFolder, QList<QModelIndex>& items, double& totalLength);
+
+private:
+    FfVideoModel* m_dvdRipModel = nullptr;
+    FfVideoModel* m_videoConverterModel = nullptr;
+    FfVideoModel* m_ringtoneMakerModel = nullptr;
 };

@@ -1,5 +1,10 @@
 #include "core/controller/playnavigation.h"
 
+#include <initializer_list>
+
+#include "ffvideomodel.h"
+#include "ffvideomodelitem.h"
+
 #include "core/controller/currentselection.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
@@ -25,8 +30,7 @@ PlayNavigation::PlayNavigation(const DeviceModel& model, const CurrentSelection&
 
 void PlayNavigation::step(TrackSelectMsgData* request, bool forward) const
 {
-    // A video-list item is never a row of the current track list.
-    if (!request || request->fromVideoList)
+    if (!request)
         return;
     // An SMS attachment's request: the chat's preview steering moves to the next media row.
     if (request->fromMemory) {
@@ -36,6 +40,16 @@ void PlayNavigation::step(TrackSelectMsgData* request, bool forward) const
             m_model.smsChartModel()->playPrevious();
         return;
     }
+    // A video-list item steps through the list of its page, never the track list.
+    if (request->fromVideoList) {
+        if (FfVideoModel* videos = m_model.currentVideoModel()) {
+            if (forward)
+                videos->playNext();
+            else
+                videos->playPrevious();
+        }
+        return;
+    }
     AbstractTrackModel* model = m_selection.trackModel();
     if (!model)
         return;
@@ -43,6 +57,16 @@ void PlayNavigation::step(TrackSelectMsgData* request, bool forward) const
         model->playNext();
     else
         model->playPrevious();
+}
+
+bool PlayNavigation::isHeldVideoItem(FfVideoModelItem* item) const
+{
+    for (const FfVideoModel* videos :
+         {m_model.dvdRipModel(), m_model.videoConverterModel(), m_model.ringtoneMakerModel()}) {
+        if (videos->isItemValid(item))
+            return true;
+    }
+    return false;
 }
 
 bool PlayNavigation::canPlayCurrent() const
@@ -59,8 +83,9 @@ bool PlayNavigation::canPlayCurrent() const
     default:
         break;
     }
-    // Video-list items play only through a video page's own model.
+    // A video-list item plays from its source input; an item no list holds
+    // any more may be gone, so it is never read.
     if (request->fromVideoList)
-        return false;
+        return isHeldVideoItem(request->videoItem) && request->videoItem->input();
     return !isUnplayableMediaType(request->mediaType);
 }

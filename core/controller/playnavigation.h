@@ -2,6 +2,7 @@
 
 class CurrentSelection;
 class DeviceModel;
+class FfVideoModelItem;
 class TrackSelectMsgData;
 
 // The preview player's next and previous buttons, and whether the kept play
@@ -17,6 +18,8 @@ public:
     bool canPlayCurrent() const;
 
 private:
+    bool isHeldVideoItem(FfVideoModelItem* item) const;
+
     const DeviceModel& m_model;
     const CurrentSelection& m_selection;
 };

@@ -93,6 +93,8 @@ class TestPlayer : public QObject
 private slots:
     void initTestCase();
     void playsAClipToItsEndPacedWithProgress();
+    void rendersWidthsOffTheScalersVectorSize_data();
+    void rendersWidthsOffTheScalersVectorSize();
     void playsSoundOnlySourcesQuietlyWithoutADevice();
     void pausesAndResumes();
     void seeksAndStepsWhilePaused();
@@ -139,6 +141,30 @@ void TestPlayer::playsAClipToItsEndPacedWithProgress()
     QCOMPARE(run.last.size(), QSize(160, 120));
     // Paced by the clock: two seconds of frames take about two seconds.
     QVERIFY2(took > 1700 && took < 6000, qPrintable(QString::number(took)));
+}
+
+void TestPlayer::rendersWidthsOffTheScalersVectorSize_data()
+{
+    QTest::addColumn<QSize>("render");
+    QTest::newRow("164 x 122") << QSize(164, 122);
+    QTest::newRow("216 x 162") << QSize(216, 162);
+    QTest::newRow("228 x 186") << QSize(228, 186);
+}
+
+// Render widths the preview picks are multiples of 4 only; every frame of
+// such a size arrives whole and the run ends normally.
+void TestPlayer::rendersWidthsOffTheScalersVectorSize()
+{
+    QFETCH(QSize, render);
+    QFFPreviewWrapper player;
+    Run run(&player);
+    const CIInput input = inputFor(path("clip.mp4"));
+    QVERIFY(player.Init(true, QSize(100, 100), render, QSize(320, 240), false, &input));
+    QVERIFY(player.Play());
+    QVERIFY(run.stopped.wait(10000));
+    QCOMPARE(run.stopped.first().at(0).toBool(), false);
+    QCOMPARE(run.times.size(), 50);
+    QCOMPARE(run.last.size(), render);
 }
 
 void TestPlayer::playsSoundOnlySourcesQuietlyWithoutADevice()

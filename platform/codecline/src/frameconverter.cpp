@@ -29,7 +29,10 @@ void FrameConverter::submit(const AVFrame* frame, double seconds)
     AVFrame* copy = av_frame_clone(frame);
     if (!copy)
         return;
-    const int bytes = frame->width * frame->height * 4;
+    // The scaler's vector code may write past the last pixel of a picture
+    // whose width is no multiple of its vector size: a spare line and 64
+    // bytes keep those writes inside the buffer.
+    const int bytes = frame->width * (frame->height + 1) * 4 + 64;
     if (bytes != m_poolBytes) {
         clear();
         av_buffer_pool_uninit(&m_pool);

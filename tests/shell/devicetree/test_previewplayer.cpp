@@ -25,6 +25,7 @@
 #include "devicefixture.h"
 #include "dialogprompts.h"
 #include "mediagen.h"
+#include "playertestsetup.h"
 #include "qffpreviewwrapper.h"
 #include "shell/devicetreeform.h"
 #include "shell/mainwindow.h"
@@ -132,14 +133,7 @@ private slots:
         QVERIFY(devicefixture::makeDevice(m_template, {QStringLiteral("--model"), QStringLiteral("touch")}));
     }
 
-    void init()
-    {
-        isContainPlayer = true;
-        isSupportPlay = true;
-        ProductType = ProductFull;
-        ZuTestSeam::reset();
-        ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
-    }
+    void init() { preparePlayerTest(); }
 
     void cleanup()
     {
