@@ -80,6 +80,7 @@ void DRScanFileFrame::start(IIPod* device)
     m_thread = new DRScanFileThread(this, device);
     connect(m_thread, &DRScanFileThread::postProgressMessage, this, &DRScanFileFrame::onGotScanProgressMessage);
     connect(m_thread, &QThread::finished, this, &DRScanFileFrame::scanFileFinished);
+    emit scanThreadStarting(m_thread);
     m_thread->start(QThread::InheritPriority);
 }
 

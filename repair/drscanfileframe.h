@@ -30,6 +30,8 @@ public:
 
 signals:
     void scanFileFinished();
+    // A new scan thread is about to start; its signals can be joined here.
+    void scanThreadStarting(DRScanFileThread* thread);
     // The user gave the scan up.
     void cancelScan();
 

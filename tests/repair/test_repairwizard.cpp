@@ -33,6 +33,7 @@
 #include "repair/drrepairframe.h"
 #include "repair/drrepairresultframe.h"
 #include "repair/drscanfileframe.h"
+#include "repair/drscanfilethread.h"
 #include "repair/model/drtrackmodel.h"
 #include "repairfixture.h"
 #include "shell/mainwindow.h"
@@ -258,10 +259,26 @@ private slots:
         DeviceModel* model = startModel(folder);
         QVERIFY(model);
         int rows = -1;
-        driveWizard([&rows](DeviceRepair* wizard) {
+        // The scan holds at its first report until the test is about to press Cancel, so
+        // that the press always falls inside the scan, however fast the files are read.
+        QAtomicInt held;
+        QAtomicInt released;
+        driveWizard([&](DeviceRepair* wizard) {
             DeviceRepairFrame* frame = wizard->frame();
-            auto* progress = frame->scanPage()->findChild<QLabel*>(QStringLiteral("labelProgress"));
-            QVERIFY(QTest::qWaitFor([progress] { return !progress->text().isEmpty(); }, 10000));
+            connect(frame->scanPage(), &DRScanFileFrame::scanThreadStarting, this, [&](DRScanFileThread* thread) {
+                connect(
+                    thread, &DRScanFileThread::postProgressMessage, thread,
+                    [&](const QString&) {
+                        held.storeRelease(1);
+                        QElapsedTimer waited;
+                        waited.start();
+                        while (!released.loadAcquire() && waited.elapsed() < 15000)
+                            QThread::msleep(1);
+                    },
+                    Qt::DirectConnection);
+            });
+            QVERIFY(QTest::qWaitFor([&] { return held.loadAcquire() != 0; }, 10000));
+            released.storeRelease(1);
             button(frame->scanPage(), "toolButtonCancel")->click();
             rows = frame->editPage()->trackModel()->model()->rowCount();
         });
