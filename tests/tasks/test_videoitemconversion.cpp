@@ -15,6 +15,7 @@
 #include "presetrymodel.h"
 
 #include "tasks/transferprogressform.h"
+#include "tests/videolib/plainaviprofile.h"
 
 namespace {
 
@@ -34,18 +35,7 @@ private slots:
         for (const char* name : {"one.mp4", "two.mp4", "three.mp4"})
             QVERIFY2(mediagen::writeVideo(path(name), 1500, QSize(160, 120), 25, {}, &error), qPrintable(error));
         QVERIFY(m_profiles.loadProfileFromDB(QString(), 1, QString(), path("u.xml"), path("r.xml")));
-        PresetryItem values(0, QString());
-        values.extension = QStringLiteral(".avi");
-        values.formatName = QStringLiteral("avi");
-        values.videoCodec = QStringLiteral("mpeg4");
-        values.width = 160;
-        values.height = 120;
-        values.frameRate = 25000;
-        values.audioCodec = QStringLiteral("ac3");
-        values.audioSampleRate = 44100;
-        values.audioBitrate = 96000;
-        values.audioChannels = 2;
-        m_profile = m_profiles.addUserProfile(QStringLiteral("Plain AVI"), values);
+        m_profile = addPlainAviProfile(m_profiles, QSize(160, 120));
         QVERIFY(m_profile.isValid());
     }
 

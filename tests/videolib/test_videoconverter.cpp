@@ -16,6 +16,8 @@
 #include "qffconverterwrapper.h"
 #include "qffpreviewwrapper.h"
 
+#include "plainaviprofile.h"
+
 namespace {
 
 const char* const kColumns[] = {FfVideoModelItem::ffvideo_column_name, nullptr};
@@ -36,6 +38,8 @@ private slots:
 
 private:
     FfVideoItem* addClip(const QString& source);
+    // The clip as a job with its output name set, and the file it writes.
+    FfVideoItem* preparedClip(QString* target);
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
@@ -50,21 +54,7 @@ void TestVideoConverter::initTestCase()
     QString error;
     QVERIFY2(mediagen::writeVideo(path("clip.mp4"), 2000, QSize(160, 120), 25, {}, &error), qPrintable(error));
     QVERIFY(m_profiles.loadProfileFromDB(QString(), 1, QString(), path("u.xml"), path("r.xml")));
-    PresetryItem values(0, QString());
-    values.extension = QStringLiteral(".avi");
-    values.formatName = QStringLiteral("avi");
-    values.videoCodec = QStringLiteral("mpeg4");
-    values.width = 320;
-    values.height = 240;
-    values.videoBitrate = 400000;
-    values.frameRate = 25000;
-    values.aspectNumerator = 4;
-    values.aspectDenominator = 3;
-    values.audioCodec = QStringLiteral("ac3");
-    values.audioSampleRate = 44100;
-    values.audioBitrate = 128000;
-    values.audioChannels = 2;
-    m_profile = m_profiles.addUserProfile(QStringLiteral("Plain AVI"), values);
+    m_profile = addPlainAviProfile(m_profiles, QSize(320, 240));
     QVERIFY(m_profile.isValid());
 }
 
@@ -93,13 +83,21 @@ FfVideoItem* TestVideoConverter::addClip(const QString& source)
     return item;
 }
 
-void TestVideoConverter::clipConvertsWithProgressToTheProfilesCodecs()
+FfVideoItem* TestVideoConverter::preparedClip(QString* target)
 {
     QFile::remove(path("clip.avi"));
     FfVideoItem* item = addClip("clip.mp4");
+    if (!item || !item->prepareConvert(m_dir.path(), nullptr))
+        return nullptr;
+    *target = QString::fromUtf8(item->output(0, true)->outputName).mid(6);
+    return item;
+}
+
+void TestVideoConverter::clipConvertsWithProgressToTheProfilesCodecs()
+{
+    QString target;
+    FfVideoItem* item = preparedClip(&target);
     QVERIFY(item);
-    QVERIFY(item->prepareConvert(m_dir.path(), nullptr));
-    const QString target = QString::fromUtf8(item->output(0, true)->outputName).mid(6);
 
     FfVideoConverter converter;
     converter.setTotalConvertLength(12.9);
@@ -139,11 +137,9 @@ void TestVideoConverter::clipConvertsWithProgressToTheProfilesCodecs()
 
 void TestVideoConverter::cancelLeavesNoOutput()
 {
-    QFile::remove(path("clip.avi"));
-    FfVideoItem* item = addClip("clip.mp4");
+    QString target;
+    FfVideoItem* item = preparedClip(&target);
     QVERIFY(item);
-    QVERIFY(item->prepareConvert(m_dir.path(), nullptr));
-    const QString target = QString::fromUtf8(item->output(0, true)->outputName).mid(6);
 
     FfVideoConverter converter;
     QVERIFY(converter.setCurrentItem(m_model->itemIndex(item), 0));
