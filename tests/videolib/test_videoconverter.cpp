@@ -33,6 +33,7 @@ private slots:
     void cleanup();
     void clipConvertsWithProgressToTheProfilesCodecs();
     void cancelLeavesNoOutput();
+    void refusedJobIsReportedAsFailed();
     void commandsWithoutAJobDoNothing();
     void previewPagesFollowTheSwitches();
 
@@ -150,6 +151,27 @@ void TestVideoConverter::cancelLeavesNoOutput()
     QCOMPARE(stopped.first(), (QVariantList {false, true}));
     QTest::qWait(50);
     QVERIFY(!QFileInfo::exists(target));
+}
+
+// A source gone before the job starts: the engine refuses the job, and the
+// panel still reports its end instead of leaving the caller waiting.
+void TestVideoConverter::refusedJobIsReportedAsFailed()
+{
+    QVERIFY(QFile::copy(path("clip.mp4"), path("gone.mp4")));
+    FfVideoItem* item = addClip("gone.mp4");
+    QVERIFY(item);
+    QVERIFY(item->prepareConvert(m_dir.path(), nullptr));
+    QVERIFY(QFile::remove(path("gone.mp4")));
+
+    FfVideoConverter converter;
+    QVERIFY(converter.setCurrentItem(m_model->itemIndex(item), 0));
+    QSignalSpy stopped(&converter, &FfVideoConverter::convertStopped);
+    QSignalSpy log(&converter, &FfVideoConverter::gotOutputLog);
+    converter.onConvert();
+    QVERIFY(stopped.wait(10000));
+    QCOMPARE(stopped.first(), (QVariantList {true, false}));
+    QVERIFY(!log.isEmpty());
+    QTRY_VERIFY(converter.findChildren<QFFConverterWrapper*>().isEmpty());
 }
 
 void TestVideoConverter::commandsWithoutAJobDoNothing()
