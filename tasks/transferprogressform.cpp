@@ -27,6 +27,9 @@
 #include "core/controller/devicemodel.h"
 #include "core/preferencevalues.h"
 #include "core/userprompter.h"
+#include "ffvideoconverter.h"
+#include "tasks/videoitemconverter.h"
+#include "videopages/optiondialog.h"
 #include "zumessagebox.h"
 #include "zuresourcemgr.h"
 
@@ -172,6 +175,7 @@ void TransferProgressForm::buildUi()
     auto* frmMiddle = new QFrame(frmConvertPreview);
     frmMiddle->setObjectName(QStringLiteral("frmConvertPreviewMiddle"));
     auto* middleLayout = new QHBoxLayout(frmMiddle);
+    m_convertPreviewLayout = middleLayout;
     middleLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     middleLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     auto* frmBottom = new QFrame(frmConvertPreview);
@@ -706,6 +710,24 @@ void TransferProgressForm::setTransferFiles(const QStringList& files)
 void TransferProgressForm::setConvertFiles(const QStringList& files)
 {
     m_session->setConvertFiles(files);
+}
+
+int TransferProgressForm::setConvertItems(FfVideoModel* model, const QList<QModelIndex>& queue, const QString& folder,
+                                          double totalLength)
+{
+    if (!m_videoConverter) {
+        m_videoConverter = new FfVideoConverter(m_convertPreviewLayout->parentWidget());
+        m_videoConverter->setObjectName(QStringLiteral("ffVideoConverter"));
+        m_convertPreviewLayout->insertWidget(1, m_videoConverter);
+        m_videoConverter->setConvertThreadCount(OptionDialog::convertThreadCount());
+        m_videoConverter->showPreview(m_chkPreview->isChecked());
+        connect(m_chkPreview, &QCheckBox::toggled, m_videoConverter, &FfVideoConverter::showPreview);
+    }
+    m_videoConverter->setTotalConvertLength(totalLength);
+    m_convertFolder = folder;
+    m_session->setItemConverter(new VideoItemConverter(model, queue, m_videoConverter));
+    m_stackedWidget->setCurrentWidget(m_pgConvert);
+    return int(queue.size());
 }
 
 void TransferProgressForm::setSkippedFiles(const QStringList& unreadable, const QStringList& unsupported)

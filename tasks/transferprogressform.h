@@ -9,7 +9,10 @@
 #include "tasklist.h"
 #include "tasks/model/tasksession.h"
 
+class FfVideoConverter;
+class FfVideoModel;
 class IIPod;
+class QHBoxLayout;
 class QFrame;
 class QCheckBox;
 class QLabel;
@@ -74,6 +77,12 @@ public:
     void setImportTargets(QList<IIPod*>* targets, const QString& album, qint64 playlistId);
     void setTransferFiles(const QStringList& files);
     void setConvertFiles(const QStringList& files);
+    // Converts the queued items of a video list (borrowed, with their output
+    // names set) into `folder`, one checked output at a time; answers the
+    // queue length.
+    int setConvertItems(FfVideoModel* model, const QList<QModelIndex>& queue, const QString& folder,
+                        double totalLength);
+    FfVideoConverter* videoConverter() const { return m_videoConverter; }
     void setSkippedFiles(const QStringList& unreadable, const QStringList& unsupported);
     void setCacheMode();
     void setFileNameMap(QMap<QString, QString>* map);
@@ -164,6 +173,9 @@ private:
     QLabel* m_lbl4GIF = nullptr;
     QLabel* m_lblCreatingFile = nullptr;
     QCheckBox* m_chkPreview = nullptr;
+    QHBoxLayout* m_convertPreviewLayout = nullptr;
+    FfVideoConverter* m_videoConverter = nullptr;
+    QString m_convertFolder;
     QLabel* m_totalFileLabel = nullptr;
     QLabel* m_sucessFileLabel = nullptr;
     QLabel* m_failedFileLabel = nullptr;

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <utility>
 
 #include "core/importconverter.h"
 #include "core/importtasklistbuilder.h"
@@ -248,6 +249,14 @@ void TaskSession::setConvertFiles(const QStringList& files)
     m_convertFiles = files;
 }
 
+void TaskSession::setItemConverter(ImportConverter* converter)
+{
+    delete m_itemConverter;
+    m_itemConverter = converter;
+    if (converter)
+        converter->setParent(this);
+}
+
 void TaskSession::setSkippedFiles(const QStringList& unreadable, const QStringList& unsupported)
 {
     m_unreadableFiles = unreadable;
@@ -288,6 +297,13 @@ void TaskSession::convertNextItem()
         emit fileUnreadable(QFileInfo(file).fileName());
     for (const QString& file : std::as_const(m_unsupportedFiles))
         emit fileUnsupported(QFileInfo(file).fileName());
+    if (m_itemConverter && m_itemConverter->jobCount() > 0) {
+        m_converter = std::exchange(m_itemConverter, nullptr);
+        startConversion();
+        return;
+    }
+    delete m_itemConverter;
+    m_itemConverter = nullptr;
     if (m_convertFiles.isEmpty()) {
         if (!m_transferFiles.isEmpty() || leftOutCount() > 0)
             buildImportTaskList(m_transferFiles, m_importTargets, m_targetPlaylistId);

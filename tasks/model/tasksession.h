@@ -90,6 +90,9 @@ public:
     void setImportTargets(QList<IIPod*>* targets, const QString& album, qint64 playlistId);
     void setTransferFiles(const QStringList& files);
     void setConvertFiles(const QStringList& files);
+    // Jobs made elsewhere (checked items of a video list); the session takes
+    // the converter and runs it in place of converting files.
+    void setItemConverter(ImportConverter* converter);
     // Files of the import left out before it began; they count as not imported.
     void setSkippedFiles(const QStringList& unreadable, const QStringList& unsupported);
     bool isImport() const { return m_isImport; }
@@ -205,6 +208,7 @@ private:
     QStringList m_convertedFiles;
     QStringList m_failedConversions;
     ImportConverter* m_converter = nullptr;
+    ImportConverter* m_itemConverter = nullptr;
     int m_currentJob = -1;
     // Whether the running job's output was there before it started: only a
     // file the job made is deleted when the job fails or is cancelled.
