@@ -5,6 +5,7 @@ target_sources(HarborlineObjects PRIVATE
     importfilesfilter.cpp importfilesfilter.h
     model/scanfilesthread.cpp model/scanfilesthread.h
     model/scanprofilesource.cpp model/scanprofilesource.h
+    model/videolistprofilesource.cpp model/videolistprofilesource.h
     selectdevicedialog.cpp selectdevicedialog.h
     singlecheckrows.cpp singlecheckrows.h
     singlechecktabledialog.cpp singlechecktabledialog.h

@@ -4,9 +4,12 @@
 #include <QEventLoop>
 #include <QMetaType>
 
+#include "zucontainers.h"
+
+#include "core/controller/devicemodel.h"
 #include "tasks/addfileprocessingdlg.h"
 #include "tasks/model/scanfilesthread.h"
-#include "zucontainers.h"
+#include "tasks/model/videolistprofilesource.h"
 
 ImportFilesFilter::ImportFilesFilter(QObject* parent)
     : QObject(parent)
@@ -80,7 +83,18 @@ void ImportFilesFilter::runScan(QWidget* parent, int mode, const QStringList& fi
     thread->setIndexes(indexes);
     thread->setTarget(target);
     thread->setMode(mode);
-    thread->setProfileSource(m_profileSource);
+    const ScanProfileSource* profileSource = m_profileSource;
+    if (mode == ScanFilesThread::ProfileMode && !profileSource) {
+        // The items come from the video list of the page now shown; without one nothing is checked.
+        DeviceModel* controller = DeviceModel::existingInstance();
+        if (FfVideoModel* list = controller ? controller->currentVideoModel() : nullptr) {
+            auto* listSource = new VideoListProfileSource(list);
+            // The worker may outlive this filter; the source goes with it, once it has ended.
+            connect(thread, &QObject::destroyed, [listSource] { delete listSource; });
+            profileSource = listSource;
+        }
+    }
+    thread->setProfileSource(profileSource);
     connect(thread, &QThread::finished, this, &ImportFilesFilter::onScanFileThreadFinished);
     connect(thread, &ScanFilesThread::startScanSingleFile, this, &ImportFilesFilter::onScanSingleFileStarted);
     if (mode == ScanFilesThread::ProfileMode)

@@ -7,13 +7,20 @@
 #include <cstring>
 #include <functional>
 
+#include "codeclinerecords.h"
 #include "convertcheck.h"
 #include "core/appledevice.h"
+#include "core/controller/devicemodel.h"
 #include "tasks/addfileprocessingdlg.h"
 
 #include "core/tipdevice.h"
 #include "devicefixture.h"
+#include "ffvideoitem.h"
+#include "ffvideomodel.h"
+#include "ffvideomodelitemcontainer.h"
 #include "mediagen.h"
+#include "presetryitem.h"
+#include "presetrymodel.h"
 #include "tasks/importfilesfilter.h"
 #include "tasks/model/scanfilesthread.h"
 #include "tasks/model/scanprofilesource.h"
@@ -140,6 +147,7 @@ private slots:
     void destroyedWhileTheWorkerWaitsForAnAnswer();
     void resultTexts();
     void profileCheckByTheDevice();
+    void profileCheckReadsTheShownVideoList();
     void profileRecordLayout();
 
 private:
@@ -467,6 +475,75 @@ void ImportScanTest::profileCheckByTheDevice()
     noList.startProfileScan(nullptr, indexes, m_devices.value(QStringLiteral("video")));
     QVERIFY(noList.supportedProfileIndexes().isEmpty());
     QVERIFY(noList.unsupportedProfileFiles().isEmpty());
+}
+
+void ImportScanTest::profileCheckReadsTheShownVideoList()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    PresetryModel profiles;
+    QVERIFY(profiles.loadProfileFromDB(QString(), 1, QString(), dir.filePath(QStringLiteral("u.xml")),
+                                       dir.filePath(QStringLiteral("r.xml"))));
+    auto profileOf = [&profiles](const QString& name, int width, int height) {
+        PresetryItem values(0, QString());
+        values.extension = QStringLiteral(".mp4");
+        values.formatName = QStringLiteral("mp4");
+        values.videoCodec = QStringLiteral("libx264");
+        values.width = width;
+        values.height = height;
+        values.videoBitrate = 768000;
+        values.frameRate = 25000;
+        values.keyFrameInterval = 50;
+        values.aspectNumerator = 4;
+        values.aspectDenominator = 3;
+        values.audioCodec = QStringLiteral("aac");
+        values.audioSampleRate = 44100;
+        values.audioBitrate = 128000;
+        values.audioChannels = 2;
+        return profiles.addUserProfile(name, values);
+    };
+    const QModelIndex fits = profileOf(QStringLiteral("Fits"), 320, 240);
+    const QModelIndex tooLarge = profileOf(QStringLiteral("Too large"), 1920, 1080);
+    QVERIFY(fits.isValid() && tooLarge.isValid());
+
+    // The items of the page shown, as the video converter page holds them.
+    DeviceModel* controller = DeviceModel::instance();
+    controller->onVideoConverterSelected();
+    FfVideoModel* list = controller->videoConverterModel();
+    QVERIFY(list);
+    list->setProfileModel(&profiles);
+    AVFileMediaInfo info;
+    info.duration = 10.0;
+    info.videoCount = 1;
+    info.audioCount = 1;
+    info.video[0].width = 640;
+    info.video[0].height = 480;
+    info.audio[0].channels = 2;
+    QList<QModelIndex> indexes;
+    QStringList names;
+    for (const auto& [file, profile] :
+         {std::pair {QStringLiteral("small.mkv"), fits}, {QStringLiteral("big.mkv"), tooLarge}}) {
+        auto* item = new FfVideoItem(list, nullptr);
+        QVERIFY(item->loadFromInfo(dir.filePath(file), profile, &info, QImage(), false));
+        list->virtualRootItem()->appendItem(item);
+        indexes << list->itemIndex(item);
+        names << item->data(QString::fromLatin1(FfVideoModelItem::ffvideo_column_name), Qt::DisplayRole).toString();
+    }
+
+    waitForScans();
+    ImportFilesFilter filter;
+    filter.startProfileScan(nullptr, indexes, m_devices.value(QStringLiteral("video")));
+    QCOMPARE(filter.supportedProfileIndexes(), QList<QModelIndex> {indexes.at(0)});
+    QCOMPARE(filter.unsupportedProfileFiles(), QStringList {names.at(1)});
+
+    // Away from the video pages there is no list to read.
+    controller->onCacheListSelected();
+    ImportFilesFilter elsewhere;
+    elsewhere.startProfileScan(nullptr, indexes, m_devices.value(QStringLiteral("video")));
+    QVERIFY(elsewhere.supportedProfileIndexes().isEmpty());
+    QVERIFY(elsewhere.unsupportedProfileFiles().isEmpty());
+    list->removeAll();
+    DeviceModel::release();
 }
 
 void ImportScanTest::profileRecordLayout()
