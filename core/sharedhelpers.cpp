@@ -423,3 +423,13 @@ void removeRecursively(const QFileInfo& entry)
         parent.remove(info.fileName());
     }
 }
+
+QString deviceText(IIPod* iPod, bool (IIPod::*fact)(wchar_t*, int))
+{
+    constexpr int capacity = 1024;
+    wchar_t buffer[capacity] = {};
+    if (!iPod || !(iPod->*fact)(buffer, capacity))
+        return QString();
+    buffer[capacity - 1] = 0;
+    return QString::fromWCharArray(buffer);
+}

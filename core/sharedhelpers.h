@@ -29,6 +29,10 @@ void setProductResourceRoot(const QString& root);
 // (RGB32 for type 8, RGB888 for 1-7, 10, 11) laid into the image row by row.
 QImage* artworkImage(int mediaType, const uchar* buffer, int width, int height);
 
+// One of the device's text facts (name, type, version, serial number,
+// format); empty when the device has none.
+QString deviceText(IIPod* iPod, bool (IIPod::*fact)(wchar_t*, int));
+
 // A single file-name component made from any text: the characters no file
 // system takes become "_", and a name of nothing but dots (and blanks) never
 // stands for the current or parent folder.

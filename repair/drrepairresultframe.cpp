@@ -24,8 +24,6 @@ using repairform::named;
 
 namespace {
 
-constexpr int kTextCapacity = 1024;
-
 QString tr(const char* text)
 {
     return QCoreApplication::translate("DRRepairResultFrameClass", text);
@@ -196,14 +194,6 @@ void DRRepairResultFrame::setResult(IIPod* device, bool repaired)
     showDeviceInfo();
 }
 
-QString DRRepairResultFrame::deviceText(bool (IIPod::*fact)(wchar_t*, int)) const
-{
-    wchar_t buffer[kTextCapacity] = {};
-    (m_device->*fact)(buffer, kTextCapacity);
-    buffer[kTextCapacity - 1] = 0;
-    return QString::fromWCharArray(buffer);
-}
-
 void DRRepairResultFrame::showDeviceInfo()
 {
     if (!m_device)
@@ -211,17 +201,17 @@ void DRRepairResultFrame::showDeviceInfo()
     const QString picture = QStringLiteral("%1/%2").arg(m_pictureFolder, deviceIconFile(m_device));
     m_lblDevicePicture->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(picture));
 
-    const QString name = deviceText(&IIPod::deviceName);
+    const QString name = deviceText(m_device, &IIPod::deviceName);
     const QString elided =
         QFontMetrics(m_lblDeviceName->font()).elidedText(name, Qt::ElideMiddle, m_lblDeviceName->width());
     m_lblDeviceName->setText(elided);
     if (elided != name)
         m_lblDeviceName->setToolTip(name);
-    m_lblDeviceType->setText(deviceText(&IIPod::deviceType));
+    m_lblDeviceType->setText(deviceText(m_device, &IIPod::deviceType));
     m_lblDeviceCapacity->setText(formatCapacityGB(m_device->totalCapacity()));
-    m_lblDeviceVersion->setText(deviceText(&IIPod::osVersion));
-    m_lblSN->setText(deviceText(&IIPod::serialNumber));
-    const QString format = deviceText(&IIPod::diskFormat);
+    m_lblDeviceVersion->setText(deviceText(m_device, &IIPod::osVersion));
+    m_lblSN->setText(deviceText(m_device, &IIPod::serialNumber));
+    const QString format = deviceText(m_device, &IIPod::diskFormat);
     m_lblDeviceFormat->setVisible(!format.isEmpty());
     m_lblDeviceFormatTip->setVisible(!format.isEmpty());
     m_lblDeviceFormat->setText(format);

@@ -56,7 +56,6 @@ private:
     void showDeviceInfo();
     void showCapacity();
     static void showCategorySize(const Category& category, double kilobytes);
-    QString deviceText(bool (IIPod::*fact)(wchar_t*, int)) const;
 
     IIPod* m_device = nullptr;
     bool m_repaired = false;

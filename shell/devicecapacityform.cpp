@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kTextCapacity = 260;
 constexpr int kNameWidth = 150;
 
 template <class Widget> Widget* named(QWidget* parent, const char* name)
@@ -225,32 +224,23 @@ bool DevicecapacityForm::setDevice(IIPod* iPod)
     return true;
 }
 
-QString DevicecapacityForm::readText(bool (IIPod::*fact)(wchar_t*, int)) const
-{
-    wchar_t buffer[kTextCapacity] = {};
-    if (!(m_iPod->*fact)(buffer, kTextCapacity))
-        return QString();
-    buffer[kTextCapacity - 1] = 0;
-    return QString::fromWCharArray(buffer);
-}
-
 void DevicecapacityForm::onUpdateIpodInfo()
 {
     if (!m_iPod)
         return;
     emit UpdateDeviceImage();
 
-    m_deviceName = readText(&IIPod::deviceName);
+    m_deviceName = deviceText(m_iPod, &IIPod::deviceName);
     const QString shown = QFontMetrics(QApplication::font()).elidedText(m_deviceName, Qt::ElideMiddle, kNameWidth);
     m_lblDeviceName->setText(shown);
     m_lblDeviceName->setToolTip(shown != m_deviceName ? m_deviceName : QString());
 
     auto orUnknown = [](const QString& text) { return text.isEmpty() ? tr("Unknown") : text; };
-    m_lblDeviceType->setText(orUnknown(readText(&IIPod::deviceTypeText)));
+    m_lblDeviceType->setText(orUnknown(deviceText(m_iPod, &IIPod::deviceTypeText)));
     m_lblDeviceCapacity->setText(formatCapacityGB(m_iPod->totalCapacity()));
-    m_lblDeviceVersion->setText(orUnknown(readText(&IIPod::osVersion)));
-    m_lblSN->setText(orUnknown(readText(&IIPod::serialNumber)));
-    const QString format = readText(&IIPod::diskFormat);
+    m_lblDeviceVersion->setText(orUnknown(deviceText(m_iPod, &IIPod::osVersion)));
+    m_lblSN->setText(orUnknown(deviceText(m_iPod, &IIPod::serialNumber)));
+    const QString format = deviceText(m_iPod, &IIPod::diskFormat);
     m_lblDeviceFormatTip->setVisible(!format.isEmpty());
     m_lblDeviceFormat->setVisible(!format.isEmpty());
     m_lblDeviceFormat->setText(orUnknown(format));

@@ -72,7 +72,6 @@ private:
                    const char* sizeName);
     void retranslateUi();
     void placeToolBars();
-    QString readText(bool (IIPod::*fact)(wchar_t*, int)) const;
 
     IIPod* m_iPod = nullptr;
     QString m_deviceName;
