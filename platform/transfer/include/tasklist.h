@@ -17,6 +17,11 @@ class IIPod;
 extern "C" {
 
 struct taskitem_st;
+struct contact_node_st;
+struct contact_list_st;
+struct contact_record_st;
+struct contact_value_node_st;
+struct csv_field_map_st;
 
 // One node of a task list. The first node's type is the type of the task.
 struct tasklist_st
@@ -30,45 +35,49 @@ struct tasklist_st
 // The per-file item. Every field a task type does not list stays 0.
 struct taskitem_st
 {
-    double progress;                 // the item's own progress, written by the engine
-    int32_t status;                  // TaskItemStatus; built as pending
-    IIPod* device;                   // device the item goes to or is deleted from
-    wchar_t* name;                   // text shown as current or failed file
-    int32_t kind;                    // TaskMediaKind (or the import's media kind)
-    char* target;                    // export: target file path on the PC, native form
-    int32_t to_itunes;               // 1 when the files also go to iTunes
-    void* media_object;              // device-side track, photo or camera item
-    int64_t playlist_id;             // import: playlist the file is added to (0 none)
-    int32_t media_mask;              // import: TaskMediaMask of the file
-    char* album;                     // import: photo album a picture goes to
-    char* source;                    // import: source path, native form
-    int64_t file_size;               // import: size of the file in bytes
-    int32_t to_cache;                // import: 1 for a My Cache import
-    int64_t item_id;                 // delete: id of the track or photo
-    int64_t owner_playlist_id;       // playlist the item is deleted from or belongs to
-    char* owner_album;               // delete: album a deleted photo belongs to
-    wchar_t* cache_path;             // My Cache to iTunes: the file
-    wchar_t* cache_target;           // My Cache to iTunes: target path given to the builder
-    wchar_t* cache_title;            // My Cache to iTunes: track title
-    int32_t cache_duration_ms;       // My Cache to iTunes: duration (low 32 bits)
-    wchar_t* cache_name;             // My Cache to iTunes: track title again
-    int32_t cache_media_class;       // My Cache to iTunes: TaskCacheMediaClass
-    int64_t cache_file_size;         // My Cache to iTunes: size in bytes
-    int32_t contact_csv_format;      // contact export: TaskCsvFormat (0 for vCard)
-    char* contact_export_path;       // contact export: target file
-    int32_t contact_id;              // contact export: contact id (low 32 bits)
-    int32_t contact_import_flag;     // contact import: 1
-    char* contact_import_path;       // contact import: vCard or CSV file
-    int32_t contact_csv_map;         // contact import: CSV field mapping (0 none)
-    int32_t contact_delete_id;       // contact delete: contact id (low 32 bits)
-    int32_t contact_restore_source;  // contact restore: backup to restore
-    int32_t backup_csv_format;       // backup export: TaskCsvFormat
-    char* backup_export_path;        // backup export: target file
-    int32_t backup_entry[2];         // backup export: first two words of the contact entry
-    char* backup_text;               // backup export: text of the contact task
-    int32_t replace_target;          // export: 1 when an existing target file is to be
-                                     // replaced (the caller's name-conflict rule); without
-                                     // it an existing target fails the item
+    double progress;            // the item's own progress, written by the engine
+    int32_t status;             // TaskItemStatus; built as pending
+    IIPod* device;              // device the item goes to or is deleted from
+    wchar_t* name;              // text shown as current or failed file
+    int32_t kind;               // TaskMediaKind (or the import's media kind)
+    char* target;               // export: target file path on the PC, native form
+    int32_t to_itunes;          // 1 when the files also go to iTunes
+    void* media_object;         // device-side track, photo or camera item
+    int64_t playlist_id;        // import: playlist the file is added to (0 none)
+    int32_t media_mask;         // import: TaskMediaMask of the file
+    char* album;                // import: photo album a picture goes to
+    char* source;               // import: source path, native form
+    int64_t file_size;          // import: size of the file in bytes
+    int32_t to_cache;           // import: 1 for a My Cache import
+    int64_t item_id;            // delete: id of the track or photo
+    int64_t owner_playlist_id;  // playlist the item is deleted from or belongs to
+    char* owner_album;          // delete: album a deleted photo belongs to
+    wchar_t* cache_path;        // My Cache to iTunes: the file
+    wchar_t* cache_target;      // My Cache to iTunes: target path given to the builder
+    wchar_t* cache_title;       // My Cache to iTunes: track title
+    int32_t cache_duration_ms;  // My Cache to iTunes: duration (low 32 bits)
+    wchar_t* cache_name;        // My Cache to iTunes: track title again
+    int32_t cache_media_class;  // My Cache to iTunes: TaskCacheMediaClass
+    int64_t cache_file_size;    // My Cache to iTunes: size in bytes
+    // Contact tasks. A contact of a list is the contact_node_st that the
+    // contact list model keeps for its row (device list or backup list).
+    int32_t contact_csv_format;             // contact export: TaskCsvFormat (0 for vCard)
+    char* contact_export_path;              // contact export: target file (.vcf or .csv)
+    contact_node_st* contact_entry;         // contact export: the contact
+    int32_t contact_import_flag;            // contact import: 1
+    char* contact_import_path;              // contact import: vCard or CSV file
+    csv_field_map_st* contact_csv_map;      // contact import: CSV field map (null for vCard);
+                                            // shared by the items, owned by the caller
+    contact_node_st* contact_delete_entry;  // contact delete: the contact
+    contact_list_st* contact_restore_list;  // contact restore: the backup's loaded contacts
+    int32_t backup_csv_format;              // backup export: TaskCsvFormat
+    char* backup_export_path;               // backup export: target file
+    contact_record_st* backup_record;       // backup export: the contact's record
+    contact_value_node_st* backup_values;   // backup export: the contact's values
+    char* backup_text;                      // backup export: folder of the contacts backup
+    int32_t replace_target;                 // export: 1 when an existing target file is to be
+                                            // replaced (the caller's name-conflict rule); without
+                                            // it an existing target fails the item
 };
 
 // What the engine hands to the task callback, on its own thread; read only.
@@ -172,10 +181,11 @@ enum TaskCacheMediaClass : int32_t {
     TaskCacheRingtone = 6
 };
 
-// taskitem_st::contact_csv_format and backup_csv_format.
+// taskitem_st::contact_csv_format and backup_csv_format: the CSV flavour of
+// an export. A vCard export carries 0 too; the target's suffix tells them apart.
 enum TaskCsvFormat : int32_t {
-    TaskCsvGoogle = 0,
-    TaskCsvHotmail = 1,
+    TaskCsvHotmail = 0,
+    TaskCsvGoogle = 1,
     TaskCsvYahoo = 2,
     TaskCsvOutlook = 3
 };

@@ -2,6 +2,7 @@
 target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/callloader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/callloader.h
+    ${CMAKE_CURRENT_LIST_DIR}/contactcsvfields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/contactloader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/contactloader.h
     ${CMAKE_CURRENT_LIST_DIR}/devicecontact.cpp
