@@ -2,19 +2,11 @@
 
 #include <QCursor>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QMouseEvent>
-
-#include "phonedata/fielddrag.h"
 
 DndListWidget::DndListWidget(QWidget* parent)
-    : QTableWidget(parent)
+    : FieldDragView(parent)
 {
-    setDragEnabled(true);
     setColumnCount(1);
-    setAcceptDrops(true);
-    setDropIndicatorShown(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
 void DndListWidget::insertFieldAtCursor(const QByteArray& field, bool below)
@@ -37,59 +29,20 @@ void DndListWidget::insertFieldAtRow(const QString& name, int row, bool below)
 
 void DndListWidget::dragCurrentField()
 {
-    QMimeData* mime = beginFieldDrag();
-    if (mime)
-        endFieldDrag(execFieldDrag(this, mime));
+    dragField();
 }
 
-QMimeData* DndListWidget::beginFieldDrag()
+QTableWidgetItem* DndListWidget::dragSourceItem()
 {
-    QTableWidgetItem* item = currentItem();
-    if (!item) {
-        const QList<QTableWidgetItem*> selected = selectedItems();
-        item = selected.isEmpty() ? nullptr : selected.first();
-    }
-    if (!item)
-        return nullptr;
-    const QString field = item->data(Qt::UserRole).toString();
-    if (field.isEmpty())
-        return nullptr;
-    m_dragged = indexFromItem(item);
-    QMimeData* mime = fieldMimeData(field);
-    m_outgoing = mime;
-    return mime;
+    if (QTableWidgetItem* item = currentItem())
+        return item;
+    const QList<QTableWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
 }
 
-void DndListWidget::endFieldDrag(Qt::DropAction action)
+void DndListWidget::fieldMoved(QTableWidgetItem* item)
 {
-    // The persistent index follows the row when a drop on this list inserted
-    // the field above it.
-    if (action == Qt::MoveAction && m_dragged.isValid())
-        removeRow(m_dragged.row());
-    m_dragged = QPersistentModelIndex();
-    m_outgoing = nullptr;
-}
-
-bool DndListWidget::isOwnDrag(const QDropEvent* event) const
-{
-    return event->source() == this || (m_outgoing && event->mimeData() == m_outgoing);
-}
-
-void DndListWidget::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_pressPos = event->position().toPoint();
-    QAbstractItemView::mousePressEvent(event);
-}
-
-void DndListWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    // The view's own drag would follow on the same gesture once ours ended.
-    if (isFieldDragStart(event, m_pressPos)) {
-        dragCurrentField();
-        return;
-    }
-    QAbstractItemView::mouseMoveEvent(event);
+    removeRow(item->row());
 }
 
 void DndListWidget::dragEnterEvent(QDragEnterEvent* event)
@@ -100,11 +53,6 @@ void DndListWidget::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
 }
 
-void DndListWidget::dragMoveEvent(QDragMoveEvent* event)
-{
-    acceptFieldDragMove(event);
-}
-
 void DndListWidget::dropEvent(QDropEvent* event)
 {
     if (!carriesField(event->mimeData())) {
@@ -112,10 +60,6 @@ void DndListWidget::dropEvent(QDropEvent* event)
         return;
     }
     insertFieldAtRow(droppedField(event->mimeData()), rowAt(event->position().toPoint().y()), isOwnDrag(event));
-    acceptFieldDrop(event);
-}
-
-void DndListWidget::startDrag(Qt::DropActions)
-{
-    dragCurrentField();
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
 }

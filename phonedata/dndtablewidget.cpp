@@ -1,80 +1,42 @@
 #include "phonedata/dndtablewidget.h"
 
 #include <QDropEvent>
-#include <QMimeData>
-#include <QMouseEvent>
-
-#include "phonedata/fielddrag.h"
 
 namespace {
 constexpr int deviceColumn = 2;
+
+// The value first: a change handler reading it on the text's change sees the new field.
+void setField(QTableWidgetItem* item, const QString& field)
+{
+    item->setData(Qt::UserRole, field);
+    item->setText(field);
 }
+}  // namespace
 
 DndTableWidget::DndTableWidget(QWidget* parent)
-    : QTableWidget(parent)
+    : FieldDragView(parent)
 {
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDropIndicatorShown(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
 DndTableWidget::~DndTableWidget() = default;
 
 void DndTableWidget::dragDeviceField()
 {
-    QMimeData* mime = beginFieldDrag();
-    if (mime)
-        endFieldDrag(execFieldDrag(this, mime));
+    dragField();
 }
 
-QMimeData* DndTableWidget::beginFieldDrag()
+QTableWidgetItem* DndTableWidget::dragSourceItem()
 {
+    // A drag starts here: nothing is handed back until a drop on this table replaces a field.
     m_handedBack.clear();
     QTableWidgetItem* item = currentItem();
-    if (!item || item->column() != deviceColumn)
-        return nullptr;
-    const QString field = item->data(Qt::UserRole).toString();
-    if (field.isEmpty())
-        return nullptr;
-    m_dragged = indexFromItem(item);
-    QMimeData* mime = fieldMimeData(field);
-    m_outgoing = mime;
-    return mime;
+    return item && item->column() == deviceColumn ? item : nullptr;
 }
 
-void DndTableWidget::endFieldDrag(Qt::DropAction action)
+void DndTableWidget::fieldMoved(QTableWidgetItem* item)
 {
-    QTableWidgetItem* item = m_dragged.isValid() ? itemFromIndex(m_dragged) : nullptr;
-    if (action == Qt::MoveAction && item) {
-        // A drop on another row of this table handed back that row's field: a swap.
-        item->setData(Qt::UserRole, m_handedBack);
-        item->setText(m_handedBack);
-    }
-    m_dragged = QPersistentModelIndex();
-    m_outgoing = nullptr;
-}
-
-bool DndTableWidget::isOwnDrag(const QDropEvent* event) const
-{
-    return event->source() == this || (m_outgoing && event->mimeData() == m_outgoing);
-}
-
-void DndTableWidget::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_pressPos = event->position().toPoint();
-    QAbstractItemView::mousePressEvent(event);
-}
-
-void DndTableWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    // The view's own drag would follow on the same gesture once ours ended.
-    if (isFieldDragStart(event, m_pressPos)) {
-        dragDeviceField();
-        return;
-    }
-    QAbstractItemView::mouseMoveEvent(event);
+    // A drop on another row of this table handed back that row's field: a swap.
+    setField(item, m_handedBack);
 }
 
 void DndTableWidget::dragEnterEvent(QDragEnterEvent* event)
@@ -85,18 +47,12 @@ void DndTableWidget::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
 }
 
-void DndTableWidget::dragMoveEvent(QDragMoveEvent* event)
-{
-    acceptFieldDragMove(event);
-}
-
 void DndTableWidget::dropEvent(QDropEvent* event)
 {
     if (!carriesField(event->mimeData())) {
         event->ignore();
         return;
     }
-    const QString field = droppedField(event->mimeData());
     QTableWidgetItem* target = item(rowAt(event->position().toPoint().y()), deviceColumn);
     if (target) {
         m_handedBack.clear();
@@ -105,15 +61,9 @@ void DndTableWidget::dropEvent(QDropEvent* event)
             m_handedBack = old;
         else if (!old.isEmpty())
             emit preDataChange(old);
-        // The value first: a change handler reading it on the text's change sees the new field.
-        target->setData(Qt::UserRole, field);
-        target->setText(field);
+        setField(target, droppedField(event->mimeData()));
         setCurrentItem(target);
     }
-    acceptFieldDrop(event);
-}
-
-void DndTableWidget::startDrag(Qt::DropActions)
-{
-    dragDeviceField();
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
 }

@@ -5,11 +5,16 @@
 // the source's mime data goes into drop events sent to the target.
 
 #include <QCursor>
+#include <QDesktopServices>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QUrl>
 
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +125,8 @@ class TestCsvFieldMatching : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void showsTheProposal();
     void dropsOnTheTable_data();
@@ -134,6 +141,10 @@ private slots:
     void dropsWithoutTextAreRefused_data();
     void dropsWithoutTextAreRefused();
     void languageChangeRestoresTheTexts();
+    void helpButtonOpensTheProductsPage();
+
+public slots:
+    void openUrl(const QUrl& url) { opened.append(url); }
 
 private:
     struct Dialog
@@ -151,7 +162,27 @@ private:
         DndTableWidget* table = nullptr;
         DndListWidget* list = nullptr;
     };
+
+    QTemporaryDir productFolder;
+    QList<QUrl> opened;
 };
+
+void TestCsvFieldMatching::initTestCase()
+{
+    // The help address is a parameter of the product; read before any dialog asks for it.
+    const QString productFile = productFolder.filePath("product.ini");
+    QFile file(productFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Params]\naboutImportCSV=https://help.example.org/import-csv\n");
+    file.close();
+    qputenv("HARBORLINE_PRODUCT_FILE", QFile::encodeName(productFile));
+    QDesktopServices::setUrlHandler("https", this, "openUrl");
+}
+
+void TestCsvFieldMatching::cleanupTestCase()
+{
+    QDesktopServices::unsetUrlHandler("https");
+}
 
 void TestCsvFieldMatching::init()
 {
@@ -419,6 +450,14 @@ void TestCsvFieldMatching::languageChangeRestoresTheTexts()
     QCOMPARE(d.dlg.findChild<QLabel*>("lblFileName")->text(), QStringLiteral("TextLabel"));
     QVERIFY(d.dlg.findChild<QLabel*>("lblFileInfo")->text().contains("xx fields"));
     QCOMPARE(d.dlg.windowTitle(), QStringLiteral("Dialog"));
+}
+
+void TestCsvFieldMatching::helpButtonOpensTheProductsPage()
+{
+    CsvMap map = twelveColumns();
+    Dialog d(map);
+    QTest::mouseClick(d.dlg.findChild<QToolButton*>("btnHelpInfo"), Qt::LeftButton);
+    QCOMPARE(opened, QList<QUrl>({QUrl("https://help.example.org/import-csv")}));
 }
 
 QTEST_MAIN(TestCsvFieldMatching)
