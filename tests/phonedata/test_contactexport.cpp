@@ -11,8 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <deque>
-
+#include "contactlistfixture.h"
 #include "contactvcard.h"
 #include "core/abstractplaylist.h"
 #include "core/appledevice.h"
@@ -23,6 +22,7 @@
 #include "core/productswitches.h"
 #include "core/sharedhelpers.h"
 #include "core/userprompter.h"
+#include "phonecontrollerfixture.h"
 #include "phonedata.h"
 #include "phonedata/contactview.h"
 #include "phonedata/model/contactmodel.h"
@@ -58,41 +58,23 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Record-form contacts made by hand, in a model whose pointer role holds them.
-class Contacts
+// The rows of a contacts model over a hand-made list: its pointer role holds the nodes.
+class ContactRows
 {
 public:
-    contact_node_st* add(const char* first, const char* last)
+    explicit ContactRows(contact_list_st* list)
     {
-        m_records.push_back({});
-        m_records.back().firstName = keep(first);
-        m_records.back().lastName = keep(last);
-        m_nodes.push_back({&m_records.back(), nullptr, nullptr});
-        auto* item = new QStandardItem;
-        item->setData(qlonglong(reinterpret_cast<quintptr>(&m_nodes.back())), ContactModel::ContactPointerRole);
-        model.appendRow(item);
-        return &m_nodes.back();
+        for (contact_node_st* node = list->first; node; node = node->next) {
+            auto* item = new QStandardItem;
+            item->setData(qlonglong(reinterpret_cast<quintptr>(node)), ContactModel::ContactPointerRole);
+            m_model.appendRow(item);
+            rows << m_model.indexFromItem(item);
+        }
     }
-    QList<QModelIndex> rows() const
-    {
-        QList<QModelIndex> all;
-        for (int row = 0; row < model.rowCount(); ++row)
-            all << model.index(row, 0);
-        return all;
-    }
-    QStandardItemModel model;
+    QList<QModelIndex> rows;
 
 private:
-    char* keep(const char* text)
-    {
-        if (!text)
-            return nullptr;
-        m_texts.emplace_back(text);
-        return m_texts.back().data();
-    }
-    std::deque<QByteArray> m_texts;
-    std::deque<contact_record_st> m_records;
-    std::deque<contact_node_st> m_nodes;
+    QStandardItemModel m_model;
 };
 
 }  // namespace
@@ -124,21 +106,8 @@ private:
 
 void TestContactExport::initTestCase()
 {
-    isContainSMS = isContainContacts = isContainCalllist = true;
-    ProductType = 3;
-    const QString folder = m_dir.filePath("phone");
-    vdevice::Options options;
-    options.model = vdevice::Model::IPhone;
-    vdevice::PhoneContent content;
-    content.contacts = 12;
-    QString error;
-    QVERIFY2(vdevice::createSkeleton(folder, options, &error), qPrintable(error));
-    QVERIFY2(vdevice::writePhoneDatabases(folder, content, nullptr, &error), qPrintable(error));
-    qputenv("TRANSFER_DEVICE_PATHS", folder.toUtf8());
+    AppleDevice* phone = startControllerOnPhone(m_dir.filePath("phone"), 12);
     m_model = DeviceModel::instance();
-    QVERIFY(m_model->init());
-    QVERIFY(QTest::qWaitFor([this] { return m_model->deviceCount() == 1; }, 20000));
-    AppleDevice* phone = m_model->appleDevices().value(0);
     QVERIFY(phone);
     DeviceItemModel* tree = m_model->treeModel();
     DeviceItem* contacts = nullptr;
@@ -175,22 +144,24 @@ void TestContactExport::cleanup()
 void TestContactExport::plainWriterNamesFilesAfterTheContacts()
 {
     Contacts contacts;
-    contact_node_st* ann = contacts.add("Ann", "Lee");
+    contacts.add("Ann", "Lee");
     contacts.add("Ann", "Lee");
     contacts.add("A/B", nullptr);
     contacts.add("..", nullptr);
     contacts.add(nullptr, nullptr);
+    const ContactRows model(contacts.list());
+    contact_node_st* ann = contacts.list()->first;
     const QString folder = m_dir.filePath("plain");
-    QVERIFY(writeVCardPlain(m_reader, nullptr, contacts.rows(), folder, nullptr));
+    QVERIFY(writeVCardPlain(m_reader, nullptr, model.rows, folder, nullptr));
     QCOMPARE(filesIn(folder), (QStringList {"A_B.vcf", "Ann Lee.vcf", "Ann Lee_0.vcf", "__.vcf", "no_name.vcf"}));
     QCOMPARE(readAll(folder + "/Ann Lee.vcf"), contactVCard(ann->record, nullptr, QByteArray(), false));
 
     // Only the one contact asked for; none at all is no success.
     const QString only = m_dir.filePath("only");
-    QVERIFY(writeVCardPlain(m_reader, nullptr, contacts.rows(), only, ann));
+    QVERIFY(writeVCardPlain(m_reader, nullptr, model.rows, only, ann));
     QCOMPARE(filesIn(only), QStringList {"Ann Lee.vcf"});
     contact_node_st stranger {};
-    QVERIFY(!writeVCardPlain(m_reader, nullptr, contacts.rows(), m_dir.filePath("none"), &stranger));
+    QVERIFY(!writeVCardPlain(m_reader, nullptr, model.rows, m_dir.filePath("none"), &stranger));
     QVERIFY(!writeVCardPlain(m_reader, nullptr, {}, m_dir.filePath("none"), nullptr));
 }
 
@@ -199,7 +170,8 @@ void TestContactExport::quotedPrintableWriterPutsEveryContactInOneFile()
     Contacts contacts;
     contacts.add("Ren\xc3\xa9", "Lee");
     contacts.add("Bo", "Ek");
-    QList<QModelIndex> rows = contacts.rows();
+    const ContactRows model(contacts.list());
+    QList<QModelIndex> rows = model.rows;
     // A row both checked and selected comes twice; its card is written once.
     rows << rows.first();
     const QString file = m_dir.filePath("all.vcf");
