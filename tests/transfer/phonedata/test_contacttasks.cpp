@@ -132,7 +132,8 @@ QStringList runList(const ContactList& list, int* lastEvent = nullptr)
     Run run;
     if (task.StartTask(list.head(), &Run::callback, &run) != 0)
         return {QStringLiteral("not started")};
-    QTest::qWaitFor([&] { return !task.isRunning(); }, 60000);
+    if (!QTest::qWaitFor([&] { return !task.isRunning(); }, 60000))
+        return {QStringLiteral("still running")};
     QStringList reasons;
     for (taskitem_st* item : list.items())
         reasons << (item->status == TaskItemSucceeded ? QString() : task.failureReason(item) + QStringLiteral("!"));
