@@ -132,7 +132,8 @@ QStringList runList(const ContactList& list, int* lastEvent = nullptr)
     Run run;
     if (task.StartTask(list.head(), &Run::callback, &run) != 0)
         return {QStringLiteral("not started")};
-    QTest::qWaitFor([&] { return !task.isRunning(); }, 60000);
+    if (!QTest::qWaitFor([&] { return !task.isRunning(); }, 60000))
+        return {QStringLiteral("still running")};
     QStringList reasons;
     for (taskitem_st* item : list.items())
         reasons << (item->status == TaskItemSucceeded ? QString() : task.failureReason(item) + QStringLiteral("!"));
@@ -174,6 +175,7 @@ private slots:
     void exportsOneFileAndOneFilePerContact();
     void csvFlavoursRoundTripThroughTheFieldMap_data();
     void csvFlavoursRoundTripThroughTheFieldMap();
+    void importKeepsAMultiLineNoteAndWritesOnlyTheAddressBook_data();
     void importKeepsAMultiLineNoteAndWritesOnlyTheAddressBook();
     void malformedFilesFailTheirItemAndChangeNothing_data();
     void malformedFilesFailTheirItemAndChangeNothing();
@@ -528,10 +530,11 @@ void TestContactTasks::csvFlavoursRoundTripThroughTheFieldMap()
     QCOMPARE(values(spare, ContactPropertyEmail), values(phone, ContactPropertyEmail));
 }
 
-void TestContactTasks::importKeepsAMultiLineNoteAndWritesOnlyTheAddressBook()
+void TestContactTasks::importKeepsAMultiLineNoteAndWritesOnlyTheAddressBook_data()
 {
-    emptyTheSparePhone();
-    const QString file = m_dir.filePath("note.vcf");
+    QTest::addColumn<QByteArray>("card");
+    QTest::addColumn<QByteArray>("note");
+    QTest::addColumn<bool>("samePhoto");
     const QByteArray base64 = m_picture.toBase64();
     QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;../x;;;\r\nFN:../x\r\n"
                       "NOTE:first line\\nsecond\\, line\\nthird \r\n line\r\n"
@@ -539,6 +542,28 @@ void TestContactTasks::importKeepsAMultiLineNoteAndWritesOnlyTheAddressBook()
     for (int i = 0; i < base64.size(); i += 70)
         card += (i ? " " : "") + base64.mid(i, 70) + "\r\n";
     card += "END:VCARD\r\n";
+    QTest::newRow("3.0 with escapes") << card << QByteArray("first line\nsecond, line\nthird line") << true;
+
+    // The writer's own cards: the note's line breaks and its long line come back as they were.
+    static const QByteArray note = "first line\r\nsecond caf\xc3\xa9 = line\nthird " + QByteArray(150, 'x');
+    static contact_record_st record {};
+    record.firstName = const_cast<char*>("../x");
+    record.note = const_cast<char*>(note.constData());
+    static contact_value_st phone {
+        1,       0,      ContactPropertyPhone, 0, const_cast<char*>("_$!<Mobile>!$_"), const_cast<char*>("+1 555 0199"),
+        nullptr, nullptr};
+    static contact_value_node_st values {&phone, nullptr};
+    QTest::newRow("2.1 plain") << contactVCard(&record, &values, m_picture, false) << note << false;
+    QTest::newRow("2.1 quoted-printable") << contactVCard(&record, &values, m_picture, true) << note << false;
+}
+
+void TestContactTasks::importKeepsAMultiLineNoteAndWritesOnlyTheAddressBook()
+{
+    QFETCH(QByteArray, card);
+    QFETCH(QByteArray, note);
+    QFETCH(bool, samePhoto);
+    emptyTheSparePhone();
+    const QString file = m_dir.filePath("note.vcf");
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(card);
@@ -554,12 +579,15 @@ void TestContactTasks::importKeepsAMultiLineNoteAndWritesOnlyTheAddressBook()
     const QString book = m_spare + "/Library/AddressBook/AddressBook.sqlitedb";
     QCOMPARE(sqlite(book, "SELECT count(*) FROM ABPerson"), QStringLiteral("1"));
     QCOMPARE(sqlite(book, "SELECT First FROM ABPerson"), QStringLiteral("../x"));
-    QCOMPARE(sqlite(book, "SELECT hex(Note) FROM ABPerson"),
-             QString::fromLatin1(QByteArray("first line\nsecond, line\nthird line").toHex().toUpper()));
+    QCOMPARE(sqlite(book, "SELECT hex(Note) FROM ABPerson"), QString::fromLatin1(note.toHex().toUpper()));
     QCOMPARE(sqlite(book, "SELECT value FROM ABMultiValue WHERE property = 3"), QStringLiteral("+1 555 0199"));
-    QCOMPARE(
-        sqlite(m_spare + "/Library/AddressBook/AddressBookImages.sqlitedb", "SELECT length(data) FROM ABFullSizeImage"),
-        QString::number(m_picture.size()));
+    // The writer encodes the picture again; the hand-made card carries the file itself.
+    const QString photo =
+        sqlite(m_spare + "/Library/AddressBook/AddressBookImages.sqlitedb", "SELECT hex(data) FROM ABFullSizeImage");
+    const QImage image = QImage::fromData(QByteArray::fromHex(photo.toLatin1()));
+    QCOMPARE(image.size(), QSize(48, 40));
+    if (samePhoto)
+        QCOMPARE(photo, QString::fromLatin1(m_picture.toHex().toUpper()));
     QStringList added = filesIn(m_spare);
     for (const QString& f : before)
         added.removeAll(f);
