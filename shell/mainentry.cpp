@@ -26,7 +26,6 @@
 #include "shell/screenshotrunner.h"
 #include "shell/windowplacement.h"
 #include "tasks/dialogtasksessionlauncher.h"
-#include "tasks/engineimportconverter.h"
 #include "tracks/dialogphotoviewerlauncher.h"
 
 namespace {
@@ -82,8 +81,6 @@ int main_entry(int argc, char** argv)
         DialogRepairLauncher repair;
         UserPrompter::install(&prompter);
         TaskSessionLauncher::install(&launcher);
-        // Files a device cannot play are converted before they are imported.
-        EngineImportConverter::registerFactory();
         PhotoViewerLauncher::install(&viewer);
         RepairLauncher::install(&repair);
 
@@ -148,7 +145,6 @@ int main_entry(int argc, char** argv)
         guard->setTopLevelWidget(nullptr);
         delete frame;
         DeviceModel::release();
-        ImportConverter::setFactory({});
         PhotoViewerLauncher::install(nullptr);
         RepairLauncher::install(nullptr);
         TaskSessionLauncher::install(nullptr);
