@@ -4,8 +4,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "zuwaitingwidget.h"
-
 #include "core/controller/devicemodel.h"
 #include "tracks/model/abstracttrackmodel.h"
 #include "tracks/model/trackselectmsgdata.h"
@@ -16,7 +14,7 @@ ModelViewHelper::ModelViewHelper(QAbstractItemView* view, AbstractTrackModel* mo
     , m_view(view)
     , m_model(model)
     , m_worker(nullptr)
-    , m_waitWidget(nullptr)
+    , m_wait(view)
 {
     qRegisterMetaType<AbstractTrackModel*>("AbstractTrackModel*");
     qRegisterMetaType<TrackSelectMsgData*>("TrackSelectMsgData*");
@@ -28,14 +26,13 @@ ModelViewHelper::ModelViewHelper(QAbstractItemView* view, AbstractTrackModel* mo
 
 ModelViewHelper::~ModelViewHelper()
 {
-    m_closing = true;
+    m_wait.close();
     if (m_thread.reader()) {
         // A read may be blocked on onBeginWait, which runs on this thread.
         m_thread.stop(this);
         // A record already on its way still goes to the player, which owns it.
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
-    delete m_waitWidget;
 }
 
 TrackPreviewReader* ModelViewHelper::worker() const
@@ -45,7 +42,7 @@ TrackPreviewReader* ModelViewHelper::worker() const
 
 ZuWaitingWidget* ModelViewHelper::waitWidget() const
 {
-    return m_waitWidget;
+    return m_wait.widget();
 }
 
 void ModelViewHelper::moveCurrent(int step)
@@ -123,28 +120,15 @@ void ModelViewHelper::TrackPreviewDataThdFinished()
 
 void ModelViewHelper::onUpdatePreviewData(TrackSelectMsgData* record)
 {
-    // At shutdown the controller may be gone already; then nobody owns the record.
-    if (DeviceModel* controller = DeviceModel::existingInstance())
-        controller->setTrackPlayInfo(record);
-    else
-        delete record;
+    PreviewWait::deliver(record);
 }
 
 void ModelViewHelper::onBeginWait()
 {
-    if (m_closing)
-        return;
-    delete m_waitWidget;
-    m_waitWidget = new ZuWaitingWidget(m_view->window());
-    m_waitWidget->setModal(true);
-    m_waitWidget->show();
+    m_wait.begin();
 }
 
 void ModelViewHelper::onEndWait()
 {
-    if (!m_waitWidget)
-        return;
-    m_waitWidget->closeDialog();
-    delete m_waitWidget;
-    m_waitWidget = nullptr;
+    m_wait.end();
 }

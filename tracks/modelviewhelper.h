@@ -3,6 +3,7 @@
 #include <QModelIndex>
 #include <QObject>
 
+#include "tracks/previewwait.h"
 #include "tracks/trackpreviewdatathread.h"
 
 class QAbstractItemView;
@@ -50,6 +51,5 @@ private:
     // Lives on m_thread; null until the first request.
     TrackPreviewReader* m_worker;
     QModelIndex m_lastIndex;
-    ZuWaitingWidget* m_waitWidget;
-    bool m_closing = false;
+    PreviewWait m_wait;
 };
