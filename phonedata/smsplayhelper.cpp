@@ -1,8 +1,6 @@
 #include "phonedata/smsplayhelper.h"
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
-#include <QEvent>
 
 #include "core/controller/devicemodel.h"
 #include "phonedata/model/smschartmodel.h"
@@ -10,36 +8,27 @@
 #include "tracks/model/trackselectmsgdata.h"
 
 SmsPlayHelper::SmsPlayHelper(QAbstractItemView* chatView, SmsChartModel* model)
-    : QObject(chatView)
-    , m_chatView(chatView)
+    : PreviewSteering(chatView)
     , m_model(model)
-    , m_wait(chatView)
 {
     qRegisterMetaType<SmsChartModel*>("SmsChartModel*");
-    qRegisterMetaType<TrackSelectMsgData*>("TrackSelectMsgData*");
     qRegisterMetaType<QModelIndex>("QModelIndex");
     connect(model, &SmsChartModel::selectNext2Play, this, &SmsPlayHelper::onPlayNextTrack);
     connect(model, &SmsChartModel::selectPrevious2Play, this, &SmsPlayHelper::onPlayPreviousTrack);
     connect(model, &SmsChartModel::currentItemChanged, this, &SmsPlayHelper::onCurrentTrackChanged);
     connect(model, &SmsChartModel::selectedItemChanged, this, &SmsPlayHelper::onTrackSelectionChanged);
     // Row numbers of the next chat say nothing about the last request.
-    connect(model, &SmsChartModel::modelSourcePreChanged, this, [this] { m_lastIndex = QModelIndex(); });
+    connect(model, &SmsChartModel::modelSourcePreChanged, this, [this] { forgetRequest(); });
 }
 
 SmsPlayHelper::~SmsPlayHelper()
 {
-    m_wait.close();
-    if (m_thread.reader()) {
-        // A read may be blocked on onBeginWait, which runs on this thread.
-        m_thread.stop(this);
-        // A record already on its way still goes to the player, which owns it.
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    }
+    finish(&m_thread);
 }
 
 void SmsPlayHelper::moveCurrent(int step)
 {
-    const QModelIndex current = m_chatView->currentIndex();
+    const QModelIndex current = m_view->currentIndex();
     if (!current.isValid())
         return;
     const QModelIndex proxy = m_model->mapFromSource(current);
@@ -47,7 +36,7 @@ void SmsPlayHelper::moveCurrent(int step)
         return;
     const QModelIndex next = m_model->mapToSource(proxy.sibling(proxy.row() + step, proxy.column()));
     if (next.isValid())
-        m_chatView->setCurrentIndex(next);
+        m_view->setCurrentIndex(next);
 }
 
 void SmsPlayHelper::onPlayNextTrack()
@@ -71,7 +60,7 @@ void SmsPlayHelper::onTrackSelectionChanged()
     if (rows.isEmpty()) {
         if (DeviceModel* controller = DeviceModel::existingInstance())
             controller->setTrackPlayInfo(nullptr);
-        m_lastIndex = QModelIndex();
+        forgetRequest();
     } else if (rows.size() == 1) {
         requestPreview(m_model, rows.first());
     }
@@ -82,15 +71,12 @@ SmsPreviewReader* SmsPlayHelper::startWorker()
     if (SmsPreviewReader* running = m_thread.reader())
         return running;
     SmsPreviewReader* reader = m_thread.startReader();
-    connect(reader, &SmsPreviewReader::updatePreviewData, this, &SmsPlayHelper::onUpdatePreviewData);
+    connectReader(reader);
     connect(this, &SmsPlayHelper::ReadPreviewData, reader, &SmsPreviewReader::onStartReadData, Qt::QueuedConnection);
     connect(m_model, &SmsChartModel::modelSourcePreChanged, reader, &SmsPreviewReader::setWaitFlag,
             Qt::DirectConnection);
     connect(m_model, &SmsChartModel::modelSourcePreChanged, reader, &SmsPreviewReader::forgetRows,
             Qt::DirectConnection);
-    // The worker waits for the GUI thread here, never the other way round.
-    connect(reader, &SmsPreviewReader::beginWait, this, &SmsPlayHelper::onBeginWait, Qt::BlockingQueuedConnection);
-    connect(reader, &SmsPreviewReader::endWait, this, &SmsPlayHelper::onEndWait);
     return reader;
 }
 
@@ -98,9 +84,8 @@ void SmsPlayHelper::requestPreview(SmsChartModel* model, const QModelIndex& inde
 {
     if (!m_worker)
         m_worker = startWorker();
-    if (index.row() == m_lastIndex.row())
+    if (!takeRequest(index))
         return;
-    m_lastIndex = index;
     m_worker->setRequest(model, index);
     emit ReadPreviewData(model, index);
 }
@@ -108,19 +93,4 @@ void SmsPlayHelper::requestPreview(SmsChartModel* model, const QModelIndex& inde
 void SmsPlayHelper::TrackPreviewDataThdFinished()
 {
     m_worker = nullptr;
-}
-
-void SmsPlayHelper::onUpdatePreviewData(TrackSelectMsgData* record)
-{
-    PreviewWait::deliver(record);
-}
-
-void SmsPlayHelper::onBeginWait()
-{
-    m_wait.begin();
-}
-
-void SmsPlayHelper::onEndWait()
-{
-    m_wait.end();
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QModelIndex>
-#include <QObject>
 
 #include "phonedata/model/smspreviewdatathread.h"
-#include "tracks/previewwait.h"
+#include "tracks/previewsteering.h"
 
 class QAbstractItemView;
 class SmsChartModel;
@@ -15,7 +14,7 @@ class ZuWaitingWidget;
 // Connects the chat to the embedded player: the current or single selected
 // chat row becomes a play request built on the helper's own thread, and the
 // player's next / previous move the chat's current row among the media rows.
-class SmsPlayHelper : public QObject
+class SmsPlayHelper : public PreviewSteering
 {
     Q_OBJECT
 
@@ -25,7 +24,6 @@ public:
 
     void requestPreview(SmsChartModel* model, const QModelIndex& index);
     SmsPreviewReader* worker() const { return m_worker; }
-    ZuWaitingWidget* waitWidget() const { return m_wait.widget(); }
 
 signals:
     void ReadPreviewData(SmsChartModel* model, const QModelIndex& index);
@@ -36,19 +34,13 @@ public slots:
     void onCurrentTrackChanged(const QModelIndex& index);
     void onTrackSelectionChanged();
     void TrackPreviewDataThdFinished();
-    void onUpdatePreviewData(TrackSelectMsgData* record);
-    void onBeginWait();
-    void onEndWait();
 
 private:
     void moveCurrent(int step);
     SmsPreviewReader* startWorker();
 
-    QAbstractItemView* m_chatView;
     SmsChartModel* m_model;
     SmsPreviewDataThread m_thread;
     // Lives on m_thread; null until the first request.
     SmsPreviewReader* m_worker = nullptr;
-    QModelIndex m_lastIndex;
-    PreviewWait m_wait;
 };
