@@ -191,22 +191,30 @@ void smsSaveMegTypeDialog::onSetDstDir()
 void smsSaveMegTypeDialog::onBtnBrowseClicked()
 {
     const QString start = OptionDialog::lastVideoFolder();
-    const QString chosen = QFileDialog::getExistingDirectory(
-        this, tr("Select Folder"), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    if (chosen.isEmpty() || chosen == start)
+    const QString chosen = chooseWritableFolder(this, start, start);
+    if (chosen.isEmpty())
         return;
-    if (!ZuFileUtils::isFolderPathWritable(chosen)) {
-        ZuMessageBox::information(this, tr("Information"),
-                                  tr("\"%1\" is not writable. Please select another one.").arg(chosen),
-                                  QDialogButtonBox::Ok);
-        return;
-    }
     const QString folder = ZuFileUtils::makeOSLikePath(chosen);
     showFolder(folder);
     if (!folder.isEmpty()) {
         toolbarOutputFolder = folder;
         OptionDialog::setLastVideoFolder(folder);
     }
+}
+
+QString smsSaveMegTypeDialog::chooseWritableFolder(QWidget* parent, const QString& start, const QString& unchanged)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(
+        parent, tr("Select Folder"), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (chosen.isEmpty() || (!unchanged.isNull() && chosen == unchanged))
+        return QString();
+    if (!ZuFileUtils::isFolderPathWritable(chosen)) {
+        ZuMessageBox::information(parent, tr("Information"),
+                                  tr("\"%1\" is not writable. Please select another one.").arg(chosen),
+                                  QDialogButtonBox::Ok);
+        return QString();
+    }
+    return chosen;
 }
 
 void smsSaveMegTypeDialog::onBtnFolderOpenClicked()

@@ -44,6 +44,10 @@ public:
     // The code OK would give now.
     int chosenCode() const;
 
+    // Asks for a folder; empty when cancelled, when the answer is `unchanged`,
+    // or when the folder is not writable (the user is told).
+    static QString chooseWritableFolder(QWidget* parent, const QString& start, const QString& unchanged = QString());
+
 public slots:
     void showPage(int page);
     void onBtnBrowseClicked();

@@ -3,7 +3,6 @@
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListView>
@@ -18,7 +17,6 @@
 #include "iipod.h"
 #include "phonedata.h"
 #include "zucontainers.h"
-#include "zufileutils.h"
 #include "zumessagebox.h"
 
 #include "core/controller/devicemodel.h"
@@ -729,16 +727,9 @@ QString SmsView::chooseExportFolder()
         QString start = OptionDialog::lastVideoFolder();
         if (start.isEmpty())
             start = currentPreferences.destinationDirectory;
-        const QString chosen = QFileDialog::getExistingDirectory(
-            this, tr("Select Folder"), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        const QString chosen = smsSaveMegTypeDialog::chooseWritableFolder(this, start);
         if (chosen.isEmpty())
             return QString();
-        if (!ZuFileUtils::isFolderPathWritable(chosen)) {
-            ZuMessageBox::information(this, tr("Information"),
-                                      tr("\"%1\" is not writable. Please select another one.").arg(chosen),
-                                      QDialogButtonBox::Ok);
-            return QString();
-        }
         OptionDialog::setLastVideoFolder(chosen);
         folder = chosen + QStringLiteral("/SMS");
     }
@@ -766,18 +757,15 @@ void SmsView::exportMessage(SMSChartItem* row, int rowNumber, const QString& tit
     const sms_message_st* message = row ? row->message() : nullptr;
     if (!message)
         return;
-    const sms_attachment_st* part = row->attachment();
-    const bool hasPart = part && part->data && part->size > 0 && part->mimeType && *part->mimeType;
-    const bool textPart = hasPart && row->mimeType().contains(QLatin1String("text"));
     bool ok = false;
     QStringList failed;
-    if (message->text || row->usesAlternativeText() || textPart) {
+    if (message->text || row->usesAlternativeText() || SmsExportWriter::isTextPart(row->attachment())) {
         const QString file = folder + QStringLiteral("/SMS_") + SmsExportWriter::fileNamePart(title) + QLatin1Char('_')
             + QString::number(rowNumber) + QLatin1Char('_') + SmsExportWriter::timeStamp() + QStringLiteral(".txt");
         SmsExportWriter writer(SmsExportWriter::TextOnly);
         ok = writer.exportChatRowText(row, file, title);
         failed = writer.failedPaths();
-    } else if (hasPart) {
+    } else if (SmsExportWriter::hasData(row->attachment())) {
         ok = !saveAttachmentWithThread(row->attachment(), title, folder).isEmpty();
         failed = m_lastFailedPaths;
     } else {

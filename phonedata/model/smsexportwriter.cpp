@@ -35,17 +35,17 @@ bool isReceived(int flags)
     return flags == 2 || flags == 0x3001 || flags == 0x13001;
 }
 
-bool hasData(const sms_attachment_st* attachment)
+}  // namespace
+
+bool SmsExportWriter::hasData(const sms_attachment_st* attachment)
 {
     return attachment && attachment->data && attachment->size > 0 && hasText(attachment->mimeType);
 }
 
-bool isTextPart(const sms_attachment_st* attachment)
+bool SmsExportWriter::isTextPart(const sms_attachment_st* attachment)
 {
-    return QString::fromUtf8(attachment->mimeType).contains(QLatin1String("text"));
+    return hasData(attachment) && QString::fromUtf8(attachment->mimeType).contains(QLatin1String("text"));
 }
-
-}  // namespace
 
 SmsExportWriter::SmsExportWriter(int exportType)
     : m_type(exportType)
@@ -279,7 +279,7 @@ bool SmsExportWriter::exportChatRowText(const SMSChartItem* row, const QString& 
     writeEntryHead(text.out, 1);
     if (message->text || row->usesAlternativeText()) {
         writeMessageBlock(text.out, message);
-    } else if (hasData(row->attachment()) && isTextPart(row->attachment())) {
+    } else if (isTextPart(row->attachment())) {
         writeHeader(text.out, message);
         writePartText(text.out, row->attachment());
     }

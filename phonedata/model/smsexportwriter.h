@@ -49,6 +49,10 @@ public:
     static QString attachmentExtension(const char* fileName);
     // The minute stamp of export names, local time.
     static QString timeStamp();
+    // A part with bytes and a MIME type, which an export writes.
+    static bool hasData(const sms_attachment_st* attachment);
+    // Such a part whose MIME type says text: its text goes into the text file.
+    static bool isTextPart(const sms_attachment_st* attachment);
     // A text part's text: UTF-8 up to its size or its first zero byte.
     static QString partText(const sms_attachment_st* attachment);
 
