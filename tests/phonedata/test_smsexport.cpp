@@ -464,6 +464,9 @@ void TestSmsExport::attachmentNames()
     const QString folder = m_out + "/names";
     QVERIFY(QDir().mkpath(folder));
     SmsExportWriter writer(SmsExportWriter::MediaOnly);
+    // Both files within the minute of the stamp.
+    if (QTime::currentTime().second() >= 58)
+        QTest::qWait(2500);
     const QString stamp = SmsExportWriter::timeStamp();
     const QString first = writer.saveAttachmentFile(part, title, folder);
     const QString second = writer.saveAttachmentFile(part, title, folder);
