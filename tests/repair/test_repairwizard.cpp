@@ -63,6 +63,16 @@ bool isShown(DeviceRepairFrame* frame, QWidget* page)
     return frame->stackedWidget()->currentWidget() == page->parentWidget();
 }
 
+// Holds a worker inside one of its reports, for at most 15 s, until the test lets it go on.
+void holdUntilReleased(QAtomicInt& held, const QAtomicInt& released)
+{
+    held.storeRelease(1);
+    QElapsedTimer waited;
+    waited.start();
+    while (!released.loadAcquire() && waited.elapsed() < 15000)
+        QThread::msleep(1);
+}
+
 }  // namespace
 
 // The repair wizard on real devices: a folder with an iPod database written by
@@ -272,13 +282,8 @@ private slots:
                 connect(
                     thread, &DRRepairDBThread::postProgressMessage, thread,
                     [&](const QString& text) {
-                        if (!text.startsWith(QLatin1String("Repair for")) || held.loadAcquire())
-                            return;
-                        held.storeRelease(1);
-                        QElapsedTimer waited;
-                        waited.start();
-                        while (!released.loadAcquire() && waited.elapsed() < 15000)
-                            QThread::msleep(1);
+                        if (text.startsWith(QLatin1String("Repair for")) && !held.loadAcquire())
+                            holdUntilReleased(held, released);
                     },
                     Qt::DirectConnection);
             });
@@ -323,14 +328,7 @@ private slots:
             connect(frame->scanPage(), &DRScanFileFrame::scanThreadStarting, this, [&](DRScanFileThread* thread) {
                 connect(
                     thread, &DRScanFileThread::postProgressMessage, thread,
-                    [&](const QString&) {
-                        held.storeRelease(1);
-                        QElapsedTimer waited;
-                        waited.start();
-                        while (!released.loadAcquire() && waited.elapsed() < 15000)
-                            QThread::msleep(1);
-                    },
-                    Qt::DirectConnection);
+                    [&](const QString&) { holdUntilReleased(held, released); }, Qt::DirectConnection);
             });
             QVERIFY(QTest::qWaitFor([&] { return held.loadAcquire() != 0; }, 10000));
             released.storeRelease(1);
