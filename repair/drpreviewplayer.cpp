@@ -98,8 +98,10 @@ void DRPreviewPlayer::setupUi(QFrame* frame)
     previewColumn->addWidget(header);
     m_frmPreview = named<ZuVideoViewer>(preview, "frmPreview");
     m_frmPreview169 = named<ZuVideoViewer>(preview, "frmPreview169");
-    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169}) {
-        viewer->setMinimumWidth(viewerMinimumWidth);
+    // Each viewer is at least as tall as its shape at the smallest width: the page's column would squeeze it away.
+    for (auto [viewer, height] : {std::pair {m_frmPreview, viewerMinimumWidth * 3 / 4},
+                                  std::pair {m_frmPreview169, viewerMinimumWidth * 9 / 16}}) {
+        viewer->setMinimumSize(viewerMinimumWidth, height);
         previewColumn->addWidget(viewer);
     }
     column->addWidget(preview);

@@ -93,13 +93,19 @@ private slots:
             const char* file;
             int mediaType;
             QSize video;
+            bool cover;
         };
         const bool mp3 = mediagen::hasMp3Encoder();
-        for (const Made& made : {Made {mp3 ? "Tone A.mp3" : "Tone A.m4a", 1, QSize()},
-                                 Made {"Wide.mp4", 2, QSize(320, 180)}, Made {"Tone B.m4a", 1, QSize()}}) {
+        for (const Made& made :
+             {Made {mp3 ? "Tone A.mp3" : "Tone A.m4a", 1, QSize(), true}, Made {"Wide.mp4", 2, QSize(320, 180), false},
+              Made {"Tone B.m4a", 1, QSize(), false}}) {
             const QString path = QDir(staging).filePath(QLatin1String(made.file));
             mediagen::Tags tags;
             tags.title = QFileInfo(path).completeBaseName();
+            if (made.cover) {
+                tags.cover = QImage(64, 64, QImage::Format_RGB32);
+                tags.cover.fill(Qt::red);
+            }
             QString error;
             const bool written = made.video.isEmpty() ? mediagen::writeTone(path, 4000, 440, tags, &error)
                                                       : mediagen::writeVideo(path, 4000, made.video, 25, tags, &error);
@@ -182,6 +188,25 @@ private slots:
         QVERIFY(volume->isEnabled());
         QCOMPARE(player()->effectVolume(), 60);
         QVERIFY(playing());
+    }
+
+    // The cover is read off the GUI thread and shown as the still, which stays while the sound plays.
+    void artworkArrivesAsTheStillAndStaysWhileSoundPlays()
+    {
+        auto* viewer = widget<ZuVideoViewer>("frmPreview");
+        const auto centreIsRed = [viewer] {
+            const QColor centre = viewer->grab().toImage().pixelColor(viewer->width() / 2, viewer->height() / 2);
+            return centre.red() > 200 && centre.green() < 60 && centre.blue() < 60;
+        };
+        selectRow(rowOf(QStringLiteral("Tone A")));
+        QTRY_VERIFY(centreIsRed());
+        widget("btnPreviewPlay")->click();
+        QTRY_VERIFY(playing());
+        QTRY_VERIFY_WITH_TIMEOUT(widget<QSlider>("SlidePreviewProcess")->value() >= 1, 5000);
+        QVERIFY(viewer->isShowStaticPicture());
+        QVERIFY(centreIsRed());
+        selectRow(rowOf(QStringLiteral("Tone B")));
+        QTRY_VERIFY(!centreIsRed());
     }
 
     // Chosen as 16:9, a wide video plays in the 16:9 viewer at its own shape; stopped, the still comes back.
