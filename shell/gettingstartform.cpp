@@ -48,11 +48,27 @@ QToolButton* stepButton(QWidget* parent, const char* name)
     return button;
 }
 
+// Hides what is not to be seen and leaves the rest to show with the window:
+// showing a widget now would work out its style before the window is put
+// together, and again once it is.
+void showWithWindowIf(QWidget* widget, bool shown)
+{
+    if (!shown)
+        widget->hide();
+    else if (widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->isHidden())
+        widget->show();
+}
+
 QHBoxLayout* tightRow(QFrame* frame)
 {
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 0, 0);
     return row;
+}
+
+QString zoneBackground(const QString& resourceFolder)
+{
+    return QStringLiteral("%1/getting_start_bg.png").arg(resourceFolder);
 }
 
 // A page of the stack: the picture zone with the step block centred in it,
@@ -67,7 +83,7 @@ struct StepPage
 };
 
 StepPage addStepPage(QStackedWidget* stack, const char* pageName, const char* layoutName, const char* zoneName,
-                     const char* gridName, const char* infoName, const char* stepsName)
+                     const char* gridName, const char* infoName, const char* stepsName, const QString& background)
 {
     StepPage built;
     built.page = named<QWidget>(stack, pageName);
@@ -76,6 +92,10 @@ StepPage addStepPage(QStackedWidget* stack, const char* pageName, const char* la
     built.layout->setContentsMargins(0, 0, 0, 0);
     built.layout->setSpacing(0);
     built.zone = named<QFrame>(built.page, zoneName);
+    // Set while the zone is still empty: a style sheet set later is worked
+    // out again for every widget inside.
+    built.zone->setStyleSheet(
+        QStringLiteral("QFrame#%1{border-image: url(%2);}").arg(QLatin1String(zoneName), background));
     QGridLayout* grid = centredGrid(built.zone, gridName);
     built.info = named<QFrame>(built.zone, infoName);
     built.steps = new QVBoxLayout(built.info);
@@ -92,14 +112,10 @@ StepPage addStepPage(QStackedWidget* stack, const char* pageName, const char* la
 GettingStartForm::GettingStartForm(QWidget* parent)
     : QFrame(parent)
 {
+    resourceFolder = ZuResourceMgr::instance()->productResourceRoot() + QLatin1Char('/');
     setupUi();
     retranslateUi();
     onTransferPage = false;
-    resourceFolder = ZuResourceMgr::instance()->productResourceRoot() + QLatin1Char('/');
-    m_frmViewZone->setStyleSheet(
-        QStringLiteral("QFrame#frmViewZone{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
-    m_frmViewZone2->setStyleSheet(
-        QStringLiteral("QFrame#frmViewZone_2{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
     m_lblDevicePic->setStyleSheet(QStringLiteral("border-image: url(%1/devicepic.png);").arg(resourceFolder));
 
     if (isOneOf(ProductType, {ProductTransfer, ProductTransferLite, ProductPhoneTransfer, ProductContactsTransfer})) {
@@ -111,11 +127,11 @@ GettingStartForm::GettingStartForm(QWidget* parent)
     applyProductTexts();
 
     const bool phone = isPhoneTransferProduct(ProductType);
-    m_lblConnectTip2->parentWidget()->setVisible(!phone);
-    m_lblCheckTip->parentWidget()->setVisible(!phone);
-    m_lblConnectTip3->parentWidget()->setVisible(phone);
-    m_lblCheckTip2->parentWidget()->setVisible(phone);
-    m_id3Step.frame->setVisible(isSupportID3Edit);
+    showWithWindowIf(m_lblConnectTip2->parentWidget(), !phone);
+    showWithWindowIf(m_lblCheckTip->parentWidget(), !phone);
+    showWithWindowIf(m_lblConnectTip3->parentWidget(), phone);
+    showWithWindowIf(m_lblCheckTip2->parentWidget(), phone);
+    showWithWindowIf(m_id3Step.frame, isSupportID3Edit);
 
     m_frmWorkZone->updateButtonStatus();
     m_frmWorkZone2->updateButtonStatus();
@@ -175,7 +191,7 @@ void GettingStartForm::setupUi()
 void GettingStartForm::setupManagerPage()
 {
     const StepPage built = addStepPage(m_stackedWidget, "pg_manager", "verticalLayout_2", "frmViewZone", "gridLayout",
-                                       "frmGSInfo", "verticalLayout");
+                                       "frmGSInfo", "verticalLayout", zoneBackground(resourceFolder));
     m_pgManager = built.page;
     m_frmViewZone = built.zone;
     QFrame* frmGSInfo = built.info;
@@ -219,7 +235,7 @@ void GettingStartForm::setupManagerPage()
 void GettingStartForm::setupTransferPage()
 {
     const StepPage built = addStepPage(m_stackedWidget, "pg_topc", "verticalLayout_4", "frmViewZone_2", "gridLayout_2",
-                                       "frmGSInfo_2", "verticalLayout_5");
+                                       "frmGSInfo_2", "verticalLayout_5", zoneBackground(resourceFolder));
     m_pgToPC = built.page;
     m_frmViewZone2 = built.zone;
     QFrame* info = built.info;
