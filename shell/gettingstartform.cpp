@@ -66,11 +66,6 @@ QHBoxLayout* tightRow(QFrame* frame)
     return row;
 }
 
-QString zoneBackground(const QString& resourceFolder)
-{
-    return QStringLiteral("%1/getting_start_bg.png").arg(resourceFolder);
-}
-
 // A page of the stack: the picture zone with the step block centred in it,
 // above the tool bar that the caller adds to `layout`.
 struct StepPage
@@ -83,19 +78,18 @@ struct StepPage
 };
 
 StepPage addStepPage(QStackedWidget* stack, const char* pageName, const char* layoutName, const char* zoneName,
-                     const char* gridName, const char* infoName, const char* stepsName, const QString& background)
+                     const char* gridName, const char* infoName, const char* stepsName)
 {
     StepPage built;
     built.page = named<QWidget>(stack, pageName);
+    // In the stack before it is filled: the stack shows its first page at
+    // once, which works out the style of everything the page holds by then.
+    stack->addWidget(built.page);
     built.layout = new QVBoxLayout(built.page);
     built.layout->setObjectName(QLatin1String(layoutName));
     built.layout->setContentsMargins(0, 0, 0, 0);
     built.layout->setSpacing(0);
     built.zone = named<QFrame>(built.page, zoneName);
-    // Set while the zone is still empty: a style sheet set later is worked
-    // out again for every widget inside.
-    built.zone->setStyleSheet(
-        QStringLiteral("QFrame#%1{border-image: url(%2);}").arg(QLatin1String(zoneName), background));
     QGridLayout* grid = centredGrid(built.zone, gridName);
     built.info = named<QFrame>(built.zone, infoName);
     built.steps = new QVBoxLayout(built.info);
@@ -103,7 +97,6 @@ StepPage addStepPage(QStackedWidget* stack, const char* pageName, const char* la
     built.steps->setSpacing(10);
     grid->addWidget(built.info, 1, 1);
     built.layout->addWidget(built.zone);
-    stack->addWidget(built.page);
     return built;
 }
 
@@ -112,11 +105,10 @@ StepPage addStepPage(QStackedWidget* stack, const char* pageName, const char* la
 GettingStartForm::GettingStartForm(QWidget* parent)
     : QFrame(parent)
 {
-    resourceFolder = ZuResourceMgr::instance()->productResourceRoot() + QLatin1Char('/');
     setupUi();
     retranslateUi();
     onTransferPage = false;
-    m_lblDevicePic->setStyleSheet(QStringLiteral("border-image: url(%1/devicepic.png);").arg(resourceFolder));
+    resourceFolder = ZuResourceMgr::instance()->productResourceRoot() + QLatin1Char('/');
 
     if (isOneOf(ProductType, {ProductTransfer, ProductTransferLite, ProductPhoneTransfer, ProductContactsTransfer})) {
         m_stackedWidget->setCurrentWidget(m_pgToPC);
@@ -191,7 +183,7 @@ void GettingStartForm::setupUi()
 void GettingStartForm::setupManagerPage()
 {
     const StepPage built = addStepPage(m_stackedWidget, "pg_manager", "verticalLayout_2", "frmViewZone", "gridLayout",
-                                       "frmGSInfo", "verticalLayout", zoneBackground(resourceFolder));
+                                       "frmGSInfo", "verticalLayout");
     m_pgManager = built.page;
     m_frmViewZone = built.zone;
     QFrame* frmGSInfo = built.info;
@@ -235,7 +227,7 @@ void GettingStartForm::setupManagerPage()
 void GettingStartForm::setupTransferPage()
 {
     const StepPage built = addStepPage(m_stackedWidget, "pg_topc", "verticalLayout_4", "frmViewZone_2", "gridLayout_2",
-                                       "frmGSInfo_2", "verticalLayout_5", zoneBackground(resourceFolder));
+                                       "frmGSInfo_2", "verticalLayout_5");
     m_pgToPC = built.page;
     m_frmViewZone2 = built.zone;
     QFrame* info = built.info;
@@ -341,6 +333,23 @@ void GettingStartForm::applyProductTexts()
     }
     if (ProductType == ProductContactsTransfer)
         m_lblCheckTip2->setText(tr("2. Select Contacts/SMS and transfer to PC."));
+}
+
+// Set as the form is first polished, before what it holds is: a widget with a
+// style sheet of its own has its style worked out again, with all it holds,
+// whenever one of its parents moves, and the main window moves into its frame
+// after it is built.
+bool GettingStartForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish && !m_picturesSet) {
+        m_picturesSet = true;
+        m_frmViewZone->setStyleSheet(
+            QStringLiteral("QFrame#frmViewZone{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
+        m_frmViewZone2->setStyleSheet(
+            QStringLiteral("QFrame#frmViewZone_2{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
+        m_lblDevicePic->setStyleSheet(QStringLiteral("border-image: url(%1/devicepic.png);").arg(resourceFolder));
+    }
+    return QFrame::event(event);
 }
 
 void GettingStartForm::changeEvent(QEvent* event)
