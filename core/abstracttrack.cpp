@@ -1,8 +1,12 @@
 #include "core/abstracttrack.h"
 
+#include <atomic>
+
 #include "core/sharedhelpers.h"
 
 namespace {
+
+std::atomic<quint64> factsGenerationNow {1};
 
 const QString& emptyText()
 {
@@ -33,7 +37,19 @@ int AbstractTrack::checkState() const
 
 void AbstractTrack::setCheckState(int state)
 {
+    if (state != m_checkState)
+        factsChanged();
     m_checkState = state;
+}
+
+quint64 AbstractTrack::factsGeneration()
+{
+    return factsGenerationNow.load(std::memory_order_relaxed);
+}
+
+void AbstractTrack::factsChanged()
+{
+    factsGenerationNow.fetch_add(1, std::memory_order_relaxed);
 }
 
 int AbstractTrack::mediaType() const
