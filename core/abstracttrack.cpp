@@ -138,7 +138,23 @@ void AbstractTrack::reloadInfo()
 
 QString AbstractTrack::formatSize(qint64 bytes)
 {
-    return QString::number(double(bytes) / 1048576.0, 'f', 2) + QLatin1Char('M');
+    // The mebibytes are bytes / 2^20 exactly, so their hundredths round in
+    // whole numbers, halves up as the number conversion does: a list
+    // formats thousands of these.
+    constexpr qint64 Limit = qint64(1) << 44;
+    if (bytes < 0 || bytes >= Limit)
+        return QString::number(double(bytes) / 1048576.0, 'f', 2) + QLatin1Char('M');
+    const qint64 scaled = bytes * 100;
+    qint64 hundredths = scaled >> 20;
+    if ((scaled & 0xfffff) >= 0x80000)
+        ++hundredths;
+    QString text = QString::number(hundredths / 100);
+    const int cents = int(hundredths % 100);
+    text += QLatin1Char('.');
+    text += QChar(u'0' + cents / 10);
+    text += QChar(u'0' + cents % 10);
+    text += QLatin1Char('M');
+    return text;
 }
 
 QString AbstractTrack::formatDuration(qint64 milliseconds)
