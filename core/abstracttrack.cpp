@@ -1,8 +1,12 @@
 #include "core/abstracttrack.h"
 
+#include <atomic>
+
 #include "core/sharedhelpers.h"
 
 namespace {
+
+std::atomic<quint64> factsGenerationNow {1};
 
 const QString& emptyText()
 {
@@ -33,7 +37,19 @@ int AbstractTrack::checkState() const
 
 void AbstractTrack::setCheckState(int state)
 {
+    if (state != m_checkState)
+        factsChanged();
     m_checkState = state;
+}
+
+quint64 AbstractTrack::factsGeneration()
+{
+    return factsGenerationNow.load(std::memory_order_relaxed);
+}
+
+void AbstractTrack::factsChanged()
+{
+    factsGenerationNow.fetch_add(1, std::memory_order_relaxed);
 }
 
 int AbstractTrack::mediaType() const
@@ -122,7 +138,23 @@ void AbstractTrack::reloadInfo()
 
 QString AbstractTrack::formatSize(qint64 bytes)
 {
-    return QString::number(double(bytes) / 1048576.0, 'f', 2) + QLatin1Char('M');
+    // The mebibytes are bytes / 2^20 exactly, so their hundredths round in
+    // whole numbers, halves up as the number conversion does: a list
+    // formats thousands of these.
+    constexpr qint64 Limit = qint64(1) << 44;
+    if (bytes < 0 || bytes >= Limit)
+        return QString::number(double(bytes) / 1048576.0, 'f', 2) + QLatin1Char('M');
+    const qint64 scaled = bytes * 100;
+    qint64 hundredths = scaled >> 20;
+    if ((scaled & 0xfffff) >= 0x80000)
+        ++hundredths;
+    QString text = QString::number(hundredths / 100);
+    const int cents = int(hundredths % 100);
+    text += QLatin1Char('.');
+    text += QChar(u'0' + cents / 10);
+    text += QChar(u'0' + cents % 10);
+    text += QLatin1Char('M');
+    return text;
 }
 
 QString AbstractTrack::formatDuration(qint64 milliseconds)

@@ -29,6 +29,9 @@ public:
     // list rows mirror it and the device remembers it.
     int checkState() const;
     void setCheckState(int state);
+    // Goes up whenever any track's check state, size or duration may have
+    // changed: copies of those facts taken at one value are still true.
+    static quint64 factsGeneration();
 
     virtual qint64 id() const = 0;
     virtual const QString& title() const = 0;
@@ -79,6 +82,8 @@ public:
 
 protected:
     tasklist_st* appendTaskNode(tasklist_st** head);
+    // Subclasses call it when they change their size or duration.
+    static void factsChanged();
 
 private:
     AbstractPlaylist* m_playlist;

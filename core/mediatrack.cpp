@@ -111,6 +111,7 @@ QString MediaTrack::typeIcon() const
 
 void MediaTrack::updateTexts()
 {
+    factsChanged();
     // A duration of 0 or less keeps the text it had.
     if (m_duration > 0)
         m_durationText = formatDuration(qint64(quint32(m_duration)));

@@ -215,10 +215,11 @@ void MediaTrackMeta::readInfo()
     if (!m_mediaItem)
         return;
     m_id = m_mediaItem->id();
-    m_title = readText(m_mediaItem, &IPodMediaItem::title, 500);
-    m_genre = readText(m_mediaItem, &IPodMediaItem::genre, 500);
-    m_artist = readText(m_mediaItem, &IPodMediaItem::artist, 500);
-    m_album = readText(m_mediaItem, &IPodMediaItem::album, 500);
+    IPodMediaItem::ListTexts texts = m_mediaItem->listTexts(500);
+    m_title = std::move(texts.title);
+    m_genre = std::move(texts.genre);
+    m_artist = std::move(texts.artist);
+    m_album = std::move(texts.album);
     m_duration = m_mediaItem->duration();
     m_size = m_mediaItem->size();
     m_mediaType = m_mediaItem->mediaType();

@@ -62,6 +62,7 @@ void PhotoTrack::readInfo()
         m_size = m_cameraItem->size();
     }
     m_mediaType = 12;
+    factsChanged();
 }
 
 qint64 PhotoTrack::id() const

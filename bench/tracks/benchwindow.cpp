@@ -97,6 +97,14 @@ void BenchWindow::paint()
     m_frame->repaint();
 }
 
+void BenchWindow::flushUpdates()
+{
+    // Widgets post their repaint requests; a second pass runs what the first
+    // one's handlers posted.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
 QWidget* BenchWindow::frame() const
 {
     return m_frame;

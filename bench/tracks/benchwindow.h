@@ -22,6 +22,9 @@ public:
 
     // Runs what is queued, then paints the whole window.
     void paint();
+    // Runs what is queued, the paint of what was marked for repainting
+    // included, as the event loop does after a keystroke.
+    void flushUpdates();
 
     QWidget* frame() const;
     TrackView* trackView() const;

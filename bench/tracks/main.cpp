@@ -3,21 +3,27 @@
 //   bench_track_search [--tracks N] [--runs N] [--folder DIR]
 // A keystroke is the track view's search (which filters, refills the browser
 // panes, resets them to "All" and updates the check counts) until the window
-// has painted. Prints the median and worst keystroke of typing words one
+// has painted what the keystroke marked for repainting, as the event loop
+// paints it. Prints the median and worst keystroke of typing words one
 // letter at a time and deleting them again, unsorted and sorted by title and
 // by size, and apart from those the keystrokes that type the first letter
-// into a cleared box or clear it.
+// into a cleared box or clear it; --paints lists the widgets painted, and
+// --whole-window paints all of the window after each keystroke instead.
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QHash>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 
 #include <time.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "benchdevice.h"
 #include "benchwindow.h"
@@ -54,6 +60,36 @@ double threadCpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
+// Counts the paints of the widgets of the window while it is on, and the
+// pixels each covered.
+class PaintCount : public QObject
+{
+public:
+    bool on = false;
+    QHash<const QObject*, int> paints;
+    std::map<QString, QPair<int, qint64>> byName;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (on && event->type() == QEvent::Paint) {
+            ++paints[watched];
+            qint64 pixels = 0;
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                pixels += qint64(rect.width()) * rect.height();
+            const QString name = QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char(' ')
+                + (watched->objectName().isEmpty() ? watched->parent()
+                           ? QStringLiteral("in ") + QString::fromLatin1(watched->parent()->metaObject()->className())
+                           : QString()
+                                                   : watched->objectName());
+            auto& entry = byName[name];
+            ++entry.first;
+            entry.second += pixels;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -66,9 +102,12 @@ int main(int argc, char* argv[])
     parser.addOption({"runs", "Repetitions of each word.", "N", "5"});
     parser.addOption({"folder", "Device folder (kept between runs).", "DIR",
                       QDir::temp().filePath(QStringLiteral("harborline-bench-search"))});
+    parser.addOption({"paints", "List the widgets the keystrokes painted."});
+    parser.addOption({"whole-window", "Paint the whole window after each keystroke."});
     parser.process(app);
     const int trackCount = qMax(1, parser.value("tracks").toInt());
     const int runs = qMax(1, parser.value("runs").toInt());
+    const bool wholeWindow = parser.isSet("whole-window");
 
     BenchDevice device(parser.value("folder"), trackCount, 20);
     QString error;
@@ -103,6 +142,9 @@ int main(int argc, char* argv[])
                      {"sorted by size", MediaTrackModel::SizeColumn, {}, {}, {}}};
     QList<double> every;
     QList<double> everyCpu;
+    PaintCount paintCount;
+    app.installEventFilter(&paintCount);
+    int tablePainted = 0;
     for (Pass& pass : passes) {
         if (pass.column >= 0)
             table->sortByColumn(pass.column);
@@ -114,9 +156,17 @@ int main(int argc, char* argv[])
                     QElapsedTimer timer;
                     timer.start();
                     const double cpuStart = threadCpuMs();
+                    paintCount.paints.clear();
+                    paintCount.on = true;
                     view->searchTracks(word.left(typed), 1);
-                    window.paint();
+                    if (wholeWindow)
+                        window.paint();
+                    else
+                        window.flushUpdates();
                     const double ms = timer.nsecsElapsed() / 1e6;
+                    paintCount.on = false;
+                    if (paintCount.paints.contains(table->viewport()))
+                        ++tablePainted;
                     every << ms;
                     everyCpu << threadCpuMs() - cpuStart;
                     if (typed == 0)
@@ -141,6 +191,11 @@ int main(int argc, char* argv[])
                     first.worst);
         std::printf("keystroke, %-16s box cleared      median %8.2f ms   worst %8.2f ms\n", pass.name, clearing.median,
                     clearing.worst);
+    }
+    std::printf("the table painted on %d of %d keystrokes\n", tablePainted, int(every.size()));
+    if (parser.isSet("paints")) {
+        for (const auto& [name, entry] : paintCount.byName)
+            std::printf("  %6d paints %12lld pixels  %s\n", entry.first, entry.second, qPrintable(name));
     }
     const Figures all = figures(every);
     const Figures allCpu = figures(everyCpu);

@@ -116,6 +116,7 @@ private slots:
     void currentIndexSeenByReceiver();
     void titleEdits();
     void refreshTrackRow();
+    void sumsFollowAReadAgainTrack();
     void foreignIndexes();
     void modelsStayConsistentThroughEveryChange();
     void cellItemsAndStoredValuesFollowTheRows();
@@ -769,6 +770,27 @@ void TestMediaTrackModel::refreshTrackRow()
     QCOMPARE(titles(model), QStringList({"Blue Roads"}));
     model.onSearchValueChanged(FilterTitle, "roads");
     QCOMPARE(titles(model), QStringList({"Blue Roads"}));
+}
+
+void TestMediaTrackModel::sumsFollowAReadAgainTrack()
+{
+    // The sums, once taken, follow a track whose size and duration change
+    // when its file is read again, and one unchecked on the track itself.
+    DataPlaylist playlist(nullptr, library());
+    MediaTrackModel model;
+    model.loadTracks(&playlist);
+    QCOMPARE(model.totalSize(), 21 * MiB);
+    const int row = rowOfTitle(model, "Blue Road");
+    auto* track = static_cast<DataTrack*>(model.trackAt(row));
+    const qint64 size = track->size();
+    const qint64 duration = track->duration();
+    track->source = fields("Blue Road", track->artist(), track->album(), track->genre(), size + MiB, duration + 1000);
+    model.refreshTrackRow(model.viewModel()->index(row, 0));
+    QCOMPARE(model.totalSize(), 22 * MiB);
+    QCOMPARE(model.totalDuration(), qint64(920000 + 1000));
+    track->setCheckState(0);
+    QCOMPARE(model.checkedSize(), 22 * MiB - size - MiB);
+    QCOMPARE(model.checkedCount(), 5);
 }
 
 void TestMediaTrackModel::foreignIndexes()

@@ -86,27 +86,32 @@ AbstractTrackModel::RowTotals AbstractTrackModel::totals() const
 {
     if (m_totalsHeld > 0 && m_totalsKept)
         return m_totals;
-    RowTotals& totals = m_totals;
-    totals = RowTotals();
+    m_totals = countTotals();
+    m_totalsKept = m_totalsHeld > 0;
+    return m_totals;
+}
+
+AbstractTrackModel::RowTotals AbstractTrackModel::countTotals() const
+{
+    RowTotals totals;
     const int rows = rowCount();
     for (int row = 0; row < rows; ++row) {
-        const AbstractTrack* track = trackAt(row);
-        if (!track)
-            continue;
-        const int state = track->checkState();
-        const qint64 size = track->size();
-        const qint64 duration = track->duration();
-        totals.size += size;
-        totals.duration += duration;
-        if (state == 0)
-            continue;
-        ++totals.checked;
-        totals.fullyChecked += state == 2;
-        totals.checkedSize += size;
-        totals.checkedDuration += duration;
+        if (const AbstractTrack* track = trackAt(row))
+            addToTotals(totals, track->checkState(), track->size(), track->duration());
     }
-    m_totalsKept = m_totalsHeld > 0;
     return totals;
+}
+
+void AbstractTrackModel::addToTotals(RowTotals& totals, int checkState, qint64 size, qint64 duration)
+{
+    totals.size += size;
+    totals.duration += duration;
+    if (checkState == 0)
+        return;
+    ++totals.checked;
+    totals.fullyChecked += checkState == 2;
+    totals.checkedSize += size;
+    totals.checkedDuration += duration;
 }
 
 void AbstractTrackModel::holdTotals(bool held)

@@ -108,6 +108,10 @@ public slots:
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
 protected:
+    // The walk behind totals(): every shown row's track, by trackAt().
+    virtual RowTotals countTotals() const;
+    // Adds one row's facts to totals.
+    static void addToTotals(RowTotals& totals, int checkState, qint64 size, qint64 duration);
     // Set once by the subclass's constructor; the base shows it unless viewModel() is overridden.
     void setItemModel(QAbstractItemModel* model);
     // Reports an edit of a track's row unless a bulk check command runs.

@@ -163,6 +163,23 @@ AbstractTrack* MediaTrackModel::trackAt(int row) const
     return AbstractTrackModel::trackAt(row);
 }
 
+AbstractTrackModel::RowTotals MediaTrackModel::countTotals() const
+{
+    // The rows' copies of their tracks' facts, read by item row in one pass,
+    // rather than every track object of a large list on each keystroke.
+    if (m_rows->hasStoredValues())
+        return AbstractTrackModel::countTotals();
+    const QVector<int>* bottomRows = m_rowMap->bottomRows(m_albumFilter);
+    if (!bottomRows || bottomRows->size() != m_albumFilter->rowCount())
+        return AbstractTrackModel::countTotals();
+    RowTotals totals;
+    for (int row : *bottomRows) {
+        if (const MediaTrackTableModel::TrackFacts* facts = m_rows->factsAt(row))
+            addToTotals(totals, facts->checkState, facts->size, facts->duration);
+    }
+    return totals;
+}
+
 void MediaTrackModel::clear()
 {
     emit tracksLeaving();

@@ -79,6 +79,7 @@ public slots:
 
 protected:
     void applyCheckState(const QModelIndexList& indexes, int state) override;
+    RowTotals countTotals() const override;
 
 private:
     // The row of the table behind an index of viewModel(), or -1.

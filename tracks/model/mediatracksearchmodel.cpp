@@ -116,6 +116,7 @@ void MediaTrackSearchModel::setRowKeys(QVector<RowKeys> keys)
     m_keys = std::move(keys);
     for (RowKeys& row : m_keys)
         numberShownTexts(row);
+    keepShownIds();
     m_keysValid = true;
 }
 
@@ -135,6 +136,8 @@ void MediaTrackSearchModel::updateKeys(const QModelIndex& topLeft, const QModelI
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         m_keys[row] = readKeys(source, row);
         numberShownTexts(m_keys[row]);
+        for (int key = GenreKey; key <= AlbumKey; ++key)
+            m_shownIdOfRow[key][row] = m_keys.at(row).shownId[key];
         if (row < m_accepted.size())
             m_accepted[row] = -1;
         if (row < m_previous.size())
@@ -151,6 +154,7 @@ void MediaTrackSearchModel::dropKeys()
     for (int key = 0; key < 4; ++key) {
         m_shownIds[key].clear();
         m_shownTexts[key].clear();
+        m_shownIdOfRow[key].clear();
     }
 }
 
@@ -167,6 +171,17 @@ void MediaTrackSearchModel::numberShownTexts(RowKeys& keys) const
     }
 }
 
+void MediaTrackSearchModel::keepShownIds() const
+{
+    const int rows = int(m_keys.size());
+    for (int key = GenreKey; key <= AlbumKey; ++key) {
+        QVector<int>& ids = m_shownIdOfRow[key];
+        ids.resize(rows);
+        for (int row = 0; row < rows; ++row)
+            ids[row] = m_keys.at(row).shownId[key];
+    }
+}
+
 void MediaTrackSearchModel::buildKeys() const
 {
     const QAbstractItemModel* source = sourceModel();
@@ -176,6 +191,7 @@ void MediaTrackSearchModel::buildKeys() const
         m_keys[row] = readKeys(source, row);
         numberShownTexts(m_keys[row]);
     }
+    keepShownIds();
     m_keysValid = true;
 }
 
@@ -208,11 +224,12 @@ bool MediaTrackSearchModel::appendShownTexts(int sourceColumn, const QVector<int
         buildKeys();
     const QStringList& texts = m_shownTexts[key];
     QVector<bool> seen(texts.size(), false);
-    const int rows = int(m_keys.size());
+    const QVector<int>& ids = m_shownIdOfRow[key];
+    const int rows = int(ids.size());
     for (int row : sourceRows) {
         if (row < 0 || row >= rows)
             return false;
-        const int id = m_keys.at(row).shownId[key];
+        const int id = ids.at(row);
         if (id < 0 || id >= seen.size())
             return false;
         if (seen.at(id))

@@ -63,6 +63,7 @@ private:
     void buildKeys() const;
     static RowKeys readKeys(const QAbstractItemModel* source, int row);
     void numberShownTexts(RowKeys& keys) const;
+    void keepShownIds() const;
     bool matches(const RowKeys& keys) const;
     bool remember(int sourceRow, bool accepted) const;
     void updateRankUse();
@@ -77,6 +78,9 @@ private:
     // Per key: the distinct shown texts, numbered in the order first met.
     mutable QHash<QString, int> m_shownIds[4];
     mutable QStringList m_shownTexts[4];
+    // Per key, each row's number of its shown text, side by side: a browser
+    // list's refill reads one of them for thousands of rows.
+    mutable QVector<int> m_shownIdOfRow[4];
     // Per source row, whether the current search accepted it (-1 not asked
     // yet), and the same for the previous search when its text and the
     // current one hold each other (m_narrowed: the current one is longer).

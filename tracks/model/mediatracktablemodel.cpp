@@ -79,6 +79,7 @@ void MediaTrackTableModel::setRows(QVector<Row> rows)
     dropItems();
     m_stored.clear();
     m_rows = std::move(rows);
+    m_facts.clear();
     for (Row& row : m_rows) {
         if (row.track)
             row.icon = iconOf(row.track->typeIcon());
@@ -98,6 +99,7 @@ void MediaTrackTableModel::appendRow(Row row)
     if (row.track)
         row.icon = iconOf(row.track->typeIcon());
     m_rows.append(std::move(row));
+    m_facts.clear();
     endInsertRows();
 }
 
@@ -107,6 +109,7 @@ bool MediaTrackTableModel::removeRows(int row, int count, const QModelIndex& par
         return false;
     beginRemoveRows(QModelIndex(), row, row + count - 1);
     m_rows.remove(row, count);
+    m_facts.clear();
     // Cells below the removed rows move up with their stored values and items.
     QHash<quint64, QHash<int, QVariant>> stored;
     for (auto it = m_stored.cbegin(); it != m_stored.cend(); ++it) {
@@ -153,6 +156,25 @@ AbstractTrack* MediaTrackTableModel::trackAt(int row) const
     return row >= 0 && row < m_rows.size() ? m_rows.at(row).track : nullptr;
 }
 
+const MediaTrackTableModel::TrackFacts* MediaTrackTableModel::factsAt(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return nullptr;
+    if (m_facts.size() != m_rows.size())
+        m_facts = QVector<TrackFacts>(m_rows.size());
+    TrackFacts& facts = m_facts[row];
+    const quint64 now = AbstractTrack::factsGeneration();
+    if (facts.generation != now) {
+        const AbstractTrack* track = m_rows.at(row).track;
+        facts.hasTrack = track != nullptr;
+        facts.checkState = track ? track->checkState() : 0;
+        facts.size = track ? track->size() : 0;
+        facts.duration = track ? track->duration() : 0;
+        facts.generation = now;
+    }
+    return facts.hasTrack ? &facts : nullptr;
+}
+
 bool MediaTrackTableModel::hasStoredValues() const
 {
     return !m_stored.isEmpty();
@@ -169,6 +191,9 @@ void MediaTrackTableModel::reloadTexts(int row)
     record.genre = record.track->genre();
     for (int column = MediaTrackModel::TitleColumn; column <= MediaTrackModel::GenreColumn; ++column)
         m_stored.remove(cellKey(row, column));
+    // The track was read again: its size and duration may be new.
+    if (row < m_facts.size())
+        m_facts[row].generation = 0;
     emit dataChanged(index(row, MediaTrackModel::TitleColumn), index(row, MediaTrackModel::GenreColumn));
 }
 

@@ -47,6 +47,18 @@ public:
     void appendRow(Row row);
 
     AbstractTrack* trackAt(int row) const;
+    // A row's track's check state, size and duration, copied from the track
+    // and read again only after a track's facts may have changed; null for
+    // a row without a track.
+    struct TrackFacts
+    {
+        qint64 size = 0;
+        qint64 duration = 0;
+        int checkState = 0;
+        bool hasTrack = false;
+        quint64 generation = 0;
+    };
+    const TrackFacts* factsAt(int row) const;
     // True when some cell holds a value stored through setData.
     bool hasStoredValues() const;
     // Re-reads title, artist, album and genre of a row from its track; values
@@ -85,4 +97,6 @@ private:
     // Per cell, the roles stored through setData; empty for nearly every list.
     QHash<quint64, QHash<int, QVariant>> m_stored;
     mutable QHash<quint64, MediaTrackItem*> m_items;
+    // Per row; sums over thousands of rows read these instead of every track.
+    mutable QVector<TrackFacts> m_facts;
 };

@@ -7,6 +7,7 @@
 // Setters take UTF-8 and change the track in memory; commitChanges() says
 // whether the database must be written back (IIPod::commitStep1..3).
 
+#include <QString>
 #include <QtGlobal>
 
 #include "transferexport.h"
@@ -44,6 +45,17 @@ public:
     virtual int discCount() = 0;
     virtual int bpm() = 0;
     virtual int compilation() = 0;
+
+    // What a track list shows, read at once: each text as its wide getter
+    // with this capacity hands it over, read back; null when absent.
+    struct ListTexts
+    {
+        QString title;
+        QString genre;
+        QString artist;
+        QString album;
+    };
+    virtual ListTexts listTexts(int capacity) = 0;
 
     // Media facts.
     virtual bool kind(wchar_t* buffer, int capacity) = 0;        // e.g. "MPEG audio file"

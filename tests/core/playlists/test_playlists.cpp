@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cstring>
@@ -56,6 +57,7 @@ private slots:
     void tracksCarryTheirFields();
     void timeAndSizeTexts_data();
     void timeAndSizeTexts();
+    void sizeTextsAsTheNumberConversionWritesThem();
     void exportNamesStayInsideTheFolder_data();
     void exportNamesStayInsideTheFolder();
     void suffixFromTheDevicePath();
@@ -276,6 +278,24 @@ void PlaylistsTest::timeAndSizeTexts()
     QCOMPARE(AbstractTrack::formatSize(3690988), QStringLiteral("3.52M"));
     QCOMPARE(AbstractTrack::formatSize(1048576), QStringLiteral("1.00M"));
     QCOMPARE(AbstractTrack::formatSize(0), QStringLiteral("0.00M"));
+}
+
+void PlaylistsTest::sizeTextsAsTheNumberConversionWritesThem()
+{
+    // Halves of a hundredth (2^19 / 25 bytes apart), their neighbours, the
+    // edges of the whole-number path, and a spread of ordinary sizes.
+    QList<qint64> sizes {-1, 0, 1, 5242, 5243, 131072, 131071, 131073, 393216, 10485759, 10485760};
+    for (qint64 odd = 1; odd < 400; odd += 2) {
+        const qint64 half = (qint64(1) << 19) * odd * 25 / 100;
+        sizes << half - 1 << half << half + 1;
+    }
+    const qint64 limit = qint64(1) << 44;
+    sizes << limit - 1 << limit << limit + 1;
+    QRandomGenerator random(20);
+    for (int i = 0; i < 20000; ++i)
+        sizes << qint64(random.bounded(quint64(1) << 36));
+    for (qint64 bytes : std::as_const(sizes))
+        QCOMPARE(AbstractTrack::formatSize(bytes), QString::number(double(bytes) / 1048576.0, 'f', 2) + u'M');
 }
 
 void PlaylistsTest::exportNamesStayInsideTheFolder_data()

@@ -12,6 +12,7 @@
 #include <gpod/itdb.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "mediagen.h"
 #include "transfer.h"
@@ -499,6 +500,35 @@ private slots:
         QVERIFY(trip->name(small, 3));
         QCOMPARE(QString::fromWCharArray(small), QStringLiteral("Tr"));
         QCOMPARE(small[3], wchar_t(1));
+    }
+
+    // The list texts read at once match the wide getters, text by text:
+    // cut through a pair of surrogates, absent, malformed UTF-8, any capacity.
+    void listTextsMatchTheWideGetters()
+    {
+        const QString folder = makeDevice(QStringLiteral("listtexts"), vdevice::Model::IPodVideo);
+        IIPod* iPod = startWith({folder});
+        QVERIFY(iPod);
+        IPodMediaItem* item = nullptr;
+        QCOMPARE(iPod->importFile(makeTone(QStringLiteral("t1.m4a")).toUtf8().constData(), 1, nullptr, &item), 0);
+        QVERIFY(item);
+        QVERIFY(item->setTitle("ab\xF0\x9F\x8E\xB5cd"));  // a note outside the basic plane
+        QVERIFY(item->setGenre(""));
+        QVERIFY(item->setArtist("Caf\xC3\xA9"));
+        QVERIFY(item->setAlbum("bad \xFF\xFE bytes"));
+        for (int capacity : {500, 6, 5, 4, 3, 1, 0}) {
+            auto read = [&](bool (IPodMediaItem::*getter)(wchar_t*, int)) {
+                std::vector<wchar_t> buffer(size_t(capacity) + 1, L'\0');
+                return (item->*getter)(buffer.data(), capacity) ? QString::fromWCharArray(buffer.data()) : QString();
+            };
+            const IPodMediaItem::ListTexts texts = item->listTexts(capacity);
+            QCOMPARE(texts.title, read(&IPodMediaItem::title));
+            QCOMPARE(texts.genre, read(&IPodMediaItem::genre));
+            QCOMPARE(texts.genre.isNull(), read(&IPodMediaItem::genre).isNull());
+            QCOMPARE(texts.artist, read(&IPodMediaItem::artist));
+            QCOMPARE(texts.album, read(&IPodMediaItem::album));
+        }
+        QCOMPARE(item->listTexts(4).title, QStringLiteral("ab\uFFFD"));
     }
 
     // An edit refused for one of its targets changes no list, so the next

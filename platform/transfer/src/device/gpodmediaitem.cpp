@@ -84,6 +84,19 @@ bool GpodMediaItem::setNumber(gint32 Itdb_Track::*field, int v)
     return true;
 }
 
+IPodMediaItem::ListTexts GpodMediaItem::listTexts(int capacity)
+{
+    // One lock and one conversion per text, where the wide getters take a
+    // lock each and convert twice.
+    QMutexLocker locker(m_context->mutex());
+    ListTexts texts;
+    texts.title = cutLikeWide(m_track->title, capacity);
+    texts.genre = cutLikeWide(m_track->genre, capacity);
+    texts.artist = cutLikeWide(m_track->artist, capacity);
+    texts.album = cutLikeWide(m_track->album, capacity);
+    return texts;
+}
+
 bool GpodMediaItem::title(wchar_t* b, int c)
 {
     return text(&Itdb_Track::title, b, c);

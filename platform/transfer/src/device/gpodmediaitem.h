@@ -42,6 +42,7 @@ public:
     int discCount() override;
     int bpm() override;
     int compilation() override;
+    ListTexts listTexts(int capacity) override;
     bool kind(wchar_t* b, int c) override;
     int audioOrVideo() override;
     int bitRate() override;

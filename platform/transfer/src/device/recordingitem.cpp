@@ -1,9 +1,11 @@
 #include "recordingitem.h"
 
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include "widetext.h"
 
+#include <algorithm>
 #include <cstring>
 
 RecordingItem::RecordingItem(const QString& path, const QString& devicePath, qint64 id)
@@ -31,6 +33,22 @@ bool RecordingItem::title(wchar_t* b, int c)
 bool RecordingItem::genre(wchar_t* b, int c)
 {
     return fillWide(b, c, QStringLiteral("Voice Memo"));
+}
+
+IPodMediaItem::ListTexts RecordingItem::listTexts(int capacity)
+{
+    // A file name may hold any text: it takes the wide getters' own way.
+    QVarLengthArray<wchar_t, 512> buffer(qMax(1, capacity + 1));
+    auto read = [&](bool (RecordingItem::*getter)(wchar_t*, int)) {
+        std::fill(buffer.begin(), buffer.end(), L'\0');
+        return (this->*getter)(buffer.data(), capacity) ? fromWide(buffer.data()) : QString();
+    };
+    ListTexts texts;
+    texts.title = read(&RecordingItem::title);
+    texts.genre = read(&RecordingItem::genre);
+    texts.artist = read(&RecordingItem::artist);
+    texts.album = read(&RecordingItem::album);
+    return texts;
 }
 
 bool RecordingItem::kind(wchar_t* b, int c)

@@ -38,6 +38,7 @@ public:
     int discCount() override { return 0; }
     int bpm() override { return 0; }
     int compilation() override { return 0; }
+    ListTexts listTexts(int capacity) override;
     bool kind(wchar_t* b, int c) override;
     int audioOrVideo() override { return 0; }
     int bitRate() override { return m_facts.audioBitRate; }

@@ -23,6 +23,23 @@ inline bool fillWideUtf8(wchar_t* buffer, int capacity, const char* utf8)
     return fillWide(buffer, capacity, QString::fromUtf8(utf8 ? utf8 : ""), utf8 != nullptr);
 }
 
+// The text fillWide() hands over with this capacity, read back, for UTF-8
+// from the database: the conversion yields no unpaired surrogate, so only a
+// cut through a pair changes more than the length (the wide form has no
+// half pair and reads back as the replacement character).
+inline QString cutLikeWide(const char* utf8, int capacity)
+{
+    if (!utf8 || capacity <= 0)
+        return QString();
+    QString text = QString::fromUtf8(utf8);
+    if (text.size() > capacity - 1) {
+        text.truncate(capacity - 1);
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.back() = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 inline QString fromWide(const wchar_t* text)
 {
     return text ? QString::fromWCharArray(text) : QString();
