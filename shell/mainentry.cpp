@@ -16,6 +16,7 @@
 #include "core/globalsettings.h"
 #include "core/importconverter.h"
 #include "core/productswitches.h"
+#include "phonedata/dialogcontacttransferlauncher.h"
 #include "repair/dialogrepairlauncher.h"
 #include "shell/dialogprompter.h"
 #include "shell/filtermenutoolbar.h"
@@ -80,12 +81,14 @@ int main_entry(int argc, char** argv)
         DialogTaskSessionLauncher launcher;
         DialogPhotoViewerLauncher viewer;
         DialogRepairLauncher repair;
+        DialogContactTransferLauncher contacts;
         UserPrompter::install(&prompter);
         TaskSessionLauncher::install(&launcher);
         // Files a device cannot play are converted before they are imported.
         EngineImportConverter::registerFactory();
         PhotoViewerLauncher::install(&viewer);
         RepairLauncher::install(&repair);
+        ContactTransferLauncher::install(&contacts);
 
         ZuSplashScreen splash(nullptr);
         splash.setBackgroundImage(ZuResourceMgr::instance()->splashScreenImagePath(language));
@@ -151,6 +154,7 @@ int main_entry(int argc, char** argv)
         ImportConverter::setFactory({});
         PhotoViewerLauncher::install(nullptr);
         RepairLauncher::install(nullptr);
+        ContactTransferLauncher::install(nullptr);
         TaskSessionLauncher::install(nullptr);
         UserPrompter::install(nullptr);
     }
