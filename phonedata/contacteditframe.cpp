@@ -3,13 +3,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPair>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "phonedata/contacteditrightpartframe.h"
+#include "phonedata/mhlineeditframe.h"
 #include "phonedata/model/contactdetailmodel.h"
 
 namespace {
@@ -110,9 +110,8 @@ void ContactEditframe::setupUi()
     personLayout->setSpacing(0);
     personLayout->setContentsMargins(0, 0, 0, 0);
     for (const char* name : {"editName", "editNameYinbiao", "editNickName", "editTitle", "editCompany"}) {
-        auto* edit = new QLineEdit(person);
+        auto* edit = new MhLineEditFrame(person);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setClearButtonEnabled(true);
         personLayout->addWidget(edit);
     }
     top->addWidget(person);

@@ -1,12 +1,11 @@
 #include "phonedata/contacteditrightpartframe.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "phonedata/mhlineeditframe.h"
 #include "phonedata/model/contactdetailmodel.h"
 
 ContactEditRightPartFrame::ContactEditRightPartFrame(QWidget* parent, int labelId)
@@ -17,21 +16,21 @@ ContactEditRightPartFrame::ContactEditRightPartFrame(QWidget* parent, int labelI
     m_address->hide();
     m_stack->setCurrentIndex(0);
     m_delete->hide();
-    connect(m_line, &QLineEdit::textChanged, this, &ContactEditRightPartFrame::onTextChanged);
-    connect(m_line, &QLineEdit::textEdited, this, &ContactEditRightPartFrame::onTextEdited);
-    m_line->installEventFilter(this);
+    connect(m_line, &MhLineEditFrame::textChanged, this, &ContactEditRightPartFrame::onTextChanged);
+    connect(m_line, &MhLineEditFrame::textEdited, this, &ContactEditRightPartFrame::onTextEdited);
+    connect(m_line, &MhLineEditFrame::outfocus, this, &ContactEditRightPartFrame::onEditOutFocus);
+    connect(m_line, &MhLineEditFrame::infocus, this, &ContactEditRightPartFrame::onEditInFocus);
     connect(m_delete, &QToolButton::clicked, this, &ContactEditRightPartFrame::onBtnDelAllLineClicked);
-    for (QLineEdit* edit : {m_province, m_street, m_postalCode})
-        connect(edit, &QLineEdit::textChanged, this, &ContactEditRightPartFrame::onAddressTextChanged);
+    for (MhLineEditFrame* edit : {m_province, m_street, m_postalCode})
+        connect(edit, &MhLineEditFrame::textChanged, this, &ContactEditRightPartFrame::onAddressTextChanged);
 }
 
 ContactEditRightPartFrame::~ContactEditRightPartFrame() = default;
 
-QLineEdit* ContactEditRightPartFrame::field(const char* name, QWidget* parent)
+MhLineEditFrame* ContactEditRightPartFrame::field(const char* name, QWidget* parent)
 {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new MhLineEditFrame(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setClearButtonEnabled(true);
     return edit;
 }
 
@@ -137,7 +136,7 @@ void ContactEditRightPartFrame::setDeleteButtonVisible(bool visible)
 {
     m_delete->setVisible(visible);
     if (visible)
-        m_line->setClearButtonEnabled(false);
+        m_line->setClearButtonVisible(false);
 }
 
 bool ContactEditRightPartFrame::isDeleteButtonVisible() const
@@ -178,13 +177,4 @@ void ContactEditRightPartFrame::onEditInFocus()
 void ContactEditRightPartFrame::onChangedBtnDelStatus()
 {
     setDeleteButtonVisible(!isDeleteButtonVisible());
-}
-
-bool ContactEditRightPartFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_line && event->type() == QEvent::FocusOut)
-        onEditOutFocus();
-    else if (watched == m_line && event->type() == QEvent::FocusIn)
-        onEditInFocus();
-    return QFrame::eventFilter(watched, event);
 }

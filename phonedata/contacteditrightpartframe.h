@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QString>
 
-class QLineEdit;
+class MhLineEditFrame;
 class QStackedWidget;
 class QToolButton;
 
@@ -44,21 +44,18 @@ public slots:
     void onEditInFocus();
     void onChangedBtnDelStatus();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void setupUi();
-    QLineEdit* field(const char* name, QWidget* parent);
+    MhLineEditFrame* field(const char* name, QWidget* parent);
 
     QStackedWidget* m_stack = nullptr;
-    QLineEdit* m_line = nullptr;
+    MhLineEditFrame* m_line = nullptr;
     QFrame* m_address = nullptr;
-    QLineEdit* m_country = nullptr;
-    QLineEdit* m_province = nullptr;
-    QLineEdit* m_city = nullptr;
-    QLineEdit* m_street = nullptr;
-    QLineEdit* m_postalCode = nullptr;
+    MhLineEditFrame* m_country = nullptr;
+    MhLineEditFrame* m_province = nullptr;
+    MhLineEditFrame* m_city = nullptr;
+    MhLineEditFrame* m_street = nullptr;
+    MhLineEditFrame* m_postalCode = nullptr;
     QToolButton* m_delete = nullptr;
     int m_labelId = -1;
     qint64 m_valueId = -1;

@@ -1,6 +1,8 @@
 #include "phonedata/contactview.h"
 
 #include <QCursor>
+#include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,6 +11,7 @@
 #include <QPair>
 #include <QSortFilterProxyModel>
 #include <QStandardItem>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -17,13 +20,22 @@
 
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
+#include "core/preferencevalues.h"
 #include "core/productswitches.h"
+#include "core/sharedhelpers.h"
+#include "core/userprompter.h"
+#include "iipod.h"
 #include "phonedata.h"
 #include "phonedata/contactdetailwdg.h"
 #include "phonedata/contacteditframe.h"
 #include "phonedata/model/attachment.h"
 #include "phonedata/model/contactmodel.h"
 #include "phonedata/model/contactnames.h"
+#include "phonedata/model/vcardfiles.h"
+#include "tasks/iphonetransferresultdlg.h"
+#include "videopages/optiondialog.h"
+#include "zucontainers.h"
+#include "zufileutils.h"
 #include "zumessagebox.h"
 #include "zuresourcemgr.h"
 
@@ -347,6 +359,89 @@ void ContactView::onExportSelected()
     emit exportSelected();
 }
 
+QString ContactView::chooseExportFolder()
+{
+    if (ProductType == 0 || ProductType == 1 || ProductType == 2 || ProductType == 8)
+        return toolbarOutputFolder;
+    QString start = OptionDialog::lastVideoFolder();
+    if (start.isEmpty())
+        start = currentPreferences.destinationDirectory;
+    const QString folder = UserPrompter::instance()->chooseFolder(this, tr("Select Folder"), start);
+    if (folder.isEmpty())
+        return {};
+    if (!ZuFileUtils::isFolderPathWritable(folder)) {
+        ZuMessageBox::information(this, tr("Information"),
+                                  tr("\"%1\" is not writable. Please select another one.").arg(folder),
+                                  QDialogButtonBox::Ok);
+        return {};
+    }
+    OptionDialog::setLastVideoFolder(folder);
+    return folder;
+}
+
+bool ContactView::exportContactsToVCard(const QString& path, bool plain, contact_node_st* onlyContact,
+                                        bool includeSelected)
+{
+    if (!m_model)
+        return false;
+    QModelIndexList rows = m_model->checkedIndexes();
+    if (includeSelected)
+        rows += m_model->selectedIndexes();
+    if (rows.isEmpty())
+        return false;
+    // The object form carries no records: the writer gets the store's records of the same contacts.
+    QStandardItemModel records;
+    if (m_model->sourceKind() == 2) {
+        QModelIndexList mapped;
+        for (const QModelIndex& row : std::as_const(rows)) {
+            contact_node_st* node = recordOf(row.data(ContactModel::ContactIdRole).toLongLong());
+            if (!node)
+                continue;
+            auto* item = new QStandardItem;
+            item->setData(qlonglong(reinterpret_cast<quintptr>(node)), ContactModel::ContactPointerRole);
+            records.appendRow(item);
+            mapped << records.indexFromItem(item);
+        }
+        rows = mapped;
+    }
+    backup_reader* reader = m_fromBackup ? m_backupReader : nullptr;
+    phone_data_store* store = m_fromBackup ? nullptr : m_dataStore;
+    return plain ? writeVCardPlain(reader, store, rows, path, onlyContact)
+                 : writeVCardQuotedPrintable(reader, store, rows, path, onlyContact);
+}
+
+void ContactView::transferonecontact()
+{
+    const QString folder = chooseExportFolder();
+    if (folder.isEmpty() || !m_model)
+        return;
+    QStandardItem* item = m_model->currentItem();
+    contact_node_st* node = nullptr;
+    if (item && m_model->sourceKind() == 2)
+        node = recordOf(item->data(ContactModel::ContactIdRole).toLongLong());
+    else if (item)
+        node = reinterpret_cast<contact_node_st*>(item->data(ContactModel::ContactPointerRole).toLongLong());
+    if (!node)
+        return;
+    const QString name = m_device ? makeValidFileName(deviceText(m_device, &IIPod::deviceName)) : m_sourceName;
+    const QString exportFolder = folder + QStringLiteral("/Contacts/Contact_") + name
+        + QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_hhmmss")) + QStringLiteral("_For_Outlook");
+    QDir().mkpath(exportFolder);
+    if (!exportContactsToVCard(exportFolder, true, node, false)) {
+        // Nothing was written: no empty folder stays behind and no success is told.
+        QDir().rmdir(exportFolder);
+        ZuMessageBox::information(this, tr("Information"),
+                                  tr("No contact was exported. Check the contact to export it."), QDialogButtonBox::Ok);
+        return;
+    }
+    ZuDialogContainer<IPhoneTransferResultDlg> frame(this, true);
+    frame.contentWidget()->setResult(tr("Transfer Results"), tr("Transfer Contacts in %1 Successfully.\n").arg(name),
+                                     false);
+    frame.contentWidget()->setFolder(exportFolder);
+    frame.setModal(true);
+    frame.exec();
+}
+
 void ContactView::onContactContextMenu(QPoint)
 {
     createMetaViewContextMenu();
@@ -364,6 +459,8 @@ void ContactView::createMetaViewContextMenu()
     m_importVcfAction = m_contextMenu->addAction(tr("Import Contacts from vCard file(s)..."));
     m_contextMenu->addSeparator();
     m_exportAction = m_contextMenu->addAction(tr("Export to PC ..."), this, &ContactView::onExportSelected);
+    m_exportContactAction =
+        m_contextMenu->addAction(tr("Export Contact to vCard..."), this, &ContactView::transferonecontact);
     m_contextMenu->addSeparator();
     m_checkSelectedAction =
         m_contextMenu->addAction(tr("Check Selected"), controller, &DeviceModel::onCheckSelectedContact);
@@ -392,6 +489,9 @@ void ContactView::onContextMenuAboutToShow()
         action->setEnabled(device && full);
     }
     m_exportAction->setEnabled(m_model->hasSelection());
+    // Only checked contacts are written, so the entry needs the check boxes.
+    m_exportContactAction->setVisible(full);
+    m_exportContactAction->setEnabled(full && m_model->currentItem());
     const QList<QPair<QAction*, bool>> checks {{m_checkSelectedAction, m_model->selectionHasUnchecked()},
                                                {m_uncheckSelectedAction, m_model->selectionHasChecked()},
                                                {m_checkAllAction, m_model->hasUncheckedRows()},

@@ -43,6 +43,12 @@ public:
     QPixmap contactPhoto(int contactId, bool scaled, bool* hasPhoto);
     QPixmap contactPhotoFromData(const uchar* data, qint64 size);
 
+    // The folder an export of the page goes to; empty when there is none.
+    QString chooseExportFolder();
+    // The checked rows (and the selected ones when asked) as vCard files: one per
+    // contact into the folder path (plain) or all into the file path.
+    bool exportContactsToVCard(const QString& path, bool plain, contact_node_st* onlyContact, bool includeSelected);
+
     ContactDetailWdg* detailPage() const;
     phone_data_store* dataStore() const;
     QString sourceName() const;
@@ -56,6 +62,8 @@ protected slots:
     void onContactCurIndexChanged(QModelIndex pIndex);
     void onContactContextMenu(QPoint pos);
     void createMetaViewContextMenu();
+    // The current contact, when it is checked, as a vCard file in a new dated folder.
+    void transferonecontact();
     void onDeviceItemChanged();
     void onContactModelChanged();
     void onRecordContactModelSecectRow();
@@ -107,6 +115,7 @@ private:
     QAction* m_importCsvAction = nullptr;
     QAction* m_importVcfAction = nullptr;
     QAction* m_exportAction = nullptr;
+    QAction* m_exportContactAction = nullptr;
     QAction* m_selectAllAction = nullptr;
     QAction* m_checkAllAction = nullptr;
     QAction* m_uncheckAllAction = nullptr;

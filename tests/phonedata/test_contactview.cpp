@@ -23,6 +23,7 @@
 #include "core/deviceitemkind.h"
 #include "core/deviceitemmodel.h"
 #include "core/productswitches.h"
+#include "phonecontrollerfixture.h"
 #include "phonedata.h"
 #include "phonedata/contactdetailwdg.h"
 #include "phonedata/contacteditframe.h"
@@ -144,21 +145,8 @@ private:
 
 void TestContactView::initTestCase()
 {
-    isContainSMS = isContainContacts = isContainCalllist = true;
-    ProductType = 3;
-    const QString folder = m_dir.filePath("phone");
-    vdevice::Options options;
-    options.model = vdevice::Model::IPhone;
-    vdevice::PhoneContent content;
-    content.contacts = 200;
-    QString error;
-    QVERIFY2(vdevice::createSkeleton(folder, options, &error), qPrintable(error));
-    QVERIFY2(vdevice::writePhoneDatabases(folder, content, nullptr, &error), qPrintable(error));
-    qputenv("TRANSFER_DEVICE_PATHS", folder.toUtf8());
+    m_phone = startControllerOnPhone(m_dir.filePath("phone"), 200);
     m_model = DeviceModel::instance();
-    QVERIFY(m_model->init());
-    QVERIFY(QTest::qWaitFor([this] { return m_model->deviceCount() == 1; }, 20000));
-    m_phone = m_model->appleDevices().value(0);
     QVERIFY(m_phone);
     QVERIFY(QTest::qWaitFor([this] { return kindItem(KindCallList) != nullptr; }, 20000));
     m_contacts = kindItem(KindContacts)->playlist();

@@ -73,8 +73,17 @@ void TestTrackTable::initTestCase()
     m_frame->resize(defaultMainWindowWidth(3), kDefaultMainWindowHeight);
     m_frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    // The tree pane selects a device's row when the device's announcement
+    // reaches it, which can be after the rows exist; the announcements come
+    // queued from the device layer's thread. A count queued behind the pane's
+    // own delivery shows when the pane has had both.
+    auto announced = std::make_shared<int>(0);
+    const QMetaObject::Connection counter =
+        connect(model, &DeviceModel::deviceAdded, m_frame.get(), [announced] { ++*announced; });
     QVERIFY(model->init());
     QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(*announced, 2, 20000);
+    disconnect(counter);
     DeviceItemModel* tree = model->treeModel();
     QStandardItem* music = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((music = tree->findKindItem(tree->deviceRow(demo()), KindMusic)) != nullptr, 20000);

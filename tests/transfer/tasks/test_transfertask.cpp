@@ -676,7 +676,8 @@ private slots:
     void listsTheEngineDoesNotRunFail()
     {
         List list;
-        list.append(TaskImportContacts, QStringLiteral("contacts.vcf"));
+        // 14 is the one type number no task uses.
+        list.append(14, QStringLiteral("contacts.vcf"));
         TransferTask task;
         Reports reports;
         QVERIFY(runToEnd(&task, &list, &reports));

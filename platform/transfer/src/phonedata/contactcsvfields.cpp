@@ -1,6 +1,13 @@
 #include "contactcsv.h"
 
+#include <QSet>
+#include <QStringList>
+
 #include <stdlib.h>
+#include <string.h>
+
+#include "phonedata/contactcsvcolumns.h"
+#include "phonedata/contactcsvreader.h"
 
 extern "C" {
 
@@ -89,5 +96,35 @@ void freecsvItem_deviceItem_map(csvItem_deviceItem_map* map)
         free(map);
         map = next;
     }
+}
+
+csvItem_deviceItem_map* loadcontactcsvfileinfo(const char* path)
+{
+    if (!path)
+        return nullptr;
+    QStringList header;
+    ContactCsvReader reader;
+    if (!reader.readHeader(QString::fromUtf8(path), &header))
+        return nullptr;
+    csvItem_deviceItem_map* head = nullptr;
+    csvItem_deviceItem_map** tail = &head;
+    QSet<const char*> taken;
+    for (const QString& name : std::as_const(header)) {
+        auto* node = static_cast<csvItem_deviceItem_map*>(calloc(1, sizeof(csvItem_deviceItem_map)));
+        if (!node) {
+            freecsvItem_deviceItem_map(head);
+            return nullptr;
+        }
+        node->csv_name = strdup(name.toUtf8().constData());
+        // A field goes to the first column that names it, except a typed value's; the user may move it.
+        const char* field = ContactCsvColumns::fieldOfHeader(name);
+        if (field && (!taken.contains(field) || ContactCsvColumns::isRepeated(field))) {
+            taken.insert(field);
+            node->device_name = const_cast<char*>(field);
+        }
+        *tail = node;
+        tail = &node->next;
+    }
+    return head;
 }
 }

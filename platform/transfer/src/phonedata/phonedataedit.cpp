@@ -1,6 +1,9 @@
 #include "phonedata/phonedataedit.h"
 
 #include <QFile>
+#include <QHash>
+
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -28,6 +31,99 @@ bool deleteAttachment(SqliteDatabase& db, qint64 message, qint64 attachment)
                     "DELETE FROM attachment WHERE ROWID = ?1 AND ROWID NOT IN "
                     "(SELECT attachment_id FROM message_attachment_join)");
     return link.bind(1, message).bind(2, attachment).run() && row.bind(1, attachment).run();
+}
+
+// Row ids of labels and part keys, added to their tables when missing.
+class NameIds
+{
+public:
+    NameIds(SqliteDatabase& db, const char* table)
+        : m_db(db)
+        , m_find(db,
+                 table == QByteArrayLiteral("ABMultiValueLabel")
+                     ? "SELECT ROWID FROM ABMultiValueLabel WHERE value = ?1"
+                     : "SELECT ROWID FROM ABMultiValueEntryKey WHERE value = ?1")
+        , m_add(db,
+                table == QByteArrayLiteral("ABMultiValueLabel")
+                    ? "INSERT INTO ABMultiValueLabel (value) VALUES (?1)"
+                    : "INSERT INTO ABMultiValueEntryKey (value) VALUES (?1)")
+    {
+    }
+
+    // -1 on an error.
+    qint64 idOf(const QString& name)
+    {
+        const QByteArray text = name.toUtf8();
+        m_find.reset();
+        if (m_find.bind(1, text).next())
+            return m_find.integer(0);
+        if (m_find.failed())
+            return -1;
+        m_add.reset();
+        if (!m_add.bind(1, text).run())
+            return -1;
+        return sqlite3_last_insert_rowid(m_db.handle());
+    }
+
+private:
+    SqliteDatabase& m_db;
+    SqliteQuery m_find;
+    SqliteQuery m_add;
+};
+
+QByteArray textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QByteArray() : text.toUtf8();
+}
+
+// keys is null when the part keys are texts of their own (no key table).
+bool insertContact(SqliteDatabase& db, NameIds& labels, NameIds* keys, bool entries, const ContactData& contact,
+                   qint64* id)
+{
+    SqliteQuery person(db,
+                       "INSERT INTO ABPerson (First, Last, Middle, Organization, Department, Note, Kind, Birthday, "
+                       "JobTitle, Nickname, Prefix, Suffix) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7, ?8, ?9, ?10, ?11)");
+    const QString fields[] = {contact.first,      contact.last,   contact.middle,   contact.organization,
+                              contact.department, contact.note,   contact.birthday, contact.jobTitle,
+                              contact.nickname,   contact.prefix, contact.suffix};
+    for (int i = 0; i < int(std::size(fields)); ++i)
+        person.bind(i + 1, textOrNull(fields[i]));
+    if (!person.run())
+        return false;
+    *id = sqlite3_last_insert_rowid(db.handle());
+    QHash<int, int> identifiers;
+    for (const ContactData::Value& value : contact.values) {
+        const qint64 label = value.label.isEmpty() ? 0 : labels.idOf(value.label);
+        if (label < 0)
+            return false;
+        SqliteQuery row(db,
+                        "INSERT INTO ABMultiValue (record_id, property, identifier, label, value) "
+                        "VALUES (?1, ?2, ?3, ?4, ?5)");
+        row.bind(1, *id).bind(2, value.property).bind(3, identifiers[value.property]++);
+        if (label > 0)
+            row.bind(4, label);
+        if (!row.bind(5, value.parts.isEmpty() ? textOrNull(value.value) : QByteArray()).run())
+            return false;
+        const qint64 parent = sqlite3_last_insert_rowid(db.handle());
+        for (const auto& [key, text] : value.parts) {
+            if (!entries)
+                break;
+            SqliteQuery part(db,
+                             "INSERT OR REPLACE INTO ABMultiValueEntry (parent_id, key, value) VALUES (?1, ?2, ?3)");
+            part.bind(1, parent).bind(3, text.toUtf8());
+            if (keys) {
+                const qint64 keyId = keys->idOf(key);
+                if (keyId < 0)
+                    return false;
+                part.bind(2, keyId);
+            } else {
+                part.bind(2, key.toUtf8());
+            }
+            if (!part.run())
+                return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -157,4 +253,70 @@ bool PhoneDataEdit::changeContactValues(const QString& addressBook, const QVecto
         ok = ok && value.bind(1, id).bind(2, text).run() && sqlite3_changes(db.handle()) == 1;
     }
     return finish(db, ok);
+}
+
+bool PhoneDataEdit::addContacts(const QString& addressBook, const QString& images, const QList<ContactData>& contacts)
+{
+    return writeContacts(addressBook, images, contacts, false);
+}
+
+bool PhoneDataEdit::replaceContacts(const QString& addressBook, const QString& images,
+                                    const QList<ContactData>& contacts)
+{
+    return writeContacts(addressBook, images, contacts, true);
+}
+
+bool PhoneDataEdit::writeContacts(const QString& addressBook, const QString& images, const QList<ContactData>& contacts,
+                                  bool replace)
+{
+    SqliteDatabase db;
+    if (!begin(db, addressBook))
+        return false;
+    const bool entries = db.hasTable("ABMultiValueEntry");
+    const bool keyTable = db.hasTable("ABMultiValueEntryKey");
+    const bool ownImages = db.hasTable("ABFullSizeImage");
+    bool ok = true;
+    if (replace) {
+        ok = (!entries || db.exec("DELETE FROM ABMultiValueEntry")) && db.exec("DELETE FROM ABMultiValue")
+            && db.exec("DELETE FROM ABPerson") && (!ownImages || db.exec("DELETE FROM ABFullSizeImage"));
+    }
+    QList<QPair<qint64, QByteArray>> photos;
+    {
+        NameIds labels(db, "ABMultiValueLabel");
+        std::unique_ptr<NameIds> keys;
+        if (entries && keyTable)
+            keys = std::make_unique<NameIds>(db, "ABMultiValueEntryKey");
+        for (const ContactData& contact : contacts) {
+            qint64 id = 0;
+            ok = ok && insertContact(db, labels, keys.get(), entries, contact, &id);
+            if (ok && !contact.photo.isEmpty())
+                photos.append({id, contact.photo});
+        }
+        if (ok && ownImages) {
+            for (const auto& [id, bytes] : std::as_const(photos)) {
+                SqliteQuery picture(db, "INSERT OR REPLACE INTO ABFullSizeImage (record_id, data) VALUES (?1, ?2)");
+                ok = ok && picture.bind(1, id).bindBlob(2, bytes).run();
+            }
+        }
+    }
+    if (!finish(db, ok))
+        return false;
+    if (images.isEmpty() || ownImages || (!replace && photos.isEmpty()))
+        return true;
+    // The pictures live in a database of their own: the contacts stand even when their pictures fail.
+    SqliteDatabase pictures;
+    QString ignored;
+    if (!pictures.open(images, SqliteDatabase::ReadWrite) || !copyTo(pictures, copyPathOf(images), &ignored)
+        || !pictures.exec("BEGIN IMMEDIATE"))
+        return true;
+    const bool thumbnails = pictures.hasTable("ABThumbnailImage");
+    bool written = !replace
+        || (pictures.exec("DELETE FROM ABFullSizeImage")
+            && (!thumbnails || pictures.exec("DELETE FROM ABThumbnailImage")));
+    for (const auto& [id, bytes] : std::as_const(photos)) {
+        SqliteQuery picture(pictures, "INSERT OR REPLACE INTO ABFullSizeImage (record_id, data) VALUES (?1, ?2)");
+        written = written && picture.bind(1, id).bindBlob(2, bytes).run();
+    }
+    pictures.exec(written ? "COMMIT" : "ROLLBACK");
+    return true;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QPair>
 #include <QString>
 #include <QVector>
+
+#include "phonedata/contactdata.h"
 
 class SqliteDatabase;
 
@@ -19,6 +22,10 @@ public:
     bool deleteContacts(const QString& addressBook, const QString& images, const QVector<qint64>& ids);
     // (multi-value entry id, new text) of the address book's entries.
     bool changeContactValues(const QString& addressBook, const QVector<QPair<qint64, QByteArray>>& changes);
+    // New contacts with their values; their photos go into the images database afterwards.
+    bool addContacts(const QString& addressBook, const QString& images, const QList<ContactData>& contacts);
+    // Every contact of the address book (values and pictures too) replaced by the given ones.
+    bool replaceContacts(const QString& addressBook, const QString& images, const QList<ContactData>& contacts);
     QString error() const { return m_error; }
 
     static QString copyPathOf(const QString& path);
@@ -28,6 +35,8 @@ public:
 private:
     bool begin(SqliteDatabase& db, const QString& path);
     bool finish(SqliteDatabase& db, bool ok);
+    bool writeContacts(const QString& addressBook, const QString& images, const QList<ContactData>& contacts,
+                       bool replace);
 
     QString m_error;
 };

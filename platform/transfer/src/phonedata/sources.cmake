@@ -31,4 +31,20 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/smsloader.h
     ${CMAKE_CURRENT_LIST_DIR}/sqlitedatabase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sqlitedatabase.h
+    ${CMAKE_CURRENT_LIST_DIR}/contactcsvcolumns.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/contactcsvcolumns.h
+    ${CMAKE_CURRENT_LIST_DIR}/contactcsvreader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/contactcsvreader.h
+    ${CMAKE_CURRENT_LIST_DIR}/contactcsvwriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/contactcsvwriter.h
+    ${CMAKE_CURRENT_LIST_DIR}/contactdata.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/contactdata.h
+    ${CMAKE_CURRENT_LIST_DIR}/contactfieldfill.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/contactfieldfill.h
+    ${CMAKE_CURRENT_LIST_DIR}/contactfields.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/contactfields.h
+    ${CMAKE_CURRENT_LIST_DIR}/vcardreader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vcardreader.h
+    ${CMAKE_CURRENT_LIST_DIR}/vcardwriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vcardwriter.h
 )

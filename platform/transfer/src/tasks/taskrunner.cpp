@@ -2,6 +2,8 @@
 
 #include <QMutexLocker>
 
+#include "contactbatch.h"
+#include "contactitemwork.h"
 #include "devicebatch.h"
 #include "taskitemwork.h"
 
@@ -12,7 +14,7 @@ constexpr qint64 progressSpacingMs = 50;
 
 bool runsOnEngine(int type)
 {
-    return type >= TaskTrackToPC && type <= TaskCacheToITunes;
+    return (type >= TaskTrackToPC && type <= TaskCacheToITunes) || ContactItemWork::handles(type);
 }
 
 }  // namespace
@@ -147,6 +149,7 @@ void TaskRunner::runItems()
     }
 
     DeviceBatch batch;
+    ContactBatch contacts;
     taskitem_st* last = first;
     for (tasklist_st* node = m_list; node && !m_stop; node = node->next) {
         taskitem_st* item = node->item;
@@ -160,12 +163,22 @@ void TaskRunner::runItems()
         m_currentProgress = 0;
         item->status = TaskItemRunning;
         report(TaskEventItemStarted, item);
-        TaskItemWork work(&batch, [this, item](qint64 done, qint64 total) { itemProgress(item, done, total); });
-        if (work.run(node->type, item)) {
+        bool done = false;
+        QString reason;
+        if (ContactItemWork::handles(node->type)) {
+            ContactItemWork work(&contacts);
+            done = work.run(node->type, item);
+            reason = work.reason();
+        } else {
+            TaskItemWork work(&batch, [this, item](qint64 done, qint64 total) { itemProgress(item, done, total); });
+            done = work.run(node->type, item);
+            reason = work.reason();
+        }
+        if (done) {
             item->progress = 100;
             item->status = TaskItemSucceeded;
         } else {
-            setFailed(item, work.reason());
+            setFailed(item, reason);
         }
         ++m_done;
         m_currentProgress = 0;
@@ -173,5 +186,6 @@ void TaskRunner::runItems()
     }
     const bool stopped = m_stop;
     batch.commit([this](taskitem_st* item, const QString& reason) { setFailed(item, reason); });
+    contacts.commit([this](taskitem_st* item, const QString& reason) { setFailed(item, reason); });
     report(stopped ? TaskEventStopped : TaskEventFinished, last);
 }
