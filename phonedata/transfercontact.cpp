@@ -15,11 +15,15 @@
 #include "phonedata.h"
 #include "tasklist.h"
 #include "transfertask.h"
+#include "zucontainers.h"
 #include "zuwaitingwidget.h"
 
+#include "core/abstractdevice.h"
+#include "core/abstractplaylist.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
 #include "core/sharedhelpers.h"
+#include "phonedata/dnddlg.h"
 #include "phonedata/model/contactmodel.h"
 #include "phonedata/model/contactnames.h"
 
@@ -58,6 +62,21 @@ QString displayNameOfRow(const QModelIndex& row)
                                   contact->suffix());
     }
     return contactDisplayName(reinterpret_cast<const contact_node_st*>(entry)->record);
+}
+
+// The device's loaded contact list, of which its object-form contacts are views.
+contact_list_st* deviceContactList(IIPod* device)
+{
+    DeviceModel* controller = DeviceModel::instance();
+    AbstractDevice* owner = device ? controller->deviceOf(device) : nullptr;
+    for (int kind : {KindContacts2, KindContacts}) {
+        AbstractPlaylist* playlist = controller->playlistOfKind(owner, kind);
+        phone_data_provider* provider = playlist ? playlist->phoneDataProvider() : nullptr;
+        phone_data_store** holder = provider ? provider->storeHolder() : nullptr;
+        if (holder && *holder)
+            return static_cast<contact_list_st*>((*holder)->list());
+    }
+    return nullptr;
 }
 
 QString timeStamp()
@@ -158,9 +177,31 @@ void TransferContact::importContacts(const QStringList& files, IIPod* device, bo
     if (!device || files.isEmpty())
         return;
     m_device = device;
-    if (csv)
+    if (csv && !matchCsvFields(files.first()))
         return;
     runTaskList(buildContactTaskList({}, device, ImportFiles, QString(), files, nullptr));
+}
+
+bool TransferContact::matchCsvFields(const QString& file)
+{
+    char* path = dupUtf8(file);
+    m_csvFieldMap = loadcontactcsvfileinfo(path);
+    std::free(path);
+    if (!m_csvFieldMap)
+        return false;
+    ZuDialogContainer<DndDlg> frame(m_parentWidget, true);
+    frame.contentWidget()->setWindowTitle(tr("Information"));
+    frame.contentWidget()->setCsvMapping(m_csvFieldMap, file);
+    frame.setModal(true);
+    frame.show();
+    const int answer = frame.exec();
+    if (answer == QDialog::Accepted && !m_stopped)
+        return true;
+    // The dialog never frees the map; nothing else will read it now.
+    freecsvItem_deviceItem_map(m_csvFieldMap);
+    m_csvFieldMap = nullptr;
+    frame.close();
+    return false;
 }
 
 void TransferContact::deleteContacts(const QModelIndexList& rows, IIPod* device)
@@ -208,11 +249,11 @@ tasklist_st* TransferContact::buildContactTaskList(const QModelIndexList& rows, 
         const quintptr entry = row.isValid() ? entryOfRow(row) : 0;
         switch (kind) {
         case DeleteContacts:
-            item->contact_delete_entry = reinterpret_cast<contact_node_st*>(entry);
+            item->contact_delete_entry = contactNodeOfRow(row);
             break;
         case ExportDeviceContacts:
             item->contact_csv_format = m_csvFlavour;
-            item->contact_entry = reinterpret_cast<contact_node_st*>(entry);
+            item->contact_entry = contactNodeOfRow(row);
             item->contact_export_path = dupUtf8(makeContactFilePath(folder, row));
             break;
         case ExportBackupContacts: {
@@ -237,6 +278,24 @@ tasklist_st* TransferContact::buildContactTaskList(const QModelIndexList& rows, 
         }
     }
     return head;
+}
+
+contact_node_st* TransferContact::contactNodeOfRow(const QModelIndex& row)
+{
+    if (!row.isValid())
+        return nullptr;
+    if (!isObjectFormRow(row))
+        return reinterpret_cast<contact_node_st*>(entryOfRow(row));
+    // The engine works on the records the device's objects are made from.
+    if (!m_deviceNodesRead) {
+        m_deviceNodesRead = true;
+        const contact_list_st* list = deviceContactList(m_device);
+        for (contact_node_st* node = list ? list->first : nullptr; node; node = node->next) {
+            if (node->record)
+                m_deviceNodes.insert(node->record->id, node);
+        }
+    }
+    return m_deviceNodes.value(row.data(ContactModel::ContactIdRole).toLongLong());
 }
 
 QString TransferContact::makeContactFilePath(const QString& folder, const QModelIndex& row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QModelIndexList>
 #include <QObject>
 #include <QPointer>
@@ -14,6 +15,7 @@ class TransferTask;
 class ZuWaitingWidget;
 struct callback_st;
 struct contact_list_st;
+struct contact_node_st;
 struct csv_field_map_st;
 struct tasklist_st;
 
@@ -85,6 +87,11 @@ public slots:
     void onDeviceDeleting(qulonglong id);
 
 private:
+    // Loads the file's columns and lets the user match them to contact fields;
+    // false (the map freed) when the file cannot be read or the user cancels.
+    bool matchCsvFields(const QString& file);
+    // The record-form contact of a row, which is what the engine works on.
+    contact_node_st* contactNodeOfRow(const QModelIndex& row);
     // Starts, waits and frees; nothing starts once the device has gone.
     void runTaskList(tasklist_st* list);
     static int contactTaskCallback(callback_st* record);
@@ -105,4 +112,6 @@ private:
     bool m_succeeded = false;
     int m_succeededItems = 0;
     IIPod* m_device = nullptr;
+    QHash<qint64, contact_node_st*> m_deviceNodes;
+    bool m_deviceNodesRead = false;
 };

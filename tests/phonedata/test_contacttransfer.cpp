@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,10 +25,12 @@
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
 #include "core/sharedhelpers.h"
+#include "core/userprompter.h"
 #include "dialogprompts.h"
 #include "iipod.h"
 #include "phonedata.h"
 #include "phonedata/contactview.h"
+#include "phonedata/dnddlg.h"
 #include "phonedata/model/contactmodel.h"
 #include "phonedata/transfercontact.h"
 #include "phonedatabases.h"
@@ -94,6 +98,51 @@ QList<int> typesOf(const tasklist_st* list)
     return types;
 }
 
+// What the address book holds: "first last" of every person, in row order.
+QStringList peopleIn(const QString& book)
+{
+    QProcess sqlite;
+    sqlite.start("sqlite3", {book, "SELECT ifnull(First, '') || ' ' || ifnull(Last, '') FROM ABPerson ORDER BY ROWID"});
+    sqlite.waitForFinished();
+    return QString::fromUtf8(sqlite.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// Checks the first rows of the contact page and unchecks the others.
+void keepChecked(ContactModel* contacts, int count)
+{
+    QSortFilterProxyModel* proxy = contacts->proxyModel();
+    for (int row = 0; row < proxy->rowCount(); ++row)
+        contacts->itemFromSourceIndex(contacts->mapToSource(proxy->index(row, 0)))
+            ->setCheckState(row < count ? Qt::Checked : Qt::Unchecked);
+}
+
+QStringList s_results;
+
+void answerResults()
+{
+    s_results.clear();
+    ZuTestSeam::setDialogResponder([](QDialog*, QWidget* content) {
+        if (auto* label = content->findChild<QLabel*>("labelResult"))
+            s_results << label->text();
+        return int(QDialog::Accepted);
+    });
+}
+
+// The application's prompter with a file picker that answers by itself:
+// the desktop's file dialog cannot run here.
+class PickingPrompter : public DialogPrompter
+{
+public:
+    QString chooseFile(QWidget*, const QString&, const QString&, const QString& filter) override
+    {
+        filters << filter;
+        return file;
+    }
+
+    QString file;
+    QStringList filters;
+};
+
 struct FreeList
 {
     tasklist_st* list;
@@ -119,6 +168,9 @@ private slots:
     void aDeviceThatLeavesStopsTheCommand();
     void waitEndsWithAFailedList();
     void deleteAsksWithTheCountAndItsKind();
+    void exportWritesTheCheckedContacts();
+    void csvImportGoesThroughTheMatchingDialog();
+    void deleteAndRestoreChangeTheAddressBook();
     void backupCommandsAskAndNameTheBackup();
 
 private:
@@ -128,6 +180,7 @@ private:
 
     QTemporaryDir m_dir;
     QString m_backupRoot;
+    QString m_book;
     DeviceModel* m_model = nullptr;
     AppleDevice* m_phone = nullptr;
     AbstractPlaylist* m_contacts = nullptr;
@@ -146,6 +199,7 @@ void TestContactTransfer::initTestCase()
     QVERIFY2(vdevice::createSkeleton(folder, options, &error), qPrintable(error));
     QVERIFY2(vdevice::writePhoneDatabases(folder, content, nullptr, &error), qPrintable(error));
     qputenv("TRANSFER_DEVICE_PATHS", folder.toUtf8());
+    m_book = folder + "/Library/AddressBook/AddressBook.sqlitedb";
     m_backupRoot = m_dir.filePath("Backup");
     currentPreferences.backupDirectory = m_backupRoot;
     dialogprompts::install();
@@ -179,7 +233,7 @@ void TestContactTransfer::showContacts(ContactView* view)
 {
     m_model->onDeviceItemSelected(m_model->treeModel()->indexFromItem(kindItem(KindContacts)));
     QVERIFY(view->loadDeviceContacts(m_phone->iPod(), m_contacts->phoneDataProvider()));
-    QCOMPARE(m_model->contactModel()->rowCount(), 200);
+    QCOMPARE(m_model->contactModel()->rowCount(), peopleIn(m_book).size());
 }
 
 void TestContactTransfer::exportTypes_data()
@@ -402,6 +456,143 @@ void TestContactTransfer::deleteAsksWithTheCountAndItsKind()
     m_model->onCheckAllContact();
 }
 
+void TestContactTransfer::exportWritesTheCheckedContacts()
+{
+    ContactView view;
+    showContacts(&view);
+    ContactModel* contacts = m_model->contactModel();
+    const QString name = makeValidFileName(deviceText(m_phone->iPod(), &IIPod::deviceName));
+    // One vCard of every contact.
+    const QString all = m_dir.filePath("exportall");
+    answerResults();
+    m_model->onExportCheckedContact(all, 1);
+    QCOMPARE(s_results, QStringList {"Transfer Contacts in " + name + " Successfully.\n"});
+    const QStringList single = QDir(all + "/Contacts").entryList(QDir::Files);
+    QCOMPARE(single.size(), 1);
+    QFile card(all + "/Contacts/" + single.first());
+    QVERIFY(card.open(QIODevice::ReadOnly));
+    QCOMPARE(card.readAll().count("BEGIN:VCARD"), 200);
+
+    // A file each for the three checked, named after them.
+    keepChecked(contacts, 3);
+    QStringList names;
+    for (const QModelIndex& row : contacts->checkedIndexes())
+        names << row.siblingAtColumn(1).data().toString() + ".vcf";
+    const QString each = m_dir.filePath("exporteach");
+    answerResults();
+    m_model->onExportCheckedContact(each, 2);
+    QCOMPARE(s_results, QStringList {"Transfer Contacts in " + name + " Successfully.\n"});
+    const QStringList folders = QDir(each + "/Contacts").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(folders.size(), 1);
+    QStringList written = QDir(each + "/Contacts/" + folders.first()).entryList(QDir::Files);
+    written.sort();
+    names.sort();
+    QCOMPARE(written, names);
+
+    // Nothing checked: nothing written, and the result says so.
+    keepChecked(contacts, 0);
+    answerResults();
+    m_model->onExportCheckedContact(m_dir.filePath("exportnone"), 2);
+    QCOMPARE(s_results, QStringList {"Transfer Contacts in " + name + " Failed.\n"});
+    m_model->onCheckAllContact();
+}
+
+void TestContactTransfer::csvImportGoesThroughTheMatchingDialog()
+{
+    ContactView view;
+    showContacts(&view);
+    const QString file = m_dir.filePath("import.csv");
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("First Name,Last Name,Mobile Phone\r\nZoe,Quay,+1 555 0101\r\nYann,Pier,+1 555 0102\r\n");
+    csv.close();
+    const QStringList before = peopleIn(m_book);
+    QCOMPARE(before.size(), 200);
+
+    // Cancelled: the file is not imported.
+    int shown = 0;
+    ZuTestSeam::setDialogResponder([&shown](QDialog*, QWidget* content) {
+        if (auto* dialog = qobject_cast<DndDlg*>(content)) {
+            ++shown;
+            dialog->reject();
+        }
+        return int(QDialog::Rejected);
+    });
+    TransferContact cancelled(nullptr);
+    cancelled.importContacts({file}, m_phone->iPod(), true);
+    QCOMPARE(shown, 1);
+    QVERIFY(!cancelled.succeeded());
+    QCOMPARE(peopleIn(m_book), before);
+
+    // Accepted: the two rows become contacts, and the page reloads.
+    QStringList titles;
+    ZuTestSeam::setDialogResponder([&titles](QDialog*, QWidget* content) {
+        if (auto* dialog = qobject_cast<DndDlg*>(content)) {
+            titles << dialog->windowTitle();
+            dialog->accept();
+        }
+        return int(QDialog::Accepted);
+    });
+    PickingPrompter picker;
+    picker.file = file;
+    UserPrompter::install(&picker);
+    QSignalSpy reload(m_model, &DeviceModel::deviceItemChanged);
+    m_model->onImportContact4Csv();
+    dialogprompts::install();
+    QCOMPARE(picker.filters, QStringList {"All Support CSV Files(*.csv)"});
+    QCOMPARE(titles, QStringList {"Information"});
+    QCOMPARE(reload.count(), 1);
+    const QStringList after = peopleIn(m_book);
+    QCOMPARE(after.mid(0, 200), before);
+    QCOMPARE(after.mid(200), (QStringList {"Zoe Quay", "Yann Pier"}));
+}
+
+void TestContactTransfer::deleteAndRestoreChangeTheAddressBook()
+{
+    const QString folder = m_backupRoot + "/Contacts/Phone 02-02-2013 10_00_00";
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList kept = peopleIn(m_book);
+    {
+        ContactView view;
+        showContacts(&view);
+        QVERIFY(view.dataStore()->backup(folder.toUtf8().constData()));
+        ContactModel* contacts = m_model->contactModel();
+        keepChecked(contacts, 2);
+        QStringList gone;
+        for (const QModelIndex& row : contacts->checkedIndexes())
+            gone << row.siblingAtColumn(1).data().toString();
+        ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Yes; });
+        QSignalSpy reload(m_model, &DeviceModel::deviceItemChanged);
+        m_model->onDeleteCheckedContact();
+        QCOMPARE(reload.count(), 1);
+        const QStringList left = peopleIn(m_book);
+        QCOMPARE(left.size(), kept.size() - 2);
+        for (const QString& name : gone)
+            QVERIFY2(!left.contains(name) || kept.count(name) > 1, qPrintable(name));
+        m_model->onCheckAllContact();
+    }
+    QVERIFY(QFileInfo::exists(m_book + ".harborline-backup"));
+
+    m_model->onUpdateBackupNodes(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(backupItem(folder) != nullptr, 10000);
+    m_model->onDeviceItemSelected(m_model->treeModel()->indexFromItem(backupItem(folder)));
+    backup_reader* reader = nullptr;
+    InitBackupContact(&reader);
+    ContactView view;
+    QVERIFY(view.loadBackupContacts(reader, folder));
+    ZuTestSeam::clearMessages();
+    m_model->onRestoreContact();
+    QCOMPARE(ZuTestSeam::messages().size(), 1);
+    QCOMPARE(ZuTestSeam::messages().first().title, "Restore Contact(s)");
+    QStringList restored = peopleIn(m_book);
+    QStringList expected = kept;
+    restored.sort();
+    expected.sort();
+    QCOMPARE(restored, expected);
+    view.clearContacts();
+    UninitBackupContact(&reader);
+}
+
 DeviceItem* TestContactTransfer::backupItem(const QString& folder) const
 {
     DeviceItemModel* tree = m_model->treeModel();
@@ -438,7 +629,7 @@ void TestContactTransfer::backupCommandsAskAndNameTheBackup()
     InitBackupContact(&reader);
     ContactView view;
     QVERIFY(view.loadBackupContacts(reader, folder));
-    QCOMPARE(m_model->contactModel()->rowCount(), 200);
+    QCOMPARE(m_model->contactModel()->rowCount(), peopleIn(m_book).size());
 
     ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::No; });
     m_model->onRestoreContact();
