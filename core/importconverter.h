@@ -9,9 +9,10 @@
 class IIPod;
 
 // The conversion page of the task dialog runs its jobs through this: one job
-// per output file, one job at a time. The video converter registers the
-// factory; until one is registered, files that need conversion are reported
-// as not imported and the rest of the import goes on.
+// per output file, one job at a time. The dialog converts the files of an
+// import on its own conversion panel; a registered factory takes its place
+// (a stand-in engine), and when it makes no converter, files that need
+// conversion are reported as not imported and the rest of the import goes on.
 class ImportConverter : public QObject
 {
     Q_OBJECT

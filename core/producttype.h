@@ -28,3 +28,10 @@ inline bool isPhoneTransferProduct(int productType)
 {
     return productType == ProductPhoneTransfer || productType == ProductContactsTransfer;
 }
+
+// The variants whose exports write into the output-folder bar's folder
+// without asking for one.
+inline bool takesToolbarOutputFolder(int productType)
+{
+    return productType == ProductTransfer || productType == ProductTransferLite || isPhoneTransferProduct(productType);
+}

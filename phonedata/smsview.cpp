@@ -1,28 +1,44 @@
 #include "phonedata/smsview.h"
 
+#include <QCursor>
+#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "iipod.h"
+#include "phonedata.h"
+#include "zucontainers.h"
+#include "zumessagebox.h"
+
 #include "core/controller/devicemodel.h"
 #include "core/photoviewerlauncher.h"
+#include "core/preferencevalues.h"
 #include "core/productswitches.h"
-#include "phonedata.h"
+#include "core/producttype.h"
+#include "core/sharedhelpers.h"
 #include "phonedata/model/attachment.h"
 #include "phonedata/model/smschartitem.h"
 #include "phonedata/model/smschartmodel.h"
+#include "phonedata/model/smsexportwriter.h"
 #include "phonedata/model/smsrecords.h"
 #include "phonedata/smschartdelegate.h"
 #include "phonedata/smscontactdelegate.h"
 #include "phonedata/smscontactitem.h"
-#include "zumessagebox.h"
+#include "phonedata/smsplayhelper.h"
+#include "phonedata/smssavemegtypedialog.h"
+#include "phonedata/smssavethread.h"
+#include "tasks/iphonetransferresultdlg.h"
+#include "tracks/id3saveprocessdialog.h"
+#include "videopages/optiondialog.h"
 
 namespace {
 
@@ -68,6 +84,8 @@ SmsView::SmsView(QWidget* parent)
     connect(m_btnChartEdit, &QToolButton::clicked, this, &SmsView::onChartEditClicked);
     connect(m_btnChartCancel, &QToolButton::clicked, this, &SmsView::onChartCancelClicked);
     connect(m_btnChartDelete, &QToolButton::clicked, this, &SmsView::onChartDeleteClicked);
+    connect(m_contactList, &QWidget::customContextMenuRequested, this, &SmsView::onSMSContactContextMenu);
+    connect(m_chatList, &QWidget::customContextMenuRequested, this, &SmsView::onSMSChartContextMenu);
 
     m_chartModel = DeviceModel::instance()->smsChartModel();
     m_btnChartTransfer->hide();
@@ -82,6 +100,7 @@ SmsView::SmsView(QWidget* parent)
     m_chatList->setItemDelegate(chartDelegate);
     m_chatList->setModel(m_chartModel->sourceModel());
     m_chatList->setMouseTracking(true);
+    m_playHelper = new SmsPlayHelper(m_chatList, m_chartModel);
     connect(m_chatList->selectionModel(), &QItemSelectionModel::selectionChanged, m_chartModel,
             &SmsChartModel::onSelectionChanged);
     connect(m_chatList->selectionModel(), &QItemSelectionModel::currentChanged, m_chartModel,
@@ -91,6 +110,7 @@ SmsView::SmsView(QWidget* parent)
 SmsView::~SmsView()
 {
     clearMessages();
+    delete m_playHelper;
 }
 
 void SmsView::setupUi()
@@ -653,4 +673,206 @@ void SmsView::setChartEditLineImage(const QString& value)
 {
     m_chartEditLineImage = value;
     m_chartEditLine.load(value);
+}
+
+QMenu* SmsView::conversationContextMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->addAction(tr("Export all messages of the contact."), this, &SmsView::transfergroupmsg);
+    return menu;
+}
+
+QMenu* SmsView::chatContextMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->addAction(tr("Export the current message."), this, &SmsView::transferitemmsg);
+    return menu;
+}
+
+void SmsView::onSMSContactContextMenu(const QPoint&)
+{
+    QMenu* menu = conversationContextMenu();
+    menu->exec(QCursor::pos());
+    menu->deleteLater();
+}
+
+void SmsView::onSMSChartContextMenu(const QPoint&)
+{
+    QMenu* menu = chatContextMenu();
+    menu->exec(QCursor::pos());
+    menu->deleteLater();
+}
+
+QString SmsView::selectedConversationTitle() const
+{
+    const QList<QListWidgetItem*> selected = m_contactList->selectedItems();
+    if (selected.isEmpty() || selected.first()->type() != QListWidgetItem::UserType)
+        return QString();
+    return participantTitle(static_cast<SMSContactItem*>(selected.first())->conversation());
+}
+
+QString SmsView::shownSourceName() const
+{
+    return m_device ? makeValidFileName(deviceText(m_device, &IIPod::deviceName)) : m_sourceName;
+}
+
+QString SmsView::chooseExportFolder()
+{
+    QString folder;
+    if (takesToolbarOutputFolder(ProductType)) {
+        if (toolbarOutputFolder.isEmpty())
+            return QString();
+        folder = toolbarOutputFolder + QStringLiteral("/SMS");
+    } else {
+        QString start = OptionDialog::lastVideoFolder();
+        if (start.isEmpty())
+            start = currentPreferences.destinationDirectory;
+        const QString chosen = smsSaveMegTypeDialog::chooseWritableFolder(this, start);
+        if (chosen.isEmpty())
+            return QString();
+        OptionDialog::setLastVideoFolder(chosen);
+        folder = chosen + QStringLiteral("/SMS");
+    }
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void SmsView::transferitemmsg()
+{
+    const QString folder = chooseExportFolder();
+    if (folder.isEmpty())
+        return;
+    const QString title = selectedConversationTitle();
+    if (title.isEmpty())
+        return;
+    const QList<QModelIndex> rows = m_chartModel->selectedIndexes();
+    SMSChartItem* item = rows.isEmpty() ? nullptr : m_chartModel->itemFromIndex(rows.first());
+    if (!item)
+        return;
+    exportMessage(item, item->row(), title, folder);
+}
+
+void SmsView::exportMessage(SMSChartItem* row, int rowNumber, const QString& title, const QString& folder)
+{
+    const sms_message_st* message = row ? row->message() : nullptr;
+    if (!message)
+        return;
+    bool ok = false;
+    QStringList failed;
+    if (message->text || row->usesAlternativeText() || SmsExportWriter::isTextPart(row->attachment())) {
+        const QString file = folder + QStringLiteral("/SMS_") + SmsExportWriter::fileNamePart(title) + QLatin1Char('_')
+            + QString::number(rowNumber) + QLatin1Char('_') + SmsExportWriter::timeStamp() + QStringLiteral(".txt");
+        SmsExportWriter writer(SmsExportWriter::TextOnly);
+        ok = writer.exportChatRowText(row, file, title);
+        failed = writer.failedPaths();
+    } else if (SmsExportWriter::hasData(row->attachment())) {
+        ok = !saveAttachmentWithThread(row->attachment(), title, folder).isEmpty();
+        failed = m_lastFailedPaths;
+    } else {
+        return;
+    }
+    showTransferResult(ok, failed, folder);
+}
+
+void SmsView::transfergroupmsg()
+{
+    const QString title = selectedConversationTitle();
+    if (title.isEmpty())
+        return;
+    int code = 0;
+    {
+        ZuDialogContainer<smsSaveMegTypeDialog> frame(this, true);
+        frame.setModal(true);
+        frame.show();
+        code = frame.exec();
+    }
+    if (code < SmsExportWriter::TextOnly || code > SmsExportWriter::Everything || toolbarOutputFolder.isEmpty())
+        return;
+    const QString folder = toolbarOutputFolder + QStringLiteral("/SMS");
+    QDir().mkpath(folder);
+    const QString base = folder + QStringLiteral("/SMS_") + SmsExportWriter::fileNamePart(title) + QLatin1Char('_')
+        + SmsExportWriter::timeStamp();
+    SmsSaveThread thread;
+    thread.setJob(this, base + QStringLiteral(".txt"), title, base, code, SmsSaveThread::SaveChatRows);
+    connect(&thread, &SmsSaveThread::transferResult, this, qOverload<bool>(&SmsView::endSaveProcessDlg));
+    runSaveThread(&thread);
+    showTransferResult(thread.succeeded(), thread.failedPaths(), folder);
+}
+
+bool SmsView::saveConversationsToFile(sms_conversation_list_st* list, IIPod* device, const QString& path,
+                                      int exportType)
+{
+    SmsSaveThread thread;
+    thread.setConversationsJob(list, device, path, exportType);
+    connect(&thread, &SmsSaveThread::transferResult, this, qOverload<bool>(&SmsView::endSaveProcessDlg));
+    runSaveThread(&thread);
+    m_lastFailedPaths = thread.failedPaths();
+    return thread.succeeded();
+}
+
+bool SmsView::saveShownConversations(const QString& path, int exportType)
+{
+    return saveConversationsToFile(shownConversationList(), m_device, path, exportType);
+}
+
+QString SmsView::saveAttachmentWithThread(sms_attachment_st* attachment, const QString& title, const QString& folder)
+{
+    SmsSaveThread thread;
+    thread.setAttachmentJob(attachment, m_device, title, folder);
+    connect(&thread, &SmsSaveThread::SaveBFResult, this, qOverload<const QString&>(&SmsView::endSaveProcessDlg));
+    runSaveThread(&thread);
+    m_lastSavedPath = thread.savedPath();
+    m_lastFailedPaths = thread.failedPaths();
+    return m_lastSavedPath;
+}
+
+void SmsView::runSaveThread(SmsSaveThread* thread)
+{
+    ZuDialogContainer<ID3SaveProcessDialog> frame(this, true);
+    frame.contentWidget()->setWindowTitle(tr("Processing"));
+    m_runningDialog = frame.contentWidget();
+    // The result arrives queued, so not before the dialog's loop runs.
+    thread->start(QThread::InheritPriority);
+    frame.setModal(true);
+    frame.show();
+    frame.exec();
+    m_runningDialog = nullptr;
+    // The results are read from the thread itself once it has ended.
+    thread->wait();
+}
+
+void SmsView::endSaveProcessDlg(bool ok)
+{
+    if (QDialog* dialog = m_runningDialog.data()) {
+        m_runningDialog = nullptr;
+        dialog->done(ok ? 1 : 0);
+    }
+}
+
+void SmsView::endSaveProcessDlg(const QString& path)
+{
+    m_lastSavedPath = path;
+    if (QDialog* dialog = m_runningDialog.data()) {
+        m_runningDialog = nullptr;
+        dialog->done(1);
+    }
+}
+
+void SmsView::showTransferResult(bool ok, const QStringList& failedPaths, const QString& folder)
+{
+    const QString name = shownSourceName();
+    QString text;
+    if (ok) {
+        text = tr("Transfer SMS in %1 Successfully.\n").arg(name);
+    } else {
+        text = tr("Failed to transfer SMS in %1.\n").arg(name);
+        for (const QString& path : failedPaths)
+            text += tr("Could not write \"%1\".").arg(QDir::toNativeSeparators(path)) + QLatin1Char('\n');
+    }
+    ZuDialogContainer<IPhoneTransferResultDlg> frame(this, true);
+    frame.contentWidget()->setResult(tr("Transfer Results"), text, false);
+    frame.contentWidget()->setFolder(folder);
+    frame.setModal(true);
+    frame.show();
+    frame.exec();
 }

@@ -5,18 +5,26 @@
 #include <QMargins>
 #include <QModelIndex>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class IIPod;
+class QDialog;
 class QGridLayout;
+class QMenu;
 class QListView;
 class QListWidget;
 class QListWidgetItem;
 class QToolButton;
+class SMSChartItem;
 class SmsChartModel;
+class SmsPlayHelper;
+class SmsSaveThread;
 class backup_reader;
 class phone_data_provider;
 class phone_data_store;
+struct sms_attachment_st;
 struct sms_conversation_list_st;
 struct sms_conversation_st;
 
@@ -79,6 +87,25 @@ public:
     void requestDelayedPlay(const QModelIndex& index);
     // Opens the photo viewer on an image row of the chat.
     void showPicture(const QModelIndex& index);
+    SmsPlayHelper* playHelper() const { return m_playHelper; }
+
+    // Exports. The export types are those of the export-type dialog: 1 texts,
+    // 2 attachments only, 3 both.
+    // Writes the conversations into the text file at path (attachments beside
+    // it), behind the "Processing" dialog; true only when everything was written.
+    bool saveConversationsToFile(sms_conversation_list_st* list, IIPod* device, const QString& path, int exportType);
+    bool saveShownConversations(const QString& path, int exportType);
+    // The folder the message exports write into, created; empty when the user gave up.
+    QString chooseExportFolder();
+    QString selectedConversationTitle() const;
+    // Exports one chat row and tells the user what came of it.
+    void exportMessage(SMSChartItem* row, int rowNumber, const QString& title, const QString& folder);
+    QString saveAttachmentWithThread(sms_attachment_st* attachment, const QString& title, const QString& folder);
+    // What the last export could not write, by path.
+    QStringList lastFailedPaths() const { return m_lastFailedPaths; }
+    // The context menus, parented to the page.
+    QMenu* conversationContextMenu();
+    QMenu* chatContextMenu();
 
     // Style properties.
     QString contactHVLineImage() const { return m_contactHVLineImage; }
@@ -149,6 +176,12 @@ public slots:
     void onChartDeleteClicked();
     void onChartDeleteClickedProc();
     void onDelayedEmitPlaySignal();
+    void onSMSContactContextMenu(const QPoint& point);
+    void onSMSChartContextMenu(const QPoint& point);
+    void transferitemmsg();
+    void transfergroupmsg();
+    void endSaveProcessDlg(bool ok);
+    void endSaveProcessDlg(const QString& path);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -168,6 +201,10 @@ private:
     // Reads the source again so that the lists show what a delete left.
     void reloadSource();
     void reportDeleteFailure();
+    // Runs the thread behind the "Processing" dialog until it has finished.
+    void runSaveThread(SmsSaveThread* thread);
+    void showTransferResult(bool ok, const QStringList& failedPaths, const QString& folder);
+    QString shownSourceName() const;
     class SMSContactItem* rowOf(const QModelIndex& index) const;
     class SMSContactItem* rowWithKey(int key) const;
 
@@ -190,6 +227,11 @@ private:
     QString m_backupFolder;
     QString m_sourceName;
     int m_delayedPlayCount = 0;
+    SmsPlayHelper* m_playHelper = nullptr;
+    QString m_lastSavedPath;
+    // What the last export thread could not write.
+    QStringList m_lastFailedPaths;
+    QPointer<QDialog> m_runningDialog;
 
     QString m_contactHVLineImage;
     QPixmap m_contactHVLine[2];

@@ -27,7 +27,6 @@
 #include "shell/screenshotrunner.h"
 #include "shell/windowplacement.h"
 #include "tasks/dialogtasksessionlauncher.h"
-#include "tasks/engineimportconverter.h"
 #include "tracks/dialogphotoviewerlauncher.h"
 
 namespace {
@@ -84,8 +83,6 @@ int main_entry(int argc, char** argv)
         DialogContactTransferLauncher contacts;
         UserPrompter::install(&prompter);
         TaskSessionLauncher::install(&launcher);
-        // Files a device cannot play are converted before they are imported.
-        EngineImportConverter::registerFactory();
         PhotoViewerLauncher::install(&viewer);
         RepairLauncher::install(&repair);
         ContactTransferLauncher::install(&contacts);
@@ -151,7 +148,6 @@ int main_entry(int argc, char** argv)
         guard->setTopLevelWidget(nullptr);
         delete frame;
         DeviceModel::release();
-        ImportConverter::setFactory({});
         PhotoViewerLauncher::install(nullptr);
         RepairLauncher::install(nullptr);
         ContactTransferLauncher::install(nullptr);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTimerEvent>
@@ -24,14 +26,21 @@
 
 #include <atomic>
 
-#include "core/controller/devicemodel.h"
-#include "core/preferencevalues.h"
-#include "core/userprompter.h"
+#include "codeclinerecords.h"
 #include "ffvideoconverter.h"
-#include "tasks/videoitemconverter.h"
-#include "videopages/optiondialog.h"
+#include "ffvideomodel.h"
+#include "ffvideomodelitem.h"
+#include "presetrymodel.h"
 #include "zumessagebox.h"
 #include "zuresourcemgr.h"
+
+#include "core/controller/devicemodel.h"
+#include "core/importconverter.h"
+#include "core/preferencevalues.h"
+#include "core/userprompter.h"
+#include "tasks/importprofilechooser.h"
+#include "tasks/videoitemconverter.h"
+#include "videopages/optiondialog.h"
 
 namespace {
 
@@ -43,6 +52,14 @@ std::atomic<TransferProgressForm*> lastConstructedForm {nullptr};
 bool closesWhenDone()
 {
     return currentPreferences.promptInfo[0] != 0;
+}
+
+// My Cache, or the user's cache folder before the preferences name one.
+QString myCacheFolder()
+{
+    if (!currentPreferences.cacheDirectory.isEmpty())
+        return currentPreferences.cacheDirectory;
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 }
 
 }  // namespace
@@ -65,6 +82,15 @@ TransferProgressForm::TransferProgressForm(QWidget* parent)
     m_btnCancel->setEnabled(true);
     m_btnCancel->show();
 
+    m_videoConverter->setConvertThreadCount(OptionDialog::convertThreadCount());
+    m_videoConverter->setTotalConvertLength(0);
+    m_chkPreview->setChecked(true);
+    m_videoConverter->showPreview(true);
+    connect(m_chkPreview, &QCheckBox::stateChanged, this, &TransferProgressForm::showPreview);
+    // Audio has no picture to show: the switch is off for such a job.
+    connect(m_videoConverter, &FfVideoConverter::convertStarted, this,
+            [this] { m_chkPreview->setEnabled(!m_videoConverter->isAudioPreview()); });
+
     connectSession();
     connect(m_btnCancel, &QPushButton::clicked, this, &TransferProgressForm::onBtnCancelClicked);
     connect(m_infoButton, &QToolButton::clicked, this, &TransferProgressForm::onBtnInFo);
@@ -83,6 +109,9 @@ TransferProgressForm::~TransferProgressForm()
     // still report into the dialog's signals until it has let go.
     delete m_session;
     m_session = nullptr;
+    // The list's items read the profiles, which go with the dialog's members.
+    delete m_convertModel;
+    m_convertModel = nullptr;
     stopAnimation();
     delete m_movie;
 }
@@ -157,8 +186,8 @@ void TransferProgressForm::buildUi()
     transferLayout->addWidget(m_frmtranfer);
     m_stackedWidget->addWidget(m_pgTransfer);
 
-    // The conversion preview page; the converter widget joins its middle
-    // frame when imports convert before they transfer.
+    // The conversion preview page: the dialog's converter between spacers,
+    // the preview switch below it.
     m_pgConvert = new QWidget;
     m_pgConvert->setObjectName(QStringLiteral("pgConvert"));
     auto* convertLayout = new QVBoxLayout(m_pgConvert);
@@ -175,8 +204,10 @@ void TransferProgressForm::buildUi()
     auto* frmMiddle = new QFrame(frmConvertPreview);
     frmMiddle->setObjectName(QStringLiteral("frmConvertPreviewMiddle"));
     auto* middleLayout = new QHBoxLayout(frmMiddle);
-    m_convertPreviewLayout = middleLayout;
     middleLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_videoConverter = new FfVideoConverter(frmMiddle);
+    m_videoConverter->setObjectName(QStringLiteral("ffVideoConverter"));
+    middleLayout->addWidget(m_videoConverter);
     middleLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     auto* frmBottom = new QFrame(frmConvertPreview);
     frmBottom->setObjectName(QStringLiteral("frmConvertPreviewBottom"));
@@ -709,25 +740,95 @@ void TransferProgressForm::setTransferFiles(const QStringList& files)
 
 void TransferProgressForm::setConvertFiles(const QStringList& files)
 {
-    m_session->setConvertFiles(files);
+    if (files.isEmpty())
+        return;
+    // A converter put in place of the dialog's own takes the files as they are.
+    if (ImportConverter::hasFactory()) {
+        m_session->setConvertFiles(files);
+        return;
+    }
+    m_convertReady = false;
+    if (!currentPreferences.profileModel && !m_ownProfiles) {
+        m_ownProfiles = std::make_unique<PresetryModel>();
+        // No database of our own: the built-in catalogue.
+        m_ownProfiles->loadProfileFromDB(QString(), 0, QString(), QString(), QString());
+    }
+    PresetryModel* profiles = currentPreferences.profileModel ? currentPreferences.profileModel : m_ownProfiles.get();
+    const QList<IIPod*>* targets = m_session->importTargets();
+    const ImportProfileChooser chooser(profiles, targets ? targets->value(0) : nullptr);
+    delete m_convertModel;
+    m_convertModel = new FfVideoModel(this);
+    m_convertModel->setTransferMode(true, chooser.playsVideo(), true);
+    m_convertModel->setProfileModel(profiles);
+    connect(m_convertModel, &FfVideoModel::filesAppended, this, &TransferProgressForm::onFilesAppended);
+    connect(m_convertModel, &FfVideoModel::loadFileFailed, this, &TransferProgressForm::onLoadConvertFileFailed);
+    m_convertModel->appendFiles(files, false, chooser.profileFor(true), this);
 }
 
 int TransferProgressForm::setConvertItems(FfVideoModel* model, const QList<QModelIndex>& queue, const QString& folder,
                                           double totalLength)
 {
-    if (!m_videoConverter) {
-        m_videoConverter = new FfVideoConverter(m_convertPreviewLayout->parentWidget());
-        m_videoConverter->setObjectName(QStringLiteral("ffVideoConverter"));
-        m_convertPreviewLayout->insertWidget(1, m_videoConverter);
-        m_videoConverter->setConvertThreadCount(OptionDialog::convertThreadCount());
-        m_videoConverter->showPreview(m_chkPreview->isChecked());
-        connect(m_chkPreview, &QCheckBox::toggled, m_videoConverter, &FfVideoConverter::showPreview);
-    }
     m_videoConverter->setTotalConvertLength(totalLength);
     m_convertFolder = folder;
     m_session->setItemConverter(new VideoItemConverter(model, queue, m_videoConverter));
     m_stackedWidget->setCurrentWidget(m_pgConvert);
     return int(queue.size());
+}
+
+void TransferProgressForm::onFilesAppended()
+{
+    if (!m_convertModel)
+        return;
+    const QList<IIPod*>* targets = m_session->importTargets();
+    const ImportProfileChooser chooser(m_convertModel->profileModel(), targets ? targets->value(0) : nullptr);
+    QMap<QString, QString>* names = m_session->fileNameMap();
+    for (int row = 0; row < m_convertModel->rowCount(); ++row) {
+        FfVideoModelItem* item = m_convertModel->itemByModelIndex(m_convertModel->index(row, 0));
+        if (!item)
+            continue;
+        // Each file gets the profile its own kind needs on the device.
+        if (const CIInput* input = item->input()) {
+            const QModelIndex profile = chooser.profileFor(input->mediaInfo.videoCount > 0);
+            QString reason;
+            if (profile.isValid() && profile != item->profileIndex())
+                item->setProfileIndex(profile, false, true, reason);
+        }
+        if (names) {
+            const QString source =
+                item->data(QLatin1String(FfVideoModelItem::ffvideo_column_filepath), Qt::DisplayRole).toString();
+            if (names->contains(source))
+                item->setData(QLatin1String(FfVideoModelItem::ffvideo_column_output), names->value(source),
+                              Qt::EditRole);
+        }
+    }
+    if (names) {
+        names->clear();
+        m_session->setFileNameMap(nullptr);
+    }
+    QList<QModelIndex> queue;
+    double totalLength = 0;
+    const QString folder = myCacheFolder();
+    QDir().mkpath(folder);
+    m_convertModel->createConvertItemList(queue, totalLength, this, folder, false);
+    setConvertItems(m_convertModel, queue, folder, totalLength);
+    m_convertReady = true;
+    if (m_convertRequested)
+        m_session->convertNextItem();
+}
+
+void TransferProgressForm::onLoadConvertFileFailed()
+{
+    m_convertModel->deleteLater();
+    m_convertModel = nullptr;
+    m_convertReady = true;
+    // Only the files to transfer are left, or nothing at all.
+    if (m_convertRequested)
+        m_session->convertNextItem();
+}
+
+void TransferProgressForm::showPreview(int state)
+{
+    m_videoConverter->showPreview(state == Qt::Checked);
 }
 
 void TransferProgressForm::setSkippedFiles(const QStringList& unreadable, const QStringList& unsupported)
@@ -754,7 +855,10 @@ void TransferProgressForm::connectCacheTrackLoad()
 
 void TransferProgressForm::convertNextItem()
 {
-    m_session->convertNextItem();
+    // While the dialog's own files still load, the queue starts once they are in.
+    m_convertRequested = true;
+    if (m_convertReady)
+        m_session->convertNextItem();
 }
 
 void TransferProgressForm::buildImportTaskList(const QStringList& files, QList<IIPod*>* targets, qint64 playlistId)

@@ -76,12 +76,14 @@ void VideoItemConverter::startJob(int job)
     FfVideoModelItem* item = job >= 0 && job < jobCount() ? m_model->itemByModelIndex(m_jobs[job].index) : nullptr;
     // The panel starts nothing for an item without inputs or without the
     // output; such a job fails here instead of leaving the session waiting.
-    const bool runnable = m_panel && item && item->inputList(nullptr, 0) > 0 && item->output(m_jobs[job].output, true)
+    const COOutput* output = item ? item->output(m_jobs[job].output, true) : nullptr;
+    const bool runnable = m_panel && item && item->inputList(nullptr, 0) > 0 && output
         && m_panel->setCurrentItem(m_jobs[job].index, m_jobs[job].output);
     if (!runnable) {
         QTimer::singleShot(0, this, [this] { onPanelStopped(true, false); });
         return;
     }
+    m_panel->showAudioPriview(output->audioOnly == 1);
     m_panel->onConvert();
 }
 

@@ -1,10 +1,6 @@
 #include "tracks/modelviewhelper.h"
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
-#include <QEvent>
-
-#include "zuwaitingwidget.h"
 
 #include "core/controller/devicemodel.h"
 #include "tracks/model/abstracttrackmodel.h"
@@ -12,14 +8,11 @@
 #include "tracks/trackpreviewreader.h"
 
 ModelViewHelper::ModelViewHelper(QAbstractItemView* view, AbstractTrackModel* model)
-    : QObject(view)
-    , m_view(view)
+    : PreviewSteering(view)
     , m_model(model)
     , m_worker(nullptr)
-    , m_waitWidget(nullptr)
 {
     qRegisterMetaType<AbstractTrackModel*>("AbstractTrackModel*");
-    qRegisterMetaType<TrackSelectMsgData*>("TrackSelectMsgData*");
     connect(model, &AbstractTrackModel::selectNext2Play, this, &ModelViewHelper::onPlayNextTrack);
     connect(model, &AbstractTrackModel::selectPrevious2Play, this, &ModelViewHelper::onPlayPreviousTrack);
     connect(model, &AbstractTrackModel::currentTrackChanged, this, &ModelViewHelper::onCurrentTrackChanged);
@@ -28,24 +21,12 @@ ModelViewHelper::ModelViewHelper(QAbstractItemView* view, AbstractTrackModel* mo
 
 ModelViewHelper::~ModelViewHelper()
 {
-    m_closing = true;
-    if (m_thread.reader()) {
-        // A read may be blocked on onBeginWait, which runs on this thread.
-        m_thread.stop(this);
-        // A record already on its way still goes to the player, which owns it.
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    }
-    delete m_waitWidget;
+    finish(&m_thread);
 }
 
 TrackPreviewReader* ModelViewHelper::worker() const
 {
     return m_worker;
-}
-
-ZuWaitingWidget* ModelViewHelper::waitWidget() const
-{
-    return m_waitWidget;
 }
 
 void ModelViewHelper::moveCurrent(int step)
@@ -79,7 +60,7 @@ void ModelViewHelper::onTrackSelectionChanged()
     if (rows.isEmpty()) {
         if (DeviceModel* controller = DeviceModel::existingInstance())
             controller->setTrackPlayInfo(nullptr);
-        m_lastIndex = QModelIndex();
+        forgetRequest();
     } else if (rows.size() == 1) {
         requestPreview(m_model, rows.first());
     }
@@ -90,7 +71,7 @@ TrackPreviewReader* ModelViewHelper::startWorker()
     if (TrackPreviewReader* running = m_thread.reader())
         return running;
     TrackPreviewReader* reader = m_thread.startReader();
-    connect(reader, &TrackPreviewReader::updatePreviewData, this, &ModelViewHelper::onUpdatePreviewData);
+    connectReader(reader);
     connect(this, &ModelViewHelper::ReadPreviewData, reader, &TrackPreviewReader::onStartReadData,
             Qt::QueuedConnection);
     connect(m_model, &AbstractTrackModel::modelSourcePreChanged, reader, &TrackPreviewReader::setWaitFlag,
@@ -99,9 +80,6 @@ TrackPreviewReader* ModelViewHelper::startWorker()
             Qt::DirectConnection);
     connect(m_model, &AbstractTrackModel::tracksLeaving, reader, &TrackPreviewReader::forgetTracks,
             Qt::DirectConnection);
-    // The worker waits for the GUI thread here, never the other way round.
-    connect(reader, &TrackPreviewReader::beginWait, this, &ModelViewHelper::onBeginWait, Qt::BlockingQueuedConnection);
-    connect(reader, &TrackPreviewReader::endWait, this, &ModelViewHelper::onEndWait);
     return reader;
 }
 
@@ -109,9 +87,8 @@ void ModelViewHelper::requestPreview(AbstractTrackModel* model, const QModelInde
 {
     if (!m_worker)
         m_worker = startWorker();
-    if (index.row() == m_lastIndex.row())
+    if (!takeRequest(index))
         return;
-    m_lastIndex = index;
     m_worker->setRequest(model, index);
     emit ReadPreviewData(model, index);
 }
@@ -119,32 +96,4 @@ void ModelViewHelper::requestPreview(AbstractTrackModel* model, const QModelInde
 void ModelViewHelper::TrackPreviewDataThdFinished()
 {
     m_worker = nullptr;
-}
-
-void ModelViewHelper::onUpdatePreviewData(TrackSelectMsgData* record)
-{
-    // At shutdown the controller may be gone already; then nobody owns the record.
-    if (DeviceModel* controller = DeviceModel::existingInstance())
-        controller->setTrackPlayInfo(record);
-    else
-        delete record;
-}
-
-void ModelViewHelper::onBeginWait()
-{
-    if (m_closing)
-        return;
-    delete m_waitWidget;
-    m_waitWidget = new ZuWaitingWidget(m_view->window());
-    m_waitWidget->setModal(true);
-    m_waitWidget->show();
-}
-
-void ModelViewHelper::onEndWait()
-{
-    if (!m_waitWidget)
-        return;
-    m_waitWidget->closeDialog();
-    delete m_waitWidget;
-    m_waitWidget = nullptr;
 }

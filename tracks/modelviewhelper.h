@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QModelIndex>
-#include <QObject>
 
+#include "tracks/previewsteering.h"
 #include "tracks/trackpreviewdatathread.h"
 
 class QAbstractItemView;
@@ -14,7 +14,7 @@ class ZuWaitingWidget;
 // Connects one track table to the embedded player: the current or single
 // selected row becomes a play request built by a reader on the helper's own
 // thread, and the player's next / previous buttons move the table's current row.
-class ModelViewHelper : public QObject
+class ModelViewHelper : public PreviewSteering
 {
     Q_OBJECT
 
@@ -24,7 +24,6 @@ public:
 
     void requestPreview(AbstractTrackModel* model, const QModelIndex& index);
     TrackPreviewReader* worker() const;
-    ZuWaitingWidget* waitWidget() const;
 
 signals:
     void ReadPreviewData(AbstractTrackModel* model, const QModelIndex& index);
@@ -35,21 +34,14 @@ public slots:
     void onCurrentTrackChanged(const QModelIndex& index);
     void onTrackSelectionChanged();
     void TrackPreviewDataThdFinished();
-    void onUpdatePreviewData(TrackSelectMsgData* record);
-    void onBeginWait();
-    void onEndWait();
 
 private:
     void moveCurrent(int step);
     // The reader on m_thread, made and connected by the first call.
     TrackPreviewReader* startWorker();
 
-    QAbstractItemView* m_view;
     AbstractTrackModel* m_model;
     TrackPreviewDataThread m_thread;
     // Lives on m_thread; null until the first request.
     TrackPreviewReader* m_worker;
-    QModelIndex m_lastIndex;
-    ZuWaitingWidget* m_waitWidget;
-    bool m_closing = false;
 };

@@ -88,6 +88,7 @@ public:
     // Import set-up; convertNextItem() last. The targets stay the caller's
     // and alive until the session is done.
     void setImportTargets(QList<IIPod*>* targets, const QString& album, qint64 playlistId);
+    QList<IIPod*>* importTargets() const { return m_importTargets; }
     void setTransferFiles(const QStringList& files);
     void setConvertFiles(const QStringList& files);
     // Jobs made elsewhere (checked items of a video list); the session takes

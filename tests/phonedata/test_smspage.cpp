@@ -26,6 +26,7 @@
 #include "phonedata/smsview.h"
 #include "phonedatabases.h"
 #include "phonedevicefixture.h"
+#include "smsphonefixture.h"
 #include "smsrecordsfixture.h"
 #include "tracks/dialogphotoviewerlauncher.h"
 #include "tracks/model/trackselectmsgdata.h"
@@ -111,26 +112,7 @@ void TestSmsPage::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QString error;
-    const QString picture = m_dir.filePath("media/IMG_0001.jpg");
-    const QString video = m_dir.filePath("media/clip.mp4");
-    QDir().mkpath(m_dir.filePath("media"));
-    QVERIFY2(mediagen::writePicture(picture, QSize(64, 48), Qt::red, QString(), &error), qPrintable(error));
-    QVERIFY2(mediagen::writeVideo(video, 400, QSize(64, 48), 10, {}, &error), qPrintable(error));
-
-    m_phone = m_dir.filePath("phone");
-    vdevice::Options options;
-    options.model = vdevice::Model::IPhone;
-    vdevice::PhoneContent content;
-    content.pictures = {picture};
-    content.video = video;
-    QVERIFY2(vdevice::createSkeleton(m_phone, options, &error), qPrintable(error));
-    QVERIFY2(vdevice::writePhoneDatabases(m_phone, content, nullptr, &error), qPrintable(error));
-
-    qputenv("TRANSFER_DEVICE_PATHS", m_phone.toUtf8());
-    Initialize_IPodBase(nullptr);
-    GetIPodMedium()->addListener(&m_devices);
-    QVERIFY(GetIPodMedium()->readyCheck1() && GetIPodMedium()->readyCheck2());
-    QVERIFY(QTest::qWaitFor([this] { return m_devices.current() != nullptr; }, 20000));
+    QVERIFY2(startSmsPhone(m_dir.path(), &m_devices, &m_phone, &error), qPrintable(error));
 }
 
 void TestSmsPage::cleanupTestCase()

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -13,6 +15,9 @@
 #include "mediagen.h"
 #include "presetryitem.h"
 #include "presetrymodel.h"
+#include "zutestseam.h"
+
+#include "core/preferencevalues.h"
 
 #include "tasks/transferprogressform.h"
 #include "tests/videolib/plainaviprofile.h"
@@ -74,6 +79,35 @@ private slots:
         for (const QString& file : expected)
             QVERIFY2(QFileInfo(file).size() > 0, qPrintable(file));
         QVERIFY(!QFileInfo::exists(path("two.avi")));
+    }
+
+    // Files handed to the dialog load into its own list and convert into My
+    // Cache; a converted copy takes the name its opener mapped it to, and the
+    // map is spent once applied.
+    void filesConvertUnderTheirMappedNames()
+    {
+        ZuTestSeam::setDialogResponder([](QDialog*, QWidget*) { return 0; });
+        const QString cache = path("cache");
+        QVERIFY(QDir().mkpath(cache));
+        currentPreferences.cacheDirectory = cache;
+        QString error;
+        QVERIFY2(mediagen::writeAviVideo(path("raw.avi"), 1200, QSize(176, 144), 25, {}, &error), qPrintable(error));
+        QMap<QString, QString> names {{path("raw.avi"), QStringLiteral("Harbour Lights")}};
+
+        TransferProgressForm form;
+        form.setFileNameMap(&names);
+        form.setConvertFiles({path("raw.avi")});
+        QSignalSpy ended(form.session(), &TaskSession::conversionEnded);
+        form.convertNextItem();
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(ended.first(), (QVariantList {1, 0, false}));
+        QCOMPARE(form.convertedFiles().size(), 1);
+        const QFileInfo output(form.convertedFiles().first());
+        QCOMPARE(output.absolutePath(), QFileInfo(cache).absoluteFilePath());
+        QCOMPARE(output.completeBaseName(), QStringLiteral("Harbour Lights"));
+        QVERIFY(output.size() > 0);
+        QVERIFY(names.isEmpty());
+        ZuTestSeam::reset();
     }
 
 private:

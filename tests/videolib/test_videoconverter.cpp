@@ -4,7 +4,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "ffvideoconverter.h"
 #include "ffvideoitem.h"
@@ -22,6 +24,26 @@ namespace {
 
 const char* const kColumns[] = {FfVideoModelItem::ffvideo_column_name, nullptr};
 
+// One output fed by several sources in order, as a joined row hands them to
+// the panel: its own clip first, then the others'.
+class JoinedClips : public FfVideoItem
+{
+public:
+    using FfVideoItem::FfVideoItem;
+
+    int inputList(CIInput* buffer, int capacity) override
+    {
+        const int count = 1 + int(others.size());
+        if (buffer && capacity >= count) {
+            FfVideoItem::inputList(buffer, 1);
+            std::copy(others.begin(), others.end(), buffer + 1);
+        }
+        return count;
+    }
+
+    std::vector<CIInput> others;
+};
+
 }  // namespace
 
 class TestVideoConverter : public QObject
@@ -36,6 +58,7 @@ private slots:
     void refusedJobIsReportedAsFailed();
     void commandsWithoutAJobDoNothing();
     void previewPagesFollowTheSwitches();
+    void joinedSourcesMakeOneOutput();
 
 private:
     FfVideoItem* addClip(const QString& source);
@@ -206,6 +229,36 @@ void TestVideoConverter::previewPagesFollowTheSwitches()
     QCOMPARE(pages->currentIndex(), 1);
     converter.showPreview(true);
     QCOMPARE(pages->currentIndex(), 0);
+}
+
+void TestVideoConverter::joinedSourcesMakeOneOutput()
+{
+    QString error;
+    QVERIFY2(mediagen::writeVideo(path("second.mp4"), 1000, QSize(160, 120), 25, {}, &error), qPrintable(error));
+    QVERIFY2(mediagen::writeVideo(path("third.mp4"), 1500, QSize(160, 120), 25, {}, &error), qPrintable(error));
+    auto* joined = new JoinedClips(m_model.get(), nullptr);
+    QVERIFY2(joined->loadFile(path("clip.mp4"), error, false, m_profile), qPrintable(error));
+    for (const char* name : {"second.mp4", "third.mp4"}) {
+        FfVideoItem* source = addClip(name);
+        QVERIFY(source);
+        joined->others.push_back(*source->input());
+    }
+    m_model->virtualRootItem()->modelInsertItems({joined}, -1);
+    QFile::remove(path("clip.avi"));
+    QVERIFY(joined->prepareConvert(m_dir.path(), nullptr));
+    const QString target = QString::fromUtf8(joined->output(0, true)->outputName).mid(6);
+
+    FfVideoConverter converter;
+    QVERIFY(converter.setCurrentItem(m_model->itemIndex(joined), 0));
+    QSignalSpy stopped(&converter, &FfVideoConverter::convertStopped);
+    converter.onConvert();
+    QCOMPARE(converter.getm_nConvertLength(), 4);
+    QVERIFY(stopped.wait(30000));
+    QCOMPARE(stopped.first(), (QVariantList {false, false}));
+    AVFileMediaInfo info;
+    QVERIFY(QFFPreviewWrapper::GetFileInfo(target, &info));
+    QVERIFY2(qAbs(info.duration - 4.5) < 0.15, qPrintable(QString::number(info.duration)));
+    QCOMPARE(QSize(info.video[0].width, info.video[0].height), QSize(320, 240));
 }
 
 QTEST_MAIN(TestVideoConverter)

@@ -32,6 +32,7 @@ public:
     void setTotalConvertLength(double seconds);
     void clearWidget();
     void showAudioPriview(bool audio);
+    bool isAudioPreview() const { return m_audioPreview; }
 
     FfVideoModelItem* getm_pFfVMItem() const { return m_item; }
     int getm_nConvertStart() const { return m_start; }

@@ -18,6 +18,7 @@
 #include "core/controller/devicemodel.h"
 #include "core/deviceitem.h"
 #include "core/deviceitemmodel.h"
+#include "core/importconverter.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
 #include "devicefixture.h"
@@ -62,6 +63,7 @@ inline void endImportTest()
 {
     DeviceModel::release();
     ZuTestSeam::reset();
+    ImportConverter::setFactory({});
     ProductType = 0;
 }
 

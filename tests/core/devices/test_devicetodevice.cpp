@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "core/abstracttrack.h"
+#include "core/importconverter.h"
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
 #include "importfixture.h"
@@ -197,6 +198,9 @@ private slots:
         QVERIFY(all.size() > 3);
         DialogLog log;
         answerImports(&log);
+        // The task dialog clears the map once it has named converted files:
+        // nothing converts here, so the map is still the command's to read.
+        ImportConverter::setFactory([](const QStringList&, IIPod*, QObject*) -> ImportConverter* { return nullptr; });
         model->onExportAllType2Dev();
         QCOMPARE(model->fileNameMap(), nameMapOf(all));
         QVERIFY(log.titles.contains(QStringLiteral("Task Process")));

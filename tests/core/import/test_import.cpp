@@ -1,9 +1,11 @@
+#include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStandardItem>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -22,6 +24,7 @@
 #include "core/productswitches.h"
 #include "core/sharedhelpers.h"
 #include "dialogprompts.h"
+#include "ffvideoconverter.h"
 #include "iipod.h"
 #include "mediagen.h"
 #include "qffpreviewwrapper.h"
@@ -29,11 +32,11 @@
 #include "tasklist.h"
 #include "tasks/addfileprocessingdlg.h"
 #include "tasks/addvideofilelistdlg.h"
-#include "tasks/engineimportconverter.h"
 #include "tasks/transferprogressform.h"
 #include "tracks/model/abstracttrackmodel.h"
 #include "virtualdevice.h"
 #include "zutestseam.h"
+#include "zuvideoviewer.h"
 
 namespace {
 
@@ -340,6 +343,8 @@ private slots:
         files << path(QStringLiteral("p1.jpg")) << path(QStringLiteral("p2.png")) << path(QStringLiteral("clip.m4v"))
               << path(QStringLiteral("clip.avi"));
 
+        // Nothing here converts: the AVI stays behind.
+        ImportConverter::setFactory([](const QStringList&, IIPod*, QObject*) -> ImportConverter* { return nullptr; });
         FormOutcome outcome;
         answerDialogs(&outcome);
         DeviceModel* model = DeviceModel::instance();
@@ -632,7 +637,6 @@ private slots:
                  qPrintable(error));
         const QString flac = song(QStringLiteral("lossless.flac"), 1500, 8);
         const QString mp3 = song(QStringLiteral("plain.mp3"), 700, 9);
-        EngineImportConverter::registerFactory();
 
         FormOutcome outcome;
         answerDialogs(&outcome);
@@ -665,6 +669,51 @@ private slots:
         QCOMPARE(copied.readAll(), original.readAll());
     }
 
+    // The panel shows the picture being written while the switch is on, and
+    // none once it is off; the film still arrives whole.
+    void previewFollowsTheSwitch()
+    {
+        AppleDevice* device = startDevice();
+        QVERIFY(device);
+        QString error;
+        mediagen::Tags tags;
+        tags.title = QStringLiteral("Preview film");
+        const QString film = path(QStringLiteral("preview.avi"));
+        QVERIFY2(mediagen::writeAviVideo(film, 20000, QSize(640, 480), 25, tags, &error), qPrintable(error));
+
+        bool pictureWhileOn = false;
+        bool pictureWhileOff = true;
+        bool blackPageWhileOff = false;
+        bool switchedMidJob = false;
+        FormOutcome outcome;
+        answerDialogs(&outcome, [&](TransferProgressForm* form) {
+            auto* check = form->findChild<QCheckBox*>(QStringLiteral("chkPreview"));
+            auto* viewer = form->videoConverter()->findChild<ZuVideoViewer*>(QStringLiteral("wdgPreview"));
+            auto* pages = form->videoConverter()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+            if (!check || !viewer || !pages || !check->isChecked())
+                return;
+            pictureWhileOn = QTest::qWaitFor([viewer] { return !viewer->currentVideo().isNull(); }, 20000);
+            QSignalSpy progress(form, &TransferProgressForm::progressChanged);
+            check->setChecked(false);
+            viewer->ClearVideo();
+            switchedMidJob = form->isConverting();
+            blackPageWhileOff = pages->currentIndex() == 1;
+            (void)QTest::qWaitFor([&] { return progress.count() >= 3 || !form->isConverting(); }, 20000);
+            pictureWhileOff = !viewer->currentVideo().isNull();
+        });
+        DeviceModel::instance()->importFilesToCurrentDevice({film}, -418);
+        QVERIFY(outcome.ran);
+        QVERIFY(pictureWhileOn);
+        QVERIFY(switchedMidJob);
+        QVERIFY(!pictureWhileOff);
+        QVERIFY(blackPageWhileOff);
+        const QList<DbTrack> tracks = parseTracks(m_deviceFolder);
+        QCOMPARE(tracks.size(), 1);
+        AVFileMediaInfo info;
+        QVERIFY(QFFPreviewWrapper::GetFileInfo(tracks.first().file, &info));
+        QVERIFY2(qAbs(info.duration - 20.0) < 0.2, qPrintable(QString::number(info.duration)));
+    }
+
     // Cancel during a conversion asks first: No lets the job go on, Yes stops
     // it, removes its partial output and still imports the direct files.
     void cancellingAConversionAsksFirst()
@@ -675,7 +724,6 @@ private slots:
         const QString film = path(QStringLiteral("long.avi"));
         QVERIFY2(mediagen::writeAviVideo(film, 30000, QSize(640, 480), 25, {}, &error), qPrintable(error));
         const QString direct = song(QStringLiteral("direct2.m4a"), 600, 11);
-        EngineImportConverter::registerFactory();
 
         QList<QDialogButtonBox::StandardButton> answers {QDialogButtonBox::No, QDialogButtonBox::Yes};
         QStringList asked;

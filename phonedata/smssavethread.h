@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+class IIPod;
+class SmsChartModel;
+class SmsView;
+struct sms_attachment_st;
+struct sms_conversation_list_st;
+
+// Writes an SMS export off the GUI thread while the page waits in its modal
+// "Processing" dialog: one attachment (mode 0), the chat shown (mode 1) or a
+// conversation list (mode 2). The records it reads stay put meanwhile, since
+// the GUI thread only runs the dialog until the result signal arrives.
+class SmsSaveThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    enum Mode {
+        SaveAttachment = 0,
+        SaveChatRows = 1,
+        SaveConversations = 2
+    };
+
+    SmsSaveThread();
+    ~SmsSaveThread() override;
+
+    void setJob(SmsView* page, const QString& textPath, const QString& title, const QString& folder, int exportType,
+                int mode);
+    void setAttachmentJob(sms_attachment_st* attachment, IIPod* device, const QString& title, const QString& folder);
+    void setConversationsJob(sms_conversation_list_st* list, IIPod* device, const QString& textPath, int exportType);
+
+    // After the thread has finished.
+    bool succeeded() const { return m_succeeded; }
+    QString savedPath() const { return m_savedPath; }
+    QStringList failedPaths() const { return m_failedPaths; }
+
+signals:
+    void transferResult(bool ok);
+    void SaveBFResult(const QString& path);
+
+protected:
+    void run() override;
+
+private:
+    SmsChartModel* m_chartModel = nullptr;
+    sms_conversation_list_st* m_list = nullptr;
+    IIPod* m_device = nullptr;
+    QString m_textPath;
+    int m_listExportType = 0;
+    sms_attachment_st* m_attachment = nullptr;
+    QString m_title;
+    QString m_folder;
+    int m_chatExportType = 0;
+    int m_mode = SaveConversations;
+
+    bool m_succeeded = false;
+    QString m_savedPath;
+    QStringList m_failedPaths;
+};

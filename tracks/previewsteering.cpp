@@ -1,0 +1,56 @@
+#include "tracks/previewsteering.h"
+
+#include <QAbstractItemView>
+
+#include "zuwaitingwidget.h"
+
+#include "core/controller/devicemodel.h"
+#include "tracks/model/trackselectmsgdata.h"
+
+PreviewSteering::PreviewSteering(QAbstractItemView* view)
+    : QObject(view)
+    , m_view(view)
+{
+    qRegisterMetaType<TrackSelectMsgData*>("TrackSelectMsgData*");
+}
+
+PreviewSteering::~PreviewSteering()
+{
+    delete m_waitWidget;
+}
+
+bool PreviewSteering::takeRequest(const QModelIndex& index)
+{
+    if (index.row() == m_lastIndex.row())
+        return false;
+    m_lastIndex = index;
+    return true;
+}
+
+void PreviewSteering::onUpdatePreviewData(TrackSelectMsgData* record)
+{
+    // At shutdown the controller may be gone already; then nobody owns the record.
+    if (DeviceModel* controller = DeviceModel::existingInstance())
+        controller->setTrackPlayInfo(record);
+    else
+        delete record;
+}
+
+void PreviewSteering::onBeginWait()
+{
+    if (m_closing)
+        return;
+    delete m_waitWidget;
+    m_waitWidget = new ZuWaitingWidget(m_view->window());
+    m_waitWidget->setModal(true);
+    m_waitWidget->show();
+}
+
+void PreviewSteering::onEndWait()
+{
+    if (!m_waitWidget)
+        return;
+    m_waitWidget->closeDialog();
+    delete m_waitWidget;
+    m_waitWidget = nullptr;
+}
