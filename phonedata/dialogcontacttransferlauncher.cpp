@@ -1,5 +1,8 @@
 #include "phonedata/dialogcontacttransferlauncher.h"
 
+#include "zucontainers.h"
+
+#include "phonedata/smssavemegtypedialog.h"
 #include "phonedata/transfercontact.h"
 
 ContactTransferLauncher::ExportResult
@@ -33,4 +36,18 @@ void DialogContactTransferLauncher::restoreContacts(QWidget* parent, contact_lis
 {
     TransferContact transfer(parent);
     transfer.restoreContacts(list, device);
+}
+
+int DialogContactTransferLauncher::chooseContactExportType(QWidget* parent)
+{
+    return runExportTypeDialog(parent, smsSaveMegTypeDialog::ContactPage);
+}
+
+int DialogContactTransferLauncher::runExportTypeDialog(QWidget* parent, int page)
+{
+    ZuDialogContainer<smsSaveMegTypeDialog> frame(parent, true);
+    frame.contentWidget()->showPage(page);
+    frame.setModal(true);
+    frame.show();
+    return frame.exec();
 }

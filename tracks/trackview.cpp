@@ -711,6 +711,16 @@ bool TrackView::transferPhoneDataToPC(IIPod* device, phone_data_provider* sms, p
     QString text;
     QString lastPath;
     bool wrote = false;
+    if (sms && !device->smsUnavailable()) {
+        PhoneDataSource source = phoneDataSource(device, sms, PhoneDataSms);
+        lastPath = smsFilePath(folder, stamp);
+        const bool ok = m_smsView->saveConversationsToFile(static_cast<sms_conversation_list_st*>(source.list), device,
+                                                           lastPath, exportType);
+        source.release();
+        wrote = ok;
+        text = resultLine(QT_TR_NOOP("Transfer SMS in %1 Successfully.\n"), QT_TR_NOOP("Transfer SMS in %1 Failed.\n"),
+                          ok, name);
+    }
     if (contacts && !device->contactsUnavailable()) {
         // With SMS asked for too the code is an SMS code: contacts go as one vCard file.
         const bool ok = DeviceModel::instance()->exportAllContacts(folder, sms ? 1 : exportType);
@@ -729,6 +739,8 @@ bool TrackView::transferPhoneDataToPC(IIPod* device, phone_data_provider* sms, p
                            QT_TR_NOOP("Transfer Call List in %1 Failed."), ok, name);
     }
     if (text.isEmpty()) {
+        if (sms)
+            text += tr("Transfer SMS in %1 Failed.\n").arg(name);
         if (contacts)
             text += tr("Transfer Contacts in %1 Failed.\n").arg(name);
         if (callList)
@@ -755,12 +767,22 @@ bool TrackView::transferCurrentPhoneDataToPC(const QString& folder, int exportTy
         emit exportContact(folder, exportType);
         return true;
     }
-    if (page != m_callListPage)
+    QString path;
+    QString text;
+    bool ok = false;
+    if (page == m_smsPage) {
+        path = smsFilePath(folder, stamp);
+        ok = m_smsView->saveShownConversations(path, exportType);
+        text = resultLine(QT_TR_NOOP("Transfer SMS in %1 Successfully."), QT_TR_NOOP("Transfer SMS in %1 Failed."), ok,
+                          name);
+    } else if (page == m_callListPage) {
+        path = callListFilePath(folder, stamp);
+        ok = m_callListView->exportCurrentCalls(path, false);
+        text = resultLine(QT_TR_NOOP("Transfer Call List in %1 Successfully."),
+                          QT_TR_NOOP("Transfer Call List in %1 Failed."), ok, name);
+    } else {
         return false;
-    const QString path = callListFilePath(folder, stamp);
-    const bool ok = m_callListView->exportCurrentCalls(path, false);
-    const QString text = resultLine(QT_TR_NOOP("Transfer Call List in %1 Successfully."),
-                                    QT_TR_NOOP("Transfer Call List in %1 Failed."), ok, name);
+    }
     showPhoneDataResult(tr("Transfer Results"), text, false, ok ? QFileInfo(path).absolutePath() : QString());
     return true;
 }

@@ -84,8 +84,9 @@ void ContactCommands::exportSelected()
 {
     QString folder = currentPreferences.destinationDirectory;
     int type = 1;
+    // A device shows its contacts under either contact kind.
     const int kind = m_model.currentKind();
-    if (kind == KindContacts2 || kind == KindContactsBackup) {
+    if (kind == KindContacts || kind == KindContacts2 || kind == KindContactsBackup) {
         type = ContactTransferLauncher::instance()->chooseContactExportType(m_model.parentWidget());
         if (type == 0)
             return;

@@ -10,11 +10,13 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <deque>
 
+#include "contactlistfixture.h"
 #include "core/appledevice.h"
 #include "core/backupdevice.h"
 #include "core/backupplaylist.h"
@@ -28,58 +30,45 @@
 #include "core/userprompter.h"
 #include "dialogprompts.h"
 #include "iipod.h"
+#include "phonecontrollerfixture.h"
 #include "phonedata.h"
 #include "phonedata/contactview.h"
 #include "phonedata/dnddlg.h"
 #include "phonedata/model/contactmodel.h"
+#include "phonedata/smssavemegtypedialog.h"
 #include "phonedata/transfercontact.h"
-#include "phonedatabases.h"
 #include "tasklist.h"
-#include "virtualdevice.h"
 #include "zumessagebox.h"
 #include "zutestseam.h"
 #include "zuwaitingwidget.h"
 
 namespace {
 
-// A record-form contact list made by hand, named "first|last".
+// A hand-made record-form list of people named "first|last".
 class RecordList
 {
 public:
     explicit RecordList(const QStringList& names)
     {
-        int id = 1;
         for (const QString& name : names) {
-            const QString first = name.section(QLatin1Char('|'), 0, 0);
-            const QString last = name.section(QLatin1Char('|'), 1);
-            m_records.push_back({});
-            contact_record_st& record = m_records.back();
-            record.id = id++;
-            record.firstName = keep(first);
-            record.lastName = keep(last);
-            m_nodes.push_back({&record, nullptr, nullptr});
+            const QByteArray first = name.section(QLatin1Char('|'), 0, 0).toUtf8();
+            const QByteArray last = name.section(QLatin1Char('|'), 1).toUtf8();
+            m_contacts.add(first.isEmpty() ? nullptr : first.constData(), last.isEmpty() ? nullptr : last.constData());
         }
-        for (size_t i = 0; i + 1 < m_nodes.size(); ++i)
-            m_nodes[i].next = &m_nodes[i + 1];
-        list.count = int(m_nodes.size());
-        list.first = m_nodes.empty() ? nullptr : &m_nodes.front();
+        list = *m_contacts.list();
     }
-    contact_node_st* node(int i) { return &m_nodes[size_t(i)]; }
+    contact_node_st* node(int i)
+    {
+        contact_node_st* node = list.first;
+        while (node && i-- > 0)
+            node = node->next;
+        return node;
+    }
 
     contact_list_st list {};
 
 private:
-    char* keep(const QString& text)
-    {
-        if (text.isEmpty())
-            return nullptr;
-        m_texts.push_back(text.toUtf8());
-        return m_texts.back().data();
-    }
-
-    std::deque<QByteArray> m_texts;
-    std::deque<contact_record_st> m_records;
-    std::deque<contact_node_st> m_nodes;
+    Contacts m_contacts;
 };
 
 QList<const taskitem_st*> itemsOf(const tasklist_st* list)
@@ -169,6 +158,7 @@ private slots:
     void waitEndsWithAFailedList();
     void deleteAsksWithTheCountAndItsKind();
     void exportWritesTheCheckedContacts();
+    void exportSelectedAsksForTheType();
     void csvImportGoesThroughTheMatchingDialog();
     void deleteAndRestoreChangeTheAddressBook();
     void backupCommandsAskAndNameTheBackup();
@@ -188,26 +178,15 @@ private:
 
 void TestContactTransfer::initTestCase()
 {
-    isContainSMS = isContainContacts = isContainCalllist = isContainIPhones = true;
-    ProductType = 3;
-    const QString folder = m_dir.filePath("phone");
-    vdevice::Options options;
-    options.model = vdevice::Model::IPhone;
-    vdevice::PhoneContent content;
-    content.contacts = 200;
-    QString error;
-    QVERIFY2(vdevice::createSkeleton(folder, options, &error), qPrintable(error));
-    QVERIFY2(vdevice::writePhoneDatabases(folder, content, nullptr, &error), qPrintable(error));
-    qputenv("TRANSFER_DEVICE_PATHS", folder.toUtf8());
-    m_book = folder + "/Library/AddressBook/AddressBook.sqlitedb";
+    isContainIPhones = true;
     m_backupRoot = m_dir.filePath("Backup");
     currentPreferences.backupDirectory = m_backupRoot;
     dialogprompts::install();
-    m_model = DeviceModel::instance();
-    QVERIFY(m_model->init());
-    QVERIFY(QTest::qWaitFor([this] { return m_model->deviceCount() == 1; }, 20000));
-    m_phone = m_model->appleDevices().value(0);
+    const QString folder = m_dir.filePath("phone");
+    m_book = folder + "/Library/AddressBook/AddressBook.sqlitedb";
+    m_phone = startControllerOnPhone(folder, 200);
     QVERIFY(m_phone);
+    m_model = DeviceModel::instance();
     QVERIFY(QTest::qWaitFor([this] { return kindItem(KindCallList) != nullptr; }, 20000));
     m_contacts = kindItem(KindContacts)->playlist();
     QVERIFY(m_contacts && m_contacts->phoneDataProvider());
@@ -495,6 +474,44 @@ void TestContactTransfer::exportWritesTheCheckedContacts()
     m_model->onExportCheckedContact(m_dir.filePath("exportnone"), 2);
     QCOMPARE(s_results, QStringList {"Transfer Contacts in " + name + " Failed.\n"});
     m_model->onCheckAllContact();
+}
+
+void TestContactTransfer::exportSelectedAsksForTheType()
+{
+    ContactView view;
+    showContacts(&view);
+    QCOMPARE(m_model->contactModel()->selectedIndexes().size(), 1);
+    const QString selected = m_model->contactModel()->selectedIndexes().first().siblingAtColumn(1).data().toString();
+    int code = 0;
+    QList<int> pages;
+    const QString target = m_dir.filePath("selected");
+    ZuTestSeam::setDialogResponder([&code, &pages, &target](QDialog*, QWidget* content) {
+        if (auto* dialog = qobject_cast<smsSaveMegTypeDialog*>(content)) {
+            pages << dialog->findChild<QStackedWidget*>()->currentIndex();
+            // As if the user had picked the folder.
+            toolbarOutputFolder = target;
+            dialog->done(code);
+            return code;
+        }
+        if (auto* label = content->findChild<QLabel*>("labelResult"))
+            s_results << label->text();
+        return int(QDialog::Accepted);
+    });
+    s_results.clear();
+    const QString before = toolbarOutputFolder;
+    // Cancelled: nothing is written or reported.
+    m_model->onExportSelectedContact();
+    QCOMPARE(pages, QList<int> {smsSaveMegTypeDialog::ContactPage});
+    QVERIFY(s_results.isEmpty());
+    QVERIFY(!QFileInfo::exists(target + "/Contacts"));
+    // A file per contact into the folder the dialog showed.
+    code = 2;
+    m_model->onExportSelectedContact();
+    QCOMPARE(s_results.size(), 1);
+    const QStringList folders = QDir(target + "/Contacts").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(folders.size(), 1);
+    QCOMPARE(QDir(target + "/Contacts/" + folders.first()).entryList(QDir::Files), QStringList {selected + ".vcf"});
+    toolbarOutputFolder = before;
 }
 
 void TestContactTransfer::csvImportGoesThroughTheMatchingDialog()

@@ -17,13 +17,15 @@
 #include "core/preferencevalues.h"
 #include "core/productswitches.h"
 #include "core/sharedhelpers.h"
+#include "core/userprompter.h"
 #include "dialogprompts.h"
 #include "iipod.h"
+#include "phonecontrollerfixture.h"
 #include "phonedata.h"
-#include "phonedatabases.h"
+#include "phonedata/smssavemegtypedialog.h"
+#include "shell/phonedatacommands.h"
 #include "tasks/iphonetransferresultdlg.h"
 #include "tracks/trackview.h"
-#include "virtualdevice.h"
 #include "zutestseam.h"
 
 namespace {
@@ -53,6 +55,21 @@ void answerResults()
     });
 }
 
+// The application's prompter with a folder picker that answers by itself:
+// the desktop's folder dialog cannot run here.
+class FolderPrompter : public DialogPrompter
+{
+public:
+    QString chooseFolder(QWidget*, const QString&, const QString&) override
+    {
+        ++asked;
+        return folder;
+    }
+
+    QString folder;
+    int asked = 0;
+};
+
 int lineCount(const QString& path)
 {
     QFile file(path);
@@ -74,8 +91,10 @@ private slots:
     void cleanup();
     void callListAloneToAFolder();
     void nothingWithoutADevice();
+    void allPhoneDataToAFolder();
     void backupReportsEachKind();
     void pageTransferOfTheCallList();
+    void menuCommandsAskThenWrite();
 
 private:
     DeviceItem* kindItem(int kind) const;
@@ -85,30 +104,18 @@ private:
     AppleDevice* m_phone = nullptr;
     TrackView* m_view = nullptr;
     QString m_name;
+    // The calls a generated phone holds by default.
     static constexpr int Calls = 12;
 };
 
 void TestPhoneDataTransfer::initTestCase()
 {
-    isContainSMS = isContainContacts = isContainCalllist = isContainIPhones = true;
-    ProductType = 3;
-    const QString folder = m_dir.filePath("phone");
-    vdevice::Options options;
-    options.model = vdevice::Model::IPhone;
-    vdevice::PhoneContent content;
-    content.contacts = 20;
-    content.calls = Calls;
-    QString error;
-    QVERIFY2(vdevice::createSkeleton(folder, options, &error), qPrintable(error));
-    QVERIFY2(vdevice::writePhoneDatabases(folder, content, nullptr, &error), qPrintable(error));
-    qputenv("TRANSFER_DEVICE_PATHS", folder.toUtf8());
+    isContainIPhones = true;
     currentPreferences.backupDirectory = m_dir.filePath("Backup");
     dialogprompts::install();
-    m_model = DeviceModel::instance();
-    QVERIFY(m_model->init());
-    QVERIFY(QTest::qWaitFor([this] { return m_model->deviceCount() == 1; }, 20000));
-    m_phone = m_model->appleDevices().value(0);
+    m_phone = startControllerOnPhone(m_dir.filePath("phone"), 20);
     QVERIFY(m_phone);
+    m_model = DeviceModel::instance();
     QVERIFY(QTest::qWaitFor([this] { return kindItem(KindCallList) != nullptr; }, 20000));
     m_name = makeValidFileName(deviceText(m_phone->iPod(), &IIPod::deviceName));
     QVERIFY(!m_name.isEmpty());
@@ -180,6 +187,40 @@ void TestPhoneDataTransfer::nothingWithoutADevice()
     QVERIFY(!QFileInfo::exists(m_dir.filePath("none")));
 }
 
+void TestPhoneDataTransfer::allPhoneDataToAFolder()
+{
+    phone_data_provider* sms = TrackView::findPhoneDataPlaylist(m_phone, KindSMS);
+    phone_data_provider* contacts = TrackView::findPhoneDataPlaylist(m_phone, KindContacts);
+    phone_data_provider* calls = TrackView::findPhoneDataPlaylist(m_phone, KindCallList);
+    QVERIFY(sms && contacts && calls);
+    // The main window transfers the current device's data.
+    m_model->onDeviceItemSelected(m_model->treeModel()->indexFromItem(kindItem(KindSMS)));
+    const QString folder = m_dir.filePath("all");
+    QVERIFY(m_view->transferPhoneDataToPC(m_phone->iPod(), sms, contacts, calls, folder, 3));
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QCOMPARE(entries, (QStringList {"Call List", "Contacts", "SMS"}));
+    const QStringList texts = QDir(folder + "/SMS").entryList({"SMS_*.txt"}, QDir::Files);
+    QCOMPARE(texts.size(), 1);
+    QVERIFY(texts.first().startsWith("SMS_" + m_name + "_"));
+    QVERIFY(lineCount(folder + "/SMS/" + texts.first()) > 0);
+    // With SMS asked for, the contacts go as one vCard file.
+    const QStringList cards = QDir(folder + "/Contacts").entryList(QDir::Files);
+    QCOMPARE(cards.size(), 1);
+    QVERIFY2(cards.first().startsWith("Contact_" + m_name + "_") && cards.first().endsWith(".vcf"),
+             qPrintable(cards.first()));
+    QFile vcard(folder + "/Contacts/" + cards.first());
+    QVERIFY(vcard.open(QIODevice::ReadOnly));
+    QCOMPARE(vcard.readAll().count("BEGIN:VCARD"), 20);
+    QCOMPARE(QDir(folder + "/Call List").entryList(QDir::Files).size(), 1);
+    // One result for the whole transfer, a line per kind. The contacts export
+    // reports nothing of its own.
+    QCOMPARE(s_results.size(), 1);
+    QCOMPARE(s_results.first().text,
+             "Transfer SMS in " + m_name + " Successfully.\nTransfer Contacts in " + m_name
+                 + " Successfully.\nTransfer Call List in " + m_name + " Successfully.");
+    QCOMPARE(QDir(s_results.first().folder), QDir(folder + "/Call List"));
+}
+
 void TestPhoneDataTransfer::backupReportsEachKind()
 {
     const QString root = currentPreferences.backupDirectory;
@@ -213,6 +254,49 @@ void TestPhoneDataTransfer::pageTransferOfTheCallList()
     QCOMPARE(s_results.size(), 1);
     QCOMPARE(s_results.last().text, "Transfer Call List in " + m_name + " Successfully.");
     QVERIFY(s_results.last().openFolderShown);
+}
+
+void TestPhoneDataTransfer::menuCommandsAskThenWrite()
+{
+    m_model->onDeviceItemSelected(m_model->treeModel()->indexFromItem(kindItem(KindCallList)));
+    PhoneDataCommands commands(nullptr, m_view);
+    // The call list alone: the folder is asked for.
+    const QString folder = m_dir.filePath("menu");
+    FolderPrompter picker;
+    picker.folder = folder;
+    UserPrompter::install(&picker);
+    commands.exportPhoneDataToPC(false, false, true);
+    dialogprompts::install();
+    QCOMPARE(picker.asked, 1);
+    QCOMPARE(QDir(folder + "/Call List").entryList(QDir::Files).size(), 1);
+    QCOMPARE(s_results.size(), 1);
+
+    // Contacts: the export-type dialog asks first; cancelled, nothing is written.
+    int typeDialogs = 0;
+    ZuTestSeam::setDialogResponder([&typeDialogs](QDialog*, QWidget* content) {
+        if (auto* dialog = qobject_cast<smsSaveMegTypeDialog*>(content)) {
+            ++typeDialogs;
+            dialog->reject();
+        }
+        return 0;
+    });
+    const QString before = toolbarOutputFolder;
+    toolbarOutputFolder = m_dir.filePath("cancelled");
+    commands.exportPhoneDataToPC(false, true, false);
+    toolbarOutputFolder = before;
+    QCOMPARE(typeDialogs, 1);
+    QVERIFY(!QFileInfo::exists(m_dir.filePath("cancelled")));
+
+    // The tool bar's backup of the call-list page backs up the call list and lists it.
+    answerResults();
+    // Backup folders are named to the second: a root of its own keeps this one apart.
+    const QString root = m_dir.filePath("MenuBackup");
+    currentPreferences.backupDirectory = root;
+    commands.onPrepareBackupStart(QString());
+    QCOMPARE(s_results.size(), 1);
+    QCOMPARE(s_results.first().text, "Backup Call List in " + m_name + " Successfully.");
+    QCOMPARE(QDir(root + "/Call List").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    QVERIFY(!QFileInfo::exists(root + "/Contacts") && !QFileInfo::exists(root + "/SMS"));
 }
 
 QTEST_MAIN(TestPhoneDataTransfer)
