@@ -1,6 +1,5 @@
 #include "repair/devicerepairframe.h"
 
-#include <QCoreApplication>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,15 +20,6 @@
 
 using repairform::bare;
 using repairform::named;
-
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("DeviceRepairFrame", text);
-}
-
-}  // namespace
 
 DeviceRepairFrame::DeviceRepairFrame(QWidget* parent)
     : QFrame(parent)
@@ -54,6 +44,7 @@ DeviceRepairFrame::DeviceRepairFrame(QWidget* parent)
     connect(m_edit, &DREditFileFrame::cancelFromEditResult, this, &DeviceRepairFrame::onCancelFromEditResult);
     connect(m_edit, &DREditFileFrame::continueFromEditResult, this, &DeviceRepairFrame::onContinueFromEditResult);
     connect(m_repair, &DRRepairFrame::repairFinished, this, &DeviceRepairFrame::onRepairFinished);
+    connect(m_repair, &DRRepairFrame::cancelRepair, this, &DeviceRepairFrame::onCancelRepair);
     connect(m_result, &DRRepairResultFrame::closeFromRepairResult, this, &DeviceRepairFrame::onCloseFromRepairResult);
     // The layer frees a leaving device's object once its notice returns; the
     // notice waits here until no worker of the wizard reads that object.
@@ -97,6 +88,7 @@ void DeviceRepairFrame::onDeviceLeaving(IIPod* iPod)
     if (!iPod || iPod != m_device)
         return;
     m_scan->stop();
+    m_edit->toggleStopState();
     m_repair->waitForRebuild(iPod);
     // The object goes once this returns; whatever the workers posted meanwhile must not reach it.
     m_device = nullptr;
@@ -157,12 +149,30 @@ void DeviceRepairFrame::onContinueFromEditResult()
     m_repair->start(m_device, list);
 }
 
+void DeviceRepairFrame::endWithMessage(const QString& text)
+{
+    ZuMessageBox::information(this, tr("Repair Device"), text, QDialogButtonBox::Ok, QDialogButtonBox::NoButton);
+    emit rejected();
+}
+
+void DeviceRepairFrame::onCancelRepair()
+{
+    if (ZuMessageBox::information(this, tr("Repair Device"),
+                                  tr("Do you want to stop the repair? The device's database stays as it was, unless "
+                                     "the repair has begun to save it."),
+                                  QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::No)
+        == QDialogButtonBox::Yes)
+        m_repair->stop();
+}
+
 void DeviceRepairFrame::onRepairFinished()
 {
+    if (m_device && m_repair->repairCancelled()) {
+        endWithMessage(tr("The repair was cancelled. The device's database was left as it was."));
+        return;
+    }
     if (!m_device || !m_repair->repairSucceeded()) {
-        ZuMessageBox::information(this, tr("Repair Device"), tr("Repair device failed."), QDialogButtonBox::Ok,
-                                  QDialogButtonBox::NoButton);
-        emit rejected();
+        endWithMessage(tr("Repair device failed."));
         return;
     }
     // The repaired device's rows are read again off the GUI thread, so the

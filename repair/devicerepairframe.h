@@ -46,6 +46,7 @@ public slots:
     void onCancelFromEditResult();
     void onContinueFromEditResult();
     void onRepairFinished();
+    void onCancelRepair();
     void onCloseFromRepairResult(bool repaired);
 
 private slots:
@@ -56,6 +57,7 @@ private:
     void show(QWidget* page);
     void onDeviceLeaving(IIPod* iPod);
     bool askToLeave(const QString& text);
+    void endWithMessage(const QString& text);
 
     DeviceDBStatus_st m_status {1, 1, 1};
     IIPod* m_device = nullptr;

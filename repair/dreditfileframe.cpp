@@ -18,11 +18,13 @@
 
 #include "repair/dredittableview.h"
 #include "repair/drid3editdialog.h"
+#include "repair/drpreviewplayer.h"
 #include "repair/drtrackitemdelegate.h"
 #include "repair/filethumbnailthread.h"
 #include "repair/model/drtrack.h"
 #include "repair/model/drtrackmodel.h"
 #include "repair/repairformparts.h"
+#include "tracks/model/trackselectmsgdata.h"
 
 using repairform::bare;
 using repairform::horizontalGap;
@@ -49,6 +51,7 @@ DREditFileFrame::DREditFileFrame(QWidget* parent)
 {
     setupUi();
     m_thumbnails = new FileThumbnailThread(this);
+    connect(m_thumbnails, &FileThumbnailThread::thumbnailDone, this, &DREditFileFrame::onTrackThumbnailDone);
     m_thumbnails->start(QThread::InheritPriority);
     m_model = new DRTrackModel(this);
     m_model->setHeaderLabels();
@@ -57,10 +60,13 @@ DREditFileFrame::DREditFileFrame(QWidget* parent)
     connect(m_toolButtonContinue, &QToolButton::clicked, this, &DREditFileFrame::internalOnContinue);
     connect(m_toolButtonID3, &QToolButton::clicked, this, &DREditFileFrame::onID3EditCurrentTrack);
     m_toolButtonID3->setEnabled(false);
+    m_player = new DRPreviewPlayer(m_previewFrame, m_table, this);
 }
 
 DREditFileFrame::~DREditFileFrame()
 {
+    // The preview closes its file and drops its record before the rows go.
+    m_player->setPlayMediaPath(nullptr);
     // The worker may be reading a track's record: it ends before tracks and records go.
     m_thumbnails->stop();
     m_thumbnails->wait();
@@ -106,6 +112,8 @@ void DREditFileFrame::setupUi()
     statusColumn->addWidget(m_textEdit);
     rightColumn->addWidget(status);
     rightColumn->addItem(repairform::verticalGap());
+    m_previewFrame = named(rightContent, "PreviewMainFrame");
+    rightColumn->addWidget(m_previewFrame);
     contentRow->addWidget(frameRight);
     outer->addWidget(content);
 
@@ -131,6 +139,8 @@ void DREditFileFrame::retranslateUi()
     m_toolButtonID3->setText(text("ID3 Edit"));
     m_toolButtonCancel->setText(text("Cancel"));
     m_toolButtonContinue->setText(text("Continue"));
+    if (m_player)
+        m_player->retranslateUi();
 }
 
 void DREditFileFrame::setupView()
@@ -178,7 +188,8 @@ void DREditFileFrame::setNonExistImage(const QString& path)
 
 void DREditFileFrame::setList(IIPod* device, RestoreItemList* list, bool iTunesDamaged)
 {
-    // The rows of an earlier list borrow its records: they go first, after any artwork load of theirs.
+    // The rows of an earlier list borrow its records: they go first, after any artwork load and preview of theirs.
+    setPlayMediaPath(nullptr);
     waitForArtworkLoad();
     m_model->clear();
     if (m_list)
@@ -210,7 +221,9 @@ void DREditFileFrame::waitForArtworkLoad()
 
 RestoreItemList* DREditFileFrame::takeList()
 {
-    // The rebuild frees the list when it ends; no artwork load may still read its records.
+    // The rebuild frees the list when it ends; no artwork load may still read its records,
+    // and the preview lets go of the file it plays before the rebuild writes the device.
+    m_player->stopPlayback();
     m_thumbnails->stop();
     m_thumbnails->wait();
     RestoreItemList* list = m_list;
@@ -258,10 +271,34 @@ QString DREditFileFrame::statusText(const DRTrack* track)
 void DREditFileFrame::showTrack(const QModelIndex& index)
 {
     DRTrack* track = m_model->trackForIndex(index);
-    if (track && !track->isArtworkLoaded())
-        m_thumbnails->setPendingTrack(track);
+    TrackSelectMsgData* record = nullptr;
+    if (track) {
+        record = track->previewData();
+        record->hasNext = index.sibling(index.row() + 1, index.column()).isValid() ? 1 : 0;
+        record->hasPrevious = index.sibling(index.row() - 1, index.column()).isValid() ? 1 : 0;
+        if (!track->isArtworkLoaded())
+            m_thumbnails->setPendingTrack(track);
+    }
+    setPlayMediaPath(record);
     m_toolButtonID3->setEnabled(track && track->size() > 0 && !track->isBook());
     m_textEdit->setPlainText(track ? statusText(track) : QString());
+}
+
+void DREditFileFrame::setPlayMediaPath(TrackSelectMsgData* record)
+{
+    m_player->setPlayMediaPath(record);
+}
+
+void DREditFileFrame::toggleStopState()
+{
+    m_player->stopPlayback();
+}
+
+void DREditFileFrame::onTrackThumbnailDone(DRTrack* track)
+{
+    // Artwork of a row that is no longer current waits until the row is selected again.
+    if (track && track == m_model->trackForIndex(currentSelectedIndex()))
+        m_player->showArtworkPicture(track->artwork());
 }
 
 void DREditFileFrame::onTrackSelectionChanged(const QItemSelection&, const QItemSelection&)
@@ -302,8 +339,10 @@ void DREditFileFrame::internalOnContinue()
              "time and cannot be terminated. Please wait patiently.");
     if (ZuMessageBox::information(this, repairTitle(), text, QDialogButtonBox::Yes | QDialogButtonBox::No,
                                   QDialogButtonBox::Yes)
-        == QDialogButtonBox::Yes)
+        == QDialogButtonBox::Yes) {
+        toggleStopState();
         emit continueFromEditResult();
+    }
 }
 
 void DREditFileFrame::onID3EditCurrentTrack()

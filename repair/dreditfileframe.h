@@ -7,6 +7,7 @@
 #include "restoreitem.h"
 
 class DRID3EditDialog;
+class DRPreviewPlayer;
 class DRTrack;
 class DRTrackModel;
 class FileThumbnailThread;
@@ -15,11 +16,13 @@ class QItemSelection;
 class QLabel;
 class QTextEdit;
 class QToolButton;
+class TrackSelectMsgData;
 class dredittableview;
 
 // The repair wizard's found-file page: the check table of what the scan
-// found, the status of the selected file, and "Continue" to the rebuild once
-// the user confirmed. The page owns the list from setList() to takeList().
+// found, the status and a preview of the selected file, and "Continue" to the
+// rebuild once the user confirmed. The page owns the list from setList() to
+// takeList(); the preview lets go of its file before the list is handed on.
 class DREditFileFrame : public QFrame
 {
     Q_OBJECT
@@ -39,6 +42,7 @@ public:
 
     DRTrackModel* trackModel() const { return m_model; }
     FileThumbnailThread* thumbnailThread() const { return m_thumbnails; }
+    DRPreviewPlayer* previewPlayer() const { return m_player; }
     QModelIndex currentSelectedIndex() const;
 
     QString existImage() const { return m_existImage; }
@@ -55,12 +59,17 @@ public slots:
     void onTrackSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void onTrackDoubleClicked(const QModelIndex& index);
     void onHeaderCheckStateChanged(Qt::CheckState state);
+    // Takes the record over (null allowed) and shows it in the preview.
+    void setPlayMediaPath(TrackSelectMsgData* record);
+    // Stops the preview at once; its file is closed on return.
+    void toggleStopState();
 
 private slots:
     void internalOnContinue();
     void onID3EditCurrentTrack();
     void onEditNextID3(DRID3EditDialog* dialog);
     void onEditPrevID3(DRID3EditDialog* dialog);
+    void onTrackThumbnailDone(DRTrack* track);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -78,11 +87,13 @@ private:
 
     DRTrackModel* m_model = nullptr;
     FileThumbnailThread* m_thumbnails = nullptr;
+    DRPreviewPlayer* m_player = nullptr;
     RestoreItemList* m_list = nullptr;
     IIPod* m_device = nullptr;
     QString m_existImage;
     QString m_nonExistImage;
     dredittableview* m_table = nullptr;
+    QFrame* m_previewFrame = nullptr;
     QLabel* m_label = nullptr;
     QTextEdit* m_textEdit = nullptr;
     QToolButton* m_toolButtonID3 = nullptr;

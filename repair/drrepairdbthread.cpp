@@ -19,6 +19,8 @@ DRRepairDBThread::DRRepairDBThread(QObject* parent)
 
 DRRepairDBThread::~DRRepairDBThread()
 {
+    // Whoever lets the thread go no longer wants the rebuild; one that saves already ends its write.
+    stop();
     wait();
 }
 
@@ -28,9 +30,14 @@ void DRRepairDBThread::setDeviceAndList(IIPod* device, RestoreItemList* list)
     m_list = list;
 }
 
+void DRRepairDBThread::stop()
+{
+    __atomic_store_n(&m_stop, 1, __ATOMIC_RELEASE);
+}
+
 void DRRepairDBThread::run()
 {
-    const bool ok = restoreDatebase(m_device, m_list, repairProgressCallback, this) == 1;
+    const bool ok = restoreDatebase(m_device, m_list, repairProgressCallback, this, &m_stop) == 1;
     if (ok)
         emit postProgressMessage(QCoreApplication::translate("DRRepairDBThread", "Start to reload the Database."));
     emit databaseStatus(ok);
@@ -53,6 +60,10 @@ QString DRRepairDBThread::progressText(int code, const char* name)
 
 void DRRepairDBThread::reportProgress(const restore_progress_st* progress)
 {
+    if (progress->code == RestoreSaveStart) {
+        m_saveStarted = true;
+        emit savingStarted();
+    }
     const QString text = progressText(progress->code, progress->name);
     if (!text.isEmpty())
         emit postProgressMessage(text);

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "repair/drrepairdbthread.h"
@@ -55,6 +56,11 @@ void DRRepairFrame::setupUi()
     topLayout->addItem(verticalGap());
     outer->addWidget(top);
     addProgressBar(outer, 700);
+    m_toolButtonCancel = named<QToolButton>(this, "toolButtonCancel");
+    m_toolButtonCancel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolButtonCancel->setEnabled(false);
+    outer->addWidget(m_toolButtonCancel, 0, Qt::AlignHCenter);
+    connect(m_toolButtonCancel, &QToolButton::clicked, this, &DRRepairFrame::cancelRepair);
     retranslateUi();
 }
 
@@ -63,6 +69,7 @@ void DRRepairFrame::retranslateUi()
     m_labelTip->setText(QCoreApplication::translate("DRRepairFrameClass",
                                                     "Please keep current device connecting during the repair, which "
                                                     "will terminate when the device disconnected."));
+    m_toolButtonCancel->setText(QCoreApplication::translate("DRRepairFrameClass", "Cancel"));
     clearTexts();
 }
 
@@ -76,20 +83,41 @@ void DRRepairFrame::start(IIPod* device, RestoreItemList* list)
     m_device = device;
     m_list = list;
     m_succeeded = false;
+    m_stopAsked = false;
+    m_cancelled = false;
     startMovies();
     m_thread = new DRRepairDBThread(this);
     m_thread->setDeviceAndList(device, list);
     connect(m_thread, &DRRepairDBThread::postProgressMessage, this, &DRRepairFrame::onGotScanProgressMessage);
     connect(m_thread, &DRRepairDBThread::databaseStatus, this, &DRRepairFrame::onReloadDatabase);
+    connect(m_thread, &DRRepairDBThread::savingStarted, this, &DRRepairFrame::onSavingStarted);
     connect(m_thread, &QThread::finished, this, &DRRepairFrame::onRepairFinished);
     emit rebuildThreadStarting(m_thread);
     m_thread->start(QThread::InheritPriority);
+    m_toolButtonCancel->setEnabled(true);
+}
+
+void DRRepairFrame::stop()
+{
+    if (!m_thread || m_thread->isFinished())
+        return;
+    m_stopAsked = true;
+    m_thread->stop();
+    m_toolButtonCancel->setEnabled(false);
 }
 
 void DRRepairFrame::waitForRebuild(IIPod* device)
 {
-    if (m_thread && (!device || device == m_device))
-        m_thread->wait();
+    if (!m_thread || (device && device != m_device))
+        return;
+    // The repair ends with the device: a rebuild that has not begun to save stops at its next file.
+    m_thread->stop();
+    m_thread->wait();
+}
+
+void DRRepairFrame::onSavingStarted()
+{
+    m_toolButtonCancel->setEnabled(false);
 }
 
 void DRRepairFrame::onReloadDatabase(bool ok)
@@ -102,6 +130,8 @@ void DRRepairFrame::onRepairFinished()
     // finished() arrives while the thread may still be winding down.
     if (m_thread)
         m_thread->wait();
+    m_toolButtonCancel->setEnabled(false);
+    m_cancelled = m_stopAsked && !m_succeeded && m_thread && !m_thread->saveStarted();
     if (m_list)
         freeRestoreItemList(m_list);
     m_list = nullptr;

@@ -48,6 +48,17 @@ QToolButton* stepButton(QWidget* parent, const char* name)
     return button;
 }
 
+// Hides what is not to be seen and leaves the rest to show with the window:
+// showing a widget now would work out its style before the window is put
+// together, and again once it is.
+void showWithWindowIf(QWidget* widget, bool shown)
+{
+    if (!shown)
+        widget->hide();
+    else if (widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->isHidden())
+        widget->show();
+}
+
 QHBoxLayout* tightRow(QFrame* frame)
 {
     auto* row = new QHBoxLayout(frame);
@@ -71,6 +82,9 @@ StepPage addStepPage(QStackedWidget* stack, const char* pageName, const char* la
 {
     StepPage built;
     built.page = named<QWidget>(stack, pageName);
+    // In the stack before it is filled: the stack shows its first page at
+    // once, which works out the style of everything the page holds by then.
+    stack->addWidget(built.page);
     built.layout = new QVBoxLayout(built.page);
     built.layout->setObjectName(QLatin1String(layoutName));
     built.layout->setContentsMargins(0, 0, 0, 0);
@@ -83,7 +97,6 @@ StepPage addStepPage(QStackedWidget* stack, const char* pageName, const char* la
     built.steps->setSpacing(10);
     grid->addWidget(built.info, 1, 1);
     built.layout->addWidget(built.zone);
-    stack->addWidget(built.page);
     return built;
 }
 
@@ -96,11 +109,6 @@ GettingStartForm::GettingStartForm(QWidget* parent)
     retranslateUi();
     onTransferPage = false;
     resourceFolder = ZuResourceMgr::instance()->productResourceRoot() + QLatin1Char('/');
-    m_frmViewZone->setStyleSheet(
-        QStringLiteral("QFrame#frmViewZone{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
-    m_frmViewZone2->setStyleSheet(
-        QStringLiteral("QFrame#frmViewZone_2{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
-    m_lblDevicePic->setStyleSheet(QStringLiteral("border-image: url(%1/devicepic.png);").arg(resourceFolder));
 
     if (isOneOf(ProductType, {ProductTransfer, ProductTransferLite, ProductPhoneTransfer, ProductContactsTransfer})) {
         m_stackedWidget->setCurrentWidget(m_pgToPC);
@@ -111,11 +119,11 @@ GettingStartForm::GettingStartForm(QWidget* parent)
     applyProductTexts();
 
     const bool phone = isPhoneTransferProduct(ProductType);
-    m_lblConnectTip2->parentWidget()->setVisible(!phone);
-    m_lblCheckTip->parentWidget()->setVisible(!phone);
-    m_lblConnectTip3->parentWidget()->setVisible(phone);
-    m_lblCheckTip2->parentWidget()->setVisible(phone);
-    m_id3Step.frame->setVisible(isSupportID3Edit);
+    showWithWindowIf(m_lblConnectTip2->parentWidget(), !phone);
+    showWithWindowIf(m_lblCheckTip->parentWidget(), !phone);
+    showWithWindowIf(m_lblConnectTip3->parentWidget(), phone);
+    showWithWindowIf(m_lblCheckTip2->parentWidget(), phone);
+    showWithWindowIf(m_id3Step.frame, isSupportID3Edit);
 
     m_frmWorkZone->updateButtonStatus();
     m_frmWorkZone2->updateButtonStatus();
@@ -325,6 +333,23 @@ void GettingStartForm::applyProductTexts()
     }
     if (ProductType == ProductContactsTransfer)
         m_lblCheckTip2->setText(tr("2. Select Contacts/SMS and transfer to PC."));
+}
+
+// Set as the form is first polished, before what it holds is: a widget with a
+// style sheet of its own has its style worked out again, with all it holds,
+// whenever one of its parents moves, and the main window moves into its frame
+// after it is built.
+bool GettingStartForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish && !m_picturesSet) {
+        m_picturesSet = true;
+        m_frmViewZone->setStyleSheet(
+            QStringLiteral("QFrame#frmViewZone{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
+        m_frmViewZone2->setStyleSheet(
+            QStringLiteral("QFrame#frmViewZone_2{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
+        m_lblDevicePic->setStyleSheet(QStringLiteral("border-image: url(%1/devicepic.png);").arg(resourceFolder));
+    }
+    return QFrame::event(event);
 }
 
 void GettingStartForm::changeEvent(QEvent* event)

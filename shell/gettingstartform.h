@@ -28,6 +28,7 @@ public:
     bool isTransferPage() const { return onTransferPage; }
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -52,6 +53,7 @@ private:
 
     QString resourceFolder;
     bool onTransferPage = false;
+    bool m_picturesSet = false;
 
     QStackedWidget* m_stackedWidget = nullptr;
     QWidget* m_pgManager = nullptr;

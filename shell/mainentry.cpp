@@ -108,6 +108,8 @@ int main_entry(int argc, char** argv)
         initGlobalSettings();
         DeviceModel::instance();
 
+        // The window is painted before the pages it hides are built.
+        MainWindow::setBuildHiddenPagesLate(true);
         auto* frame = new ZuMainWndContainer<MainWindow>(nullptr, true);
         frame->setLargeIcon(ZuResourceMgr::instance()->applicationLargeIconPath());
         frame->setUserMenuWidget(new FilterMenuToolBar(frame));
@@ -123,6 +125,9 @@ int main_entry(int argc, char** argv)
 
         Framework::startService(true);
         QCoreApplication::processEvents();
+
+        // Every page is there before the controller reports a device.
+        frame->contentWidget()->ensurePages();
 
         // Scripted screenshots watch the start-up from here on.
         std::unique_ptr<ScreenshotRunner> screenshots = ScreenshotRunner::fromEnvironment(frame);

@@ -14,6 +14,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "fffileinputfilter.h"
 #include "zucontainers.h"
 #include "zumessagebox.h"
@@ -44,6 +46,9 @@
 #include "videopages/ringtonemakerform.h"
 
 namespace {
+
+// Set by the application before it makes its window.
+bool buildHiddenPagesLate = false;
 
 // A link for the rich-text notices.
 QString linkText(const QString& target, const QString& shown)
@@ -88,24 +93,81 @@ static void initSkinPictures()
     Q_INIT_RESOURCE(controller);
 }
 
+void MainWindow::setBuildHiddenPagesLate(bool late)
+{
+    buildHiddenPagesLate = late;
+}
+
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::WindowFlags())
 {
     initSkinPictures();
     setupUi();
+    if (!buildHiddenPagesLate)
+        buildHiddenPages();
     init();
     m_frmTitle->hide();
     DeviceModel::instance()->setParentWidget(this);
+
+    connect(this, &MainWindow::curDisplayPage, m_frmDeviceTree, &DeviceTreeForm::onChangeButtonState);
+    connect(m_frmDeviceTree, &DeviceTreeForm::fileDropped2VideoView, this, &MainWindow::onVideoViewFileDropped);
+    connect(m_frmDeviceTree, &DeviceTreeForm::fileDropped2RingtoneView, this, &MainWindow::onRingtoneViewFileDropped);
+    connect(this, &MainWindow::updateNodeDisplay, m_frmDeviceTree, &DeviceTreeForm::onUpdateNodeDisplay);
+    connectToController();
+    connectMenus();
+}
+
+MainWindow::~MainWindow() = default;
+
+// An empty page in its place in the stack; its form comes with the page's build.
+QWidget* MainWindow::addPage(const char* pageName, const char* layoutName)
+{
+    auto* page = new QWidget(m_stackedWidget);
+    page->setObjectName(QLatin1String(pageName));
+    tightLayout<QVBoxLayout>(page, layoutName);
+    m_stackedWidget->addWidget(page);
+    return page;
+}
+
+// Made inside its page: a form moved there later would have its style worked
+// out again for every widget in it.
+template <class Form> Form* MainWindow::addForm(QWidget* page, const char* formName)
+{
+    auto* form = new Form(page);
+    form->setObjectName(QLatin1String(formName));
+    page->layout()->addWidget(form);
+    return form;
+}
+
+void MainWindow::ensurePages()
+{
+    if (m_pagesBuilt)
+        return;
+    buildHiddenPages();
+    followController();
+}
+
+void MainWindow::buildHiddenPages()
+{
+    m_pagesBuilt = true;
+    m_frmDevicecapacity = addForm<DevicecapacityForm>(m_pgDeviceKinds, "frmDevicecapacity");
+    m_frmTracList = addForm<TrackView>(m_pgDeviceData, "frmTracList");
+    m_frmRipper = addForm<FfVideoForm>(m_pgRipperForm, "frmRipper");
+    m_frmVideo = addForm<FfVideoForm>(m_pgVideoForm, "frmVideo");
+    m_frmRingtoneMaker = addForm<RingtoneMakerForm>(m_pgRingtoneMaker, "frmRingtoneMaker");
+    m_frmMyCache = addForm<MyCacheForm>(m_pgMyCache, "frmMyCache");
+
+    m_frmDevicecapacity->pictureFolder =
+        QDir::cleanPath(QStringLiteral("%1/device_ico").arg(ZuResourceMgr::instance()->productResourceRoot()));
+    m_frmTracList->UpdateButtonStatus();
+    const bool ringtoneProduct = ProductType == ProductRingtoneMaker;
+    m_frmRingtoneMaker->setProperty("RingtoneProduct", ringtoneProduct ? QStringLiteral("1") : QStringLiteral("0"));
 
     m_frmRipper->setDVDRipMode(true);
     m_frmVideo->setDVDRipMode(false);
     m_frmRipper->setFfVideoModel(DeviceModel::instance()->dvdRipModel());
     m_frmVideo->setFfVideoModel(DeviceModel::instance()->videoConverterModel());
 
-    connect(this, &MainWindow::curDisplayPage, m_frmDeviceTree, &DeviceTreeForm::onChangeButtonState);
-    connect(m_frmDeviceTree, &DeviceTreeForm::fileDropped2VideoView, this, &MainWindow::onVideoViewFileDropped);
-    connect(m_frmDeviceTree, &DeviceTreeForm::fileDropped2RingtoneView, this, &MainWindow::onRingtoneViewFileDropped);
-    connect(this, &MainWindow::updateNodeDisplay, m_frmDeviceTree, &DeviceTreeForm::onUpdateNodeDisplay);
     connect(m_frmTracList, &TrackView::playselection, m_frmDeviceTree, &DeviceTreeForm::onPlaySelection);
     for (FfVideoForm* page : {m_frmRipper, m_frmVideo}) {
         connect(page, &FfVideoForm::startPlaySelection, m_frmDeviceTree->previewPlayer(),
@@ -113,22 +175,17 @@ MainWindow::MainWindow(QWidget* parent)
         connect(page, &FfVideoForm::stopPlaySelection, m_frmDeviceTree->previewPlayer(),
                 &PreviewPlayer::toggleStopState);
     }
-    connectToController();
-    connectMenus();
 }
 
-MainWindow::~MainWindow() = default;
-
-QWidget* MainWindow::addPage(const char* pageName, const char* layoutName, QWidget* form, const char* formName)
+bool MainWindow::event(QEvent* event)
 {
-    auto* page = new QWidget;
-    page->setObjectName(QLatin1String(pageName));
-    auto* layout = tightLayout<QVBoxLayout>(page, layoutName);
-    form->setParent(page);
-    form->setObjectName(QLatin1String(formName));
-    layout->addWidget(form);
-    m_stackedWidget->addWidget(page);
-    return page;
+    // Queued, so that the painted window reaches the screen first.
+    if (event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        if (!m_pagesBuilt)
+            QMetaObject::invokeMethod(this, &MainWindow::ensurePages, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
 }
 
 void MainWindow::setupUi()
@@ -165,20 +222,14 @@ void MainWindow::setupUi()
     verticalLayout2->addWidget(m_stackedWidget);
     horizontalLayout->addWidget(m_frmViewZone, 1);
 
-    m_frmGettingStart = new GettingStartForm;
-    m_pgGettingStart = addPage("pgGettingStart", "verticalLayout_3", m_frmGettingStart, "frmGettingStart");
-    m_frmDevicecapacity = new DevicecapacityForm;
-    m_pgDeviceKinds = addPage("pgDeviceKinds", "verticalLayout_4", m_frmDevicecapacity, "frmDevicecapacity");
-    m_frmTracList = new TrackView;
-    m_pgDeviceData = addPage("pgDeviceData", "verticalLayout_5", m_frmTracList, "frmTracList");
-    m_frmRipper = new FfVideoForm;
-    m_pgRipperForm = addPage("pgRipperForm", "verticalLayout_9", m_frmRipper, "frmRipper");
-    m_frmVideo = new FfVideoForm;
-    m_pgVideoForm = addPage("pgVideoForm", "verticalLayout_6", m_frmVideo, "frmVideo");
-    m_frmRingtoneMaker = new RingtoneMakerForm;
-    m_pgRingtoneMaker = addPage("pgRingtoneMaker", "verticalLayout_7", m_frmRingtoneMaker, "frmRingtoneMaker");
-    m_frmMyCache = new MyCacheForm;
-    m_pgMyCache = addPage("pgMyCache", "verticalLayout_8", m_frmMyCache, "frmMyCache");
+    m_pgGettingStart = addPage("pgGettingStart", "verticalLayout_3");
+    m_frmGettingStart = addForm<GettingStartForm>(m_pgGettingStart, "frmGettingStart");
+    m_pgDeviceKinds = addPage("pgDeviceKinds", "verticalLayout_4");
+    m_pgDeviceData = addPage("pgDeviceData", "verticalLayout_5");
+    m_pgRipperForm = addPage("pgRipperForm", "verticalLayout_9");
+    m_pgVideoForm = addPage("pgVideoForm", "verticalLayout_6");
+    m_pgRingtoneMaker = addPage("pgRingtoneMaker", "verticalLayout_7");
+    m_pgMyCache = addPage("pgMyCache", "verticalLayout_8");
     verticalLayout->addWidget(m_frmWorkZone);
 
     m_frmStatusZone = new QFrame(centralWidget);
@@ -232,49 +283,54 @@ void MainWindow::retranslateUi()
 
 void MainWindow::init()
 {
-    m_frmDevicecapacity->pictureFolder =
-        QDir::cleanPath(QStringLiteral("%1/device_ico").arg(ZuResourceMgr::instance()->productResourceRoot()));
-
     emit MenuInputEditEnable(0);
     emit curDisplayPage(GettingStartPage);
     setCurrentPage(m_pgGettingStart);
     updateDeviceState();
-    m_frmTracList->UpdateButtonStatus();
 
     m_inputFilter = new FfFileInputFilter(this);
     const int inputSet = ZuProductInfo::instance()->extendParam(QStringLiteral("input_set_id")).trimmed().toInt();
     m_inputFilter->loadFileInputFilterFromDB(ZuResourceMgr::instance()->profileFilePath(), inputSet);
 
-    m_frmDeviceTree->setVisible(ProductType != ProductRingtoneMaker);
-    const bool ringtoneProduct = ProductType == ProductRingtoneMaker;
-    m_frmRingtoneMaker->setProperty("RingtoneProduct", ringtoneProduct ? QStringLiteral("1") : QStringLiteral("0"));
+    // Hidden only where it must be: showing it now would work out the style of
+    // the whole pane before the window is placed in its frame.
+    if (ProductType == ProductRingtoneMaker)
+        m_frmDeviceTree->hide();
 }
 
 void MainWindow::connectToController()
 {
     DeviceModel* model = DeviceModel::instance();
     connect(this, &MainWindow::updateTreeNodeText, model, &DeviceModel::updateNodeText);
-
-    connect(model, &DeviceModel::deviceAdding, this, &MainWindow::onBeginLoadingDevice);
-    connect(model, &DeviceModel::deviceAdded, this, &MainWindow::onEndLoadingDevice);
-    connect(model, &DeviceModel::deviceAddFail, this, &MainWindow::onEndLoadingDeviceForFail);
-    connect(model, &DeviceModel::deviceAddNetWorkError, this, &MainWindow::onNetWorkError);
-    connect(model, &DeviceModel::deviceAddHaveNewVersion, this, &MainWindow::onHaveNewVersion);
-    connect(model, &DeviceModel::deviceAddNewViesionAutoUpdata, this, &MainWindow::onAddNewViesionAutoUpdata);
-    connect(model, &DeviceModel::canNotInput, this, &MainWindow::onCanNotInput);
-    connect(model, &DeviceModel::canNotDoctor, this, &MainWindow::onCanNotDoctor);
-    connect(model, &DeviceModel::iTunesUpdateTip, this, &MainWindow::oniTunesUpdateTip);
-    connect(model, &DeviceModel::AccessNetworkFail4ATHDev, this, &MainWindow::onOffNetworkTip);
-    connect(model, &DeviceModel::deviceCanNotSupportDevice, this, &MainWindow::ondeviceCanNotSupportDevice);
-    connect(model, &DeviceModel::deviceDeleted, this, &MainWindow::onDeviceDeleted);
-    connect(model, &DeviceModel::deviceItemChanged, this, &MainWindow::onDeviceOrPlaylistChanged);
-    connect(model, &DeviceModel::UpdateStatusInfo, this, &MainWindow::onUpdateStatusInfo);
-    connect(model, &DeviceModel::updateContactStatusInfo, this, &MainWindow::onUpdateContactInfo);
-    connect(model, &DeviceModel::deviceNeedRepair, this, &MainWindow::onDeviceNeedRepair);
-
     connect(this, &MainWindow::MenuInputEditEnable, model, &DeviceModel::MenuInputEditEnable);
     connect(this, &MainWindow::updateSubpartState, model, &DeviceModel::updateSubpartState);
-    connect(model, &DeviceModel::MenuInputEditChanged, this, &MainWindow::MenuInputEditChanged);
+    followController();
+}
+
+void MainWindow::followController()
+{
+    for (const QMetaObject::Connection& link : std::as_const(m_controllerLinks))
+        disconnect(link);
+    DeviceModel* model = DeviceModel::instance();
+    m_controllerLinks = {
+        connect(model, &DeviceModel::deviceAdding, this, &MainWindow::onBeginLoadingDevice),
+        connect(model, &DeviceModel::deviceAdded, this, &MainWindow::onEndLoadingDevice),
+        connect(model, &DeviceModel::deviceAddFail, this, &MainWindow::onEndLoadingDeviceForFail),
+        connect(model, &DeviceModel::deviceAddNetWorkError, this, &MainWindow::onNetWorkError),
+        connect(model, &DeviceModel::deviceAddHaveNewVersion, this, &MainWindow::onHaveNewVersion),
+        connect(model, &DeviceModel::deviceAddNewViesionAutoUpdata, this, &MainWindow::onAddNewViesionAutoUpdata),
+        connect(model, &DeviceModel::canNotInput, this, &MainWindow::onCanNotInput),
+        connect(model, &DeviceModel::canNotDoctor, this, &MainWindow::onCanNotDoctor),
+        connect(model, &DeviceModel::iTunesUpdateTip, this, &MainWindow::oniTunesUpdateTip),
+        connect(model, &DeviceModel::AccessNetworkFail4ATHDev, this, &MainWindow::onOffNetworkTip),
+        connect(model, &DeviceModel::deviceCanNotSupportDevice, this, &MainWindow::ondeviceCanNotSupportDevice),
+        connect(model, &DeviceModel::deviceDeleted, this, &MainWindow::onDeviceDeleted),
+        connect(model, &DeviceModel::deviceItemChanged, this, &MainWindow::onDeviceOrPlaylistChanged),
+        connect(model, &DeviceModel::UpdateStatusInfo, this, &MainWindow::onUpdateStatusInfo),
+        connect(model, &DeviceModel::updateContactStatusInfo, this, &MainWindow::onUpdateContactInfo),
+        connect(model, &DeviceModel::deviceNeedRepair, this, &MainWindow::onDeviceNeedRepair),
+        connect(model, &DeviceModel::MenuInputEditChanged, this, &MainWindow::MenuInputEditChanged),
+    };
 }
 
 void MainWindow::connectMenus()
@@ -372,7 +428,10 @@ QDialog* MainWindow::loadingDialog() const
 void MainWindow::setCurrentPage(QWidget* page)
 {
     // The ringtone product has no other page.
-    m_stackedWidget->setCurrentWidget(ProductType == ProductRingtoneMaker ? m_pgRingtoneMaker : page);
+    QWidget* shown = ProductType == ProductRingtoneMaker ? m_pgRingtoneMaker : page;
+    if (shown != m_pgGettingStart)
+        ensurePages();
+    m_stackedWidget->setCurrentWidget(shown);
 }
 
 void MainWindow::showPage(int code, QWidget* page)
@@ -389,12 +448,17 @@ void MainWindow::onDeviceOrPlaylistChanged()
     emit updateSubpartState(kind);
     if (kind < KindAllMedia || kind > KindContacts2 || keepsPage(kind))
         return;
+    // The getting-started page needs none of the pages built late; they set
+    // their buttons when they are built.
+    if (kind != KindTipDevice)
+        ensurePages();
 
     switch (kind) {
     case KindTipDevice:
         showPage(GettingStartPage, m_pgGettingStart);
         updateDeviceState();
-        m_frmTracList->UpdateButtonStatus();
+        if (m_frmTracList)
+            m_frmTracList->UpdateButtonStatus();
         break;
     case KindAppleDevice:
         if (auto* device = qobject_cast<AppleDevice*>(model->currentDevice()))
@@ -431,6 +495,8 @@ void MainWindow::onDeviceOrPlaylistChanged()
 
 void MainWindow::onViewZoneDisplayPageChange(int code)
 {
+    if (code != GettingStartPage)
+        ensurePages();
     emit MenuInputEditEnable(0);
     emit curDisplayPage(code);
     switch (code) {
@@ -438,7 +504,8 @@ void MainWindow::onViewZoneDisplayPageChange(int code)
     case DeviceKindsPage:
         setCurrentPage(code == GettingStartPage ? m_pgGettingStart : m_pgDeviceKinds);
         updateDeviceState();
-        m_frmTracList->UpdateButtonStatus();
+        if (m_frmTracList)
+            m_frmTracList->UpdateButtonStatus();
         break;
     case DeviceDataPage:
     case MyCachePage:
@@ -468,6 +535,7 @@ void MainWindow::onViewZoneDisplayPageChange(int code)
 // files; until then the drop opens the page.
 void MainWindow::onVideoViewFileDropped(QStringList& files)
 {
+    ensurePages();
     Q_UNUSED(files);
     showPage(VideoPage, m_pgVideoForm);
     m_frmVideo->setViewFocus();
@@ -476,6 +544,7 @@ void MainWindow::onVideoViewFileDropped(QStringList& files)
 
 void MainWindow::onRingtoneViewFileDropped(QStringList& files)
 {
+    ensurePages();
     Q_UNUSED(files);
     showPage(RingtoneMakerPage, m_pgRingtoneMaker);
     m_frmRingtoneMaker->setViewFocus();
@@ -692,6 +761,7 @@ void MainWindow::onMenuActionEpubAboutToShow()
 
 void MainWindow::onMenuToolsAboutToShow()
 {
+    ensurePages();
     m_menus->updateToolsMenu();
     m_frmTracList->updateFileFilterAction(m_menus->actionFileFilter);
 }
@@ -753,11 +823,13 @@ void MainWindow::ExportSelectTypeFile2Dev(QAction* action)
 
 void MainWindow::MenuInputEditChanged(QString text, int range)
 {
+    ensurePages();
     m_frmTracList->searchTracks(text.trimmed(), range);
 }
 
 void MainWindow::fileFilterToggle()
 {
+    ensurePages();
     m_frmTracList->toggleFileFilter();
 }
 

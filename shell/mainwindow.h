@@ -54,6 +54,13 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Windows made from now on build every page but the getting-started page
+    // after their first paint, or at once when something needs one sooner, so
+    // that the application shows its window before it builds what it hides.
+    static void setBuildHiddenPagesLate(bool late);
+    // Builds the pages not built yet; the window shows the same pages either way.
+    void ensurePages();
+
     QString productResourceRoot() const;
     void setProductResourceRoot(const QString& root);
 
@@ -131,6 +138,7 @@ public slots:
     void onSelectAllAccel();
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -139,7 +147,10 @@ private:
     void retranslateUi();
     void init();
     void connectToController();
-    QWidget* addPage(const char* pageName, const char* layoutName, QWidget* form, const char* formName);
+    QWidget* addPage(const char* pageName, const char* layoutName);
+    template <class Form> Form* addForm(QWidget* page, const char* formName);
+    void buildHiddenPages();
+    void followController();
     void showPage(int code, QWidget* page);
     void closeLoadingDialogWhenDone();
     void showInformation(const QString& text);
@@ -177,4 +188,9 @@ private:
     FfFileInputFilter* m_inputFilter = nullptr;
     QPointer<ZuDialogContainer<LoadingDeviceDlg>> m_loadingDialog;
     int m_atiNoticeCount = 0;
+    bool m_pagesBuilt = false;
+    bool m_painted = false;
+    // The controller's signals to this window, made again after late pages so
+    // that the pages hear a change before the window switches to them.
+    QList<QMetaObject::Connection> m_controllerLinks;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QStringList>
@@ -109,6 +110,22 @@ inline bool damageEntries(const QString& folder, const QList<int>& lost, const Q
     ok = itdb_write(db, nullptr) && ok;
     itdb_free(db);
     return ok;
+}
+
+// The bytes of every file of the device's databases, by path under iPod_Control.
+inline QHash<QString, QByteArray> databaseFiles(const QString& folder)
+{
+    QHash<QString, QByteArray> files;
+    const QDir control(QDir(folder).filePath(QStringLiteral("iPod_Control")));
+    for (const char* sub : {"iTunes", "Artwork"}) {
+        QDirIterator it(control.filePath(QLatin1String(sub)), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                files.insert(control.relativeFilePath(file.fileName()), file.readAll());
+        }
+    }
+    return files;
 }
 
 inline QList<RestoreItem*> records(RestoreItemList* list)

@@ -126,6 +126,54 @@ private slots:
         QCOMPARE(status.fileCatalogue, 1);
     }
 
+    // A stop asked before the save leaves every database file as it was; one asked once the save began is not heard.
+    void rebuildStopsOnlyBeforeTheSave_data()
+    {
+        QTest::addColumn<int>("stopAtCode");
+        QTest::addColumn<bool>("rebuilt");
+        QTest::newRow("asked before the rebuild") << -1 << false;
+        QTest::newRow("at the first file") << int(RestoreRebuildTrack) << false;
+        QTest::newRow("when the save starts") << int(RestoreSaveStart) << true;
+    }
+
+    void rebuildStopsOnlyBeforeTheSave()
+    {
+        QFETCH(int, stopAtCode);
+        QFETCH(bool, rebuilt);
+        IIPod* device = makeDevice(QStringLiteral("stop%1").arg(stopAtCode), 12);
+        QVERIFY(device);
+        const QString folder = devicefixturePath(device);
+        QVERIFY(repairfixture::damageEntries(folder, {3, 7}, {}));
+        RestoreItemList* list = nullptr;
+        QCOMPARE(getMediaFromDevice(device, &list, nullptr, nullptr), 1);
+        const QHash<QString, QByteArray> before = repairfixture::databaseFiles(folder);
+        QVERIFY(before.contains(QStringLiteral("iTunes/iTunesDB")));
+
+        struct Stopper
+        {
+            int code;
+            int stop;
+            QList<int> seen;
+        } stopper {stopAtCode, stopAtCode < 0 ? 1 : 0, {}};
+        auto stopAt = [](restore_progress_st* progress, void* user) {
+            auto* stopper = static_cast<Stopper*>(user);
+            stopper->seen << progress->code;
+            if (progress->code == stopper->code)
+                __atomic_store_n(&stopper->stop, 1, __ATOMIC_RELEASE);
+        };
+        QCOMPARE(restoreDatebase(device, list, stopAt, &stopper, &stopper.stop), rebuilt ? 1 : 0);
+        freeRestoreItemList(list);
+        QVERIFY(!stopper.seen.contains(int(RestoreSaveStart)) || rebuilt);
+        const QHash<QString, int> parsed = repairfixture::parsedTracks(folder);
+        if (rebuilt) {
+            QVERIFY(repairfixture::databaseFiles(folder) != before);
+            QCOMPARE(parsed.size(), 12);
+        } else {
+            QCOMPARE(repairfixture::databaseFiles(folder), before);
+            QCOMPARE(parsed.size(), 10);
+        }
+    }
+
     void destroyingThePageStopsTheScan()
     {
         IIPod* device = makeDevice(QStringLiteral("stop"), 40);

@@ -63,6 +63,16 @@ bool isShown(DeviceRepairFrame* frame, QWidget* page)
     return frame->stackedWidget()->currentWidget() == page->parentWidget();
 }
 
+// Holds a worker inside one of its reports, for at most 15 s, until the test lets it go on.
+void holdUntilReleased(QAtomicInt& held, const QAtomicInt& released)
+{
+    held.storeRelease(1);
+    QElapsedTimer waited;
+    waited.start();
+    while (!released.loadAcquire() && waited.elapsed() < 15000)
+        QThread::msleep(1);
+}
+
 }  // namespace
 
 // The repair wizard on real devices: a folder with an iPod database written by
@@ -251,6 +261,56 @@ private slots:
         QVERIFY(QTest::qWaitFor([model] { return model->deviceCount() == 0; }, 15000));
     }
 
+    // Cancel during the rebuild, before it saves: the wizard ends with its message and the device keeps its database.
+    void rebuildCanBeCancelled()
+    {
+        const QString folder = makeFolder(30);
+        QVERIFY(!folder.isEmpty());
+        DeviceModel* model = startModel(folder);
+        QVERIFY(model);
+        QHash<QString, QByteArray> before;
+        // The rebuild holds at its first file until the test has pressed Cancel.
+        QAtomicInt held;
+        QAtomicInt released;
+        bool cancelEnabled = false;
+        driveWizard([&](DeviceRepair* wizard) {
+            DeviceRepairFrame* frame = wizard->frame();
+            if (!QTest::qWaitFor([&] { return isShown(frame, frame->editPage()); }, 30000))
+                return;
+            connect(frame->repairPage(), &DRRepairFrame::rebuildThreadStarting, this, [&](DRRepairDBThread* thread) {
+                before = repairfixture::databaseFiles(folder);
+                connect(
+                    thread, &DRRepairDBThread::postProgressMessage, thread,
+                    [&](const QString& text) {
+                        if (text.startsWith(QLatin1String("Repair for")) && !held.loadAcquire())
+                            holdUntilReleased(held, released);
+                    },
+                    Qt::DirectConnection);
+            });
+            button(frame->editPage(), "toolButtonContinue")->click();
+            if (!QTest::qWaitFor([&] { return held.loadAcquire() != 0; }, 30000))
+                return;
+            QToolButton* cancel = button(frame->repairPage(), "toolButtonCancel");
+            cancelEnabled = cancel->isEnabled();
+            cancel->click();
+            released.storeRelease(1);
+        });
+        repairfixture::damageEntries(folder, {3}, {});
+        QVERIFY(openFinder(model));
+        QVERIFY(held.loadAcquire());
+        QCOMPARE(m_wizardResult, int(QDialog::Rejected));
+        QVERIFY(cancelEnabled);
+        QStringList texts;
+        for (const ZuMessageRequest& request : ZuTestSeam::messages())
+            texts << request.text;
+        QCOMPARE(texts.size(), 3);
+        QVERIFY(texts.at(1).startsWith(QLatin1String("Do you want to stop the repair?")));
+        QCOMPARE(texts.at(2), QStringLiteral("The repair was cancelled. The device's database was left as it was."));
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(repairfixture::databaseFiles(folder), before);
+        QCOMPARE(repairfixture::parsedTracks(folder).size(), 29);
+    }
+
     // Cancel during the scan ends the wizard at once; the found-file page never fills.
     void scanCanBeCancelled()
     {
@@ -268,14 +328,7 @@ private slots:
             connect(frame->scanPage(), &DRScanFileFrame::scanThreadStarting, this, [&](DRScanFileThread* thread) {
                 connect(
                     thread, &DRScanFileThread::postProgressMessage, thread,
-                    [&](const QString&) {
-                        held.storeRelease(1);
-                        QElapsedTimer waited;
-                        waited.start();
-                        while (!released.loadAcquire() && waited.elapsed() < 15000)
-                            QThread::msleep(1);
-                    },
-                    Qt::DirectConnection);
+                    [&](const QString&) { holdUntilReleased(held, released); }, Qt::DirectConnection);
             });
             QVERIFY(QTest::qWaitFor([&] { return held.loadAcquire() != 0; }, 10000));
             released.storeRelease(1);

@@ -47,6 +47,7 @@ private slots:
     void pageFollowsTheProduct();
     void stepButtonsPressTheBarsButtons_data();
     void stepButtonsPressTheBarsButtons();
+    void picturesAreThereOnceTheFormIsShown();
 };
 
 void TestGettingStartForm::cleanup()
@@ -176,6 +177,21 @@ void TestGettingStartForm::stepButtonsPressTheBarsButtons()
     target->setVisible(true);
     stepButton->click();
     QCOMPARE(pressed.count(), 1);
+}
+
+// The pictures come with the form's first polish, so a shown form has them.
+void TestGettingStartForm::picturesAreThereOnceTheFormIsShown()
+{
+    GettingStartForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString root = ZuResourceMgr::instance()->productResourceRoot() + QLatin1Char('/');
+    QCOMPARE(form.findChild<QFrame*>(QStringLiteral("frmViewZone"))->styleSheet(),
+             QStringLiteral("QFrame#frmViewZone{border-image: url(%1/getting_start_bg.png);}").arg(root));
+    QCOMPARE(form.findChild<QFrame*>(QStringLiteral("frmViewZone_2"))->styleSheet(),
+             QStringLiteral("QFrame#frmViewZone_2{border-image: url(%1/getting_start_bg.png);}").arg(root));
+    QCOMPARE(form.findChild<QLabel*>(QStringLiteral("lblDevicePic"))->styleSheet(),
+             QStringLiteral("border-image: url(%1/devicepic.png);").arg(root));
 }
 
 int main(int argc, char** argv)

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitem.h"
@@ -16,10 +18,27 @@
 #include "dialogprompts.h"
 #include "shell/devicetreeform.h"
 #include "shell/mainwindow.h"
+#include "videopages/ffvideoform.h"
 #include "virtualdevice.h"
 #include "zutestseam.h"
 
 namespace {
+
+// The form of each page, in the order of the stack.
+const QStringList kForms {"frmGettingStart", "frmDevicecapacity", "frmTracList", "frmRipper",
+                          "frmVideo",        "frmRingtoneMaker",  "frmMyCache"};
+
+// Windows made while it lives build their hidden pages late.
+struct LatePages
+{
+    LatePages() { MainWindow::setBuildHiddenPagesLate(true); }
+    ~LatePages() { MainWindow::setBuildHiddenPagesLate(false); }
+};
+
+bool pageHasItsForm(MainWindow& window, int page)
+{
+    return window.stackedWidget()->widget(page)->findChild<QWidget*>(kForms[page]) != nullptr;
+}
 
 QString currentPage(MainWindow& window)
 {
@@ -69,6 +88,9 @@ private slots:
     void pageCodesSwitchPages_data();
     void pageCodesSwitchPages();
     void ringtoneProductShowsOnlyTheRingtonePage();
+    void latePagesAreBuiltOnceTheWindowIsPainted();
+    void aLatePageNeededEarlyIsBuiltAtOnce_data();
+    void aLatePageNeededEarlyIsBuiltAtOnce();
     void arrivingDeviceIsShownAndLeavesCleanly();
     void refreshRunsBehindTheConnectingNotice();
 
@@ -110,10 +132,8 @@ void TestMainWindow::startsOnTheGettingStartedPageWithNoDevice()
     QCOMPARE(deviceState(window), QStringLiteral("No device detected."));
     QVERIFY(!connectedIconShown(window));
     QCOMPARE(window.stackedWidget()->count(), 7);
-    const QStringList forms {"frmGettingStart", "frmDevicecapacity", "frmTracList", "frmRipper",
-                             "frmVideo",        "frmRingtoneMaker",  "frmMyCache"};
-    for (int i = 0; i < forms.size(); ++i)
-        QVERIFY2(window.stackedWidget()->widget(i)->findChild<QWidget*>(forms[i]), qPrintable(forms[i]));
+    for (int i = 0; i < kForms.size(); ++i)
+        QVERIFY2(pageHasItsForm(window, i), qPrintable(kForms[i]));
     QVERIFY(window.findChild<DeviceTreeForm*>(QStringLiteral("frmDeviceTree")));
     QVERIFY(window.findChild<QWidget*>(QStringLiteral("frmTitle"))->isHidden());
     QCOMPARE(DeviceModel::instance()->parentWidget(), &window);
@@ -320,6 +340,62 @@ void TestMainWindow::ringtoneProductShowsOnlyTheRingtonePage()
     MainWindow window;
     QCOMPARE(window.findChild<QWidget*>(QStringLiteral("frmRingtoneMaker"))->property("RingtoneProduct").toString(),
              QStringLiteral("0"));
+}
+
+void TestMainWindow::latePagesAreBuiltOnceTheWindowIsPainted()
+{
+    std::unique_ptr<MainWindow> window;
+    {
+        LatePages late;
+        window = std::make_unique<MainWindow>();
+    }
+    QCOMPARE(window->stackedWidget()->count(), 7);
+    QVERIFY(pageHasItsForm(*window, 0));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    for (int i = 1; i < kForms.size(); ++i)
+        QTRY_VERIFY2(pageHasItsForm(*window, i), qPrintable(kForms[i]));
+    QCOMPARE(currentPage(*window), QStringLiteral("pgGettingStart"));
+
+    // Wired as if built with the window.
+    DeviceModel* model = DeviceModel::instance();
+    QCOMPARE(window->findChild<FfVideoForm*>(QStringLiteral("frmRipper"))->ffVideoModel(), model->dvdRipModel());
+    QCOMPARE(window->findChild<FfVideoForm*>(QStringLiteral("frmVideo"))->ffVideoModel(), model->videoConverterModel());
+    QCOMPARE(window->findChild<QWidget*>(QStringLiteral("frmRingtoneMaker"))->property("RingtoneProduct").toString(),
+             QStringLiteral("0"));
+    // The controller's messages still reach the window once each.
+    emit model->canNotInput();
+    QCOMPARE(ZuTestSeam::messages().size(), 1);
+}
+
+void TestMainWindow::aLatePageNeededEarlyIsBuiltAtOnce_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("device") << 1 << QStringLiteral("pgDeviceKinds") << QStringLiteral("frmDevicecapacity");
+    QTest::newRow("data") << 2 << QStringLiteral("pgDeviceData") << QStringLiteral("frmTracList");
+    QTest::newRow("rip") << 3 << QStringLiteral("pgRipperForm") << QStringLiteral("frmRipper");
+    QTest::newRow("ringtone") << 5 << QStringLiteral("pgRingtoneMaker") << QStringLiteral("frmRingtoneMaker");
+}
+
+void TestMainWindow::aLatePageNeededEarlyIsBuiltAtOnce()
+{
+    QFETCH(int, code);
+    QFETCH(QString, page);
+    QFETCH(QString, form);
+
+    LatePages late;
+    MainWindow window;
+    QSignalSpy pages(&window, &MainWindow::curDisplayPage);
+    QVERIFY(QMetaObject::invokeMethod(&window, "onViewZoneDisplayPageChange", Q_ARG(int, code)));
+    QCOMPARE(currentPage(window), page);
+    QVERIFY(window.stackedWidget()->currentWidget()->findChild<QWidget*>(form));
+    QCOMPARE(pages.size(), 1);
+    for (int i = 0; i < kForms.size(); ++i)
+        QVERIFY2(pageHasItsForm(window, i), qPrintable(kForms[i]));
+    emit DeviceModel::instance()->canNotInput();
+    QCOMPARE(ZuTestSeam::messages().size(), 1);
 }
 
 // Runs last: it starts the device layer.

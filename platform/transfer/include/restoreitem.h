@@ -99,8 +99,12 @@ TRANSFER_EXPORT int getMediaFromDeviceUntil(IIPod* iPod, RestoreItemList** list,
 // artwork, the master playlist and the playlists of the old database that
 // still parse. The damaged files are kept beside the new ones first. The new
 // database replaces the old one only after it was read back whole. 1 on
-// success; the list stays the caller's.
-TRANSFER_EXPORT int restoreDatebase(IIPod* iPod, RestoreItemList* list, RestoreProgressCallback callback, void* user);
+// success; the list stays the caller's. Once *stop (read atomically, may be
+// null) is non-zero before the save starts (code 12), the rebuild ends between
+// two files and returns 0 with the device's files as they were; from the save
+// on, the write runs to its end.
+TRANSFER_EXPORT int restoreDatebase(IIPod* iPod, RestoreItemList* list, RestoreProgressCallback callback, void* user,
+                                    const int* stop = nullptr);
 
 TRANSFER_EXPORT void freeRestoreItemList(RestoreItemList* list);
 TRANSFER_EXPORT void freeRestoreItem(RestoreItem* item);

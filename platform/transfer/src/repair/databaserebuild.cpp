@@ -74,10 +74,11 @@ QString errorText(GError* error, const char* fallback)
 
 }  // namespace
 
-DatabaseRebuild::DatabaseRebuild(const QString& root, const RestoreProgress& progress)
+DatabaseRebuild::DatabaseRebuild(const QString& root, const RestoreProgress& progress, const int* stop)
     : m_root(root)
     , m_control(DevicePaths::controlFolder(root))
     , m_progress(progress)
+    , m_stop(stop)
 {
 }
 
@@ -85,6 +86,11 @@ DatabaseRebuild::~DatabaseRebuild()
 {
     if (m_db)
         itdb_free(m_db);
+}
+
+bool DatabaseRebuild::stopped() const
+{
+    return m_stop && __atomic_load_n(m_stop, __ATOMIC_ACQUIRE) != 0;
 }
 
 bool DatabaseRebuild::fail(const QString& reason)
@@ -174,7 +180,7 @@ void DatabaseRebuild::addTracks(const RestoreItemList* list, const SurvivingData
     itdb_playlist_add(m_db, mpl, -1);
 
     const QString canonicalRoot = QFileInfo(m_root).canonicalFilePath() + QLatin1Char('/');
-    for (const RestoreItemList* node = list; node; node = node->next) {
+    for (const RestoreItemList* node = list; node && !stopped(); node = node->next) {
         const RestoreItem* item = node->item;
         if (!item || item->size <= 0 || !item->path)
             continue;
@@ -358,6 +364,9 @@ bool DatabaseRebuild::run(const RestoreItemList* list)
     m_db = itdb_new();
     itdb_set_mountpoint(m_db, QFile::encodeName(m_root).constData());
     addTracks(list, old);
+    // The last moment to stop: from the save on, the device's files change.
+    if (stopped())
+        return fail(QStringLiteral("stopped before the new database was written"));
     addPlaylists(old);
     m_progress.report(RestoreRebuildDone);
 

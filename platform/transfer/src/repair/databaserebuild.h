@@ -16,11 +16,14 @@ class SurvivingDatabase;
 // for it. The damaged database files are kept beside as
 // "<name>.harborline-damaged" first; the new database is written under a
 // temporary name, read back and only then renamed into place, so a write that
-// lost tracks never replaces what was there.
+// lost tracks never replaces what was there. A stop asked before the save
+// ends the run with nothing on the device changed; once the save has begun,
+// the run goes to its end, so the device never stays half-written.
 class DatabaseRebuild
 {
 public:
-    DatabaseRebuild(const QString& root, const RestoreProgress& progress);
+    // stop (may be null) is read between two files and before the write.
+    DatabaseRebuild(const QString& root, const RestoreProgress& progress, const int* stop = nullptr);
     ~DatabaseRebuild();
     DatabaseRebuild(const DatabaseRebuild&) = delete;
     DatabaseRebuild& operator=(const DatabaseRebuild&) = delete;
@@ -30,6 +33,7 @@ public:
     QString reason() const { return m_reason; }
 
 private:
+    bool stopped() const;
     bool fail(const QString& reason);
     QStringList databaseFiles() const;
     bool enoughSpace(const RestoreItemList* list) const;
@@ -42,6 +46,7 @@ private:
     QString m_root;
     QString m_control;
     RestoreProgress m_progress;
+    const int* m_stop;
     Itdb_iTunesDB* m_db = nullptr;
     // The new tracks by the key of their files.
     QHash<QString, Itdb_Track*> m_tracks;

@@ -60,12 +60,12 @@ int getMediaFromDeviceUntil(IIPod* iPod, RestoreItemList** list, RestoreProgress
     return scan.stopped() ? 0 : 1;
 }
 
-int restoreDatebase(IIPod* iPod, RestoreItemList* list, RestoreProgressCallback callback, void* user)
+int restoreDatebase(IIPod* iPod, RestoreItemList* list, RestoreProgressCallback callback, void* user, const int* stop)
 {
     const QString root = rootOf(iPod);
     if (root.isEmpty())
         return 0;
-    return DatabaseRebuild(root, RestoreProgress(callback, user)).run(list) ? 1 : 0;
+    return DatabaseRebuild(root, RestoreProgress(callback, user), stop).run(list) ? 1 : 0;
 }
 
 void freeRestoreItemList(RestoreItemList* list)
