@@ -541,6 +541,21 @@ void TestContactTransfer::csvImportGoesThroughTheMatchingDialog()
     QVERIFY(!cancelled.succeeded());
     QCOMPARE(peopleIn(m_book), before);
 
+    // The device leaves while the dialog is open: accepted or not, nothing is imported.
+    DeviceModel* model = m_model;
+    IIPod* iPod = m_phone->iPod();
+    ZuTestSeam::setDialogResponder([model, iPod](QDialog*, QWidget* content) {
+        if (auto* dialog = qobject_cast<DndDlg*>(content)) {
+            emit model->deviceDeleting(DeviceModel::deviceKey(iPod));
+            dialog->accept();
+        }
+        return int(QDialog::Accepted);
+    });
+    TransferContact abandoned(nullptr);
+    abandoned.importContacts({file}, iPod, true);
+    QVERIFY(!abandoned.succeeded());
+    QCOMPARE(peopleIn(m_book), before);
+
     // Accepted: the two rows become contacts, and the page reloads.
     QStringList titles;
     ZuTestSeam::setDialogResponder([&titles](QDialog*, QWidget* content) {
