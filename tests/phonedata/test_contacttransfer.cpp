@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <deque>
 
@@ -38,6 +39,7 @@
 #include "phonedata/smssavemegtypedialog.h"
 #include "phonedata/transfercontact.h"
 #include "tasklist.h"
+#include "tracks/bsmstoolbarform.h"
 #include "zumessagebox.h"
 #include "zutestseam.h"
 #include "zuwaitingwidget.h"
@@ -429,6 +431,14 @@ void TestContactTransfer::deleteAsksWithTheCountAndItsKind()
     QCOMPARE(asked.at(1).text,
              "<a name=\"1\" style=\"color:rgb(255,0,0)\">1</a> selected item(s) will be deleted. "
              "Are you sure?");
+    // The phone-data bar's Delete asks the same for the checked ones.
+    BSmsToolBarForm bar;
+    bar.updateButtonStatus();
+    auto* remove = bar.findChild<QToolButton*>("btnDelete");
+    QVERIFY(remove->isEnabled());
+    remove->click();
+    QCOMPARE(ZuTestSeam::messages().size(), 3);
+    QCOMPARE(ZuTestSeam::messages().last().text, asked.at(0).text);
     // Declined: the address book still holds every contact.
     QVERIFY(view.loadDeviceContacts(m_phone->iPod(), m_contacts->phoneDataProvider()));
     QCOMPARE(contacts->rowCount(), 200);
