@@ -63,6 +63,13 @@ QString BackupPlaylist::path() const
     return m_path;
 }
 
+QString BackupPlaylist::folderName(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+    return slash > 0 ? path.mid(slash + 1) : path;
+}
+
 BackupDevice* BackupPlaylist::backupDevice() const
 {
     return m_backupDevice;

@@ -25,6 +25,9 @@ public:
 
     QString path() const;
     BackupDevice* backupDevice() const;
+    // The last component of a backup folder written with either separator
+    // (the whole text when it has no separator after its first character).
+    static QString folderName(QString path);
 
 protected:
     void loadTracks() override;

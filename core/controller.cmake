@@ -42,6 +42,7 @@ target_sources(HarborlineObjects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/controller/listeditcommands.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/listeditcommands.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/statustotals.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/statustotals.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/backupcommands.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/backupcommands.h
+    ${CMAKE_CURRENT_LIST_DIR}/controller/contactcommands.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/contactcommands.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/devicerefresh.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/devicerefresh.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/refreshdevicethread.cpp ${CMAKE_CURRENT_LIST_DIR}/controller/refreshdevicethread.h
     ${CMAKE_CURRENT_LIST_DIR}/controller/listkinds.h

@@ -455,8 +455,10 @@ void ContactView::createMetaViewContextMenu()
     DeviceModel* controller = DeviceModel::instance();
     m_contextMenu = new QMenu(this);
     m_displayOrderMenu = new QMenu(tr("Display Order"), this);
-    m_importCsvAction = m_contextMenu->addAction(tr("Import Contacts from *.csv file..."));
-    m_importVcfAction = m_contextMenu->addAction(tr("Import Contacts from vCard file(s)..."));
+    m_importCsvAction = m_contextMenu->addAction(tr("Import Contacts from *.csv file..."), controller,
+                                                 &DeviceModel::onImportContact4Csv);
+    m_importVcfAction = m_contextMenu->addAction(tr("Import Contacts from vCard file(s)..."), controller,
+                                                 &DeviceModel::onImportContact4Vcf);
     m_contextMenu->addSeparator();
     m_exportAction = m_contextMenu->addAction(tr("Export to PC ..."), this, &ContactView::onExportSelected);
     m_exportContactAction =
@@ -471,7 +473,7 @@ void ContactView::createMetaViewContextMenu()
     m_contextMenu->addSeparator();
     m_selectAllAction = m_contextMenu->addAction(tr("Select All"), this, &ContactView::onSelectAll);
     m_contextMenu->addSeparator();
-    m_deleteAction = m_contextMenu->addAction(tr("Delete"));
+    m_deleteAction = m_contextMenu->addAction(tr("Delete"), controller, &DeviceModel::onDeleteSelectedContact);
     m_contextMenu->addSeparator();
     m_contextMenu->addMenu(m_displayOrderMenu);
     m_firstLastAction = m_displayOrderMenu->addAction(tr("First,Last"), controller, &DeviceModel::onDisplayOrderFirst);

@@ -98,7 +98,9 @@ void DialogPrompter::showFolderResult(QWidget* parent, const QString& title, con
 {
     ZuDialogContainer<IPhoneTransferResultDlg> frame(parent, true);
     frame.contentWidget()->setResult(title, text, false);
-    frame.contentWidget()->setFolder(folder);
+    // Without a folder there is nothing to open: the button stays disabled.
+    if (!folder.isEmpty())
+        frame.contentWidget()->setFolder(folder);
     frame.setModal(true);
     frame.show();
     frame.exec();

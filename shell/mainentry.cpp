@@ -16,6 +16,7 @@
 #include "core/globalsettings.h"
 #include "core/importconverter.h"
 #include "core/productswitches.h"
+#include "phonedata/dialogcontacttransferlauncher.h"
 #include "repair/dialogrepairlauncher.h"
 #include "shell/dialogprompter.h"
 #include "shell/filtermenutoolbar.h"
@@ -79,10 +80,12 @@ int main_entry(int argc, char** argv)
         DialogTaskSessionLauncher launcher;
         DialogPhotoViewerLauncher viewer;
         DialogRepairLauncher repair;
+        DialogContactTransferLauncher contacts;
         UserPrompter::install(&prompter);
         TaskSessionLauncher::install(&launcher);
         PhotoViewerLauncher::install(&viewer);
         RepairLauncher::install(&repair);
+        ContactTransferLauncher::install(&contacts);
 
         ZuSplashScreen splash(nullptr);
         splash.setBackgroundImage(ZuResourceMgr::instance()->splashScreenImagePath(language));
@@ -152,6 +155,7 @@ int main_entry(int argc, char** argv)
         DeviceModel::release();
         PhotoViewerLauncher::install(nullptr);
         RepairLauncher::install(nullptr);
+        ContactTransferLauncher::install(nullptr);
         TaskSessionLauncher::install(nullptr);
         UserPrompter::install(nullptr);
     }

@@ -36,6 +36,7 @@
 #include "shell/maintitleframe.h"
 #include "shell/mainwindowmenus.h"
 #include "shell/mycacheform.h"
+#include "shell/phonedatacommands.h"
 #include "shell/preferencesdlg.h"
 #include "shell/previewplayer.h"
 #include "shell/statusinfotext.h"
@@ -350,6 +351,12 @@ void MainWindow::connectMenus()
     connect(m->menuExportToPC, &QMenu::triggered, this, &MainWindow::ExportSelectTypeFile2PC);
     connect(m->menuExportToiTunes, &QMenu::triggered, this, &MainWindow::ExportSelectTypeFile2Itunes);
     connect(m->menuExportToDevices, &QMenu::triggered, this, &MainWindow::ExportSelectTypeFile2Dev);
+    auto* phoneData = new PhoneDataCommands(this, m_frmTracList);
+    connect(m->menuExportToPC, &QMenu::triggered, phoneData, &PhoneDataCommands::ExportIPHONES2PC);
+    connect(m->menuBackupIPhones, &QMenu::triggered, phoneData, &PhoneDataCommands::BackupIPHONES);
+    connect(m_frmTracList, &TrackView::onIPhoneTransferStartsignal, phoneData,
+            &PhoneDataCommands::onPrepareIPhoneTransferStart);
+    connect(m_frmTracList, &TrackView::onBackupStartsignal, phoneData, &PhoneDataCommands::onPrepareBackupStart);
 
     const struct
     {

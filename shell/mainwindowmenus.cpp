@@ -196,14 +196,6 @@ MainWindowMenus::MainWindowMenus(QMenuBar* bar, QWidget* owner)
     };
     addKindEntries(menuBackupIPhones, backup, int(std::size(backup)));
     actionFindLostFiles = addAction(menuAction, "actionFind_Lost_File_s");
-    // Exporting and backing up phone data joins with the phone-data views;
-    // until then those entries show by their rules but stay disabled.
-    for (QMenu* menu : {menuExportToPC, menuBackupIPhones}) {
-        for (QAction* action : menu->actions()) {
-            if (isOneOf(entryCode(action), {KindSMS, KindContacts, KindCallList, AllPhoneDataEntry}))
-                action->setEnabled(false);
-        }
-    }
 
     menuAction4Epub = addMenu(nullptr, "menuAction4Epub");
     actionExportAllBooksToPC = addAction(menuAction4Epub, "actionExport_All_Books_to_PC");

@@ -21,12 +21,12 @@ BSmsToolBarForm::BSmsToolBarForm(QWidget* parent)
     setupUi();
     connect(m_btnIPhoneTransfer, &QToolButton::clicked, this, &BSmsToolBarForm::onIPhoneTransferStartslots);
     connect(m_btnBackup, &QToolButton::clicked, this, &BSmsToolBarForm::onBackupStartslots);
-    // Importing, deleting and restoring contacts join with the contact
-    // commands; until then those buttons stay disabled.
-    for (QToolButton* button : {m_btnAdd, m_btnDelete, m_btnIPhoneRestore})
-        button->setEnabled(false);
-    m_csvAction->setEnabled(false);
-    m_vcfAction->setEnabled(false);
+    DeviceModel* controller = DeviceModel::instance();
+    connect(m_btnAdd, &QToolButton::clicked, controller, &DeviceModel::onImportContact4Csv);
+    connect(m_csvAction, &QAction::triggered, controller, &DeviceModel::onImportContact4Csv);
+    connect(m_vcfAction, &QAction::triggered, controller, &DeviceModel::onImportContact4Vcf);
+    connect(m_btnDelete, &QToolButton::clicked, controller, &DeviceModel::onDeleteCheckedContact);
+    connect(m_btnIPhoneRestore, &QToolButton::clicked, controller, &DeviceModel::onRestoreContact);
 
     const QString destination = currentPreferences.destinationDirectory;
     m_outputFolder =
@@ -78,8 +78,6 @@ void BSmsToolBarForm::retranslateUi()
     m_vcfAction->setText(tr("Import Contacts from vCard file(s)..."));
 }
 
-// The number of checked contacts comes with the contact views; until they
-// join none is ever checked.
 void BSmsToolBarForm::updateButtonStatus()
 {
     DeviceModel* model = DeviceModel::instance();
@@ -87,10 +85,11 @@ void BSmsToolBarForm::updateButtonStatus()
     const bool phone = k == KindSMS || k == KindContacts || k == KindCallList || k == KindContacts2;
     const bool contacts = k == KindContacts || k == KindContacts2;
     const bool fullProduct = ProductType == ProductFull;
-    const int checkedContacts = 0;
+    const int checkedContacts = model->checkedContactCount();
 
     m_btnAdd->setVisible(contacts && fullProduct);
     m_btnDelete->setVisible(contacts && fullProduct);
+    m_btnDelete->setEnabled(checkedContacts > 0);
     m_btnIPhoneRestore->setVisible(k == KindContactsBackup && fullProduct);
     m_btnBackup->setVisible(phone);
     m_btnBackup->setEnabled(model->currentDeviceHasPhoneData());

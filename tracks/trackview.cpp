@@ -1,9 +1,12 @@
 #include "tracks/trackview.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -15,6 +18,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "iipod.h"
+#include "zucontainers.h"
 #include "zusettings.h"
 
 #include "core/abstractplaylist.h"
@@ -23,12 +28,16 @@
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
 #include "core/isoneof.h"
+#include "core/mediaplaylist.h"
 #include "core/productswitches.h"
+#include "core/sharedhelpers.h"
 #include "phonedata.h"
 #include "phonedata/calllistview.h"
-#include "phonedata/smsview.h"
 #include "phonedata/contactview.h"
+#include "phonedata/model/attachment.h"
+#include "phonedata/smsview.h"
 #include "tasks/dragimporttask.h"
+#include "tasks/iphonetransferresultdlg.h"
 #include "tracks/blongtoolbarform.h"
 #include "tracks/boptiontoolbarform.h"
 #include "tracks/bshorttoolbarform.h"
@@ -74,6 +83,10 @@ TrackView::TrackView(QWidget* parent)
     connect(m_smsToolBar, &BSmsToolBarForm::onBackupStartsignal, this, &TrackView::onBackupStartsignal);
     m_shortToolBar->setMyCacheMode();
     m_shortToolBar->setImportMode();
+    DeviceModel* controller = DeviceModel::instance();
+    connect(this, &TrackView::exportContact, controller, &DeviceModel::onExportCheckedContact);
+    connect(this, &TrackView::exportAllContact, controller, &DeviceModel::onExportAllContact);
+    connect(m_contactView, &ContactView::exportSelected, controller, &DeviceModel::onExportSelectedContact);
 
     m_fileFilterShown = ZuSettings::instance()->applicationParam(FileFilterKey, true).toBool();
     m_showButton->setVisible(!m_fileFilterShown);
@@ -594,4 +607,236 @@ QWidget* TrackView::visibleToolBar() const
             return bar;
     }
     return nullptr;
+}
+
+// Phone data to the PC and into backups.
+
+namespace {
+
+QString phoneDataStamp(const QString& name)
+{
+    return name + QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMddHHmmss"));
+}
+
+QString smsFilePath(const QString& folder, const QString& stamp)
+{
+    QDir().mkpath(folder + QStringLiteral("/SMS"));
+    return folder + QStringLiteral("/SMS/SMS_") + stamp + QStringLiteral(".txt");
+}
+
+QString callListFilePath(const QString& folder, const QString& stamp)
+{
+    QDir().mkpath(folder + QStringLiteral("/Call List"));
+    return folder + QStringLiteral("/Call List/Call_History_") + stamp + QStringLiteral(".txt");
+}
+
+QString resultLine(const char* success, const char* failure, bool ok, const QString& name)
+{
+    return TrackView::tr(ok ? success : failure).arg(name);
+}
+
+}  // namespace
+
+void TrackView::PhoneDataSource::release()
+{
+    if (fromProvider && store)
+        store->release();
+    store = nullptr;
+    list = nullptr;
+}
+
+phone_data_provider* TrackView::findPhoneDataPlaylist(AbstractDevice* device, int kind)
+{
+    if (!device)
+        return nullptr;
+    for (AbstractPlaylist* playlist : device->playlists()) {
+        auto* list = qobject_cast<MediaPlaylist*>(playlist);
+        if (!list)
+            continue;
+        const int type = list->type();
+        // A device shows its contacts under either of the two contact kinds.
+        if (type == kind || (kind == KindContacts && type == KindContacts2))
+            return list->phoneDataProvider();
+    }
+    return nullptr;
+}
+
+TrackView::PhoneDataSource TrackView::phoneDataSource(IIPod* device, phone_data_provider* provider, int kind) const
+{
+    PhoneDataSource source;
+    // The page's data count only when they are this device's.
+    if (!m_backupSource && device && device == m_iPod) {
+        if (kind == PhoneDataSms && m_stack->currentWidget() == m_smsPage) {
+            source.store = m_smsView->deviceStore();
+            source.list = m_smsView->shownConversationList();
+        } else if (kind == PhoneDataContacts && m_stack->currentWidget() == m_contactPage) {
+            source.store = m_contactView->dataStore();
+            source.list = source.store ? source.store->list() : nullptr;
+        } else if (kind == PhoneDataCallList && m_stack->currentWidget() == m_callListPage) {
+            source.store = m_callListView->deviceStore();
+            source.list = m_callListView->currentCallList();
+        }
+        if (source.store && source.list)
+            return source;
+    }
+    source = PhoneDataSource();
+    phone_data_store** holder = provider ? provider->storeHolder() : nullptr;
+    if (holder && *holder) {
+        source.store = *holder;
+        source.list = source.store->list();
+        source.fromProvider = true;
+    }
+    return source;
+}
+
+void TrackView::showPhoneDataResult(const QString& title, const QString& text, bool hideOpenFolder,
+                                    const QString& folder)
+{
+    ZuDialogContainer<IPhoneTransferResultDlg> frame(this, true);
+    frame.contentWidget()->setResult(title, text, hideOpenFolder);
+    if (!folder.isEmpty())
+        frame.contentWidget()->setFolder(folder);
+    frame.setModal(true);
+    frame.show();
+    frame.exec();
+}
+
+bool TrackView::transferPhoneDataToPC(IIPod* device, phone_data_provider* sms, phone_data_provider* contacts,
+                                      phone_data_provider* callList, const QString& folder, int exportType)
+{
+    if (!device)
+        return false;
+    const QString name = makeValidFileName(deviceText(device, &IIPod::deviceName));
+    const QString stamp = phoneDataStamp(name);
+    QString text;
+    QString lastPath;
+    bool wrote = false;
+    if (sms && !device->smsUnavailable()) {
+        PhoneDataSource source = phoneDataSource(device, sms, PhoneDataSms);
+        lastPath = smsFilePath(folder, stamp);
+        const bool ok = m_smsView->saveConversationsToFile(static_cast<sms_conversation_list_st*>(source.list), device,
+                                                           lastPath, exportType);
+        source.release();
+        wrote = ok;
+        text = resultLine(QT_TR_NOOP("Transfer SMS in %1 Successfully.\n"), QT_TR_NOOP("Transfer SMS in %1 Failed.\n"),
+                          ok, name);
+    }
+    if (contacts && !device->contactsUnavailable()) {
+        // With SMS asked for too the code is an SMS code: contacts go as one vCard file.
+        const bool ok = DeviceModel::instance()->exportAllContacts(folder, sms ? 1 : exportType);
+        lastPath = folder + QStringLiteral("/Contacts/");
+        wrote = ok;
+        text += resultLine(QT_TR_NOOP("Transfer Contacts in %1 Successfully.\n"),
+                           QT_TR_NOOP("Transfer Contacts in %1 Failed.\n"), ok, name);
+    }
+    if (callList && !device->callListUnavailable()) {
+        PhoneDataSource source = phoneDataSource(device, callList, PhoneDataCallList);
+        lastPath = callListFilePath(folder, stamp);
+        const bool ok = exportCallList(static_cast<call_list_st*>(source.list), lastPath, false);
+        source.release();
+        wrote = ok;
+        text += resultLine(QT_TR_NOOP("Transfer Call List in %1 Successfully."),
+                           QT_TR_NOOP("Transfer Call List in %1 Failed."), ok, name);
+    }
+    if (text.isEmpty()) {
+        if (sms)
+            text += tr("Transfer SMS in %1 Failed.\n").arg(name);
+        if (contacts)
+            text += tr("Transfer Contacts in %1 Failed.\n").arg(name);
+        if (callList)
+            text += tr("Transfer Call List in %1 Failed.").arg(name);
+    }
+    showPhoneDataResult(tr("Transfer Results"), text, false, wrote ? QFileInfo(lastPath).absolutePath() : QString());
+    return true;
+}
+
+bool TrackView::transferCurrentPhoneDataToPC(const QString& folder, int exportType)
+{
+    QString name;
+    if (m_backupSource) {
+        name = BackupPlaylist::folderName(m_backupPath);
+    } else {
+        if (!m_iPod)
+            return false;
+        name = makeValidFileName(deviceText(m_iPod, &IIPod::deviceName));
+    }
+    const QString stamp = phoneDataStamp(name);
+    QWidget* page = m_stack->currentWidget();
+    if (page == m_contactPage) {
+        // The controller exports the checked contacts and reports itself.
+        emit exportContact(folder, exportType);
+        return true;
+    }
+    QString path;
+    QString text;
+    bool ok = false;
+    if (page == m_smsPage) {
+        path = smsFilePath(folder, stamp);
+        ok = m_smsView->saveShownConversations(path, exportType);
+        text = resultLine(QT_TR_NOOP("Transfer SMS in %1 Successfully."), QT_TR_NOOP("Transfer SMS in %1 Failed."), ok,
+                          name);
+    } else if (page == m_callListPage) {
+        path = callListFilePath(folder, stamp);
+        ok = m_callListView->exportCurrentCalls(path, false);
+        text = resultLine(QT_TR_NOOP("Transfer Call List in %1 Successfully."),
+                          QT_TR_NOOP("Transfer Call List in %1 Failed."), ok, name);
+    } else {
+        return false;
+    }
+    showPhoneDataResult(tr("Transfer Results"), text, false, ok ? QFileInfo(path).absolutePath() : QString());
+    return true;
+}
+
+bool TrackView::backupPhoneData(AbstractDevice* device, bool sms, bool contacts, bool callList,
+                                const QString& backupRoot, QString* backupFolder)
+{
+    if (!device)
+        return false;
+    const QString name = makeValidFileName(device->name());
+    IIPod* iPod = nullptr;
+    if (auto* apple = qobject_cast<AppleDevice*>(device))
+        iPod = apple->iPod();
+    PhoneDataSource sources[3];
+    const bool asked[3] = {sms, contacts, callList};
+    const int kinds[3] = {KindSMS, KindContacts, KindCallList};
+    for (int kind = PhoneDataSms; kind <= PhoneDataCallList; ++kind) {
+        if (asked[kind])
+            sources[kind] = phoneDataSource(iPod, findPhoneDataPlaylist(device, kinds[kind]), kind);
+    }
+    if (sources[PhoneDataContacts].store && sources[PhoneDataContacts].list)
+        m_contactView->saveCheckStates();
+    QStringList result;
+    {
+        Attachment job(this);
+        result = job.backupPhoneData(sources[PhoneDataSms].store, sources[PhoneDataContacts].store,
+                                     sources[PhoneDataCallList].store, sources[PhoneDataSms].list, name, backupRoot);
+    }
+    struct Line
+    {
+        const char* marker;
+        const char* success;
+        const char* failure;
+    };
+    static const Line lines[3] = {
+        {"S-M-S", QT_TR_NOOP("Backup SMS in %1 Successfully.\n"), QT_TR_NOOP("Backup SMS in %1 Failed.\n")},
+        {"C-O-N-T-A-C-T", QT_TR_NOOP("Backup Contacts in %1 Successfully.\n"),
+         QT_TR_NOOP("Backup Contacts in %1 Failed.\n")},
+        {"C-A-L-L-L-I-S-T", QT_TR_NOOP("Backup Call List in %1 Successfully."),
+         QT_TR_NOOP("Backup Call List in %1 Failed.")}};
+    QString text;
+    bool ok = false;
+    for (int kind = PhoneDataSms; kind <= PhoneDataCallList; ++kind) {
+        if (!asked[kind])
+            continue;
+        const bool done = result.contains(QLatin1String(lines[kind].marker));
+        if (done) {
+            ok = true;
+            if (backupFolder)
+                *backupFolder = result.value(0);
+        }
+        text += resultLine(lines[kind].success, lines[kind].failure, done, name);
+        sources[kind].release();
+    }
+    showPhoneDataResult(tr("Backup Results"), text, true, QString());
+    return ok;
 }

@@ -21,6 +21,9 @@ class BOptionToolBarForm;
 class BShortToolBarForm;
 class BSmsToolBarForm;
 class IIPod;
+class AbstractDevice;
+class phone_data_provider;
+class phone_data_store;
 class TrackMetaform;
 class trackphotoform;
 
@@ -153,4 +156,32 @@ private:
     QWidget* m_toolBars[4];
     QSplitter* m_topSplitter;
     QSplitter* m_listSplitter;
+
+    // Phone data out of a device: SMS, contacts and call list to a PC folder
+    // with a result summary, or into a dated backup.
+public:
+    // A null provider leaves its kind out; false without a device.
+    bool transferPhoneDataToPC(IIPod* device, phone_data_provider* sms, phone_data_provider* contacts,
+                               phone_data_provider* callList, const QString& folder, int exportType);
+    // The data of the phone-data page shown (a device's or a backup's).
+    bool transferCurrentPhoneDataToPC(const QString& folder, int exportType);
+    // True when at least one kind was backed up; *backupFolder then holds the
+    // last folder written.
+    bool backupPhoneData(AbstractDevice* device, bool sms, bool contacts, bool callList, const QString& backupRoot,
+                         QString* backupFolder);
+    // The phone data of the device's list of the kind (SMS, contacts or call list), or null.
+    static phone_data_provider* findPhoneDataPlaylist(AbstractDevice* device, int kind);
+
+private:
+    // A kind's loaded data: the page's own when it shows that device's data,
+    // else the provider's, which is released after use.
+    struct PhoneDataSource
+    {
+        phone_data_store* store = nullptr;
+        void* list = nullptr;
+        bool fromProvider = false;
+        void release();
+    };
+    PhoneDataSource phoneDataSource(IIPod* device, phone_data_provider* provider, int kind) const;
+    void showPhoneDataResult(const QString& title, const QString& text, bool hideOpenFolder, const QString& folder);
 };

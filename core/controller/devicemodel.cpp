@@ -11,6 +11,7 @@
 #include "core/cachedevice.h"
 #include "core/cacheplaylist.h"
 #include "core/controller/backupcommands.h"
+#include "core/controller/contactcommands.h"
 #include "core/controller/currentliststate.h"
 #include "core/controller/currentselection.h"
 #include "core/controller/deviceadmission.h"
@@ -38,8 +39,8 @@
 #include "core/tipdevice.h"
 #include "core/userprompter.h"
 #include "phonedata/model/attachment.h"
-#include "phonedata/model/smschartmodel.h"
 #include "phonedata/model/contactmodel.h"
+#include "phonedata/model/smschartmodel.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/model/phototrackmodel.h"
 
@@ -1112,4 +1113,73 @@ bool DeviceModel::createConvertItems(const QString& outputFolder, QList<QModelIn
     if (!model)
         return false;
     return model->createConvertItemList(items, totalLength, parentWidget(), outputFolder, false) && !items.isEmpty();
+}
+
+// Contact commands.
+
+ContactCommands* DeviceModel::contactCommands()
+{
+    if (!m_contactCommands)
+        m_contactCommands = std::make_unique<ContactCommands>(*this);
+    return m_contactCommands.get();
+}
+
+void DeviceModel::onDeleteSelectedContact()
+{
+    if (currentPlaylist())
+        contactCommands()->deleteContacts(m_contactModel->selectedIndexes(), true);
+}
+
+void DeviceModel::onDeleteCheckedContact()
+{
+    if (currentPlaylist())
+        contactCommands()->deleteContacts(m_contactModel->checkedIndexes(), false);
+}
+
+void DeviceModel::onExportCheckedContact(QString folder, qint32 type)
+{
+    if (currentPlaylist())
+        contactCommands()->exportContacts(m_contactModel->checkedIndexes(), folder, type, true);
+}
+
+void DeviceModel::onExportSelectedContact()
+{
+    if (currentPlaylist())
+        contactCommands()->exportSelected();
+}
+
+void DeviceModel::onExportAllContact(QString folder, qint32 type)
+{
+    exportAllContacts(folder, type);
+}
+
+bool DeviceModel::exportAllContacts(const QString& folder, int type)
+{
+    return contactCommands()->exportAll(folder, type);
+}
+
+void DeviceModel::onImportContact4Vcf()
+{
+    contactCommands()->importContactsWithFilter(tr("All Support vCard Files") + QStringLiteral("(*.vcf)"), 0);
+}
+
+void DeviceModel::onImportContact4Csv()
+{
+    contactCommands()->importContactsWithFilter(tr("All Support CSV Files") + QStringLiteral("(*.csv)"), 1);
+}
+
+void DeviceModel::onImportContact2Dev()
+{
+    // The file dialog splits patterns at blanks; "*.vcf;*.csv" would match no file.
+    contactCommands()->importContactsWithFilter(tr("All Support Contact Files") + QStringLiteral("(*.vcf *.csv)"), 0);
+}
+
+void DeviceModel::onImportContact2DevByFloder()
+{
+    contactCommands()->importFolder();
+}
+
+void DeviceModel::onRestoreContact()
+{
+    contactCommands()->restore();
 }

@@ -19,6 +19,7 @@ class AbstractPlaylist;
 class AppleDevice;
 class BackupCommands;
 class BackupDevice;
+class ContactCommands;
 class CacheDevice;
 class ContactModel;
 class CurrentListState;
@@ -473,4 +474,27 @@ private:
     FfVideoModel* m_dvdRipModel = nullptr;
     FfVideoModel* m_videoConverterModel = nullptr;
     FfVideoModel* m_ringtoneMakerModel = nullptr;
+
+    // The contact commands of the contacts pages: delete, export, import and
+    // restore, through the contact launcher the views install.
+public slots:
+    void onDeleteSelectedContact();
+    void onDeleteCheckedContact();
+    void onExportCheckedContact(QString folder, qint32 type);
+    void onExportSelectedContact();
+    void onExportAllContact(QString folder, qint32 type);
+    void onImportContact4Vcf();
+    void onImportContact4Csv();
+    void onImportContact2Dev();
+    void onImportContact2DevByFloder();
+    void onRestoreContact();
+
+public:
+    // Every contact of the current device; true when contacts were written.
+    bool exportAllContacts(const QString& folder, int type);
+
+private:
+    ContactCommands* contactCommands();
+
+    std::unique_ptr<ContactCommands> m_contactCommands;
 };

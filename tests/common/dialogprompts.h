@@ -1,5 +1,6 @@
 #pragma once
 
+#include "phonedata/dialogcontacttransferlauncher.h"
 #include "shell/dialogprompter.h"
 #include "tasks/dialogtasksessionlauncher.h"
 #include "tracks/dialogphotoviewerlauncher.h"
@@ -13,9 +14,11 @@ inline void install()
     static DialogPrompter prompter;
     static DialogTaskSessionLauncher launcher;
     static DialogPhotoViewerLauncher viewer;
+    static DialogContactTransferLauncher contacts;
     UserPrompter::install(&prompter);
     TaskSessionLauncher::install(&launcher);
     PhotoViewerLauncher::install(&viewer);
+    ContactTransferLauncher::install(&contacts);
 }
 
 }  // namespace dialogprompts

@@ -1,0 +1,180 @@
+#include "core/controller/contactcommands.h"
+
+#include "core/abstractdevice.h"
+#include "core/abstractplaylist.h"
+#include "core/appledevice.h"
+#include "core/backupplaylist.h"
+#include "core/contacttransferlauncher.h"
+#include "core/controller/devicemodel.h"
+#include "core/deviceitemkind.h"
+#include "core/preferencevalues.h"
+#include "core/sharedhelpers.h"
+#include "core/userprompter.h"
+#include "iipod.h"
+#include "phonedata.h"
+#include "phonedata/model/contactmodel.h"
+#include "phonerecords.h"
+
+ContactCommands::ContactCommands(DeviceModel& model)
+    : m_model(model)
+{
+}
+
+bool ContactCommands::currentDeviceObject(IIPod** device) const
+{
+    *device = nullptr;
+    AbstractDevice* current = m_model.currentDevice();
+    if (!current || current->type() != KindAppleDevice)
+        return true;
+    auto* apple = dynamic_cast<AppleDevice*>(current);
+    if (!apple)
+        return false;
+    *device = apple->iPod();
+    return true;
+}
+
+void ContactCommands::deleteContacts(const QModelIndexList& rows, bool selected)
+{
+    const QString count = QString::number(rows.size());
+    const QString text = QStringLiteral("<a name=\"%1\" style=\"color:rgb(255,0,0)\">%2</a>").arg(count, count)
+        + (selected ? DeviceModel::tr(" selected item(s) will be deleted. Are you sure?")
+                    : DeviceModel::tr(" checked item(s) will be deleted. Are you sure?"));
+    if (UserPrompter::instance()->question(m_model.parentWidget(), DeviceModel::tr("Delete Contact(s)"), text,
+                                           QDialogButtonBox::Yes | QDialogButtonBox::No)
+        != QDialogButtonBox::Yes)
+        return;
+    IIPod* device = nullptr;
+    if (!currentDeviceObject(&device))
+        return;
+    ContactModel* contacts = m_model.contactModel();
+    contacts->saveCheckStates();
+    ContactTransferLauncher::instance()->deleteContacts(m_model.parentWidget(), rows, device);
+    emit m_model.deviceItemChanged();
+}
+
+bool ContactCommands::exportContacts(const QModelIndexList& rows, const QString& folder, int type, bool showResult)
+{
+    IIPod* device = nullptr;
+    if (!currentDeviceObject(&device))
+        return false;
+    QString backupName;
+    QString backupSource;
+    if (m_model.currentKind() == KindContactsBackup) {
+        const contact_list_st* list = m_model.contactModel()->backupContactList();
+        if (list && list->source)
+            backupSource = QString::fromUtf8(list->source);
+        if (auto* backup = dynamic_cast<BackupPlaylist*>(m_model.currentPlaylist()))
+            backupName = BackupPlaylist::folderName(backup->path());
+    }
+    const ContactTransferLauncher::ExportResult result = ContactTransferLauncher::instance()->exportContacts(
+        m_model.parentWidget(), rows, device, type, backupName, folder, backupSource);
+    // A folder made for files that were never written is no success.
+    const bool written = !result.folder.isEmpty() && result.written > 0;
+    if (!showResult)
+        return written;
+    const QString name = device ? makeValidFileName(deviceText(device, &IIPod::deviceName)) : QString();
+    const QString text = written ? DeviceModel::tr("Transfer Contacts in %1 Successfully.\n").arg(name)
+                                 : DeviceModel::tr("Transfer Contacts in %1 Failed.\n").arg(name);
+    UserPrompter::instance()->showFolderResult(m_model.parentWidget(), DeviceModel::tr("Transfer Results"), text,
+                                               written ? result.folder : QString());
+    return written;
+}
+
+void ContactCommands::exportSelected()
+{
+    QString folder = currentPreferences.destinationDirectory;
+    int type = 1;
+    // A device shows its contacts under either contact kind.
+    const int kind = m_model.currentKind();
+    if (kind == KindContacts || kind == KindContacts2 || kind == KindContactsBackup) {
+        type = ContactTransferLauncher::instance()->chooseContactExportType(m_model.parentWidget());
+        if (type == 0)
+            return;
+        folder = toolbarOutputFolder;
+    }
+    exportContacts(m_model.contactModel()->selectedIndexes(), folder, type, true);
+}
+
+bool ContactCommands::exportAll(const QString& folder, int type)
+{
+    AbstractDevice* device = m_model.currentDevice();
+    AbstractPlaylist* playlist = m_model.playlistOfKind(device, KindContacts2);
+    if (!playlist)
+        playlist = m_model.playlistOfKind(device, KindContacts);
+    phone_data_provider* provider = playlist ? playlist->phoneDataProvider() : nullptr;
+    if (!provider)
+        return false;
+    // The provider loads its contacts on first use.
+    provider->storeHolder();
+    ContactModel contacts(&m_model);
+    contacts.loadDeviceContacts(provider->objectList());
+    const bool written = exportContacts(contacts.allIndexes(), folder, type, false);
+    contacts.clear();
+    return written;
+}
+
+void ContactCommands::importContactsWithFilter(const QString& filter, int csv)
+{
+    if (!m_model.currentDevice())
+        return;
+    const QStringList files = selectFiles(m_model.parentWidget(), filter, csv == 1);
+    if (!files.isEmpty())
+        importContactFiles(files, csv);
+}
+
+void ContactCommands::importFolder()
+{
+    if (!m_model.currentDevice())
+        return;
+    AbstractPlaylist* playlist = m_model.currentPlaylist();
+    const QStringList files = selectFolderFilesForImport(m_model.parentWidget(), playlist ? playlist->type() : 0, 0);
+    if (!files.isEmpty())
+        importContactFiles(files, 0);
+}
+
+void ContactCommands::importContactFiles(const QStringList& files, int csv)
+{
+    IIPod* device = nullptr;
+    if (!currentDeviceObject(&device))
+        return;
+    m_model.contactModel()->saveCheckStates();
+    if (ContactTransferLauncher::instance()->importContacts(m_model.parentWidget(), files, device, csv == 1))
+        emit m_model.deviceItemChanged();
+}
+
+void ContactCommands::restore()
+{
+    if (m_model.currentKind() != KindContactsBackup)
+        return;
+    UserPrompter* prompter = UserPrompter::instance();
+    QWidget* parent = m_model.parentWidget();
+    const QString title = DeviceModel::tr("Information");
+    if (m_model.deviceCount() == 0) {
+        prompter->information(parent, title,
+                              DeviceModel::tr("There is no device found. Please connect the device with Contacts."));
+        return;
+    }
+    const QList<AbstractDevice*> targets = m_model.chooseTargetDevices();
+    auto* target = dynamic_cast<AppleDevice*>(targets.value(0));
+    if (!target || !target->iPod())
+        return;
+    IIPod* device = target->iPod();
+    if (!device->supportsContacts()) {
+        prompter->information(parent, title,
+                              DeviceModel::tr("The target device can not support importing Contacts. Please "
+                                              "connect the device with Contacts."));
+        return;
+    }
+    // Every contact of the device goes: the device layer keeps a copy of
+    // the address book before it writes.
+    if (prompter->warning(parent, DeviceModel::tr("Restore Contact(s)"),
+                          DeviceModel::tr("All Contacts of the device will be cleared up and replaced by the "
+                                          "selected backuped files.<br>Are you sure to restore the Contacts?"),
+                          QDialogButtonBox::Yes | QDialogButtonBox::No)
+        != QDialogButtonBox::Yes)
+        return;
+    ContactModel* contacts = m_model.contactModel();
+    contact_list_st* list = contacts->backupContactList();
+    contacts->selectAllForRestore();
+    ContactTransferLauncher::instance()->restoreContacts(parent, list, device);
+}
