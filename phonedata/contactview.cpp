@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QVector>
 
+#include "core/backupplaylist.h"
 #include "core/controller/devicemodel.h"
 #include "core/deviceitemkind.h"
 #include "core/preferencevalues.h"
@@ -202,10 +203,7 @@ bool ContactView::loadBackupContacts(backup_reader* reader, const QString& backu
     const bool result = fillFromContactList(static_cast<contact_list_st*>(list));
     if (m_model->rowCount() > 0 && !m_list->selectionModel()->hasSelection())
         onSelectRow(0);
-    QString folder = backupFolder;
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const int slash = int(folder.lastIndexOf(QLatin1Char('/')));
-    m_sourceName = slash > 0 ? folder.mid(slash + 1) : folder;
+    m_sourceName = BackupPlaylist::folderName(backupFolder);
     m_device = nullptr;
     return result;
 }
