@@ -8,11 +8,29 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "phonedata.h"
 #include "phonedata/contacteditrightpartframe.h"
 #include "phonedata/mhlineeditframe.h"
 #include "phonedata/model/contactdetailmodel.h"
+#include "phonedata/model/contactlabels.h"
+#include "phonedata/model/contactlabeltable.h"
 
 namespace {
+
+// The edit page's groups of labelled values and the entries they hold.
+struct ValueGroup
+{
+    int labelId;
+    int property;
+};
+
+const ValueGroup kValueGroups[] = {
+    {1, ContactPropertyPhone}, {100, ContactPropertyEmail}, {300, ContactPropertyUrl}, {400, ContactPropertyAddress}};
+
+QString text(const char* utf8)
+{
+    return utf8 ? QString::fromUtf8(utf8) : QString();
+}
 
 QToolButton* button(QWidget* parent, const char* name, const QString& text)
 {
@@ -214,19 +232,105 @@ QList<ContactEditRightPartFrame*> ContactEditframe::groupParts(int labelId) cons
     return parts;
 }
 
-void ContactEditframe::loadPhones(const QList<QPair<qint64, QString>>& phones)
+QList<QPair<int, MhLineEditFrame*>> ContactEditframe::nameFields() const
 {
-    // Each number typed into the last row opens the next one below it.
-    for (const auto& [id, number] : phones)
-        groupParts(1).last()->setSource(id, number);
+    return {{ContactFieldFirst, findChild<MhLineEditFrame*>(QStringLiteral("editName"))},
+            {ContactFieldLast, findChild<MhLineEditFrame*>(QStringLiteral("editNameYinbiao"))},
+            {ContactFieldNickname, findChild<MhLineEditFrame*>(QStringLiteral("editNickName"))},
+            {ContactFieldJobTitle, findChild<MhLineEditFrame*>(QStringLiteral("editTitle"))},
+            {ContactFieldOrganization, findChild<MhLineEditFrame*>(QStringLiteral("editCompany"))}};
 }
 
-QList<QPair<qint64, QString>> ContactEditframe::phoneChanges() const
+void ContactEditframe::loadContact(const contact_node_st* contact)
 {
-    QList<QPair<qint64, QString>> changes;
-    for (ContactEditRightPartFrame* part : groupParts(1)) {
-        if (part->isChanged())
-            changes.append({part->sourceValueId(), part->lineText()});
+    const contact_record_st* record = contact ? contact->record : nullptr;
+    if (record) {
+        const QMap<int, QString> texts {
+            {ContactFieldFirst, text(record->firstName)},           {ContactFieldLast, text(record->lastName)},
+            {ContactFieldNickname, text(record->nickname)},         {ContactFieldJobTitle, text(record->jobTitle)},
+            {ContactFieldOrganization, text(record->organization)}, {ContactFieldNote, text(record->note)}};
+        m_sourceFields = texts;
+        for (const auto& [field, edit] : nameFields())
+            edit->setText(texts.value(field));
+        m_notesPart->setLineText(texts.value(ContactFieldNote));
+    }
+    for (const contact_value_node_st* node = contact ? contact->values : nullptr; node; node = node->next) {
+        const contact_value_st* value = node->value;
+        if (!value)
+            continue;
+        QList<QPair<QString, QString>> parts;
+        for (const contact_value_part_st* part = value->parts; part; part = part->next)
+            parts.append({text(part->key), text(part->value)});
+        loadValue(value->id, value->property, text(value->label), text(value->value), parts);
+    }
+}
+
+void ContactEditframe::loadValue(qint64 id, int property, const QString& label, const QString& value,
+                                 const QList<QPair<QString, QString>>& parts)
+{
+    ContactEditRightPartFrame* part = nullptr;
+    if (property == ContactPropertyAddress) {
+        onBtnAddAddressClicked();
+        part = groupParts(400).value(groupParts(400).size() - 1);
+        if (part)
+            part->setSourceParts(id, parts);
+    } else {
+        for (const ValueGroup& group : kValueGroups) {
+            // An empty entry would be typed over by the next one: it stays as it is.
+            if (group.property == property && !value.isEmpty())
+                part = groupParts(group.labelId).value(groupParts(group.labelId).size() - 1);
+        }
+        if (part)
+            part->setSource(id, value);
+    }
+    if (!part)
+        return;
+    m_loadedRows.insert(id, part);
+    if (auto* labelButton = static_cast<QToolButton*>(m_model->widgetAt(part, 1)))
+        labelButton->setText(contactLabelText(label, true));
+}
+
+QList<ContactEditChange> ContactEditframe::changes() const
+{
+    QList<ContactEditChange> changes;
+    for (const auto& [field, edit] : nameFields()) {
+        if (edit->text() != m_sourceFields.value(field))
+            changes.append({ContactEditPerson, field, -1, {}, {}, edit->text()});
+    }
+    if (m_notesPart->lineText() != m_sourceFields.value(ContactFieldNote))
+        changes.append({ContactEditPerson, ContactFieldNote, -1, {}, {}, m_notesPart->lineText()});
+    for (auto row = m_loadedRows.cbegin(); row != m_loadedRows.cend(); ++row) {
+        ContactEditRightPartFrame* part = row.value();
+        // A row deleted, or a single line emptied, takes its entry with it.
+        if (!part || m_model->rowOf(part) < 0 || (!part->isAddress() && part->lineText().isEmpty()))
+            changes.append({ContactEditRemoveValue, 0, row.key(), {}, {}, {}});
+        else if (part->isAddress())
+            for (const auto& [key, value] : part->changedParts())
+                changes.append({ContactEditPart, 0, row.key(), {}, key, value});
+        else if (part->isChanged())
+            changes.append({ContactEditValue, 0, row.key(), {}, {}, part->lineText()});
+    }
+    qint64 newId = -1;
+    for (const ValueGroup& group : kValueGroups) {
+        for (ContactEditRightPartFrame* part : groupParts(group.labelId)) {
+            if (part->sourceValueId() >= 0 || m_model->rowOf(part) < 0)
+                continue;
+            const QString label = contactLabelKey(contactLabelOfId(part->labelId()));
+            if (!part->isAddress()) {
+                if (!part->lineText().isEmpty())
+                    changes.append({ContactEditAddValue, group.property, newId--, label, {}, part->lineText()});
+                continue;
+            }
+            bool first = true;
+            for (const auto& [key, value] : part->addressParts()) {
+                if (value.isEmpty())
+                    continue;
+                changes.append({ContactEditAddValue, group.property, newId, first ? label : QString(), key, value});
+                first = false;
+            }
+            if (!first)
+                --newId;
+        }
     }
     return changes;
 }

@@ -2,10 +2,26 @@
 
 #include <QFrame>
 #include <QList>
+#include <QMap>
+#include <QPointer>
 #include <QString>
 
-class ContactDetailModel;
 class ContactEditRightPartFrame;
+class MhLineEditFrame;
+struct contact_node_st;
+
+// One change the edit page asks of the address book (kind: ContactEditKind).
+struct ContactEditChange
+{
+    int kind = 0;
+    int field = 0;  // ContactEditField of a person's field, ContactProperty of a new entry
+    qint64 valueId = -1;
+    QString label;
+    QString key;  // a structured entry's part; empty for the plain value
+    QString text;
+};
+
+class ContactDetailModel;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -26,10 +42,10 @@ public:
     ContactDetailModel* rowModel() const;
     // The value editors of the group of the label id, top to bottom.
     QList<ContactEditRightPartFrame*> groupParts(int labelId) const;
-    // Fills the phone rows with the contact's numbers: (address-book entry id, number).
-    void loadPhones(const QList<QPair<qint64, QString>>& phones);
-    // The phone lines whose number the user changed: (entry id, new number).
-    QList<QPair<qint64, QString>> phoneChanges() const;
+    // Fills the name fields, the note and the rows with the contact's values; null leaves the page empty.
+    void loadContact(const contact_node_st* contact);
+    // What the user changed since the load: changed fields and entries, new rows and removed ones.
+    QList<ContactEditChange> changes() const;
 
 public slots:
     void onEditPartTextChanged(QString text, QWidget* part, qint32 labelId);
@@ -50,7 +66,15 @@ private:
     QGridLayout* lineGroup(const char* name, QToolButton** line, QToolButton** label, ContactEditRightPartFrame** part,
                            const char* lineName, const char* labelName, const char* partName, const QString& labelText);
 
+    QList<QPair<int, MhLineEditFrame*>> nameFields() const;
+    void loadValue(qint64 id, int property, const QString& label, const QString& text,
+                   const QList<QPair<QString, QString>>& parts);
+
     ContactDetailModel* m_model = nullptr;
+    // The texts of the name fields and the note as read (ContactEditField).
+    QMap<int, QString> m_sourceFields;
+    // The rows made from the contact's entries, by entry id; null once the row is gone.
+    QMap<qint64, QPointer<ContactEditRightPartFrame>> m_loadedRows;
     QVBoxLayout* m_moreInfo = nullptr;
     QFrame* m_addressFrame = nullptr;
     QLabel* m_photo = nullptr;

@@ -122,6 +122,54 @@ void ContactEditRightPartFrame::setSource(qint64 valueId, const QString& text)
     m_line->setText(text);
 }
 
+QList<QPair<QString, MhLineEditFrame*>> ContactEditRightPartFrame::addressFields() const
+{
+    return {{QStringLiteral("Street"), m_street},
+            {QStringLiteral("City"), m_city},
+            {QStringLiteral("State"), m_province},
+            {QStringLiteral("ZIP"), m_postalCode},
+            {QStringLiteral("Country"), m_country}};
+}
+
+void ContactEditRightPartFrame::setSourceParts(qint64 valueId, const QList<QPair<QString, QString>>& parts)
+{
+    m_valueId = valueId;
+    m_sourceParts.clear();
+    for (const auto& [key, edit] : addressFields()) {
+        QString text;
+        for (const auto& part : parts) {
+            if (part.first.compare(key, Qt::CaseInsensitive) == 0)
+                text = part.second;
+        }
+        m_sourceParts.append({key, text});
+        edit->setText(text);
+    }
+}
+
+QList<QPair<QString, QString>> ContactEditRightPartFrame::addressParts() const
+{
+    QList<QPair<QString, QString>> parts;
+    for (const auto& [key, edit] : addressFields())
+        parts.append({key, edit->text()});
+    return parts;
+}
+
+QList<QPair<QString, QString>> ContactEditRightPartFrame::changedParts() const
+{
+    QList<QPair<QString, QString>> changed;
+    const QList<QPair<QString, QString>> now = addressParts();
+    for (int i = 0; i < now.size(); ++i) {
+        if (now.at(i).second != (i < m_sourceParts.size() ? m_sourceParts.at(i).second : QString()))
+            changed.append(now.at(i));
+    }
+    return changed;
+}
+
+bool ContactEditRightPartFrame::isAddress() const
+{
+    return m_stack->currentIndex() == 1;
+}
+
 qint64 ContactEditRightPartFrame::sourceValueId() const
 {
     return m_valueId;
@@ -129,7 +177,9 @@ qint64 ContactEditRightPartFrame::sourceValueId() const
 
 bool ContactEditRightPartFrame::isChanged() const
 {
-    return m_valueId >= 0 && m_line->text() != m_sourceText;
+    if (m_valueId < 0)
+        return false;
+    return isAddress() ? !changedParts().isEmpty() : m_line->text() != m_sourceText;
 }
 
 void ContactEditRightPartFrame::setDeleteButtonVisible(bool visible)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class MhLineEditFrame;
@@ -23,6 +25,13 @@ public:
     void setLineText(const QString& text);
     // The address-book entry the line was read from (-1: a new line) and its text then.
     void setSource(qint64 valueId, const QString& text);
+    // An address row read from the entry: (part key, text) as the address book keys them.
+    void setSourceParts(qint64 valueId, const QList<QPair<QString, QString>>& parts);
+    // The five address fields as (part key, text).
+    QList<QPair<QString, QString>> addressParts() const;
+    // The address fields whose text differs from what was read.
+    QList<QPair<QString, QString>> changedParts() const;
+    bool isAddress() const;
     qint64 sourceValueId() const;
     bool isChanged() const;
     void setDeleteButtonVisible(bool visible);
@@ -47,6 +56,7 @@ public slots:
 private:
     void setupUi();
     MhLineEditFrame* field(const char* name, QWidget* parent);
+    QList<QPair<QString, MhLineEditFrame*>> addressFields() const;
 
     QStackedWidget* m_stack = nullptr;
     MhLineEditFrame* m_line = nullptr;
@@ -60,4 +70,5 @@ private:
     int m_labelId = -1;
     qint64 m_valueId = -1;
     QString m_sourceText;
+    QList<QPair<QString, QString>> m_sourceParts;
 };

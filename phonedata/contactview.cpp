@@ -524,6 +524,7 @@ void ContactView::setEditing(bool editing)
 
 void ContactView::onBtnContactAddClicked()
 {
+    m_editedContact = -1;
     setEditing(true);
 }
 
@@ -531,22 +532,20 @@ void ContactView::onBtnDetailEditClicked()
 {
     setEditing(true);
     QStandardItem* item = m_model->currentItem();
-    contact_node_st* node = item ? recordOf(item->data(ContactModel::ContactIdRole).toLongLong()) : nullptr;
-    QList<QPair<qint64, QString>> phones;
-    for (contact_value_node_st* n = node ? node->values : nullptr; n; n = n->next) {
-        if (n->value && n->value->property == ContactPropertyPhone && !n->value->parts)
-            phones.append({n->value->id, QString::fromUtf8(n->value->value ? n->value->value : "")});
-    }
-    m_detail->editPage()->loadPhones(phones);
+    m_editedContact = item ? item->data(ContactModel::ContactIdRole).toLongLong() : -1;
+    contact_node_st* node = item ? recordOf(m_editedContact) : nullptr;
+    if (!node)
+        m_editedContact = -1;
+    m_detail->editPage()->loadContact(node);
 }
 
 void ContactView::onBtnDoneClicked()
 {
     ContactEditframe* page = m_detail->editPage();
-    const QList<QPair<qint64, QString>> changes = page ? page->phoneChanges() : QList<QPair<qint64, QString>>();
+    const QList<ContactEditChange> changes = page ? page->changes() : QList<ContactEditChange>();
     setEditing(false);
     if (!changes.isEmpty())
-        saveEdit(changes);
+        saveEdit(m_editedContact, changes);
 }
 
 contact_node_st* ContactView::recordOf(qint64 contactId) const
@@ -561,23 +560,30 @@ contact_node_st* ContactView::recordOf(qint64 contactId) const
     return nullptr;
 }
 
-void ContactView::saveEdit(const QList<QPair<qint64, QString>>& changes)
+void ContactView::saveEdit(qint64 contactId, const QList<ContactEditChange>& changes)
 {
-    if (m_fromBackup || !m_dataStore || !m_provider) {
+    if (m_fromBackup) {
         ZuMessageBox::information(this, tr("Edit Contact"),
                                   tr("The contacts of a backup cannot be changed; the edit was not saved."));
         return;
     }
-    QVector<int32_t> ids;
+    // With no device's contacts loaded there is no address book to write to.
+    if (!m_dataStore || !m_provider)
+        return;
+    // The texts live here while the layer reads them.
     QList<QByteArray> texts;
-    for (const auto& [id, text] : changes) {
-        ids.append(int32_t(id));
+    const auto keep = [&texts](const QString& text, bool nullWhenEmpty) -> const char* {
+        if (nullWhenEmpty && text.isEmpty())
+            return nullptr;
         texts.append(text.toUtf8());
+        return texts.last().constData();
+    };
+    QVector<contact_edit_st> edits;
+    for (const ContactEditChange& change : changes) {
+        edits.append({change.kind, change.field, change.valueId, keep(change.label, true), keep(change.key, true),
+                      keep(change.text, false)});
     }
-    QVector<const char*> values;
-    for (const QByteArray& text : std::as_const(texts))
-        values.append(text.constData());
-    if (!m_dataStore->changeContactValues(ids.constData(), values.constData(), int(ids.size()))) {
+    if (!m_dataStore->editContact(contactId, edits.constData(), int(edits.size()))) {
         ZuMessageBox::warning(this, tr("Edit Contact"),
                               tr("The contact could not be saved: %1").arg(QString::fromUtf8(m_dataStore->message())));
         return;

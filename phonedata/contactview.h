@@ -10,6 +10,7 @@
 #include "phonedata/model/contactmodel.h"
 
 class ContactDetailWdg;
+struct ContactEditChange;
 class IIPod;
 class QAction;
 class QMenu;
@@ -91,7 +92,8 @@ private:
     void applyColumnRules();
     void setEditing(bool editing);
     contact_node_st* recordOf(qint64 contactId) const;
-    void saveEdit(const QList<QPair<qint64, QString>>& changes);
+    // contactId < 0 writes a new contact.
+    void saveEdit(qint64 contactId, const QList<ContactEditChange>& changes);
 
     QTableView* m_list = nullptr;
     QToolButton* m_btnAdd = nullptr;
@@ -102,6 +104,8 @@ private:
     phone_data_provider* m_provider = nullptr;
     backup_reader* m_backupReader = nullptr;
     bool m_fromBackup = false;
+    // The contact the edit page shows: -1 for one made with Add.
+    qint64 m_editedContact = -1;
     IIPod* m_device = nullptr;
     QString m_sourceName;
     QModelIndex m_currentIndex;

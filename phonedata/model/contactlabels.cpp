@@ -74,6 +74,15 @@ QString accountText(const QString& user, const QString& service)
 
 }  // namespace
 
+QString contactLabelKey(const QString& word)
+{
+    for (const KeyWord& entry : kLabelWords) {
+        if (word.compare(QLatin1String(entry.word), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(entry.key);
+    }
+    return word;
+}
+
 QString contactLabelText(const QString& key, bool translate)
 {
     for (const KeyWord& pair : kLabelWords) {

@@ -9,6 +9,8 @@ struct device_contact_value_st;
 // The display word of a built-in label key ("_$!<Mobile>!$_" gives "mobile"),
 // translated when asked; any other key comes back as it is.
 QString contactLabelText(const QString& key, bool translate);
+// The key the address book keeps for a built-in label's word ("mobile" gives "_$!<Mobile>!$_"); others unchanged.
+QString contactLabelKey(const QString& word);
 // "Google" for a service naming Google anywhere in it, and so on; others unchanged.
 QString messagingServiceName(const QString& service);
 

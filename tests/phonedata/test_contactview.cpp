@@ -29,6 +29,8 @@
 #include "phonedata/contacteditframe.h"
 #include "phonedata/contacteditrightpartframe.h"
 #include "phonedata/contactview.h"
+#include "phonedata/mhlineeditframe.h"
+#include "phonedata/model/contactdetailmodel.h"
 #include "phonedata/model/contactmodel.h"
 #include "phonedata/model/contactnames.h"
 #include "phonedatabases.h"
@@ -110,6 +112,50 @@ QString bookNumber(const QString& digits)
     return QStringLiteral("+1 (%1) %2-%3").arg(digits.mid(2, 3), digits.mid(5, 3), digits.mid(8, 4));
 }
 
+// The rows sqlite3 prints for the statements, one string per row.
+QStringList sqliteRows(const QString& file, const QString& statements)
+{
+    QProcess sqlite;
+    sqlite.start("sqlite3", {file, statements});
+    sqlite.waitForFinished();
+    return QString::fromUtf8(sqlite.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// A contact's fields, entries and their parts as the address book keeps them.
+QStringList contactRows(const QString& book, int id)
+{
+    return sqliteRows(book,
+                      QStringLiteral("SELECT First, Last, Organization, JobTitle, Nickname, Note FROM ABPerson "
+                                     "WHERE ROWID = %1; "
+                                     "SELECT v.property, v.identifier, l.value, v.value, "
+                                     "(SELECT group_concat(k.value || '=' || e.value, ',') FROM ABMultiValueEntry e "
+                                     "JOIN ABMultiValueEntryKey k ON k.ROWID = e.key WHERE e.parent_id = v.UID) "
+                                     "FROM ABMultiValue v LEFT JOIN ABMultiValueLabel l ON l.ROWID = v.label "
+                                     "WHERE v.record_id = %1 ORDER BY v.property, v.identifier;")
+                          .arg(id));
+}
+
+// Everything of the address book that does not belong to the contact.
+QStringList otherRows(const QString& book, int id)
+{
+    return sqliteRows(book,
+                      QStringLiteral("SELECT * FROM ABPerson WHERE ROWID <> %1 ORDER BY ROWID; "
+                                     "SELECT * FROM ABMultiValue WHERE record_id <> %1 ORDER BY UID; "
+                                     "SELECT * FROM ABMultiValueEntry WHERE parent_id IN (SELECT UID FROM "
+                                     "ABMultiValue WHERE record_id <> %1) ORDER BY parent_id, key; "
+                                     "SELECT * FROM ABMultiValueLabel ORDER BY ROWID;")
+                          .arg(id));
+}
+
+int rowOfContact(QAbstractItemModel* proxy, qint64 id)
+{
+    for (int row = 0; row < proxy->rowCount(); ++row) {
+        if (proxy->index(row, 0).data(ContactModel::ContactIdRole).toLongLong() == id)
+            return row;
+    }
+    return -1;
+}
+
 QString selectedName(QTableView* list)
 {
     const QModelIndexList rows = list->selectionModel()->selectedRows(1);
@@ -133,6 +179,8 @@ private slots:
     void backupShowsTheSameContacts();
     void editPageGrowsAsTheUserTypes();
     void doneSavesAnEditedNumber();
+    void doneSavesEveryEditedField();
+    void addWritesANewContact();
 
 private:
     DeviceItem* kindItem(int kind) const;
@@ -446,6 +494,96 @@ void TestContactView::doneSavesAnEditedNumber()
     view.clearContacts();
     UninitBackupContact(&reader);
     QCOMPARE(numbersIn(book).first(), "+1 (555) 123-4567");
+}
+
+void TestContactView::doneSavesEveryEditedField()
+{
+    // Contact 3 has one number, one e-mail and a messaging account; it gets a second e-mail, an address and a note.
+    const QString book = m_dir.filePath("phone/Library/AddressBook/AddressBook.sqlitedb");
+    sqliteRows(book,
+               "INSERT INTO ABMultiValue (UID, record_id, property, identifier, label, value) VALUES "
+               "(90001, 3, 4, 1, 3, 'second@example.org'), (90002, 3, 5, 0, 2, NULL); "
+               "INSERT INTO ABMultiValueEntry (parent_id, key, value) VALUES (90002, 1, '3 Quay Street'), "
+               "(90002, 2, 'Harbourtown'), (90002, 3, 'CA'), (90002, 4, '91002'), (90002, 5, 'United States'); "
+               "UPDATE ABPerson SET Note = 'old note' WHERE ROWID = 3;");
+    const QStringList before = contactRows(book, 3);
+    const QStringList others = otherRows(book, 3);
+    QCOMPARE(before.size(), 6);
+    QCOMPARE(before.at(0), "Chloé|Lee||||old note");
+
+    ContactView view;
+    QVERIFY(view.loadDeviceContacts(m_phone->iPod(), m_contacts->phoneDataProvider()));
+    auto* list = view.findChild<QTableView*>("lstContact");
+    list->selectRow(rowOfContact(m_model->contactModel()->proxyModel(), 3));
+    QTest::mouseClick(view.findChild<QToolButton*>("btnDetailEdit"), Qt::LeftButton);
+    ContactEditframe* page = view.detailPage()->editPage();
+    page->findChild<MhLineEditFrame*>("editName")->setText("Caroline");
+    page->findChild<MhLineEditFrame*>("editNameYinbiao")->setText("Abbot-Reed");
+    page->findChild<ContactEditRightPartFrame*>("frmNotes")->setLineText("new note");
+    const QList<ContactEditRightPartFrame*> mails = page->groupParts(100);
+    QCOMPARE(mails.size(), 3);
+    QCOMPARE(mails.at(1)->lineText(), "second@example.org");
+    mails.at(0)->setLineText("carol@example.org");
+    // The second e-mail goes through its "-" and Delete buttons.
+    QTest::mouseClick(static_cast<QToolButton*>(page->rowModel()->widgetAt(mails.at(1), 0)), Qt::LeftButton);
+    QTest::mouseClick(mails.at(1)->findChild<QToolButton*>("btnDelAllLine"), Qt::LeftButton);
+    QTRY_COMPARE(page->groupParts(100).size(), 2);
+    QCOMPARE(page->groupParts(400).size(), 1);
+    page->groupParts(400).first()->findChild<MhLineEditFrame*>("frmStreet")->setText("5 Dock Road");
+    page->groupParts(1).last()->setLineText("+1 (555) 765-4321");
+    QTest::mouseClick(view.findChild<QToolButton*>("btnDone"), Qt::LeftButton);
+
+    QStringList expected = before;
+    expected[0] = "Caroline|Abbot-Reed||||new note";
+    expected.insert(2, "3|1|iPhone|+1 (555) 765-4321|");
+    expected[3].replace("2.contact@example.org", "carol@example.org");
+    expected.removeAt(4);
+    expected[4].replace("Street=3 Quay Street", "Street=5 Dock Road");
+    QCOMPARE(contactRows(book, 3), expected);
+    QCOMPARE(otherRows(book, 3), others);
+    QCOMPARE(contactRows(book + ".harborline-backup", 3), before);
+    QCOMPARE(selectedName(list), "Caroline Abbot-Reed");
+
+    // An entry gone from the address book meanwhile: nothing of the edit is written and the reason is told.
+    QTest::mouseClick(view.findChild<QToolButton*>("btnDetailEdit"), Qt::LeftButton);
+    page = view.detailPage()->editPage();
+    page->findChild<MhLineEditFrame*>("editName")->setText("Carla");
+    page->groupParts(100).first()->setLineText("carla@example.org");
+    sqliteRows(book, "DELETE FROM ABMultiValue WHERE record_id = 3 AND property = 4;");
+    const QStringList stale = contactRows(book, 3);
+    ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
+    QTest::mouseClick(view.findChild<QToolButton*>("btnDone"), Qt::LeftButton);
+    QCOMPARE(ZuTestSeam::messages().size(), 1);
+    QVERIFY(ZuTestSeam::messages().first().text.contains("not in the address book any more"));
+    ZuTestSeam::reset();
+    QCOMPARE(contactRows(book, 3), stale);
+    QCOMPARE(otherRows(book, 3), others);
+}
+
+void TestContactView::addWritesANewContact()
+{
+    const QString book = m_dir.filePath("phone/Library/AddressBook/AddressBook.sqlitedb");
+    const QStringList others = otherRows(book, -1);
+    const QString newest = QStringLiteral("SELECT MAX(ROWID) FROM ABPerson;");
+    const int last = sqliteRows(book, newest).value(0).toInt();
+    ContactView view;
+    QVERIFY(view.loadDeviceContacts(m_phone->iPod(), m_contacts->phoneDataProvider()));
+    QTest::mouseClick(view.findChild<QToolButton*>("btnContactAdd"), Qt::LeftButton);
+    ContactEditframe* page = view.detailPage()->editPage();
+    page->findChild<MhLineEditFrame*>("editName")->setText("Nora");
+    page->findChild<MhLineEditFrame*>("editCompany")->setText("Tide Co");
+    page->groupParts(1).first()->setLineText("+1 (555) 222-3333");
+    page->findChild<QToolButton*>("btnAddAddress_2")->click();
+    page->groupParts(400).first()->findChild<MhLineEditFrame*>("frmCity")->setText("Portside");
+    QTest::mouseClick(view.findChild<QToolButton*>("btnDone"), Qt::LeftButton);
+
+    const int id = sqliteRows(book, newest).value(0).toInt();
+    QCOMPARE(id, last + 1);
+    QCOMPARE(
+        contactRows(book, id),
+        (QStringList {"Nora||Tide Co|||", "3|0|_$!<Mobile>!$_|+1 (555) 222-3333|", "5|0|_$!<Home>!$_||City=Portside"}));
+    QCOMPARE(otherRows(book, id), others);
+    QVERIFY(rowOfContact(m_model->contactModel()->proxyModel(), id) >= 0);
 }
 
 QTEST_MAIN(TestContactView)

@@ -11,6 +11,40 @@
 
 class phone_data_store;
 
+// What one change of a contact's edit does.
+enum ContactEditKind {
+    ContactEditPerson = 0,       // field: ContactEditField; text replaces it (empty clears it)
+    ContactEditValue = 1,        // the text of the multi-value entry valueId
+    ContactEditPart = 2,         // the part key of the structured entry valueId (empty text removes the part)
+    ContactEditAddValue = 3,     // field: ContactProperty; valueId (< 0) groups the changes of one new entry,
+                                 // the first of which carries the label; a key makes the text a part
+    ContactEditRemoveValue = 4,  // the entry valueId with its parts
+    ContactEditLabel = 5         // the label of the entry valueId
+};
+
+enum ContactEditField {
+    ContactFieldFirst = 0,
+    ContactFieldLast,
+    ContactFieldMiddle,
+    ContactFieldNickname,
+    ContactFieldOrganization,
+    ContactFieldDepartment,
+    ContactFieldJobTitle,
+    ContactFieldNote,
+    ContactFieldCount
+};
+
+// One change of a contact; texts are UTF-8 and stay the caller's.
+struct contact_edit_st
+{
+    int32_t kind;  // ContactEditKind
+    int32_t field;
+    int64_t valueId;
+    const char* label;
+    const char* key;
+    const char* text;
+};
+
 enum PhoneDataKind {
     PhoneDataSms = 0,
     PhoneDataContacts = 1,
@@ -91,6 +125,15 @@ public:
     {
         (void)valueIds;
         (void)values;
+        (void)count;
+        return false;
+    }
+    // Contacts: all changes of one contact (a new one when contactId < 0) in one change kept
+    // after a copy of the address book; false with the reason in message() when nothing was written.
+    virtual bool editContact(int64_t contactId, const contact_edit_st* edits, int count)
+    {
+        (void)contactId;
+        (void)edits;
         (void)count;
         return false;
     }

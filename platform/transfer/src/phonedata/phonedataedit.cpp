@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include "phonedata.h"
 #include "phonedata/sqlitedatabase.h"
 
 namespace {
@@ -77,6 +78,45 @@ QByteArray textOrNull(const QString& text)
 }
 
 // keys is null when the part keys are texts of their own (no key table).
+bool insertPart(SqliteDatabase& db, NameIds* keys, qint64 parent, const QString& key, const QString& text)
+{
+    SqliteQuery part(db, "INSERT OR REPLACE INTO ABMultiValueEntry (parent_id, key, value) VALUES (?1, ?2, ?3)");
+    part.bind(1, parent).bind(3, text.toUtf8());
+    if (keys) {
+        const qint64 keyId = keys->idOf(key);
+        if (keyId < 0)
+            return false;
+        part.bind(2, keyId);
+    } else {
+        part.bind(2, key.toUtf8());
+    }
+    return part.run();
+}
+
+bool insertValue(SqliteDatabase& db, NameIds& labels, NameIds* keys, bool entries, qint64 record, int identifier,
+                 const ContactData::Value& value, qint64* uid = nullptr)
+{
+    const qint64 label = value.label.isEmpty() ? 0 : labels.idOf(value.label);
+    if (label < 0)
+        return false;
+    SqliteQuery row(db,
+                    "INSERT INTO ABMultiValue (record_id, property, identifier, label, value) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5)");
+    row.bind(1, record).bind(2, value.property).bind(3, identifier);
+    if (label > 0)
+        row.bind(4, label);
+    if (!row.bind(5, value.parts.isEmpty() ? textOrNull(value.value) : QByteArray()).run())
+        return false;
+    const qint64 parent = sqlite3_last_insert_rowid(db.handle());
+    if (uid)
+        *uid = parent;
+    for (const auto& [key, text] : value.parts) {
+        if (entries && !insertPart(db, keys, parent, key, text))
+            return false;
+    }
+    return true;
+}
+
 bool insertContact(SqliteDatabase& db, NameIds& labels, NameIds* keys, bool entries, const ContactData& contact,
                    qint64* id)
 {
@@ -93,38 +133,151 @@ bool insertContact(SqliteDatabase& db, NameIds& labels, NameIds* keys, bool entr
     *id = sqlite3_last_insert_rowid(db.handle());
     QHash<int, int> identifiers;
     for (const ContactData::Value& value : contact.values) {
-        const qint64 label = value.label.isEmpty() ? 0 : labels.idOf(value.label);
-        if (label < 0)
+        if (!insertValue(db, labels, keys, entries, *id, identifiers[value.property]++, value))
             return false;
-        SqliteQuery row(db,
-                        "INSERT INTO ABMultiValue (record_id, property, identifier, label, value) "
-                        "VALUES (?1, ?2, ?3, ?4, ?5)");
-        row.bind(1, *id).bind(2, value.property).bind(3, identifiers[value.property]++);
-        if (label > 0)
-            row.bind(4, label);
-        if (!row.bind(5, value.parts.isEmpty() ? textOrNull(value.value) : QByteArray()).run())
-            return false;
-        const qint64 parent = sqlite3_last_insert_rowid(db.handle());
-        for (const auto& [key, text] : value.parts) {
-            if (!entries)
-                break;
-            SqliteQuery part(db,
-                             "INSERT OR REPLACE INTO ABMultiValueEntry (parent_id, key, value) VALUES (?1, ?2, ?3)");
-            part.bind(1, parent).bind(3, text.toUtf8());
-            if (keys) {
-                const qint64 keyId = keys->idOf(key);
-                if (keyId < 0)
-                    return false;
-                part.bind(2, keyId);
-            } else {
-                part.bind(2, key.toUtf8());
-            }
-            if (!part.run())
-                return false;
-        }
     }
     return true;
 }
+
+QString utf8(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// The person's columns of ContactEditField, in its order.
+const char* const kPersonUpdates[ContactFieldCount] = {
+    "UPDATE ABPerson SET First = ?2 WHERE ROWID = ?1",        "UPDATE ABPerson SET Last = ?2 WHERE ROWID = ?1",
+    "UPDATE ABPerson SET Middle = ?2 WHERE ROWID = ?1",       "UPDATE ABPerson SET Nickname = ?2 WHERE ROWID = ?1",
+    "UPDATE ABPerson SET Organization = ?2 WHERE ROWID = ?1", "UPDATE ABPerson SET Department = ?2 WHERE ROWID = ?1",
+    "UPDATE ABPerson SET JobTitle = ?2 WHERE ROWID = ?1",     "UPDATE ABPerson SET Note = ?2 WHERE ROWID = ?1",
+};
+
+// Applies the changes of one contact inside the open transaction.
+class ContactEditor
+{
+public:
+    ContactEditor(SqliteDatabase& db, qint64 contact)
+        : m_db(db)
+        , m_contact(contact)
+        , m_entries(db.hasTable("ABMultiValueEntry"))
+        , m_labels(db, "ABMultiValueLabel")
+    {
+        if (m_entries && db.hasTable("ABMultiValueEntryKey"))
+            m_keys = std::make_unique<NameIds>(db, "ABMultiValueEntryKey");
+    }
+
+    bool apply(const contact_edit_st& edit)
+    {
+        switch (edit.kind) {
+        case ContactEditPerson: {
+            if (edit.field < 0 || edit.field >= ContactFieldCount)
+                return false;
+            SqliteQuery person(m_db, kPersonUpdates[edit.field]);
+            return person.bind(1, m_contact).bind(2, textOrNull(utf8(edit.text))).run() && changedOne();
+        }
+        case ContactEditValue: {
+            SqliteQuery value(m_db, "UPDATE ABMultiValue SET value = ?3 WHERE UID = ?1 AND record_id = ?2");
+            return value.bind(1, edit.valueId).bind(2, m_contact).bind(3, textOrNull(utf8(edit.text))).run()
+                && changedOne();
+        }
+        case ContactEditLabel: {
+            const qint64 label = m_labels.idOf(utf8(edit.label));
+            SqliteQuery value(m_db, "UPDATE ABMultiValue SET label = ?3 WHERE UID = ?1 AND record_id = ?2");
+            return label > 0 && value.bind(1, edit.valueId).bind(2, m_contact).bind(3, label).run() && changedOne();
+        }
+        case ContactEditPart:
+            return ownsValue(edit.valueId) && setPart(edit.valueId, utf8(edit.key), utf8(edit.text));
+        case ContactEditRemoveValue: {
+            SqliteQuery parts(m_db,
+                              "DELETE FROM ABMultiValueEntry WHERE parent_id IN "
+                              "(SELECT UID FROM ABMultiValue WHERE UID = ?1 AND record_id = ?2)");
+            SqliteQuery value(m_db, "DELETE FROM ABMultiValue WHERE UID = ?1 AND record_id = ?2");
+            return (!m_entries || parts.bind(1, edit.valueId).bind(2, m_contact).run())
+                && value.bind(1, edit.valueId).bind(2, m_contact).run() && changedOne();
+        }
+        case ContactEditAddValue:
+            return addValue(edit);
+        default:
+            m_reason = QStringLiteral("an unknown change");
+            return false;
+        }
+    }
+
+    // Why a change found nothing to change; empty when the database failed.
+    QString reason() const { return m_reason; }
+
+private:
+    bool changedOne()
+    {
+        if (sqlite3_changes(m_db.handle()) == 1)
+            return true;
+        m_reason = QStringLiteral("the contact or its entry is not in the address book any more");
+        return false;
+    }
+
+    bool ownsValue(qint64 uid)
+    {
+        SqliteQuery owner(m_db, "SELECT 1 FROM ABMultiValue WHERE UID = ?1 AND record_id = ?2");
+        if (owner.bind(1, uid).bind(2, m_contact).next())
+            return true;
+        if (!owner.failed())
+            m_reason = QStringLiteral("the contact or its entry is not in the address book any more");
+        return false;
+    }
+
+    bool setPart(qint64 parent, const QString& key, const QString& text)
+    {
+        if (!m_entries)
+            return false;
+        qint64 keyId = -1;
+        if (m_keys && (keyId = m_keys->idOf(key)) < 0)
+            return false;
+        const auto bindKey = [&](SqliteQuery& query) -> SqliteQuery& {
+            return keyId >= 0 ? query.bind(2, keyId) : query.bind(2, key.toUtf8());
+        };
+        if (text.isEmpty()) {
+            SqliteQuery remove(m_db, "DELETE FROM ABMultiValueEntry WHERE parent_id = ?1 AND key = ?2");
+            return bindKey(remove.bind(1, parent)).run();
+        }
+        SqliteQuery update(m_db, "UPDATE ABMultiValueEntry SET value = ?3 WHERE parent_id = ?1 AND key = ?2");
+        if (!bindKey(update.bind(1, parent)).bind(3, text.toUtf8()).run())
+            return false;
+        return changedOne() || insertPart(m_db, m_keys.get(), parent, key, text);
+    }
+
+    bool addValue(const contact_edit_st& edit)
+    {
+        if (edit.valueId >= 0)
+            return false;
+        auto found = m_added.constFind(edit.valueId);
+        if (found == m_added.constEnd()) {
+            SqliteQuery next(m_db,
+                             "SELECT COALESCE(MAX(identifier), -1) + 1 FROM ABMultiValue "
+                             "WHERE record_id = ?1 AND property = ?2");
+            if (!next.bind(1, m_contact).bind(2, edit.field).next())
+                return false;
+            ContactData::Value value;
+            value.property = edit.field;
+            value.label = utf8(edit.label);
+            if (!edit.key)
+                value.value = utf8(edit.text);
+            qint64 uid = 0;
+            if (!insertValue(m_db, m_labels, m_keys.get(), m_entries, m_contact, int(next.integer(0)), value, &uid))
+                return false;
+            found = m_added.insert(edit.valueId, uid);
+        }
+        return !edit.key || setPart(*found, utf8(edit.key), utf8(edit.text));
+    }
+
+    SqliteDatabase& m_db;
+    qint64 m_contact;
+    bool m_entries;
+    NameIds m_labels;
+    std::unique_ptr<NameIds> m_keys;
+    // The entries made so far, by the caller's grouping id.
+    QHash<qint64, qint64> m_added;
+    QString m_reason;
+};
 
 }  // namespace
 
@@ -253,6 +406,31 @@ bool PhoneDataEdit::changeContactValues(const QString& addressBook, const QVecto
         ok = ok && value.bind(1, id).bind(2, text).run() && sqlite3_changes(db.handle()) == 1;
     }
     return finish(db, ok);
+}
+
+bool PhoneDataEdit::editContact(const QString& addressBook, qint64 contactId, const contact_edit_st* edits, int count)
+{
+    SqliteDatabase db;
+    if (!begin(db, addressBook))
+        return false;
+    bool ok = true;
+    if (contactId < 0) {
+        NameIds labels(db, "ABMultiValueLabel");
+        ok = insertContact(db, labels, nullptr, false, ContactData(), &contactId);
+    }
+    QString reason;
+    {
+        ContactEditor editor(db, contactId);
+        for (int i = 0; ok && i < count; ++i)
+            ok = editor.apply(edits[i]);
+        reason = editor.reason();
+    }
+    if (!finish(db, ok)) {
+        if (!reason.isEmpty())
+            m_error = reason;
+        return false;
+    }
+    return true;
 }
 
 bool PhoneDataEdit::addContacts(const QString& addressBook, const QString& images, const QList<ContactData>& contacts)

@@ -8,6 +8,7 @@
 #include "phonedata/contactdata.h"
 
 class SqliteDatabase;
+struct contact_edit_st;
 
 // Deletes and changes in the phone's databases: each batch is one transaction, run after
 // a copy of the database was kept beside it ("<file>.harborline-backup").
@@ -22,6 +23,8 @@ public:
     bool deleteContacts(const QString& addressBook, const QString& images, const QVector<qint64>& ids);
     // (multi-value entry id, new text) of the address book's entries.
     bool changeContactValues(const QString& addressBook, const QVector<QPair<qint64, QByteArray>>& changes);
+    // The changes of one contact, a new one when the id is < 0; every change must find what it changes.
+    bool editContact(const QString& addressBook, qint64 contactId, const contact_edit_st* edits, int count);
     // New contacts with their values; their photos go into the images database afterwards.
     bool addContacts(const QString& addressBook, const QString& images, const QList<ContactData>& contacts);
     // Every contact of the address book (values and pictures too) replaced by the given ones.

@@ -143,6 +143,20 @@ bool PhoneDataSet::changeContactValues(const int32_t* valueIds, const char* cons
     return true;
 }
 
+bool PhoneDataSet::editContact(int64_t contactId, const contact_edit_st* edits, int count)
+{
+    if (m_kind != PhoneDataContacts || m_sources.backupFolder || !edits || count <= 0) {
+        setMessage(QStringLiteral("nothing to write"));
+        return false;
+    }
+    PhoneDataEdit edit;
+    if (!edit.editContact(m_sources.addressBook, contactId, edits, count)) {
+        setMessage(edit.error());
+        return false;
+    }
+    return true;
+}
+
 contact_photo_st* PhoneDataSet::contactPhoto(int contactId)
 {
     const QString path = m_sources.addressImages.isEmpty() ? m_sources.addressBook : m_sources.addressImages;

@@ -9,6 +9,7 @@
 #include "phonerecords.h"
 
 class ContactLoader;
+struct contact_edit_st;
 class RecordArena;
 
 // The loaded phone data of one kind from one source, with what can be done
@@ -35,6 +36,7 @@ public:
     bool deleteMessages(const int* ids, const int* secondIds, int count);
     bool deleteContacts(const int32_t* ids, int count);
     bool changeContactValues(const int32_t* valueIds, const char* const* values, int count);
+    bool editContact(int64_t contactId, const contact_edit_st* edits, int count);
     contact_photo_st* contactPhoto(int contactId);
     static void releasePhoto(contact_photo_st* photo);
     bool backup(const QString& folder);

@@ -47,6 +47,11 @@ bool PhoneDataStore::changeContactValues(const int32_t* valueIds, const char* co
     return m_set->changeContactValues(valueIds, values, count);
 }
 
+bool PhoneDataStore::editContact(int64_t contactId, const contact_edit_st* edits, int count)
+{
+    return m_set->editContact(contactId, edits, count);
+}
+
 contact_photo_st* PhoneDataStore::contactPhoto(int contactId)
 {
     return m_set->contactPhoto(contactId);

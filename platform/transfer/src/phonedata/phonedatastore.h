@@ -20,6 +20,7 @@ public:
     bool deleteMessages(int* ids, int* secondIds, int count) override;
     bool deleteContacts(const int32_t* ids, int count) override;
     bool changeContactValues(const int32_t* valueIds, const char* const* values, int count) override;
+    bool editContact(int64_t contactId, const contact_edit_st* edits, int count) override;
     contact_photo_st* contactPhoto(int contactId) override;
     void releasePhoto(contact_photo_st* photo) override;
     bool backup(const char* folder) override;
