@@ -558,6 +558,23 @@ void TestContactView::doneSavesEveryEditedField()
     ZuTestSeam::reset();
     QCOMPARE(contactRows(book, 3), stale);
     QCOMPARE(otherRows(book, 3), others);
+
+    // An address book another program holds locked is not written either.
+    QProcess holder;
+    holder.start("sqlite3", {book});
+    QVERIFY(holder.waitForStarted());
+    holder.write("BEGIN EXCLUSIVE; SELECT 'held';\n");
+    QVERIFY(QTest::qWaitFor([&holder] { return holder.readAllStandardOutput().contains("held"); }, 5000));
+    QTest::mouseClick(view.findChild<QToolButton*>("btnDetailEdit"), Qt::LeftButton);
+    view.detailPage()->editPage()->findChild<MhLineEditFrame*>("editName")->setText("Carla");
+    ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
+    QTest::mouseClick(view.findChild<QToolButton*>("btnDone"), Qt::LeftButton);
+    QCOMPARE(ZuTestSeam::messages().size(), 1);
+    QVERIFY2(ZuTestSeam::messages().first().text.contains("locked"), qPrintable(ZuTestSeam::messages().first().text));
+    ZuTestSeam::reset();
+    holder.write("ROLLBACK;\n.quit\n");
+    QVERIFY(holder.waitForFinished());
+    QCOMPARE(contactRows(book, 3), stale);
 }
 
 void TestContactView::addWritesANewContact()

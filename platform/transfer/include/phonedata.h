@@ -13,13 +13,12 @@ class phone_data_store;
 
 // What one change of a contact's edit does.
 enum ContactEditKind {
-    ContactEditPerson = 0,       // field: ContactEditField; text replaces it (empty clears it)
-    ContactEditValue = 1,        // the text of the multi-value entry valueId
-    ContactEditPart = 2,         // the part key of the structured entry valueId (empty text removes the part)
-    ContactEditAddValue = 3,     // field: ContactProperty; valueId (< 0) groups the changes of one new entry,
-                                 // the first of which carries the label; a key makes the text a part
-    ContactEditRemoveValue = 4,  // the entry valueId with its parts
-    ContactEditLabel = 5         // the label of the entry valueId
+    ContactEditPerson = 0,      // field: ContactEditField; text replaces it (empty clears it)
+    ContactEditValue = 1,       // the text of the multi-value entry valueId
+    ContactEditPart = 2,        // the part key of the structured entry valueId (empty text removes the part)
+    ContactEditAddValue = 3,    // field: ContactProperty; valueId (< 0) groups the changes of one new entry,
+                                // the first of which carries the label; a key makes the text a part
+    ContactEditRemoveValue = 4  // the entry valueId with its parts
 };
 
 enum ContactEditField {

@@ -180,11 +180,6 @@ public:
             return value.bind(1, edit.valueId).bind(2, m_contact).bind(3, textOrNull(utf8(edit.text))).run()
                 && changedOne();
         }
-        case ContactEditLabel: {
-            const qint64 label = m_labels.idOf(utf8(edit.label));
-            SqliteQuery value(m_db, "UPDATE ABMultiValue SET label = ?3 WHERE UID = ?1 AND record_id = ?2");
-            return label > 0 && value.bind(1, edit.valueId).bind(2, m_contact).bind(3, label).run() && changedOne();
-        }
         case ContactEditPart:
             return ownsValue(edit.valueId) && setPart(edit.valueId, utf8(edit.key), utf8(edit.text));
         case ContactEditRemoveValue: {
