@@ -10,6 +10,7 @@
 
 #include "phonedata.h"
 #include "phonedata/contacteditrightpartframe.h"
+#include "phonedata/mhlineedit.h"
 #include "phonedata/mhlineeditframe.h"
 #include "phonedata/model/contactdetailmodel.h"
 #include "phonedata/model/contactlabels.h"
@@ -127,9 +128,16 @@ void ContactEditframe::setupUi()
     personLayout->setObjectName(QStringLiteral("verticalLayout_10"));
     personLayout->setSpacing(0);
     personLayout->setContentsMargins(0, 0, 0, 0);
-    for (const char* name : {"editName", "editNameYinbiao", "editNickName", "editTitle", "editCompany"}) {
+    // The form gives these fields no labels; the placeholders say which name part each one edits.
+    const QList<QPair<const char*, QString>> nameFields = {{"editName", tr("First name")},
+                                                           {"editNameYinbiao", tr("Last name")},
+                                                           {"editNickName", tr("Nickname")},
+                                                           {"editTitle", tr("Job title")},
+                                                           {"editCompany", tr("Company")}};
+    for (const auto& field : nameFields) {
         auto* edit = new MhLineEditFrame(person);
-        edit->setObjectName(QString::fromLatin1(name));
+        edit->setObjectName(QString::fromLatin1(field.first));
+        edit->lineEdit()->setPlaceholderText(field.second);
         personLayout->addWidget(edit);
     }
     top->addWidget(person);
