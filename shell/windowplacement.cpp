@@ -8,6 +8,7 @@
 #include "zuresourcemgr.h"
 
 #include "core/producttype.h"
+#include "shell/lazyfileiconengine.h"
 
 namespace {
 
@@ -58,10 +59,7 @@ void placeMainWindow(ZuMainWindow& frame, int width, int height)
 QIcon productIcon()
 {
     const ZuResourceMgr* resources = ZuResourceMgr::instance();
-    QIcon icon;
-    icon.addFile(resources->applicationIconPath());
-    icon.addFile(resources->applicationLargeIconPath());
-    return icon;
+    return QIcon(new LazyFileIconEngine({resources->applicationIconPath(), resources->applicationLargeIconPath()}));
 }
 
 void showProductIdentity(ZuMainWindow& frame)
