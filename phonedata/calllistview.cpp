@@ -165,15 +165,10 @@ QString CalllistView::durationText(int seconds)
 bool CalllistView::loadDeviceCalls(IIPod*, phone_data_provider* provider)
 {
     clearCalls();
-    if (!provider)
+    phone_data_store* store = Attachment::loadedDeviceStore(this, provider);
+    if (!store)
         return false;
-    auto* attachment = new Attachment(this);
-    attachment->loadDeviceData(provider);
-    delete attachment;
-    phone_data_store** holder = provider->storeHolder();
-    if (!holder || !*holder)
-        return false;
-    m_deviceStore = *holder;
+    m_deviceStore = store;
     m_backupSource = false;
     return fillCallRows(static_cast<call_list_st*>(m_deviceStore->list()));
 }

@@ -169,15 +169,12 @@ bool ContactView::loadDeviceContacts(IIPod* device, phone_data_provider* provide
     clearContacts();
     if (!provider)
         return false;
-    auto* attachment = new Attachment(this);
-    attachment->loadDeviceData(provider);
-    delete attachment;
+    phone_data_store* store = Attachment::loadedDeviceStore(this, provider);
     m_provider = provider;
     device_contact_node_st* objects = provider->objectList();
-    phone_data_store** holder = provider->storeHolder();
     bool result = false;
-    if (holder && *holder) {
-        m_dataStore = *holder;
+    if (store) {
+        m_dataStore = store;
         m_fromBackup = false;
         result = fillFromContactList(static_cast<contact_list_st*>(m_dataStore->list()));
     }

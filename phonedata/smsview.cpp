@@ -206,15 +206,10 @@ sms_conversation_list_st* SmsView::shownConversationList() const
 bool SmsView::loadDeviceMessages(IIPod* device, phone_data_provider* provider)
 {
     clearMessages();
-    if (!provider)
+    phone_data_store* store = Attachment::loadedDeviceStore(this, provider);
+    if (!store)
         return false;
-    auto* attachment = new Attachment(this);
-    attachment->loadDeviceData(provider);
-    delete attachment;
-    phone_data_store** holder = provider->storeHolder();
-    if (!holder || !*holder)
-        return false;
-    m_store = *holder;
+    m_store = store;
     m_backupShown = false;
     setEditBarsVisible(false);
     const bool ok = fillContactList(shownConversationList(), false);

@@ -5,6 +5,7 @@
 
 #include "core/appledevice.h"
 #include "core/userprompter.h"
+#include "phonedata.h"
 #include "phonedata/model/attachmentthread.h"
 
 namespace {
@@ -53,6 +54,15 @@ void Attachment::onEndWait()
 {
     if (m_waitShown)
         UserPrompter::instance()->endWait();
+}
+
+phone_data_store* Attachment::loadedDeviceStore(QObject* owner, phone_data_provider* provider)
+{
+    if (!provider)
+        return nullptr;
+    Attachment(owner).loadDeviceData(provider);
+    phone_data_store** holder = provider->storeHolder();
+    return holder ? *holder : nullptr;
 }
 
 void Attachment::loadDeviceData(phone_data_provider* provider)

@@ -26,6 +26,9 @@ public:
     // Loads the provider's data behind the wait, but only for the first phone-data page
     // opened since the current device was opened or refreshed.
     void loadDeviceData(phone_data_provider* provider);
+    // The provider's store after loading its data as above (with owner as the wait's
+    // owner); null when the provider is null or holds nothing.
+    static phone_data_store* loadedDeviceStore(QObject* owner, phone_data_provider* provider);
     // Renames a device playlist or album on the device; true on success.
     bool renamePlaylist(AppleDevice* device, AbstractPlaylist* playlist, const QString& newName);
     // Backs the stores up into dated folders below backupRoot ("SMS/<device> MM-dd-yyyy hh_mm_ss",
