@@ -81,7 +81,8 @@ void TestTrackTable::initTestCase()
     const QMetaObject::Connection counter =
         connect(model, &DeviceModel::deviceAdded, m_frame.get(), [announced] { ++*announced; });
     QVERIFY(model->init());
-    QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 2, 20000);
+    // Two devices opened while the whole suite loads the machine have taken up to 30 s.
+    QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 2, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(*announced, 2, 20000);
     disconnect(counter);
     DeviceItemModel* tree = model->treeModel();
