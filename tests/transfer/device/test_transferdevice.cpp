@@ -32,6 +32,9 @@ QString listName(IPodPlaylist* list)
     return wide([&](wchar_t* b, int c) { return list->name(b, c); });
 }
 
+// Tracks in the large database of the file-matching test.
+constexpr int largeTracks = 7500;
+
 const QList<int> arrived {DeviceArriving, DeviceReady};
 const QList<int> arrivedAndLeft {DeviceArriving, DeviceReady, DeviceLeaving, DeviceRemoved};
 
@@ -659,6 +662,56 @@ private slots:
             QVERIFY(wide([&](wchar_t* b, int c) { return item->filePath(b, c); }).isEmpty());
         }
         QCOMPARE(count, 3);
+    }
+
+    void filesOfALargeDatabaseAreMatched_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("missing");  // the track whose file is gone; -1 for none
+        QTest::addColumn<bool>("strayFile");
+        QTest::addColumn<int>("sound");
+        QTest::newRow("every file there") << QStringLiteral("whole") << -1 << false << 1;
+        QTest::newRow("last track's file gone") << QStringLiteral("lastgone") << largeTracks - 1 << false << 0;
+        QTest::newRow("middle track's file gone") << QStringLiteral("midgone") << largeTracks / 2 << false << 0;
+        QTest::newRow("a file no track names") << QStringLiteral("stray") << -1 << true << 0;
+    }
+
+    void filesOfALargeDatabaseAreMatched()
+    {
+        // Enough tracks that the files are matched in several parts: each row fails if one part is lost.
+        QFETCH(QString, name);
+        QFETCH(int, missing);
+        QFETCH(bool, strayFile);
+        QFETCH(int, sound);
+        const QString folder = makeDevice(QStringLiteral("large-") + name, vdevice::Model::IPodClassic);
+        const QString music = folder + QStringLiteral("/iPod_Control/Music/F07");
+        QVERIFY(QDir().mkpath(music));
+        GError* error = nullptr;
+        Itdb_iTunesDB* db = itdb_parse(QFile::encodeName(folder).constData(), &error);
+        QVERIFY(db);
+        for (int i = 0; i < largeTracks; ++i) {
+            const QString file = QStringLiteral("T%1.mp3").arg(i, 5, 10, QLatin1Char('0'));
+            if (i != missing)
+                QVERIFY(QFile(music + QLatin1Char('/') + file).open(QIODevice::WriteOnly));
+            Itdb_Track* t = itdb_track_new();
+            t->title = g_strdup(qPrintable(file));
+            t->ipod_path = g_strdup(qPrintable(QStringLiteral(":iPod_Control:Music:F07:") + file));
+            itdb_track_add(db, t, -1);
+            itdb_playlist_add_track(itdb_playlist_mpl(db), t, -1);
+        }
+        QVERIFY(itdb_write(db, &error));
+        itdb_free(db);
+        if (strayFile)
+            QVERIFY(QFile(music + QStringLiteral("/STRAY.mp3")).open(QIODevice::WriteOnly));
+
+        IIPod* iPod = startWith({folder});
+        QVERIFY(iPod);
+        QCOMPARE(m_recorder.lastStatus.iTunesDB, 1);
+        QCOMPARE(m_recorder.lastStatus.fileCatalogue, sound);
+        int count = 0;
+        for (objlist_st* n = iPod->mediaItems(); n; n = n->next)
+            ++count;
+        QCOMPARE(count, largeTracks);
     }
 
     void provenDatabasesSkipTheProbe()

@@ -36,12 +36,16 @@
 #include "widetext.h"
 #include "writtendatabase.h"
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
 namespace {
 
 const char* const backupSuffix = ".harborline-backup";
+// Matching a track's file takes about a microsecond: parts smaller than this cost more to start than they save.
+constexpr size_t tracksPerMatchPart = 2500;
+constexpr size_t maxMatchParts = 8;
 const char* const photoDbRelative = "Photos/Photo Database";
 
 // libgpod marks the photo library, the album of every photo, with this album type.
@@ -146,11 +150,11 @@ template <typename Key, typename Object, typename Make>
 Object* keptFor(QHash<Key, Object*>& listed, std::vector<std::unique_ptr<Object>>& owned,
                 const typename QHash<Key, Object*>::key_type& key, Make make)
 {
-    Object* object = listed.value(key);
+    // One lookup: the lists of a large database ask for tens of thousands of keys.
+    Object*& object = listed[key];
     if (!object) {
         owned.push_back(make());
         object = owned.back().get();
-        listed.insert(key, object);
     }
     return object;
 }
@@ -477,28 +481,37 @@ bool GpodDevice::removeInterruptedCopies()
 
 bool GpodDevice::checkFileCatalogue(const MusicCatalogue& catalogue) const
 {
-    // Every track's file is there, and every file there (but hidden ones) is some track's.
+    // Every track's file is there, and every file there (but hidden ones) is some track's. The tracks are
+    // matched in parts on several threads: on a large database this is what the open waits for last.
+    std::vector<Itdb_Track*> tracks;
+    tracks.reserve(g_list_length(m_db->tracks));
+    for (GList* l = m_db->tracks; l; l = l->next) {
+        if (l->data)
+            tracks.push_back(static_cast<Itdb_Track*>(l->data));
+    }
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, maxMatchParts);
+    const size_t parts = std::clamp<size_t>(tracks.size() / tracksPerMatchPart, 1, threads);
+    std::vector<TrackMatch> matches(parts);
+    auto matchPart = [&](size_t part) {
+        const size_t begin = tracks.size() * part / parts;
+        const size_t end = tracks.size() * (part + 1) / parts;
+        matches[part] = matchTracks(catalogue, tracks.data() + begin, tracks.data() + end);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t part = 1; part < parts; ++part)
+        helpers.emplace_back(matchPart, part);
+    matchPart(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+
     QVector<bool> named(catalogue.fileCount(), false);
     QSet<QString> namedOther;
-    for (GList* l = m_db->tracks; l; l = l->next) {
-        auto* track = static_cast<Itdb_Track*>(l->data);
-        if (!track)
-            continue;
-        const QString ipodPath = QString::fromUtf8(track->ipod_path ? track->ipod_path : "");
-        const QString key = MusicCatalogue::keyOf(ipodPath);
-        const int index = key.isEmpty() ? -1 : catalogue.fileIndex(key);
-        if (index >= 0) {
-            named[index] = true;
-            continue;
-        }
-        // Links and paths outside the Music folders take the careful way.
-        const QString path = DevicePaths::resolveIpodPath(root(), ipodPath);
-        if (path.isEmpty())
+    for (const TrackMatch& match : matches) {
+        if (!match.sound)
             return false;
-        namedOther.insert(key);
-        const int target = catalogue.fileIndex(catalogue.keyOfAbsolute(path));
-        if (target >= 0)
-            named[target] = true;
+        for (int index : match.named)
+            named[index] = true;
+        namedOther.unite(match.namedOther);
     }
     for (int i = 0; i < named.size(); ++i) {
         // Hidden files (the file system's own, an editor's) are no music.
@@ -511,6 +524,33 @@ bool GpodDevice::checkFileCatalogue(const MusicCatalogue& catalogue) const
             return false;
     }
     return true;
+}
+
+GpodDevice::TrackMatch GpodDevice::matchTracks(const MusicCatalogue& catalogue, Itdb_Track* const* begin,
+                                               Itdb_Track* const* end) const
+{
+    TrackMatch match;
+    match.named.reserve(int(end - begin));
+    for (Itdb_Track* const* t = begin; t != end; ++t) {
+        const QString ipodPath = QString::fromUtf8((*t)->ipod_path ? (*t)->ipod_path : "");
+        const QString key = MusicCatalogue::keyOf(ipodPath);
+        const int index = key.isEmpty() ? -1 : catalogue.fileIndex(key);
+        if (index >= 0) {
+            match.named.append(index);
+            continue;
+        }
+        // Links and paths outside the Music folders take the careful way.
+        const QString path = DevicePaths::resolveIpodPath(root(), ipodPath);
+        if (path.isEmpty()) {
+            match.sound = false;
+            return match;
+        }
+        match.namedOther.insert(key);
+        const int target = catalogue.fileIndex(catalogue.keyOfAbsolute(path));
+        if (target >= 0)
+            match.named.append(target);
+    }
+    return match;
 }
 
 GpodMediaItem* GpodDevice::itemFor(Itdb_Track* track)
@@ -605,6 +645,7 @@ GpodDevice::CategoryMembers GpodDevice::listTracks()
     // Sized once: a large database otherwise rehashes these tables many times over.
     const qsizetype tracks = qsizetype(g_list_length(m_db->tracks));
     m_items.reserve(tracks);
+    m_ownedItems.reserve(m_ownedItems.size() + size_t(tracks));
     m_allItems.reserve(tracks);
     m_listedObjects.reserve(tracks + 64);
     for (GList* l = m_db->tracks; l; l = l->next) {

@@ -121,6 +121,13 @@ private:
     std::unique_ptr<ParseProbe> musicOnlyProbe() const;
     Itdb_iTunesDB* parseMusicOnly(GError** error) const;
     bool checkFileCatalogue(const MusicCatalogue& catalogue) const;
+    struct TrackMatch
+    {
+        QVector<int> named;        // catalogue files some track names
+        QSet<QString> namedOther;  // keys of tracks whose file is outside the Music folders or a link
+        bool sound = true;         // false when a track's file is missing
+    };
+    TrackMatch matchTracks(const MusicCatalogue& catalogue, Itdb_Track* const* begin, Itdb_Track* const* end) const;
     bool removeInterruptedCopies();
     QList<DatabaseDigest::Input> parseInputs(bool photoDb) const;
     void readFacts();
