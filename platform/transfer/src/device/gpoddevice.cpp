@@ -300,7 +300,6 @@ QList<DatabaseDigest::Input> GpodDevice::parseInputs(bool photoDb) const
 
 bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
 {
-    const HeapPad pad;
     DeviceDBStatus_st result {0, 0, 0};
     const QString control = DevicePaths::controlFolder(root());
     const QByteArray mount = QFile::encodeName(root());
@@ -314,15 +313,24 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     const QString photoPath = DevicePaths::resolveRelative(root(), QLatin1String(photoDbRelative));
     const bool photoHeaderSound = !photoPath.isEmpty() && DatabaseCheck::hasSoundHeader(photoPath, "mhfd", true);
 
-    readFacts();
     // The Music folders are walked on a second thread while this one hashes, probes and parses.
     MusicCatalogue catalogue;
     std::thread walker([&catalogue, this, control] { catalogue.scan(root(), control); });
 
     // Databases whose files were proven before (walked, probed, or written by us) are parsed at once; others
-    // are walked, and what the walk cannot vouch for is first parsed in child processes.
-    const DatabaseDigest dbDigest = headerSound ? DatabaseDigest::compute(parseInputs(false)) : DatabaseDigest();
-    const DatabaseDigest photoDigest = photoHeaderSound ? DatabaseDigest::compute(parseInputs(true)) : DatabaseDigest();
+    // are walked, and what the walk cannot vouch for is first parsed in child processes. The files are hashed
+    // on other threads while this one readies its heap and reads the facts again.
+    DatabaseDigest dbDigest, photoDigest;
+    std::thread hasher([&] {
+        if (headerSound)
+            dbDigest = DatabaseDigest::compute(parseInputs(false));
+        if (photoHeaderSound)
+            photoDigest = DatabaseDigest::compute(parseInputs(true));
+    });
+    HeapPad pad;
+    readFacts();
+    hasher.join();
+    pad.faultIn();
     bool dbProven = artworkSound && dbDigest.isValid() && ProvenDatabases::contains(dbDigest.value());
     if (headerSound && artworkSound && !dbProven && dbDigest.isValid() && walkVouches(artworkPath)
         && dbDigest.filesUnchanged()) {

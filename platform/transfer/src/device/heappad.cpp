@@ -3,6 +3,11 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
 #include <vector>
@@ -11,14 +16,39 @@ namespace {
 
 constexpr int openPad = 64 * 1024 * 1024;
 constexpr int defaultPad = 128 * 1024;
-// About what a parse of 20,000 tracks takes.
-constexpr int growBlocks = 256;
+// About what a parse of 20,000 tracks and the lists built from it take.
+constexpr int growBlocks = 400;
 constexpr size_t growBlockSize = 120 * 1024;
+constexpr uintptr_t populateStep = 1024 * 1024;
 
 QMutex padMutex;
 int padHolders = 0;
 
 }  // namespace
+
+// The pages the grown blocks spanned, joined where the blocks lie end to end.
+std::vector<HeapPad::Range> HeapPad::pagesOf(const std::vector<void*>& blocks)
+{
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    // A chunk's header lies between two neighbouring blocks.
+    const uintptr_t slack = 64;
+    std::vector<Range> ranges;
+    for (void* block : blocks) {
+        const uintptr_t begin = reinterpret_cast<uintptr_t>(block);
+        const uintptr_t end = begin + growBlockSize;
+        if (!block)
+            continue;
+        if (!ranges.empty() && begin >= ranges.back().end && begin <= ranges.back().end + slack)
+            ranges.back().end = end;
+        else
+            ranges.push_back(Range {begin, end});
+    }
+    for (Range& range : ranges) {
+        range.begin = (range.begin + page - 1) & ~(page - 1);
+        range.end &= ~(page - 1);
+    }
+    return ranges;
+}
 
 HeapPad::HeapPad()
 {
@@ -31,12 +61,32 @@ HeapPad::HeapPad()
     std::vector<void*> blocks(growBlocks);
     for (void*& block : blocks)
         block = std::malloc(growBlockSize);
+    m_pages = pagesOf(blocks);
     for (void* block : blocks)
         std::free(block);
 }
 
+void HeapPad::faultIn()
+{
+    if (m_pages.empty() || m_populate.joinable())
+        return;
+    // The room is still free heap: its pages are mapped on another thread while this one goes on, so the
+    // parse does not stop at every new page. Populating never changes what a page holds.
+    m_populate = std::thread([pages = m_pages] {
+        for (const Range& range : pages) {
+            // In steps: the address space stays locked while a step runs, and threads being started or
+            // heaps being grown wait for it.
+            for (uintptr_t at = range.begin; at < range.end; at += populateStep)
+                madvise(reinterpret_cast<void*>(at), std::min<uintptr_t>(populateStep, range.end - at),
+                        MADV_POPULATE_WRITE);
+        }
+    });
+}
+
 HeapPad::~HeapPad()
 {
+    if (m_populate.joinable())
+        m_populate.join();
     QMutexLocker locker(&padMutex);
     if (--padHolders > 0)
         return;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <thread>
+#include <vector>
+
 // Readies the heap of the thread that opens a device for the parse. libgpod's
 // parse and the lists after it make a great many small allocations; on the
 // thread's own arena the heap then grew a page at a time (one mprotect each,
@@ -15,4 +19,20 @@ public:
     ~HeapPad();
     HeapPad(const HeapPad&) = delete;
     HeapPad& operator=(const HeapPad&) = delete;
+
+    // Maps the grown heap's pages on a thread of the pad's own, ahead of the allocations that would each
+    // stop at a new page. Best started once nothing else of the open is hashing or reading files: the
+    // mapping competes with them for the memory system.
+    void faultIn();
+
+private:
+    struct Range
+    {
+        uintptr_t begin = 0;
+        uintptr_t end = 0;
+    };
+    static std::vector<Range> pagesOf(const std::vector<void*>& blocks);
+
+    std::vector<Range> m_pages;
+    std::thread m_populate;
 };
