@@ -174,6 +174,6 @@ int main(int argc, char** argv)
                 double(parseRss) / tracks);
     printLayer("(b) first open (record empty)  ", first, parseMs, tracks);
     printLayer("(c) repeat open (record filled)", repeat, parseMs, tracks);
-    std::printf("  target: (c)/(a) <= 1.5\n");
+    std::printf("  target: (c)/(a) <= 1.3\n");
     return 0;
 }
