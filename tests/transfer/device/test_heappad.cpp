@@ -60,7 +60,7 @@ private slots:
                 blocks.push_back(makeBlock(size_t(1000 + 37 * i), static_cast<unsigned char>(i + 1)));
             {
                 HeapPad pad;
-                pad.faultIn();
+                pad.faultIn(qint64(64) << 20);
                 for (int i = 0; i < 40000; ++i)
                     blocks.push_back(makeBlock(size_t(24 + (i * 13) % 900), static_cast<unsigned char>(i * 7 + 3)));
                 // Some go back while the pages are still being mapped, as the parse's scratch memory does.
@@ -89,9 +89,9 @@ private slots:
         // Opens running together share the pad; the first one's mapping ends with it, before the last
         // one gives the room back.
         auto* first = new HeapPad;
-        first->faultIn();
+        first->faultIn(qint64(64) << 20);
         auto* second = new HeapPad;
-        second->faultIn();
+        second->faultIn(qint64(64) << 20);
         std::vector<Block> blocks;
         for (int i = 0; i < 10000; ++i)
             blocks.push_back(makeBlock(200, static_cast<unsigned char>(i)));

@@ -330,7 +330,8 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     HeapPad pad;
     readFacts();
     hasher.join();
-    pad.faultIn();
+    // The parse and the lists take about a quarter more heap than the database file's size.
+    pad.faultIn(headerSound ? QFileInfo(MusicDatabase::path(root())).size() * 5 / 4 : 0);
     bool dbProven = artworkSound && dbDigest.isValid() && ProvenDatabases::contains(dbDigest.value());
     if (headerSound && artworkSound && !dbProven && dbDigest.isValid() && walkVouches(artworkPath)
         && dbDigest.filesUnchanged()) {

@@ -66,13 +66,23 @@ HeapPad::HeapPad()
         std::free(block);
 }
 
-void HeapPad::faultIn()
+void HeapPad::faultIn(qint64 bytes)
 {
-    if (m_pages.empty() || m_populate.joinable())
+    if (m_pages.empty() || m_populate.joinable() || bytes <= 0)
         return;
+    // Only what is about to be used: mapped pages nobody takes would stay resident.
+    std::vector<Range> pages;
+    uintptr_t left = uintptr_t(bytes);
+    for (const Range& range : m_pages) {
+        if (left == 0)
+            break;
+        const uintptr_t length = std::min(left, range.end - range.begin);
+        pages.push_back(Range {range.begin, range.begin + length});
+        left -= length;
+    }
     // The room is still free heap: its pages are mapped on another thread while this one goes on, so the
     // parse does not stop at every new page. Populating never changes what a page holds.
-    m_populate = std::thread([pages = m_pages] {
+    m_populate = std::thread([pages = std::move(pages)] {
         for (const Range& range : pages) {
             // In steps: the address space stays locked while a step runs, and threads being started or
             // heaps being grown wait for it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -20,10 +22,10 @@ public:
     HeapPad(const HeapPad&) = delete;
     HeapPad& operator=(const HeapPad&) = delete;
 
-    // Maps the grown heap's pages on a thread of the pad's own, ahead of the allocations that would each
-    // stop at a new page. Best started once nothing else of the open is hashing or reading files: the
-    // mapping competes with them for the memory system.
-    void faultIn();
+    // Maps up to that many bytes of the grown heap on a thread of the pad's own, ahead of the allocations
+    // that would each stop at a new page. Best started once nothing else of the open is hashing or reading
+    // files: the mapping competes with them for the memory system.
+    void faultIn(qint64 bytes);
 
 private:
     struct Range
