@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
@@ -24,6 +25,12 @@ constexpr uintptr_t populateStep = 1024 * 1024;
 QMutex padMutex;
 int padHolders = 0;
 
+// False when the kernel does not know the advice (before Linux 5.14): the pages are left to the faults.
+bool mapAhead(uintptr_t at, uintptr_t length)
+{
+    return madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) == 0 || errno != EINVAL;
+}
+
 }  // namespace
 
 // The pages the grown blocks spanned, joined where the blocks lie end to end.
@@ -34,10 +41,10 @@ std::vector<HeapPad::Range> HeapPad::pagesOf(const std::vector<void*>& blocks)
     const uintptr_t slack = 64;
     std::vector<Range> ranges;
     for (void* block : blocks) {
-        const uintptr_t begin = reinterpret_cast<uintptr_t>(block);
-        const uintptr_t end = begin + growBlockSize;
         if (!block)
             continue;
+        const uintptr_t begin = reinterpret_cast<uintptr_t>(block);
+        const uintptr_t end = begin + growBlockSize;
         if (!ranges.empty() && begin >= ranges.back().end && begin <= ranges.back().end + slack)
             ranges.back().end = end;
         else
@@ -86,9 +93,10 @@ void HeapPad::faultIn(qint64 bytes)
         for (const Range& range : pages) {
             // In steps: the address space stays locked while a step runs, and threads being started or
             // heaps being grown wait for it.
-            for (uintptr_t at = range.begin; at < range.end; at += populateStep)
-                madvise(reinterpret_cast<void*>(at), std::min<uintptr_t>(populateStep, range.end - at),
-                        MADV_POPULATE_WRITE);
+            for (uintptr_t at = range.begin; at < range.end; at += populateStep) {
+                if (!mapAhead(at, std::min<uintptr_t>(populateStep, range.end - at)))
+                    return;
+            }
         }
     });
 }
