@@ -130,6 +130,7 @@ private slots:
     void sortMatchesPlainProxy_data();
     void sortMatchesPlainProxy();
     void sortFollowsEditsAndSearch();
+    void searchStartsFromLoadedOrder();
     void browserListsFollowSearchAndEdits();
     void blankValuesRetranslated();
     void durationTextsAsTimeOfDay_data();
@@ -296,6 +297,56 @@ void TestMediaTrackOrder::sortFollowsEditsAndSearch()
     model.loadTracks(&playlist);
     QCOMPARE(rowTracks(rows), referenceOrder(model, MediaTrackModel::SizeColumn, Qt::DescendingOrder));
     QCOMPARE(rows->rowCount(), int(trickyLibrary().size()));
+}
+
+void TestMediaTrackOrder::searchStartsFromLoadedOrder()
+{
+    DefaultLocale scope("en_US");
+    DataPlaylist playlist(nullptr, trickyLibrary());
+    MediaTrackModel model;
+    followBrowserResets(model);
+    QTableView view;
+    view.setModel(model.viewModel());
+    model.loadTracks(&playlist);
+    QAbstractItemModel* rows = model.viewModel();
+    // Sorted by title, then by size: equal sizes keep their title order.
+    view.sortByColumn(MediaTrackModel::TitleColumn, Qt::AscendingOrder);
+    view.sortByColumn(MediaTrackModel::SizeColumn, Qt::DescendingOrder);
+    QCOMPARE(rowTracks(rows), referenceOrder(model, MediaTrackModel::SizeColumn, Qt::DescendingOrder));
+    const QStringList sortedFromTitles = rowTracks(rows);
+
+    // A search sorts the rows afresh, equal sizes in the order of the loaded
+    // rows, as a plain proxy over them sorts; the same on narrowing and widening.
+    QSortFilterProxyModel loaded;
+    loaded.setSourceModel(model.itemModel());
+    loaded.setSortRole(SortKeyRole);
+    loaded.setSortLocaleAware(true);
+    loaded.sort(MediaTrackModel::SizeColumn, Qt::DescendingOrder);
+    const QStringList fresh = rowTracks(&loaded);
+    QVERIFY(fresh != sortedFromTitles);
+    const QString selectedTitle = QString::fromUtf8("\xc3\x84pple");
+    view.selectRow(rowOfTitle(model, selectedTitle));
+    for (const QString text : {"p", "pp", "ppl", "p", ""}) {
+        model.onSearchValueChanged(FilterAny, text);
+        const QStringList shown = rowTracks(rows);
+        QStringList expected;
+        for (const QString& track : fresh) {
+            if (shown.contains(track))
+                expected << track;
+        }
+        QCOMPARE(shown, expected);
+        // The selected row stays selected while it is shown.
+        const QModelIndexList selected = view.selectionModel()->selectedRows(MediaTrackModel::TitleColumn);
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data().toString(), selectedTitle);
+    }
+    QCOMPARE(rowTracks(rows), fresh);
+
+    // A search none of the rows hold keeps the column titles.
+    model.onSearchValueChanged(FilterAny, "no such text");
+    QCOMPARE(rows->rowCount(), 0);
+    QCOMPARE(rows->headerData(MediaTrackModel::TitleColumn, Qt::Horizontal).toString(), QString("Title"));
+    QVERIFY(view.selectionModel()->selectedRows().isEmpty());
 }
 
 void TestMediaTrackOrder::browserListsFollowSearchAndEdits()

@@ -75,7 +75,7 @@ bool MediaTrackFilterModel::filterAcceptsColumn(int sourceColumn, const QModelIn
     return true;
 }
 
-void MediaTrackFilterModel::setSorter(QSortFilterProxyModel* sorter)
+void MediaTrackFilterModel::setSorter(QAbstractItemModel* sorter)
 {
     m_sorter = sorter;
 }

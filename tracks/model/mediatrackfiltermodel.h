@@ -33,7 +33,7 @@ public:
     // by that one lower in the chain, whose rows this proxy keeps in their
     // order. Its source's rows cost one index each to compare, where rows of
     // a proxy cost a lookup.
-    void setSorter(QSortFilterProxyModel* sorter);
+    void setSorter(QAbstractItemModel* sorter);
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
@@ -44,5 +44,5 @@ private:
     int m_kind;
     bool m_acceptAll;
     QString m_value;
-    QSortFilterProxyModel* m_sorter;
+    QAbstractItemModel* m_sorter;
 };
