@@ -131,6 +131,7 @@ private slots:
     void sortMatchesPlainProxy();
     void sortFollowsEditsAndSearch();
     void searchStartsFromLoadedOrder();
+    void searchesInTurnFindTheirOwnText();
     void browserListsFollowSearchAndEdits();
     void blankValuesRetranslated();
     void durationTextsAsTimeOfDay_data();
@@ -347,6 +348,43 @@ void TestMediaTrackOrder::searchStartsFromLoadedOrder()
     QCOMPARE(rows->rowCount(), 0);
     QCOMPARE(rows->headerData(MediaTrackModel::TitleColumn, Qt::Horizontal).toString(), QString("Title"));
     QVERIFY(view.selectionModel()->selectedRows().isEmpty());
+}
+
+void TestMediaTrackOrder::searchesInTurnFindTheirOwnText()
+{
+    DataPlaylist playlist(nullptr, trickyLibrary());
+    MediaTrackModel model;
+    model.loadTracks(&playlist);
+    const QAbstractItemModel* items = model.itemModel();
+    const QList<QPair<FilterAttribute, int>> fieldsOf = {{FilterTitle, MediaTrackModel::TitleColumn},
+                                                         {FilterGenre, MediaTrackModel::GenreColumn},
+                                                         {FilterArtist, MediaTrackModel::ArtistColumn},
+                                                         {FilterAlbum, MediaTrackModel::AlbumColumn}};
+    auto found = [&](FilterAttribute attribute, const QString& text) {
+        QStringList tracks;
+        for (int row = 0; row < items->rowCount(); ++row) {
+            bool hit = false;
+            for (const auto& field : fieldsOf) {
+                if (attribute == FilterAny || attribute == field.first)
+                    hit = hit || items->index(row, field.second).data().toString().contains(text, Qt::CaseInsensitive);
+            }
+            if (hit)
+                tracks << items->index(row, MediaTrackModel::CheckColumn).data(ObjectRole).toString();
+        }
+        std::sort(tracks.begin(), tracks.end());
+        return tracks;
+    };
+    // Typing on, deleting back, other texts in the same field and other fields.
+    const QList<QPair<FilterAttribute, QString>> searches = {
+        {FilterGenre, "rock"},  {FilterGenre, "jazz"}, {FilterGenre, "ja"}, {FilterArtist, "o"},  {FilterArtist, "ob"},
+        {FilterArtist, "o"},    {FilterAny, "o"},      {FilterAny, "one"},  {FilterAlbum, "one"}, {FilterAlbum, "FOUR"},
+        {FilterTitle, "APPLE"}, {FilterAny, " "},      {FilterAny, ""},     {FilterArtist, "zoe"}};
+    for (const auto& search : searches) {
+        model.onSearchValueChanged(search.first, search.second);
+        QStringList shown = rowTracks(model.viewModel());
+        std::sort(shown.begin(), shown.end());
+        QCOMPARE(shown, found(search.first, search.second));
+    }
 }
 
 void TestMediaTrackOrder::browserListsFollowSearchAndEdits()

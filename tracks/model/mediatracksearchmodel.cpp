@@ -95,6 +95,8 @@ void MediaTrackSearchModel::setSearch(FilterAttribute attribute, const QString& 
         }
     }
     m_accepted.clear();
+    for (QVector<qint8>& matched : m_fieldMatched)
+        matched.fill(qint8(-1));
     m_attribute = attribute;
     m_text = text;
     m_foldedText = folded;
@@ -216,6 +218,8 @@ void MediaTrackSearchModel::dropKeys()
         m_shownIds[key].clear();
         m_shownTexts[key].clear();
         m_shownIdOfRow[key].clear();
+        m_fieldIds[key].clear();
+        m_fieldMatched[key].clear();
     }
 }
 
@@ -229,6 +233,12 @@ void MediaTrackSearchModel::numberShownTexts(RowKeys& keys) const
             m_shownTexts[key].append(keys.shown[key]);
         }
         keys.shownId[key] = found.value();
+        auto field = m_fieldIds[key].constFind(keys.field[key]);
+        if (field == m_fieldIds[key].constEnd()) {
+            field = m_fieldIds[key].insert(keys.field[key], int(m_fieldIds[key].size()));
+            m_fieldMatched[key].append(qint8(-1));
+        }
+        keys.fieldId[key] = field.value();
     }
 }
 
@@ -331,21 +341,29 @@ bool MediaTrackSearchModel::matches(const RowKeys& keys) const
     // Both sides are case-folded, so an exact substring test ignores letter case.
     switch (m_attribute) {
     case FilterAny:
-        for (const QString& field : keys.field) {
-            if (field.contains(m_foldedText))
-                return true;
-        }
-        return false;
+        return keys.field[TitleKey].contains(m_foldedText) || fieldMatches(keys, GenreKey)
+            || fieldMatches(keys, ArtistKey) || fieldMatches(keys, AlbumKey);
     case FilterTitle:
         return keys.field[TitleKey].contains(m_foldedText);
     case FilterGenre:
-        return keys.field[GenreKey].contains(m_foldedText);
+        return fieldMatches(keys, GenreKey);
     case FilterArtist:
-        return keys.field[ArtistKey].contains(m_foldedText);
+        return fieldMatches(keys, ArtistKey);
     case FilterAlbum:
-        return keys.field[AlbumKey].contains(m_foldedText);
+        return fieldMatches(keys, AlbumKey);
     }
     return false;
+}
+
+bool MediaTrackSearchModel::fieldMatches(const RowKeys& keys, int key) const
+{
+    const int id = keys.fieldId[key];
+    if (id < 0 || id >= m_fieldMatched[key].size())
+        return keys.field[key].contains(m_foldedText);
+    qint8& matched = m_fieldMatched[key][id];
+    if (matched < 0)
+        matched = keys.field[key].contains(m_foldedText) ? 1 : 0;
+    return matched == 1;
 }
 
 bool MediaTrackSearchModel::remember(int sourceRow, bool accepted) const
@@ -396,6 +414,11 @@ const QVector<int>* MediaTrackSearchModel::usableRanks(int column) const
 MediaTrackSearchModel::RowOrder MediaTrackSearchModel::currentOrder() const
 {
     return {this, usableRanks(m_sortColumn), m_sortColumn, m_sortOrder == Qt::DescendingOrder};
+}
+
+const QVector<int>& MediaTrackSearchModel::sourceRows() const
+{
+    return m_sourceRows;
 }
 
 int MediaTrackSearchModel::sortRole() const

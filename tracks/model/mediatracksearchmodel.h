@@ -40,6 +40,8 @@ public:
         QString field[4];
         QString shown[4];
         int shownId[4] = {-1, -1, -1, -1};
+        // The number of the folded genre, artist and album among those of all rows.
+        int fieldId[4] = {-1, -1, -1, -1};
     };
     // folds, when given, keeps the folded genres, artists and albums of a
     // load: a library repeats them, so most are looked up instead of folded.
@@ -57,6 +59,9 @@ public:
     // The ranks of the source's rows; while the sort is locale-aware on the
     // ranks' role, rows compare by rank.
     void setSortRanks(MediaTrackSortRanks* ranks);
+
+    // The source row of each row, in order.
+    const QVector<int>& sourceRows() const;
 
     // The data rows sort by, compared by the locale or by code points.
     int sortRole() const;
@@ -119,6 +124,7 @@ private:
     void numberShownTexts(RowKeys& keys) const;
     void keepShownIds() const;
     bool matches(const RowKeys& keys) const;
+    bool fieldMatches(const RowKeys& keys, int key) const;
     bool remember(int sourceRow, bool accepted) const;
     void updateRankUse();
 
@@ -132,6 +138,11 @@ private:
     // Per key: the distinct shown texts, numbered in the order first met.
     mutable QHash<QString, int> m_shownIds[4];
     mutable QStringList m_shownTexts[4];
+    // Per key, the distinct folded texts numbered, and whether the current
+    // search is in each (-1 not asked yet): a library repeats its genres,
+    // artists and albums, so a keystroke looks each up once.
+    mutable QHash<QString, int> m_fieldIds[4];
+    mutable QVector<qint8> m_fieldMatched[4];
     // Per key, each row's number of its shown text, side by side: a browser
     // list's refill reads one of them for thousands of rows.
     mutable QVector<int> m_shownIdOfRow[4];
