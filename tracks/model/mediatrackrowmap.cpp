@@ -4,7 +4,7 @@
 #include <QAbstractProxyModel>
 
 #include "tracks/model/mediatrackfiltermodel.h"
-#include "tracks/model/mediatracksearchmodel.h"
+#include "tracks/model/mediatrackrowsproxy.h"
 
 MediaTrackRowMap::MediaTrackRowMap(QAbstractItemModel* bottom, QObject* parent)
     : QObject(parent)
@@ -116,14 +116,14 @@ bool MediaTrackRowMap::build(int level)
         && (rows == 0 || (sameRow(0) && sameRow(rows - 1)))) {
         return keep(*sourceRows);
     }
-    // The search keeps the source row of each of its rows.
-    const auto* search = qobject_cast<const MediaTrackSearchModel*>(proxy);
-    const QVector<int>* searchRows = search && search->sourceRows().size() == rows ? &search->sourceRows() : nullptr;
+    // The track list's proxies keep the source row of each of their rows.
+    const auto* kept = qobject_cast<const MediaTrackRowsProxy*>(proxy);
+    const QVector<int>* keptRows = kept && kept->sourceRows().size() == rows ? &kept->sourceRows() : nullptr;
     QVector<int> result(rows);
     for (int row = 0; row < rows; ++row) {
         int sourceRow = -1;
-        if (searchRows) {
-            sourceRow = searchRows->at(row);
+        if (keptRows) {
+            sourceRow = keptRows->at(row);
         } else {
             const QModelIndex sourceIndex = proxy->mapToSource(proxy->index(row, 0));
             if (!sourceIndex.isValid() || sourceIndex.parent().isValid())

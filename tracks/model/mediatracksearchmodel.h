@@ -1,24 +1,20 @@
 #pragma once
 
-#include <QAbstractProxyModel>
 #include <QHash>
-#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include "tracks/model/filterattribute.h"
+#include "tracks/model/mediatrackrowsproxy.h"
 
-class QSortFilterProxyModel;
 class MediaTrackSortRanks;
 
 // Narrows the media rows to those whose title, genre, artist or album
 // contains the search text, ignoring letter case; and sorts them for the
-// view, comparing rows by their sort ranks. Rows sort and follow changes of
-// their source as a sorting, filtering proxy of Qt keeps them; a new search
-// filters the order a fresh sort gives, kept while the ranks stand, so a
-// keystroke compares no rows.
-class MediaTrackSearchModel : public QAbstractProxyModel
+// view, comparing rows by their sort ranks. The order a fresh sort gives is
+// kept while the ranks stand, so a keystroke compares no rows.
+class MediaTrackSearchModel : public MediaTrackRowsProxy
 {
     Q_OBJECT
 
@@ -60,63 +56,13 @@ public:
     // ranks' role, rows compare by rank.
     void setSortRanks(MediaTrackSortRanks* ranks);
 
-    // The source row of each row, in order.
-    const QVector<int>& sourceRows() const;
-
-    // The data rows sort by, compared by the locale or by code points.
-    int sortRole() const;
-    void setSortRole(int role);
-    bool isSortLocaleAware() const;
-    void setSortLocaleAware(bool on);
-    int sortColumn() const;
-    Qt::SortOrder sortOrder() const;
-    // Stable: rows that compare equal keep their present order.
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-
-    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
-    QModelIndex sibling(int row, int column, const QModelIndex& index) const override;
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
-    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
-    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const;
-    bool lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const;
+    bool acceptsSourceRow(int sourceRow) const override;
+    const QVector<int>* sortRanks(int column) const override;
+    quint64 sortRanksGeneration() const override;
 
 private:
-    struct RowOrder;
-    // Persistent indexes across a change of the rows, by their source index.
-    struct KeptIndexes
-    {
-        QModelIndexList proxy;
-        QList<QPersistentModelIndex> source;
-    };
-
-    RowOrder currentOrder() const;
-    const QVector<int>* usableRanks(int column) const;
-    const QVector<int>& freshOrder();
-    void rebuildRows();
-    void numberProxyRows();
-    KeptIndexes keepIndexes() const;
-    void restoreIndexes(const KeptIndexes& kept);
-    void refilter();
-    void resort();
-    void removeSourceRows(const QVector<int>& sourceRows);
-    void insertSourceRows(const QVector<int>& sourceRows);
-    void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
-    void sourceHeaderDataChanged(Qt::Orientation orientation, int first, int last);
-    void sourceAboutToBeReset();
-    void sourceReset();
-    void sourceLayoutAboutToBeChanged();
-    void sourceLayoutChanged();
-    void sourceRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last);
-    void sourceRowsRemoved(const QModelIndex& parent, int first, int last);
-    void sourceRowsInserted(const QModelIndex& parent, int first, int last);
-
     void dropKeys();
     void updateKeys(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
     void buildKeys() const;
@@ -126,7 +72,6 @@ private:
     bool matches(const RowKeys& keys) const;
     bool fieldMatches(const RowKeys& keys, int key) const;
     bool remember(int sourceRow, bool accepted) const;
-    void updateRankUse();
 
     FilterAttribute m_attribute;
     QString m_text;
@@ -154,22 +99,4 @@ private:
     bool m_narrowed;
     QList<QMetaObject::Connection> m_sourceConnections;
     MediaTrackSortRanks* m_sortRanks;
-    // Whether rows compare by rank: the sort is locale-aware on the ranks' role.
-    bool m_ranksApply;
-    // Compares rows the ranks do not stand for, as the proxies of Qt do.
-    QSortFilterProxyModel* m_comparer;
-    int m_sortColumn;
-    Qt::SortOrder m_sortOrder;
-    // The source row of each row, and the row of each source row (-1 not shown).
-    QVector<int> m_sourceRows;
-    QVector<int> m_proxyRows;
-    // Every source row in the order a fresh sort gives them, for the column,
-    // order and ranks it was made with.
-    QVector<int> m_fresh;
-    bool m_freshValid;
-    int m_freshColumn;
-    Qt::SortOrder m_freshOrder;
-    const QVector<int>* m_freshRanks;
-    quint64 m_freshGeneration;
-    KeptIndexes m_sourceLayoutKept;
 };
