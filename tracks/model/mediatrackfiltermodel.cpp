@@ -92,6 +92,11 @@ bool MediaTrackFilterModel::acceptsSourceRow(int sourceRow) const
     return filterAcceptsRow(sourceRow, QModelIndex());
 }
 
+bool MediaTrackFilterModel::acceptsEveryRow() const
+{
+    return m_acceptAll;
+}
+
 void MediaTrackFilterModel::setSorter(QAbstractItemModel* sorter)
 {
     m_sorter = sorter;

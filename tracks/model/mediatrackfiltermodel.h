@@ -43,6 +43,7 @@ public:
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const;
     bool acceptsSourceRow(int sourceRow) const override;
+    bool acceptsEveryRow() const override;
 
 private:
     int m_kind;

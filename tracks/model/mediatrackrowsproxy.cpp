@@ -86,6 +86,11 @@ void MediaTrackRowsProxy::setSourceModel(QAbstractItemModel* sourceModel)
     endResetModel();
 }
 
+bool MediaTrackRowsProxy::acceptsEveryRow() const
+{
+    return false;
+}
+
 const QVector<int>* MediaTrackRowsProxy::sortRanks(int column) const
 {
     Q_UNUSED(column);
@@ -200,10 +205,14 @@ void MediaTrackRowsProxy::rebuildRows()
     if (!sourceModel())
         return;
     const QVector<int>& fresh = freshOrder();
-    m_sourceRows.reserve(fresh.size());
-    for (int row : fresh) {
-        if (acceptsSourceRow(row))
-            m_sourceRows.append(row);
+    if (acceptsEveryRow()) {
+        m_sourceRows = fresh;
+    } else {
+        m_sourceRows.reserve(fresh.size());
+        for (int row : fresh) {
+            if (acceptsSourceRow(row))
+                m_sourceRows.append(row);
+        }
     }
     numberProxyRows();
 }

@@ -47,6 +47,8 @@ public:
 
 protected:
     virtual bool acceptsSourceRow(int sourceRow) const = 0;
+    // True when acceptsSourceRow() would be for every row, sparing the asking.
+    virtual bool acceptsEveryRow() const;
     // One rank per source row standing for the sort of a column, or null to
     // compare the rows' data; and a number that changes with the ranks.
     virtual const QVector<int>* sortRanks(int column) const;

@@ -134,8 +134,10 @@ void MediaTrackSearchModel::updateKeys(const QModelIndex& topLeft, const QModelI
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         m_keys[row] = readKeys(source, row);
         numberShownTexts(m_keys[row]);
-        for (int key = GenreKey; key <= AlbumKey; ++key)
+        for (int key = GenreKey; key <= AlbumKey; ++key) {
             m_shownIdOfRow[key][row] = m_keys.at(row).shownId[key];
+            m_fieldIdOfRow[key][row] = m_keys.at(row).fieldId[key];
+        }
         if (row < m_accepted.size())
             m_accepted[row] = -1;
         if (row < m_previous.size())
@@ -153,6 +155,7 @@ void MediaTrackSearchModel::dropKeys()
         m_shownIds[key].clear();
         m_shownTexts[key].clear();
         m_shownIdOfRow[key].clear();
+        m_fieldIdOfRow[key].clear();
         m_fieldIds[key].clear();
         m_fieldMatched[key].clear();
     }
@@ -182,9 +185,13 @@ void MediaTrackSearchModel::keepShownIds() const
     const int rows = int(m_keys.size());
     for (int key = GenreKey; key <= AlbumKey; ++key) {
         QVector<int>& ids = m_shownIdOfRow[key];
+        QVector<int>& fieldIds = m_fieldIdOfRow[key];
         ids.resize(rows);
-        for (int row = 0; row < rows; ++row)
+        fieldIds.resize(rows);
+        for (int row = 0; row < rows; ++row) {
             ids[row] = m_keys.at(row).shownId[key];
+            fieldIds[row] = m_keys.at(row).fieldId[key];
+        }
     }
 }
 
@@ -268,36 +275,38 @@ bool MediaTrackSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex& s
         if (!m_narrowed && previous == 1)
             return remember(sourceRow, true);
     }
-    return remember(sourceRow, matches(m_keys.at(sourceRow)));
+    return remember(sourceRow, matches(sourceRow));
 }
 
-bool MediaTrackSearchModel::matches(const RowKeys& keys) const
+bool MediaTrackSearchModel::matches(int sourceRow) const
 {
-    // Both sides are case-folded, so an exact substring test ignores letter case.
+    // Both sides are case-folded, so an exact substring test ignores letter
+    // case. The fields a library repeats go first: each is looked up by its
+    // number, and the title of most rows is then never read.
     switch (m_attribute) {
     case FilterAny:
-        return keys.field[TitleKey].contains(m_foldedText) || fieldMatches(keys, GenreKey)
-            || fieldMatches(keys, ArtistKey) || fieldMatches(keys, AlbumKey);
+        return fieldMatches(sourceRow, GenreKey) || fieldMatches(sourceRow, ArtistKey)
+            || fieldMatches(sourceRow, AlbumKey) || m_keys.at(sourceRow).field[TitleKey].contains(m_foldedText);
     case FilterTitle:
-        return keys.field[TitleKey].contains(m_foldedText);
+        return m_keys.at(sourceRow).field[TitleKey].contains(m_foldedText);
     case FilterGenre:
-        return fieldMatches(keys, GenreKey);
+        return fieldMatches(sourceRow, GenreKey);
     case FilterArtist:
-        return fieldMatches(keys, ArtistKey);
+        return fieldMatches(sourceRow, ArtistKey);
     case FilterAlbum:
-        return fieldMatches(keys, AlbumKey);
+        return fieldMatches(sourceRow, AlbumKey);
     }
     return false;
 }
 
-bool MediaTrackSearchModel::fieldMatches(const RowKeys& keys, int key) const
+bool MediaTrackSearchModel::fieldMatches(int sourceRow, int key) const
 {
-    const int id = keys.fieldId[key];
+    const int id = sourceRow < m_fieldIdOfRow[key].size() ? m_fieldIdOfRow[key].at(sourceRow) : -1;
     if (id < 0 || id >= m_fieldMatched[key].size())
-        return keys.field[key].contains(m_foldedText);
+        return m_keys.at(sourceRow).field[key].contains(m_foldedText);
     qint8& matched = m_fieldMatched[key][id];
     if (matched < 0)
-        matched = keys.field[key].contains(m_foldedText) ? 1 : 0;
+        matched = m_keys.at(sourceRow).field[key].contains(m_foldedText) ? 1 : 0;
     return matched == 1;
 }
 
@@ -319,6 +328,11 @@ void MediaTrackSearchModel::setSortRanks(MediaTrackSortRanks* ranks)
 bool MediaTrackSearchModel::acceptsSourceRow(int sourceRow) const
 {
     return filterAcceptsRow(sourceRow, QModelIndex());
+}
+
+bool MediaTrackSearchModel::acceptsEveryRow() const
+{
+    return m_text.isEmpty() && m_attribute >= FilterAny && m_attribute <= FilterAlbum;
 }
 
 const QVector<int>* MediaTrackSearchModel::sortRanks(int column) const

@@ -59,6 +59,7 @@ public:
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const;
     bool acceptsSourceRow(int sourceRow) const override;
+    bool acceptsEveryRow() const override;
     const QVector<int>* sortRanks(int column) const override;
     quint64 sortRanksGeneration() const override;
 
@@ -69,8 +70,8 @@ private:
     static RowKeys readKeys(const QAbstractItemModel* source, int row);
     void numberShownTexts(RowKeys& keys) const;
     void keepShownIds() const;
-    bool matches(const RowKeys& keys) const;
-    bool fieldMatches(const RowKeys& keys, int key) const;
+    bool matches(int sourceRow) const;
+    bool fieldMatches(int sourceRow, int key) const;
     bool remember(int sourceRow, bool accepted) const;
 
     FilterAttribute m_attribute;
@@ -91,6 +92,8 @@ private:
     // Per key, each row's number of its shown text, side by side: a browser
     // list's refill reads one of them for thousands of rows.
     mutable QVector<int> m_shownIdOfRow[4];
+    // The same for the numbers of the folded texts, read on every keystroke.
+    mutable QVector<int> m_fieldIdOfRow[4];
     // Per source row, whether the current search accepted it (-1 not asked
     // yet), and the same for the previous search when its text and the
     // current one hold each other (m_narrowed: the current one is longer).
