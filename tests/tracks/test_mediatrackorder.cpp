@@ -118,6 +118,22 @@ private:
     QLocale m_previous;
 };
 
+// The tricky library loaded in a model shown by a table view, under en_US.
+struct LoadedView
+{
+    DefaultLocale scope {"en_US"};
+    DataPlaylist playlist {nullptr, trickyLibrary()};
+    MediaTrackModel model;
+    QTableView view;
+
+    LoadedView()
+    {
+        followBrowserResets(model);
+        view.setModel(model.viewModel());
+        model.loadTracks(&playlist);
+    }
+};
+
 }  // namespace
 
 class TestMediaTrackOrder : public QObject
@@ -219,13 +235,10 @@ void TestMediaTrackOrder::sortMatchesPlainProxy()
 
 void TestMediaTrackOrder::sortFollowsEditsAndSearch()
 {
-    DefaultLocale scope("en_US");
-    DataPlaylist playlist(nullptr, trickyLibrary());
-    MediaTrackModel model;
-    followBrowserResets(model);
-    QTableView view;
-    view.setModel(model.viewModel());
-    model.loadTracks(&playlist);
+    LoadedView fixture;
+    DataPlaylist& playlist = fixture.playlist;
+    MediaTrackModel& model = fixture.model;
+    QTableView& view = fixture.view;
     view.sortByColumn(MediaTrackModel::TitleColumn, Qt::AscendingOrder);
     QAbstractItemModel* rows = model.viewModel();
     auto sameAsReference = [&model] {
@@ -302,13 +315,9 @@ void TestMediaTrackOrder::sortFollowsEditsAndSearch()
 
 void TestMediaTrackOrder::searchStartsFromLoadedOrder()
 {
-    DefaultLocale scope("en_US");
-    DataPlaylist playlist(nullptr, trickyLibrary());
-    MediaTrackModel model;
-    followBrowserResets(model);
-    QTableView view;
-    view.setModel(model.viewModel());
-    model.loadTracks(&playlist);
+    LoadedView fixture;
+    MediaTrackModel& model = fixture.model;
+    QTableView& view = fixture.view;
     QAbstractItemModel* rows = model.viewModel();
     // Sorted by title, then by size: equal sizes keep their title order.
     view.sortByColumn(MediaTrackModel::TitleColumn, Qt::AscendingOrder);
