@@ -118,6 +118,22 @@ private:
     QLocale m_previous;
 };
 
+// The tricky library loaded in a model shown by a table view, under en_US.
+struct LoadedView
+{
+    DefaultLocale scope {"en_US"};
+    DataPlaylist playlist {nullptr, trickyLibrary()};
+    MediaTrackModel model;
+    QTableView view;
+
+    LoadedView()
+    {
+        followBrowserResets(model);
+        view.setModel(model.viewModel());
+        model.loadTracks(&playlist);
+    }
+};
+
 }  // namespace
 
 class TestMediaTrackOrder : public QObject
@@ -130,6 +146,8 @@ private slots:
     void sortMatchesPlainProxy_data();
     void sortMatchesPlainProxy();
     void sortFollowsEditsAndSearch();
+    void searchStartsFromLoadedOrder();
+    void searchesInTurnFindTheirOwnText();
     void browserListsFollowSearchAndEdits();
     void blankValuesRetranslated();
     void durationTextsAsTimeOfDay_data();
@@ -217,13 +235,10 @@ void TestMediaTrackOrder::sortMatchesPlainProxy()
 
 void TestMediaTrackOrder::sortFollowsEditsAndSearch()
 {
-    DefaultLocale scope("en_US");
-    DataPlaylist playlist(nullptr, trickyLibrary());
-    MediaTrackModel model;
-    followBrowserResets(model);
-    QTableView view;
-    view.setModel(model.viewModel());
-    model.loadTracks(&playlist);
+    LoadedView fixture;
+    DataPlaylist& playlist = fixture.playlist;
+    MediaTrackModel& model = fixture.model;
+    QTableView& view = fixture.view;
     view.sortByColumn(MediaTrackModel::TitleColumn, Qt::AscendingOrder);
     QAbstractItemModel* rows = model.viewModel();
     auto sameAsReference = [&model] {
@@ -296,6 +311,89 @@ void TestMediaTrackOrder::sortFollowsEditsAndSearch()
     model.loadTracks(&playlist);
     QCOMPARE(rowTracks(rows), referenceOrder(model, MediaTrackModel::SizeColumn, Qt::DescendingOrder));
     QCOMPARE(rows->rowCount(), int(trickyLibrary().size()));
+}
+
+void TestMediaTrackOrder::searchStartsFromLoadedOrder()
+{
+    LoadedView fixture;
+    MediaTrackModel& model = fixture.model;
+    QTableView& view = fixture.view;
+    QAbstractItemModel* rows = model.viewModel();
+    // Sorted by title, then by size: equal sizes keep their title order.
+    view.sortByColumn(MediaTrackModel::TitleColumn, Qt::AscendingOrder);
+    view.sortByColumn(MediaTrackModel::SizeColumn, Qt::DescendingOrder);
+    QCOMPARE(rowTracks(rows), referenceOrder(model, MediaTrackModel::SizeColumn, Qt::DescendingOrder));
+    const QStringList sortedFromTitles = rowTracks(rows);
+
+    // A search sorts the rows afresh, equal sizes in the order of the loaded
+    // rows, as a plain proxy over them sorts; the same on narrowing and widening.
+    QSortFilterProxyModel loaded;
+    loaded.setSourceModel(model.itemModel());
+    loaded.setSortRole(SortKeyRole);
+    loaded.setSortLocaleAware(true);
+    loaded.sort(MediaTrackModel::SizeColumn, Qt::DescendingOrder);
+    const QStringList fresh = rowTracks(&loaded);
+    QVERIFY(fresh != sortedFromTitles);
+    const QString selectedTitle = QString::fromUtf8("\xc3\x84pple");
+    view.selectRow(rowOfTitle(model, selectedTitle));
+    for (const QString text : {"p", "pp", "ppl", "p", ""}) {
+        model.onSearchValueChanged(FilterAny, text);
+        const QStringList shown = rowTracks(rows);
+        QStringList expected;
+        for (const QString& track : fresh) {
+            if (shown.contains(track))
+                expected << track;
+        }
+        QCOMPARE(shown, expected);
+        // The selected row stays selected while it is shown.
+        const QModelIndexList selected = view.selectionModel()->selectedRows(MediaTrackModel::TitleColumn);
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data().toString(), selectedTitle);
+    }
+    QCOMPARE(rowTracks(rows), fresh);
+
+    // A search none of the rows hold keeps the column titles.
+    model.onSearchValueChanged(FilterAny, "no such text");
+    QCOMPARE(rows->rowCount(), 0);
+    QCOMPARE(rows->headerData(MediaTrackModel::TitleColumn, Qt::Horizontal).toString(), QString("Title"));
+    QVERIFY(view.selectionModel()->selectedRows().isEmpty());
+}
+
+void TestMediaTrackOrder::searchesInTurnFindTheirOwnText()
+{
+    DataPlaylist playlist(nullptr, trickyLibrary());
+    MediaTrackModel model;
+    model.loadTracks(&playlist);
+    const QAbstractItemModel* items = model.itemModel();
+    const QList<QPair<FilterAttribute, int>> fieldsOf = {{FilterTitle, MediaTrackModel::TitleColumn},
+                                                         {FilterGenre, MediaTrackModel::GenreColumn},
+                                                         {FilterArtist, MediaTrackModel::ArtistColumn},
+                                                         {FilterAlbum, MediaTrackModel::AlbumColumn}};
+    auto found = [&](FilterAttribute attribute, const QString& text) {
+        QStringList tracks;
+        for (int row = 0; row < items->rowCount(); ++row) {
+            bool hit = false;
+            for (const auto& field : fieldsOf) {
+                if (attribute == FilterAny || attribute == field.first)
+                    hit = hit || items->index(row, field.second).data().toString().contains(text, Qt::CaseInsensitive);
+            }
+            if (hit)
+                tracks << items->index(row, MediaTrackModel::CheckColumn).data(ObjectRole).toString();
+        }
+        std::sort(tracks.begin(), tracks.end());
+        return tracks;
+    };
+    // Typing on, deleting back, other texts in the same field and other fields.
+    const QList<QPair<FilterAttribute, QString>> searches = {
+        {FilterGenre, "rock"},  {FilterGenre, "jazz"}, {FilterGenre, "ja"}, {FilterArtist, "o"},  {FilterArtist, "ob"},
+        {FilterArtist, "o"},    {FilterAny, "o"},      {FilterAny, "one"},  {FilterAlbum, "one"}, {FilterAlbum, "FOUR"},
+        {FilterTitle, "APPLE"}, {FilterAny, " "},      {FilterAny, ""},     {FilterArtist, "zoe"}};
+    for (const auto& search : searches) {
+        model.onSearchValueChanged(search.first, search.second);
+        QStringList shown = rowTracks(model.viewModel());
+        std::sort(shown.begin(), shown.end());
+        QCOMPARE(shown, found(search.first, search.second));
+    }
 }
 
 void TestMediaTrackOrder::browserListsFollowSearchAndEdits()

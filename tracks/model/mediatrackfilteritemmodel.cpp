@@ -1,10 +1,13 @@
 #include "tracks/model/mediatrackfilteritemmodel.h"
 
+#include <QSignalBlocker>
+
 #include <algorithm>
 #include <vector>
 
 #include "tracks/model/mediatrackfilteritem.h"
 #include "tracks/model/mediatrackmodel.h"
+#include "tracks/model/trackitemroles.h"
 
 MediaTrackFilterItemModel::MediaTrackFilterItemModel(const QString& label, MediaTrackModel* parent)
     : QStandardItemModel(parent)
@@ -25,13 +28,6 @@ int MediaTrackFilterItemModel::valueCount() const
 
 void MediaTrackFilterItemModel::setValues(const QStringList& values)
 {
-    // The column stays: removing and adding it again would make every view
-    // of the list lay out its header anew on each refill.
-    const bool keepColumn = columnCount() == 1;
-    if (keepColumn)
-        removeRows(0, rowCount());
-    else
-        clear();
     m_blankRows.clear();
 
     // The rows go in already in the order sort(0) gives them (the item's
@@ -59,27 +55,53 @@ void MediaTrackFilterItemModel::setValues(const QStringList& values)
         return CollationKeyCache::compare(*left.text, left.key, *right.text, right.key) < 0;
     });
 
-    QList<QStandardItem*> rows;
-    rows.reserve(qsizetype(ordered.size()) + 1);
-    auto* all = new MediaTrackFilterItem;
-    all->setAllRow(true);
-    all->setText(QStringLiteral("%1 (%2 %3)").arg(tr("All")).arg(values.size()).arg(m_label));
-    rows.append(all);
-    for (const Entry& entry : ordered) {
-        const QString& value = *entry.text;
-        auto* item = new MediaTrackFilterItem;
-        item->setText(value.isEmpty() ? tr("(Null)") : value);
-        item->setValue(value);
-        if (value.trimmed().isEmpty())
-            m_blankRows.append(int(rows.size()));
-        rows.append(item);
+    // One reset for the whole list, its items given their new texts rather
+    // than freed and made again: a refill on each keystroke of a search would
+    // otherwise make thousands. The views hear of the reset alone.
+    beginResetModel();
+    {
+        const QSignalBlocker blocker(this);
+        if (columnCount() > 1)
+            removeColumns(1, columnCount() - 1);
+        else if (columnCount() == 0)
+            setColumnCount(1);
+        const int rows = int(ordered.size()) + 1;
+        if (rowCount() > rows)
+            removeRows(rows, rowCount() - rows);
+        const int kept = rowCount();
+        auto itemAt = [this](int row) {
+            auto* entry = dynamic_cast<MediaTrackFilterItem*>(item(row));
+            if (!entry) {
+                entry = new MediaTrackFilterItem;
+                setItem(row, entry);
+            }
+            return entry;
+        };
+        QList<QStandardItem*> added;
+        added.reserve(rows - kept);
+        for (int row = 0; row < rows; ++row) {
+            MediaTrackFilterItem* entry = row < kept ? itemAt(row) : new MediaTrackFilterItem;
+            if (row == 0) {
+                entry->setAllRow(true);
+                entry->setText(QStringLiteral("%1 (%2 %3)").arg(tr("All")).arg(values.size()).arg(m_label));
+                entry->setData(QVariant(), ObjectRole);
+            } else {
+                const QString& value = *ordered.at(row - 1).text;
+                entry->setAllRow(false);
+                entry->setText(value.isEmpty() ? tr("(Null)") : value);
+                entry->setValue(value);
+                if (value.trimmed().isEmpty())
+                    m_blankRows.append(row);
+            }
+            if (row >= kept)
+                added.append(entry);
+        }
+        // One insertion for the rows the last list did not have.
+        if (!added.isEmpty())
+            invisibleRootItem()->appendRows(added);
+        setHorizontalHeaderLabels(QStringList(m_label));
     }
-    // One insertion for the whole list rather than one per row.
-    if (keepColumn)
-        invisibleRootItem()->appendRows(rows);
-    else
-        appendColumn(rows);
-    setHorizontalHeaderLabels(QStringList(m_label));
+    endResetModel();
     m_valueCount = int(values.size());
 }
 

@@ -3,20 +3,22 @@
 #include "tracks/model/mediatrackmodel.h"
 
 MediaTrackFilterModel::MediaTrackFilterModel(int kind, MediaTrackModel* parent)
-    : QSortFilterProxyModel(parent)
+    : MediaTrackRowsProxy(parent)
     , m_kind(kind)
     , m_acceptAll(true)
+    , m_keyColumn(0)
+    , m_filterRole(Qt::DisplayRole)
     , m_sorter(nullptr)
 {
     switch (kind) {
     case Genre:
-        setFilterKeyColumn(MediaTrackModel::GenreColumn);
+        m_keyColumn = MediaTrackModel::GenreColumn;
         break;
     case Artist:
-        setFilterKeyColumn(MediaTrackModel::ArtistColumn);
+        m_keyColumn = MediaTrackModel::ArtistColumn;
         break;
     case Album:
-        setFilterKeyColumn(MediaTrackModel::AlbumColumn);
+        m_keyColumn = MediaTrackModel::AlbumColumn;
         break;
     default:
         break;
@@ -41,19 +43,36 @@ const QString& MediaTrackFilterModel::value() const
 void MediaTrackFilterModel::acceptAll()
 {
     // Every browser list refill resets its level to "All": when it is there
-    // already, re-filtering would re-sort every row below for nothing.
+    // already, re-filtering would rebuild every level below for nothing.
     if (m_acceptAll)
         return;
     m_acceptAll = true;
-    invalidateFilter();
+    refilter();
 }
 
 void MediaTrackFilterModel::setValue(const QString& value)
 {
     m_acceptAll = false;
     m_value = value;
-    // Keeps the proxy's own filter in step and re-filters once.
-    setFilterFixedString(value);
+    refilter();
+}
+
+int MediaTrackFilterModel::filterKeyColumn() const
+{
+    return m_keyColumn;
+}
+
+int MediaTrackFilterModel::filterRole() const
+{
+    return m_filterRole;
+}
+
+void MediaTrackFilterModel::setFilterRole(int role)
+{
+    if (role == m_filterRole)
+        return;
+    m_filterRole = role;
+    refilter();
 }
 
 bool MediaTrackFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
@@ -61,21 +80,24 @@ bool MediaTrackFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& s
     if (m_acceptAll)
         return true;
     const QString key = sourceModel()->index(sourceRow, filterKeyColumn(), sourceParent).data(filterRole()).toString();
-    // The fixed-string test of the proxy, letter case counting; an empty value
-    // stands for the rows without a key.
+    // A fixed-string test, letter case counting; an empty value stands for
+    // the rows without a key.
     if (m_value.isEmpty())
         return key.isEmpty();
     return key.contains(m_value, Qt::CaseSensitive);
 }
 
-bool MediaTrackFilterModel::filterAcceptsColumn(int sourceColumn, const QModelIndex& sourceParent) const
+bool MediaTrackFilterModel::acceptsSourceRow(int sourceRow) const
 {
-    Q_UNUSED(sourceColumn);
-    Q_UNUSED(sourceParent);
-    return true;
+    return filterAcceptsRow(sourceRow, QModelIndex());
 }
 
-void MediaTrackFilterModel::setSorter(QSortFilterProxyModel* sorter)
+bool MediaTrackFilterModel::acceptsEveryRow() const
+{
+    return m_acceptAll;
+}
+
+void MediaTrackFilterModel::setSorter(QAbstractItemModel* sorter)
 {
     m_sorter = sorter;
 }
@@ -85,5 +107,5 @@ void MediaTrackFilterModel::sort(int column, Qt::SortOrder order)
     if (m_sorter)
         m_sorter->sort(column, order);
     else
-        QSortFilterProxyModel::sort(column, order);
+        MediaTrackRowsProxy::sort(column, order);
 }

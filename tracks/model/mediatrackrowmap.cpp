@@ -4,6 +4,7 @@
 #include <QAbstractProxyModel>
 
 #include "tracks/model/mediatrackfiltermodel.h"
+#include "tracks/model/mediatrackrowsproxy.h"
 
 MediaTrackRowMap::MediaTrackRowMap(QAbstractItemModel* bottom, QObject* parent)
     : QObject(parent)
@@ -100,6 +101,12 @@ bool MediaTrackRowMap::build(int level)
             return false;
     }
     const int rows = proxy->rowCount();
+    auto keep = [this, level](QVector<int> result) {
+        m_levels[level].rows = std::move(result);
+        m_levels[level].valid = true;
+        m_anyValid = true;
+        return true;
+    };
     // A browser level at "All" that does not sort holds its source's rows in
     // their order: its map is its source's.
     const auto* filter = qobject_cast<const MediaTrackFilterModel*>(proxy);
@@ -107,17 +114,22 @@ bool MediaTrackRowMap::build(int level)
     if (sourceRows && filter && filter->isAcceptAll() && filter->sortColumn() < 0
         && filter->sortOrder() == Qt::AscendingOrder && rows == sourceRows->size()
         && (rows == 0 || (sameRow(0) && sameRow(rows - 1)))) {
-        m_levels[level].rows = *sourceRows;
-        m_levels[level].valid = true;
-        m_anyValid = true;
-        return true;
+        return keep(*sourceRows);
     }
+    // The track list's proxies keep the source row of each of their rows.
+    const auto* kept = qobject_cast<const MediaTrackRowsProxy*>(proxy);
+    const QVector<int>* keptRows = kept && kept->sourceRows().size() == rows ? &kept->sourceRows() : nullptr;
     QVector<int> result(rows);
     for (int row = 0; row < rows; ++row) {
-        const QModelIndex sourceIndex = proxy->mapToSource(proxy->index(row, 0));
-        if (!sourceIndex.isValid() || sourceIndex.parent().isValid())
-            return false;
-        const int sourceRow = sourceIndex.row();
+        int sourceRow = -1;
+        if (keptRows) {
+            sourceRow = keptRows->at(row);
+        } else {
+            const QModelIndex sourceIndex = proxy->mapToSource(proxy->index(row, 0));
+            if (!sourceIndex.isValid() || sourceIndex.parent().isValid())
+                return false;
+            sourceRow = sourceIndex.row();
+        }
         if (sourceRows) {
             if (sourceRow >= sourceRows->size())
                 return false;
@@ -126,8 +138,5 @@ bool MediaTrackRowMap::build(int level)
             result[row] = sourceRow;
         }
     }
-    m_levels[level].rows = std::move(result);
-    m_levels[level].valid = true;
-    m_anyValid = true;
-    return true;
+    return keep(std::move(result));
 }

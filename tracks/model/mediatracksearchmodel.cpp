@@ -14,19 +14,15 @@ constexpr int AlbumKey = 3;
 }  // namespace
 
 MediaTrackSearchModel::MediaTrackSearchModel(QObject* parent)
-    : QSortFilterProxyModel(parent)
+    : MediaTrackRowsProxy(parent)
     , m_attribute(FilterAny)
     , m_keysValid(false)
     , m_narrowed(false)
     , m_sortRanks(nullptr)
-    , m_ranksApply(false)
-    , m_ranks(nullptr)
-    , m_ranksColumn(-1)
-    , m_ranksGeneration(0)
 {
-    connect(this, &QSortFilterProxyModel::sortRoleChanged, this, &MediaTrackSearchModel::updateRankUse);
-    connect(this, &QSortFilterProxyModel::sortLocaleAwareChanged, this, &MediaTrackSearchModel::updateRankUse);
 }
+
+MediaTrackSearchModel::~MediaTrackSearchModel() = default;
 
 FilterAttribute MediaTrackSearchModel::attribute() const
 {
@@ -55,10 +51,12 @@ void MediaTrackSearchModel::setSearch(FilterAttribute attribute, const QString& 
         }
     }
     m_accepted.clear();
+    for (QVector<qint8>& matched : m_fieldMatched)
+        matched.fill(qint8(-1));
     m_attribute = attribute;
     m_text = text;
     m_foldedText = folded;
-    invalidate();
+    refilter();
 }
 
 void MediaTrackSearchModel::setSourceModel(QAbstractItemModel* sourceModel)
@@ -68,19 +66,19 @@ void MediaTrackSearchModel::setSourceModel(QAbstractItemModel* sourceModel)
     m_sourceConnections.clear();
     dropKeys();
     if (sourceModel) {
-        // Connected before the proxy's own handlers, so the keys are current
-        // (or dropped) by the time the proxy re-filters the changed rows.
-        m_sourceConnections
-            << connect(sourceModel, &QAbstractItemModel::dataChanged, this, &MediaTrackSearchModel::updateKeys)
-            << connect(sourceModel, &QAbstractItemModel::rowsInserted, this, &MediaTrackSearchModel::dropKeys)
-            << connect(sourceModel, &QAbstractItemModel::rowsRemoved, this, &MediaTrackSearchModel::dropKeys)
-            << connect(sourceModel, &QAbstractItemModel::rowsMoved, this, &MediaTrackSearchModel::dropKeys)
-            << connect(sourceModel, &QAbstractItemModel::layoutChanged, this, &MediaTrackSearchModel::dropKeys)
-            << connect(sourceModel, &QAbstractItemModel::modelReset, this, &MediaTrackSearchModel::dropKeys);
+        // Connected before the rows follow the source, so the keys are
+        // current (or dropped) by the time the changed rows are filtered again.
+        using Model = QAbstractItemModel;
+        using Self = MediaTrackSearchModel;
+        m_sourceConnections << connect(sourceModel, &Model::dataChanged, this, &Self::updateKeys)
+                            << connect(sourceModel, &Model::rowsInserted, this, &Self::dropKeys)
+                            << connect(sourceModel, &Model::rowsRemoved, this, &Self::dropKeys)
+                            << connect(sourceModel, &Model::rowsMoved, this, &Self::dropKeys)
+                            << connect(sourceModel, &Model::layoutChanged, this, &Self::dropKeys)
+                            << connect(sourceModel, &Model::modelReset, this, &Self::dropKeys);
     }
-    QSortFilterProxyModel::setSourceModel(sourceModel);
+    MediaTrackRowsProxy::setSourceModel(sourceModel);
 }
-
 MediaTrackSearchModel::RowKeys MediaTrackSearchModel::keysOf(const QString& title, const QString& genre,
                                                              const QString& artist, const QString& album,
                                                              QHash<QString, QString>* folds)
@@ -136,8 +134,10 @@ void MediaTrackSearchModel::updateKeys(const QModelIndex& topLeft, const QModelI
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         m_keys[row] = readKeys(source, row);
         numberShownTexts(m_keys[row]);
-        for (int key = GenreKey; key <= AlbumKey; ++key)
+        for (int key = GenreKey; key <= AlbumKey; ++key) {
             m_shownIdOfRow[key][row] = m_keys.at(row).shownId[key];
+            m_fieldIdOfRow[key][row] = m_keys.at(row).fieldId[key];
+        }
         if (row < m_accepted.size())
             m_accepted[row] = -1;
         if (row < m_previous.size())
@@ -155,6 +155,9 @@ void MediaTrackSearchModel::dropKeys()
         m_shownIds[key].clear();
         m_shownTexts[key].clear();
         m_shownIdOfRow[key].clear();
+        m_fieldIdOfRow[key].clear();
+        m_fieldIds[key].clear();
+        m_fieldMatched[key].clear();
     }
 }
 
@@ -168,6 +171,12 @@ void MediaTrackSearchModel::numberShownTexts(RowKeys& keys) const
             m_shownTexts[key].append(keys.shown[key]);
         }
         keys.shownId[key] = found.value();
+        auto field = m_fieldIds[key].constFind(keys.field[key]);
+        if (field == m_fieldIds[key].constEnd()) {
+            field = m_fieldIds[key].insert(keys.field[key], int(m_fieldIds[key].size()));
+            m_fieldMatched[key].append(qint8(-1));
+        }
+        keys.fieldId[key] = field.value();
     }
 }
 
@@ -176,9 +185,13 @@ void MediaTrackSearchModel::keepShownIds() const
     const int rows = int(m_keys.size());
     for (int key = GenreKey; key <= AlbumKey; ++key) {
         QVector<int>& ids = m_shownIdOfRow[key];
+        QVector<int>& fieldIds = m_fieldIdOfRow[key];
         ids.resize(rows);
-        for (int row = 0; row < rows; ++row)
+        fieldIds.resize(rows);
+        for (int row = 0; row < rows; ++row) {
             ids[row] = m_keys.at(row).shownId[key];
+            fieldIds[row] = m_keys.at(row).fieldId[key];
+        }
     }
 }
 
@@ -262,29 +275,39 @@ bool MediaTrackSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex& s
         if (!m_narrowed && previous == 1)
             return remember(sourceRow, true);
     }
-    return remember(sourceRow, matches(m_keys.at(sourceRow)));
+    return remember(sourceRow, matches(sourceRow));
 }
 
-bool MediaTrackSearchModel::matches(const RowKeys& keys) const
+bool MediaTrackSearchModel::matches(int sourceRow) const
 {
-    // Both sides are case-folded, so an exact substring test ignores letter case.
+    // Both sides are case-folded, so an exact substring test ignores letter
+    // case. The fields a library repeats go first: each is looked up by its
+    // number, and the title of most rows is then never read.
     switch (m_attribute) {
     case FilterAny:
-        for (const QString& field : keys.field) {
-            if (field.contains(m_foldedText))
-                return true;
-        }
-        return false;
+        return fieldMatches(sourceRow, GenreKey) || fieldMatches(sourceRow, ArtistKey)
+            || fieldMatches(sourceRow, AlbumKey) || m_keys.at(sourceRow).field[TitleKey].contains(m_foldedText);
     case FilterTitle:
-        return keys.field[TitleKey].contains(m_foldedText);
+        return m_keys.at(sourceRow).field[TitleKey].contains(m_foldedText);
     case FilterGenre:
-        return keys.field[GenreKey].contains(m_foldedText);
+        return fieldMatches(sourceRow, GenreKey);
     case FilterArtist:
-        return keys.field[ArtistKey].contains(m_foldedText);
+        return fieldMatches(sourceRow, ArtistKey);
     case FilterAlbum:
-        return keys.field[AlbumKey].contains(m_foldedText);
+        return fieldMatches(sourceRow, AlbumKey);
     }
     return false;
+}
+
+bool MediaTrackSearchModel::fieldMatches(int sourceRow, int key) const
+{
+    const int id = sourceRow < m_fieldIdOfRow[key].size() ? m_fieldIdOfRow[key].at(sourceRow) : -1;
+    if (id < 0 || id >= m_fieldMatched[key].size())
+        return m_keys.at(sourceRow).field[key].contains(m_foldedText);
+    qint8& matched = m_fieldMatched[key][id];
+    if (matched < 0)
+        matched = m_keys.at(sourceRow).field[key].contains(m_foldedText) ? 1 : 0;
+    return matched == 1;
 }
 
 bool MediaTrackSearchModel::remember(int sourceRow, bool accepted) const
@@ -295,43 +318,36 @@ bool MediaTrackSearchModel::remember(int sourceRow, bool accepted) const
     return accepted;
 }
 
-bool MediaTrackSearchModel::filterAcceptsColumn(int sourceColumn, const QModelIndex& sourceParent) const
-{
-    Q_UNUSED(sourceColumn);
-    Q_UNUSED(sourceParent);
-    return true;
-}
-
 void MediaTrackSearchModel::setSortRanks(MediaTrackSortRanks* ranks)
 {
     m_sortRanks = ranks;
-    updateRankUse();
-    invalidate();
+    dropFreshOrder();
+    refilter();
 }
 
-void MediaTrackSearchModel::updateRankUse()
+bool MediaTrackSearchModel::acceptsSourceRow(int sourceRow) const
 {
-    m_ranksApply = m_sortRanks && sortRole() == m_sortRanks->role() && isSortLocaleAware();
-    m_ranksColumn = -1;
+    return filterAcceptsRow(sourceRow, QModelIndex());
 }
 
-bool MediaTrackSearchModel::lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const
+bool MediaTrackSearchModel::acceptsEveryRow() const
 {
-    // Called for every pair a sort compares: the ranks stand for the
-    // locale-aware comparison of their role, by row of the rows they rank.
-    if (m_ranksApply && sourceLeft.model() == m_sortRanks->rowsModel() && sourceLeft.column() == sourceRight.column()) {
-        const int column = sourceLeft.column();
-        if (column != m_ranksColumn || m_ranksGeneration != m_sortRanks->generation()) {
-            m_ranks = m_sortRanks->ranks(column);
-            m_ranksColumn = column;
-            m_ranksGeneration = m_sortRanks->generation();
-        }
-        if (const QVector<int>* ranks = m_ranks) {
-            const int left = sourceLeft.row();
-            const int right = sourceRight.row();
-            if (left >= 0 && left < ranks->size() && right >= 0 && right < ranks->size())
-                return ranks->at(left) < ranks->at(right);
-        }
-    }
-    return QSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
+    return m_text.isEmpty() && m_attribute >= FilterAny && m_attribute <= FilterAlbum;
+}
+
+const QVector<int>* MediaTrackSearchModel::sortRanks(int column) const
+{
+    // The ranks stand for the locale-aware comparison of their role, by row
+    // of the rows they rank.
+    const QAbstractItemModel* source = sourceModel();
+    if (!m_sortRanks || sortRole() != m_sortRanks->role() || !isSortLocaleAware() || column < 0 || !source
+        || source != m_sortRanks->rowsModel())
+        return nullptr;
+    const QVector<int>* ranks = m_sortRanks->ranks(column);
+    return ranks && ranks->size() == source->rowCount() ? ranks : nullptr;
+}
+
+quint64 MediaTrackSearchModel::sortRanksGeneration() const
+{
+    return m_sortRanks ? m_sortRanks->generation() : 0;
 }

@@ -1,24 +1,26 @@
 #pragma once
 
 #include <QHash>
-#include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include "tracks/model/filterattribute.h"
+#include "tracks/model/mediatrackrowsproxy.h"
 
 class MediaTrackSortRanks;
 
 // Narrows the media rows to those whose title, genre, artist or album
 // contains the search text, ignoring letter case; and sorts them for the
-// view, comparing rows by their sort ranks.
-class MediaTrackSearchModel : public QSortFilterProxyModel
+// view, comparing rows by their sort ranks. The order a fresh sort gives is
+// kept while the ranks stand, so a keystroke compares no rows.
+class MediaTrackSearchModel : public MediaTrackRowsProxy
 {
     Q_OBJECT
 
 public:
     explicit MediaTrackSearchModel(QObject* parent = nullptr);
+    ~MediaTrackSearchModel() override;
 
     FilterAttribute attribute() const;
     const QString& text() const;
@@ -34,6 +36,8 @@ public:
         QString field[4];
         QString shown[4];
         int shownId[4] = {-1, -1, -1, -1};
+        // The number of the folded genre, artist and album among those of all rows.
+        int fieldId[4] = {-1, -1, -1, -1};
     };
     // folds, when given, keeps the folded genres, artists and albums of a
     // load: a library repeats them, so most are looked up instead of folded.
@@ -53,9 +57,11 @@ public:
     void setSortRanks(MediaTrackSortRanks* ranks);
 
 protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-    bool filterAcceptsColumn(int sourceColumn, const QModelIndex& sourceParent) const override;
-    bool lessThan(const QModelIndex& sourceLeft, const QModelIndex& sourceRight) const override;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const;
+    bool acceptsSourceRow(int sourceRow) const override;
+    bool acceptsEveryRow() const override;
+    const QVector<int>* sortRanks(int column) const override;
+    quint64 sortRanksGeneration() const override;
 
 private:
     void dropKeys();
@@ -64,9 +70,9 @@ private:
     static RowKeys readKeys(const QAbstractItemModel* source, int row);
     void numberShownTexts(RowKeys& keys) const;
     void keepShownIds() const;
-    bool matches(const RowKeys& keys) const;
+    bool matches(int sourceRow) const;
+    bool fieldMatches(int sourceRow, int key) const;
     bool remember(int sourceRow, bool accepted) const;
-    void updateRankUse();
 
     FilterAttribute m_attribute;
     QString m_text;
@@ -78,9 +84,16 @@ private:
     // Per key: the distinct shown texts, numbered in the order first met.
     mutable QHash<QString, int> m_shownIds[4];
     mutable QStringList m_shownTexts[4];
+    // Per key, the distinct folded texts numbered, and whether the current
+    // search is in each (-1 not asked yet): a library repeats its genres,
+    // artists and albums, so a keystroke looks each up once.
+    mutable QHash<QString, int> m_fieldIds[4];
+    mutable QVector<qint8> m_fieldMatched[4];
     // Per key, each row's number of its shown text, side by side: a browser
     // list's refill reads one of them for thousands of rows.
     mutable QVector<int> m_shownIdOfRow[4];
+    // The same for the numbers of the folded texts, read on every keystroke.
+    mutable QVector<int> m_fieldIdOfRow[4];
     // Per source row, whether the current search accepted it (-1 not asked
     // yet), and the same for the previous search when its text and the
     // current one hold each other (m_narrowed: the current one is longer).
@@ -89,10 +102,4 @@ private:
     bool m_narrowed;
     QList<QMetaObject::Connection> m_sourceConnections;
     MediaTrackSortRanks* m_sortRanks;
-    // Whether rows compare by rank: the sort is locale-aware on the ranks' role.
-    bool m_ranksApply;
-    // The ranks the last comparison used, while their generation stands.
-    mutable const QVector<int>* m_ranks;
-    mutable int m_ranksColumn;
-    mutable quint64 m_ranksGeneration;
 };
