@@ -148,13 +148,19 @@ QString AbstractTrack::formatSize(qint64 bytes)
     qint64 hundredths = scaled >> 20;
     if ((scaled & 0xfffff) >= 0x80000)
         ++hundredths;
-    QString text = QString::number(hundredths / 100);
-    const int cents = int(hundredths % 100);
-    text += QLatin1Char('.');
-    text += QChar(u'0' + cents / 10);
-    text += QChar(u'0' + cents % 10);
-    text += QLatin1Char('M');
-    return text;
+    // Written back to front into one buffer: one allocation for the text.
+    QChar text[24];
+    int at = 24;
+    text[--at] = QLatin1Char('M');
+    text[--at] = QChar(u'0' + int(hundredths % 10));
+    text[--at] = QChar(u'0' + int(hundredths / 10 % 10));
+    text[--at] = QLatin1Char('.');
+    qint64 whole = hundredths / 100;
+    do {
+        text[--at] = QChar(u'0' + int(whole % 10));
+        whole /= 10;
+    } while (whole > 0);
+    return QString(text + at, 24 - at);
 }
 
 QString AbstractTrack::formatDuration(qint64 milliseconds)
