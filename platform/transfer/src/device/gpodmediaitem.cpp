@@ -125,6 +125,12 @@ IPodMediaItem::ListTexts GpodMediaItem::listTexts(int capacity)
     thread_local RepeatedText artist;
     thread_local RepeatedText album;
     QMutexLocker locker(m_context->mutex());
+    // The four texts lie apart on the heap and are rarely in the cache yet
+    // on a list read: their fetches overlap instead of waiting one by one.
+    for (const gchar* text : {m_track->title, m_track->genre, m_track->artist, m_track->album}) {
+        if (text)
+            __builtin_prefetch(text);
+    }
     ListTexts texts;
     texts.title = cutLikeWide(m_track->title, capacity);
     texts.genre = genre.cut(m_track->genre, capacity);
