@@ -1,5 +1,7 @@
 #include "core/abstracttrack.h"
 
+#include <QHash>
+
 #include <atomic>
 
 #include "core/sharedhelpers.h"
@@ -13,6 +15,30 @@ const QString& emptyText()
     static const QString empty;
     return empty;
 }
+
+// The texts this thread made, by the rounded value they show: a list of
+// thousands of tracks has a few hundred distinct sizes and durations, whose
+// tracks then share one string each.
+class ShownTexts
+{
+public:
+    const QString* find(qint64 value) const
+    {
+        const auto found = m_texts.constFind(value);
+        return found == m_texts.constEnd() ? nullptr : &found.value();
+    }
+    QString keep(qint64 value, QString text)
+    {
+        if (m_texts.size() >= Limit)
+            m_texts.clear();
+        m_texts.insert(value, text);
+        return text;
+    }
+
+private:
+    static constexpr qsizetype Limit = 4096;
+    QHash<qint64, QString> m_texts;
+};
 
 }  // namespace
 
@@ -148,13 +174,22 @@ QString AbstractTrack::formatSize(qint64 bytes)
     qint64 hundredths = scaled >> 20;
     if ((scaled & 0xfffff) >= 0x80000)
         ++hundredths;
-    QString text = QString::number(hundredths / 100);
-    const int cents = int(hundredths % 100);
-    text += QLatin1Char('.');
-    text += QChar(u'0' + cents / 10);
-    text += QChar(u'0' + cents % 10);
-    text += QLatin1Char('M');
-    return text;
+    thread_local ShownTexts shown;
+    if (const QString* known = shown.find(hundredths))
+        return *known;
+    // Written back to front into one buffer: one allocation for the text.
+    QChar text[24];
+    int at = 24;
+    text[--at] = QLatin1Char('M');
+    text[--at] = QChar(u'0' + int(hundredths % 10));
+    text[--at] = QChar(u'0' + int(hundredths / 10 % 10));
+    text[--at] = QLatin1Char('.');
+    qint64 whole = hundredths / 100;
+    do {
+        text[--at] = QChar(u'0' + int(whole % 10));
+        whole /= 10;
+    } while (whole > 0);
+    return shown.keep(hundredths, QString(text + at, 24 - at));
 }
 
 QString AbstractTrack::formatDuration(qint64 milliseconds)
@@ -169,6 +204,9 @@ QString AbstractTrack::formatDuration(qint64 milliseconds)
     qint64 seconds = ms / 1000;
     if (ms % 1000 >= 500)
         seconds = (seconds + 1) % 86400;
+    thread_local ShownTexts shown;
+    if (const QString* known = shown.find(seconds))
+        return *known;
     const int parts[3] = {int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60)};
     QChar text[8];
     for (int i = 0; i < 3; ++i) {
@@ -177,7 +215,7 @@ QString AbstractTrack::formatDuration(qint64 milliseconds)
         if (i < 2)
             text[i * 3 + 2] = QChar(u':');
     }
-    return QString(text, 8);
+    return shown.keep(seconds, QString(text, 8));
 }
 
 QVariant AbstractTrack::toObjectValue(const AbstractTrack* track)

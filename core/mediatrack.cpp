@@ -106,7 +106,20 @@ QString MediaTrack::typeIcon() const
     default:
         return QString();
     }
-    return productResourceRoot() + QLatin1String(file);
+    // A list asks once a row: the paths of the current resource folder are
+    // kept by type and shared.
+    thread_local QString root;
+    thread_local QString paths[13];
+    const QString current = productResourceRoot();
+    if (current != root) {
+        root = current;
+        for (QString& path : paths)
+            path = QString();
+    }
+    QString& path = paths[m_mediaType];
+    if (path.isNull())
+        path = root + QLatin1String(file);
+    return path;
 }
 
 void MediaTrack::updateTexts()

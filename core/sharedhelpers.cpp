@@ -36,6 +36,9 @@ constexpr double kKilobytesPerGB = 1048576.0;
 
 QMutex rootMutex;
 QString rootOverride;
+// The skin's folder as last asked for, and its trimmed form.
+QString skinRoot;
+QString trimmedSkinRoot;
 bool rootOverridden = false;
 
 QString withoutTrailingSlash(QString path)
@@ -114,7 +117,13 @@ QString productResourceRoot()
         if (rootOverridden)
             return rootOverride;
     }
-    return withoutTrailingSlash(ZuResourceMgr::instance()->productResourceRoot());
+    const QString root = ZuResourceMgr::instance()->productResourceRoot();
+    QMutexLocker lock(&rootMutex);
+    if (root != skinRoot || trimmedSkinRoot.isEmpty()) {
+        skinRoot = root;
+        trimmedSkinRoot = withoutTrailingSlash(root);
+    }
+    return trimmedSkinRoot;
 }
 
 void setProductResourceRoot(const QString& root)

@@ -582,7 +582,9 @@ void TestMediaTrackModel::heldTotalsFollowTheShownRows()
     QCOMPARE(model.totals().checkedDuration, qint64(200000 + 180000 + 120000 + 30000));
     model.holdTotals(false);
 
-    // Unheld, a state set on the track itself counts at once.
+    // Unheld, a state set on the track itself counts at once, also after
+    // the totals were counted and kept.
+    QCOMPARE(model.totals().checked, 4);
     for (AbstractTrack* track : playlist.tracks(false))
         track->setCheckState(2);
     QCOMPARE(model.totals().checked, 6);

@@ -84,10 +84,12 @@ void AbstractTrackModel::playPrevious()
 
 AbstractTrackModel::RowTotals AbstractTrackModel::totals() const
 {
-    if (m_totalsHeld > 0 && m_totalsKept)
+    const quint64 generation = AbstractTrack::factsGeneration();
+    if (m_totalsKept && (m_totalsHeld > 0 || m_totalsGeneration == generation))
         return m_totals;
     m_totals = countTotals();
-    m_totalsKept = m_totalsHeld > 0;
+    m_totalsGeneration = generation;
+    m_totalsKept = true;
     return m_totals;
 }
 

@@ -61,8 +61,9 @@ public:
     // While held (calls nest), totals() keeps what it found until the shown
     // rows or their data change: a search makes the status line, the
     // check-box header and each tool bar ask, on a list of 20,000 rows.
-    // Unheld, every call walks the rows, as a track's check state may be set
-    // on the track itself.
+    // Unheld, it keeps them only while no track's check state, size or
+    // duration has changed either, as a check state may be set on the track
+    // itself.
     void holdTotals(bool held);
     qint64 checkedSize() const;
     qint64 checkedDuration() const;
@@ -139,5 +140,6 @@ private:
     QList<QMetaObject::Connection> m_viewModelConnections;
     mutable RowTotals m_totals;
     mutable bool m_totalsKept = false;
+    mutable quint64 m_totalsGeneration = 0;
     int m_totalsHeld = 0;
 };

@@ -136,6 +136,16 @@ bool MediaTrackTableModel::removeRows(int row, int count, const QModelIndex& par
 
 int MediaTrackTableModel::iconOf(const QString& path)
 {
+    // Tracks of one type hand over one shared path: no lookup for a row like the last.
+    if (path.constData() == m_lastIconPath.constData() && path.size() == m_lastIconPath.size())
+        return m_lastIcon;
+    m_lastIconPath = path;
+    m_lastIcon = iconOfPath(path);
+    return m_lastIcon;
+}
+
+int MediaTrackTableModel::iconOfPath(const QString& path)
+{
     auto found = m_iconOfPath.constFind(path);
     if (found != m_iconOfPath.constEnd())
         return found.value();

@@ -88,12 +88,15 @@ private:
     static quint64 cellKey(int row, int column);
     QVariant rowData(const Row& row, int column, int role) const;
     int iconOf(const QString& path);
+    int iconOfPath(const QString& path);
     void dropItems();
 
     QVector<Row> m_rows;
     QStringList m_labels;
     QVector<QIcon> m_icons;
     QHash<QString, int> m_iconOfPath;
+    QString m_lastIconPath;
+    int m_lastIcon = -1;
     // Per cell, the roles stored through setData; empty for nearly every list.
     QHash<quint64, QHash<int, QVariant>> m_stored;
     mutable QHash<quint64, MediaTrackItem*> m_items;

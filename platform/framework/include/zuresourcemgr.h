@@ -56,5 +56,7 @@ private:
 
     QString m_language = QStringLiteral("en");
     QString m_skin = QStringLiteral("default");
+    // The folder of m_skin, kept made: track lists ask for it once a row.
+    QString m_root;
     QTranslator* m_translator = nullptr;
 };

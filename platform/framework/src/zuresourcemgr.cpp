@@ -32,7 +32,10 @@ void ZuResourceMgr::release()
     s_instance = nullptr;
 }
 
-ZuResourceMgr::ZuResourceMgr() = default;
+ZuResourceMgr::ZuResourceMgr()
+    : m_root(kSkinRoot + m_skin + QLatin1Char('/'))
+{
+}
 
 ZuResourceMgr::~ZuResourceMgr()
 {
@@ -109,6 +112,7 @@ void ZuResourceMgr::setCurrentSkin(const QString& skin)
         m_skin = skin;
     else
         m_skin = kDefaultSkin;
+    m_root = kSkinRoot + m_skin + QLatin1Char('/');
     applySkinStyleSheet();
 }
 
@@ -137,7 +141,7 @@ QString ZuResourceMgr::currentSkin() const
 
 QString ZuResourceMgr::productResourceRoot() const
 {
-    return kSkinRoot + m_skin + QLatin1Char('/');
+    return m_root;
 }
 
 QString ZuResourceMgr::appDataPath()

@@ -247,6 +247,12 @@ void PlaylistsTest::tracksCarryTheirFields()
     QVERIFY(song->sourcePath().startsWith(m_touchFolder));
     QVERIFY(song->isTagEditable());
     QVERIFY(song->typeIcon().endsWith(QLatin1String("/device_ico/music_ico.png")));
+    // The paths follow a change of the resource folder.
+    const QString root = productResourceRoot();
+    setProductResourceRoot(QStringLiteral("/elsewhere/skin"));
+    QCOMPARE(song->typeIcon(), QStringLiteral("/elsewhere/skin/device_ico/music_ico.png"));
+    setProductResourceRoot(root);
+    QCOMPARE(song->typeIcon(), root + QStringLiteral("/device_ico/music_ico.png"));
 
     // A voice memo kept as a plain file has no database id; it gets one that
     // stays the same for that item across re-reads.

@@ -532,6 +532,24 @@ private slots:
             QCOMPARE(texts.album, read(&IPodMediaItem::album));
         }
         QCOMPARE(item->listTexts(4).title, QStringLiteral("ab\uFFFD"));
+
+        // Texts repeated from one track to the next are shared; a text of the
+        // same length that differs, or a text gone, is still read afresh.
+        IPodMediaItem* other = nullptr;
+        QCOMPARE(iPod->importFile(makeTone(QStringLiteral("t2.m4a")).toUtf8().constData(), 1, nullptr, &other), 0);
+        QVERIFY(other);
+        QVERIFY(item->setAlbum("Album A"));
+        QVERIFY(other->setAlbum("Album A"));
+        QVERIFY(other->setArtist("Cafe"));
+        QCOMPARE(item->listTexts(500).album, QStringLiteral("Album A"));
+        QCOMPARE(other->listTexts(500).album, QStringLiteral("Album A"));
+        QVERIFY(other->setAlbum("Album B"));
+        const IPodMediaItem::ListTexts changed = other->listTexts(500);
+        QCOMPARE(changed.album, QStringLiteral("Album B"));
+        QCOMPARE(changed.artist, QStringLiteral("Cafe"));
+        QCOMPARE(item->listTexts(500).artist, QStringLiteral("Caf\u00E9"));
+        QVERIFY(other->setAlbum(""));
+        QVERIFY(other->listTexts(500).album.isNull());
     }
 
     // An edit refused for one of its targets changes no list, so the next

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 GpodMediaItem::GpodMediaItem(DeviceContext* context, Itdb_Track* track)
     : m_context(context)
@@ -84,16 +85,57 @@ bool GpodMediaItem::setNumber(gint32 Itdb_Track::*field, int v)
     return true;
 }
 
+namespace {
+
+// The last text a thread converted for one field. A database holds an
+// album's tracks one after another, so a list read meets the same genre,
+// artist and album many times in a row: those share one string instead of
+// each being converted and allocated again.
+class RepeatedText
+{
+public:
+    QString cut(const char* utf8, int capacity)
+    {
+        if (!utf8)
+            return QString();
+        const size_t length = std::strlen(utf8);
+        if (m_valid && capacity == m_capacity && length == m_raw.size() && m_raw.compare(0, length, utf8) == 0)
+            return m_text;
+        m_text = cutLikeWide(utf8, capacity);
+        m_raw.assign(utf8, length);
+        m_capacity = capacity;
+        m_valid = true;
+        return m_text;
+    }
+
+private:
+    std::string m_raw;
+    QString m_text;
+    int m_capacity = 0;
+    bool m_valid = false;
+};
+
+}  // namespace
+
 IPodMediaItem::ListTexts GpodMediaItem::listTexts(int capacity)
 {
     // One lock and one conversion per text, where the wide getters take a
     // lock each and convert twice.
+    thread_local RepeatedText genre;
+    thread_local RepeatedText artist;
+    thread_local RepeatedText album;
     QMutexLocker locker(m_context->mutex());
+    // The four texts lie apart on the heap and are rarely in the cache yet
+    // on a list read: their fetches overlap instead of waiting one by one.
+    for (const gchar* text : {m_track->title, m_track->genre, m_track->artist, m_track->album}) {
+        if (text)
+            __builtin_prefetch(text);
+    }
     ListTexts texts;
     texts.title = cutLikeWide(m_track->title, capacity);
-    texts.genre = cutLikeWide(m_track->genre, capacity);
-    texts.artist = cutLikeWide(m_track->artist, capacity);
-    texts.album = cutLikeWide(m_track->album, capacity);
+    texts.genre = genre.cut(m_track->genre, capacity);
+    texts.artist = artist.cut(m_track->artist, capacity);
+    texts.album = album.cut(m_track->album, capacity);
     return texts;
 }
 
