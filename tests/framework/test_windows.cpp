@@ -178,6 +178,18 @@ void TestWindows::splashDrawsItsTexts()
     // Only the bottom band carries text; the picture above stays untouched.
     QCOMPARE(drawn.copy(0, 0, 480, 200), plain.copy(0, 0, 480, 200));
     QVERIFY(drawn.copy(0, 230, 480, 70) != plain.copy(0, 230, 480, 70));
+
+    // A later message is drawn as a splash that showed it first would draw it.
+    const QString next =
+        QStringLiteral("<font color = %1>%2</font>").arg(splash.MessageColor(), "Preparing main window...");
+    splash.showMessage(next);
+    ZuSplashScreen fresh(nullptr);
+    fresh.setBackgroundImage(ZuResourceMgr::instance()->splashScreenImagePath(QStringLiteral("en")));
+    fresh.showVersion(splash.version());
+    fresh.showMessage(next);
+    const QImage later = splash.grab().toImage();
+    QVERIFY(later != drawn);
+    QCOMPARE(later, fresh.grab().toImage());
 }
 
 void TestWindows::resourcesExist()

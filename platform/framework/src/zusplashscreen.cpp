@@ -22,6 +22,8 @@ ZuSplashScreen::ZuSplashScreen(QWidget* parent)
     setPixmap(plain);
 }
 
+ZuSplashScreen::~ZuSplashScreen() = default;
+
 void ZuSplashScreen::setBackgroundImage(const QString& path)
 {
     const QPixmap picture(path);
@@ -90,16 +92,32 @@ void ZuSplashScreen::drawContents(QPainter* painter)
     drawRichText(painter, m_message, bottomLine, Qt::AlignLeft);
     drawRichText(painter, m_version, aboveBottom, Qt::AlignLeft);
     drawRichText(painter, m_copyRight, bottomLine, Qt::AlignRight);
+    for (auto layout = m_layouts.begin(); layout != m_layouts.end();) {
+        const QString& html = layout->first;
+        if (html == m_message || html == m_version || html == m_copyRight)
+            ++layout;
+        else
+            layout = m_layouts.erase(layout);
+    }
 }
 
-void ZuSplashScreen::drawRichText(QPainter* painter, const QString& html, const QRect& box, Qt::Alignment align) const
+QTextDocument& ZuSplashScreen::laidOut(const QString& html)
+{
+    std::unique_ptr<QTextDocument>& document = m_layouts[html];
+    if (!document) {
+        document = std::make_unique<QTextDocument>();
+        document->setDocumentMargin(0);
+        document->setHtml(html);
+        document->setTextWidth(-1);
+    }
+    return *document;
+}
+
+void ZuSplashScreen::drawRichText(QPainter* painter, const QString& html, const QRect& box, Qt::Alignment align)
 {
     if (html.isEmpty())
         return;
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setHtml(html);
-    document.setTextWidth(-1);
+    QTextDocument& document = laidOut(html);
     const QSizeF size = document.size();
     const qreal x = (align & Qt::AlignRight) ? box.right() - size.width() : box.left();
     const qreal y = box.top() + (box.height() - size.height()) / 2;
