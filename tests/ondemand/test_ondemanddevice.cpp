@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "phonedevicefixture.h"
 #include "transfer.h"
 
 namespace {
@@ -23,34 +23,6 @@ bool deviceLibrariesMapped()
     }
     return false;
 }
-
-// Loads a ready device's database on the layer's thread, as the application does.
-class Loader : public IPodListener
-{
-public:
-    void notify(int event, void* param) override
-    {
-        if (event != DeviceReady)
-            return;
-        auto* iPod = static_cast<IIPod*>(param);
-        DeviceDBStatus_st status {};
-        const bool ok = iPod->loadDatabase(&status, nullptr, nullptr);
-        int count = 0;
-        for (objlist_st* item = ok ? iPod->mediaItems() : nullptr; item; item = item->next)
-            ++count;
-        QMutexLocker locker(&mutex);
-        tracks = ok ? count : -1;
-    }
-    int trackCount()
-    {
-        QMutexLocker locker(&mutex);
-        return tracks;
-    }
-
-private:
-    QMutex mutex;
-    int tracks = -2;
-};
 
 }  // namespace
 
@@ -73,9 +45,9 @@ void TestOnDemandDevice::loadsWithTheFirstDevice()
     qputenv("TRANSFER_DEVICE_PATHS", watched.toUtf8());
 
     // Watching with no device present loads nothing.
-    Loader loader;
+    ReadyDevices devices;
     Initialize_IPodBase(nullptr);
-    GetIPodMedium()->addListener(&loader);
+    GetIPodMedium()->addListener(&devices);
     QTest::qWait(300);
     QVERIFY(!deviceLibrariesMapped());
 
@@ -88,7 +60,11 @@ void TestOnDemandDevice::loadsWithTheFirstDevice()
     QVERIFY2(tool.exitCode() == 0, tool.readAll().constData());
     QVERIFY(QFile::rename(folder, watched));
 
-    QTRY_COMPARE_WITH_TIMEOUT(loader.trackCount(), 15, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(devices.current(), 10000);
+    int tracks = 0;
+    for (objlist_st* item = devices.current()->mediaItems(); item; item = item->next)
+        ++tracks;
+    QCOMPARE(tracks, 15);
     QVERIFY(deviceLibrariesMapped());
     Uninitialize_IPodBase();
 }
