@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include "lazyfileiconengine.h"
@@ -53,6 +54,7 @@ private slots:
     void closeGoesToTheContent();
     void discLeavingItsDriveIsReported();
     void splashDrawsItsTexts();
+    void splashFinishWaitsForTheWindow();
     void resourcesExist();
     void lazyIconAgreesWithQtsOwn_data();
     void lazyIconAgreesWithQtsOwn();
@@ -190,6 +192,18 @@ void TestWindows::splashDrawsItsTexts()
     const QImage later = splash.grab().toImage();
     QVERIFY(later != drawn);
     QCOMPARE(later, fresh.grab().toImage());
+}
+
+void TestWindows::splashFinishWaitsForTheWindow()
+{
+    ZuSplashScreen splash(nullptr);
+    splash.show();
+    QWidget window;
+    window.resize(320, 200);
+    window.show();
+    splash.finish(&window);
+    QVERIFY(window.windowHandle()->isExposed());
+    QVERIFY(!splash.isVisible());
 }
 
 void TestWindows::resourcesExist()

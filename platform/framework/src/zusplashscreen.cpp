@@ -1,16 +1,64 @@
 #include "zusplashscreen.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTextDocument>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
 const QSize kPlainSize(480, 300);
 constexpr int kMargin = 16;
 constexpr int kLineHeight = 22;
+constexpr int kExposeTimeoutMs = 1000;
+
+// Ends a local event loop once a window has been exposed.
+class ExposeWaiter : public QObject
+{
+public:
+    explicit ExposeWaiter(QEventLoop& loop)
+        : m_loop(loop)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose)
+            QMetaObject::invokeMethod(&m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& m_loop;
+};
+
+// Qt's own finish polls for the exposure with sleeps of 10 ms between
+// rounds of events, which holds up the start by up to a sleep after the
+// window has painted; this wakes on the exposure itself.
+void waitUntilExposed(QWindow* window)
+{
+    if (!window || window->isExposed())
+        return;
+    QEventLoop loop;
+    ExposeWaiter waiter(loop);
+    window->installEventFilter(&waiter);
+    QElapsedTimer clock;
+    clock.start();
+    while (!window->isExposed()) {
+        const int remaining = kExposeTimeoutMs - int(clock.elapsed());
+        if (remaining <= 0)
+            break;
+        QTimer::singleShot(remaining, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    window->removeEventFilter(&waiter);
+}
 
 }  // namespace
 
@@ -81,6 +129,11 @@ QString ZuSplashScreen::CopyRightColor() const
 
 void ZuSplashScreen::finish(QWidget* mainWindow)
 {
+    if (mainWindow) {
+        if (!mainWindow->windowHandle())
+            mainWindow->createWinId();
+        waitUntilExposed(mainWindow->windowHandle());
+    }
     QSplashScreen::finish(mainWindow);
 }
 
