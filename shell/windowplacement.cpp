@@ -3,12 +3,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "lazyfileiconengine.h"
 #include "zumainwindow.h"
 #include "zuproductinfo.h"
 #include "zuresourcemgr.h"
 
 #include "core/producttype.h"
-#include "shell/lazyfileiconengine.h"
 
 namespace {
 

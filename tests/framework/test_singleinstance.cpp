@@ -22,6 +22,7 @@ private slots:
     void secondProcessIsRefusedAndRaisesTheFirst();
     void staleLockOfADeadProcessDoesNotBlock();
     void releaseLetsTheNextStartRun();
+    void killedOwnerDoesNotBlock();
 
 private:
     int runChild(QString* output = nullptr);
@@ -103,8 +104,31 @@ void TestSingleInstance::releaseLetsTheNextStartRun()
     QCOMPARE(output, QStringLiteral("runs"));
 }
 
+void TestSingleInstance::killedOwnerDoesNotBlock()
+{
+    QProcess owner;
+    owner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    owner.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-instance")});
+    QVERIFY(owner.waitForStarted(10000));
+    QVERIFY(owner.waitForReadyRead(10000));
+    QCOMPARE(owner.readLine().trimmed(), QByteArray("held"));
+    QVERIFY(!ZuSingleInstance::instance()->isAppRunnabled());
+    ZuSingleInstance::release();
+
+    // Killed with its lock file and socket left in place.
+    owner.kill();
+    QVERIFY(owner.waitForFinished(10000));
+    QVERIFY(ZuSingleInstance::instance()->isAppRunnabled());
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 2 && qstrcmp(argv[1], "--hold-instance") == 0) {
+        Framework::init(argc, argv);
+        std::printf("%s\n", ZuSingleInstance::instance()->isAppRunnabled() ? "held" : "refused");
+        std::fflush(stdout);
+        return QCoreApplication::exec();
+    }
     if (argc == 2 && qstrcmp(argv[1], "--second-instance") == 0) {
         Framework::init(argc, argv);
         const bool runs = ZuSingleInstance::instance()->isAppRunnabled();

@@ -6,8 +6,10 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
+#include "lazyfileiconengine.h"
 #include "zucontainers.h"
 #include "zudiscwatcher.h"
 #include "zufileutils.h"
@@ -52,7 +54,10 @@ private slots:
     void closeGoesToTheContent();
     void discLeavingItsDriveIsReported();
     void splashDrawsItsTexts();
+    void splashFinishWaitsForTheWindow();
     void resourcesExist();
+    void lazyIconAgreesWithQtsOwn_data();
+    void lazyIconAgreesWithQtsOwn();
     void waitingBarMovesWhileShown();
 
 private:
@@ -175,6 +180,30 @@ void TestWindows::splashDrawsItsTexts()
     // Only the bottom band carries text; the picture above stays untouched.
     QCOMPARE(drawn.copy(0, 0, 480, 200), plain.copy(0, 0, 480, 200));
     QVERIFY(drawn.copy(0, 230, 480, 70) != plain.copy(0, 230, 480, 70));
+
+    // A later message is drawn as a splash that showed it first would draw it.
+    const QString next =
+        QStringLiteral("<font color = %1>%2</font>").arg(splash.MessageColor(), "Preparing main window...");
+    splash.showMessage(next);
+    ZuSplashScreen fresh(nullptr);
+    fresh.setBackgroundImage(ZuResourceMgr::instance()->splashScreenImagePath(QStringLiteral("en")));
+    fresh.showVersion(splash.version());
+    fresh.showMessage(next);
+    const QImage later = splash.grab().toImage();
+    QVERIFY(later != drawn);
+    QCOMPARE(later, fresh.grab().toImage());
+}
+
+void TestWindows::splashFinishWaitsForTheWindow()
+{
+    ZuSplashScreen splash(nullptr);
+    splash.show();
+    QWidget window;
+    window.resize(320, 200);
+    window.show();
+    splash.finish(&window);
+    QVERIFY(window.windowHandle()->isExposed());
+    QVERIFY(!splash.isVisible());
 }
 
 void TestWindows::resourcesExist()
@@ -196,6 +225,49 @@ void TestWindows::resourcesExist()
     QCOMPARE(resources->longLanguage(QStringLiteral("en")), QStringLiteral("English"));
     QVERIFY(resources->longLanguage(QStringLiteral("xx")).isEmpty());
     QVERIFY(ZuResourceMgr::getZoomDPI() > 0.0);
+}
+
+void TestWindows::lazyIconAgreesWithQtsOwn_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("null");
+    QTest::newRow("picture") << QStringList {"@red.png"} << false;
+    QTest::newRow("missing file") << QStringList {"@none.png"} << false;
+    QTest::newRow("text, not a picture") << QStringList {"@note.png"} << false;
+    QTest::newRow("missing, then picture") << QStringList {"@none.png", "@blue.png"} << false;
+    QTest::newRow("no file") << QStringList {} << true;
+    QTest::newRow("empty name") << QStringList {QString()} << true;
+}
+
+void TestWindows::lazyIconAgreesWithQtsOwn()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, null);
+    QTemporaryDir dir;
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(dir.filePath(QStringLiteral("red.png"))));
+    QImage blue(24, 24, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    QVERIFY(blue.save(dir.filePath(QStringLiteral("blue.png"))));
+    QFile note(dir.filePath(QStringLiteral("note.png")));
+    QVERIFY(note.open(QIODevice::WriteOnly) && note.write("not a picture") > 0);
+    note.close();
+    for (QString& file : files) {
+        if (file.startsWith(QLatin1Char('@')))
+            file = dir.filePath(file.mid(1));
+    }
+
+    QIcon eager;
+    for (const QString& file : std::as_const(files))
+        eager.addFile(file);
+    QCOMPARE(eager.isNull(), null);
+    // Asked before anything is drawn, then after.
+    QIcon lazy(new LazyFileIconEngine(files));
+    QCOMPARE(lazy.isNull(), null);
+    QCOMPARE(lazy.availableSizes(), eager.availableSizes());
+    QCOMPARE(lazy.pixmap(24).toImage(), eager.pixmap(24).toImage());
+    QCOMPARE(lazy.isNull(), null);
 }
 
 void TestWindows::waitingBarMovesWhileShown()

@@ -9,10 +9,15 @@
 
 namespace {
 
-bool ffmpegMapped()
+bool mapped(const char* library)
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libavformat");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+bool ffmpegMapped()
+{
+    return mapped("libavformat");
 }
 
 // A second of 16-bit stereo PCM at 22,050 Hz in a plain RIFF header.
@@ -77,6 +82,8 @@ void TestOnDemandFfmpeg::firstCallsFromManyThreadsAgree()
             return info;
         });
     }
+    // Probes play no sound: Qt's sound output stays unloaded.
+    QVERIFY(!mapped("libQt6Multimedia"));
     for (QFuture<AVFileMediaInfo>& probe : probes) {
         const AVFileMediaInfo info = probe.result();
         QCOMPARE(info.audioCount, 1);
@@ -85,6 +92,7 @@ void TestOnDemandFfmpeg::firstCallsFromManyThreadsAgree()
         QCOMPARE(info.audio[0].channels, 2);
         QVERIFY(qAbs(info.duration - 1.0) < 0.01);
     }
+    QVERIFY(!mapped("libQt6Multimedia"));
 }
 
 QTEST_GUILESS_MAIN(TestOnDemandFfmpeg)

@@ -7,7 +7,6 @@
 #include "frameworkexport.h"
 
 class QLocalServer;
-class QLockFile;
 class QWidget;
 
 // Keeps a second start of the application from running: a lock file in the
@@ -43,6 +42,7 @@ private:
     ~ZuSingleInstance() override;
 
     bool claim();
+    bool runUnguarded() const;
     void notifyRunningInstance() const;
     void onNewConnection();
     void raiseTopLevelWidget();
@@ -50,7 +50,7 @@ private:
     static ZuSingleInstance* s_instance;
 
     QString m_key;
-    QLockFile* m_lock = nullptr;
+    int m_lockFd = -1;
     QLocalServer* m_server = nullptr;
     QPointer<QWidget> m_topLevel;
     bool m_decided = false;

@@ -3,7 +3,12 @@
 #include <QSplashScreen>
 #include <QString>
 
+#include <map>
+#include <memory>
+
 #include "frameworkexport.h"
+
+class QTextDocument;
 
 // Start-up picture with three rich-text fields drawn at fixed places: the
 // progress message at the bottom left, the version above it and the
@@ -15,6 +20,7 @@ class FRAMEWORK_EXPORT ZuSplashScreen : public QSplashScreen
 public:
     // A splash screen is a window of its own; the parent only picks the screen.
     explicit ZuSplashScreen(QWidget* parent = nullptr);
+    ~ZuSplashScreen() override;
 
     // A picture that does not load leaves a plain 480 x 300 background.
     void setBackgroundImage(const QString& path);
@@ -37,9 +43,13 @@ protected:
     void drawContents(QPainter* painter) override;
 
 private:
-    void drawRichText(QPainter* painter, const QString& html, const QRect& box, Qt::Alignment align) const;
+    void drawRichText(QPainter* painter, const QString& html, const QRect& box, Qt::Alignment align);
+    QTextDocument& laidOut(const QString& html);
 
     QString m_message;
     QString m_copyRight;
     QString m_version;
+    // Every message repaints the whole picture at once; a text keeps its
+    // layout for as long as it is shown.
+    std::map<QString, std::unique_ptr<QTextDocument>> m_layouts;
 };

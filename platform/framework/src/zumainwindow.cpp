@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "lazyfileiconengine.h"
 #include "zudiscwatcher.h"
 #include "zusettings.h"
 
@@ -30,7 +31,7 @@ ZuMainWindow::~ZuMainWindow() = default;
 
 void ZuMainWindow::setLargeIcon(const QString& path)
 {
-    m_largeIcon = QIcon(path);
+    m_largeIcon = QIcon(new LazyFileIconEngine({path}));
     if (!m_largeIcon.isNull())
         setWindowIcon(m_largeIcon);
 }

@@ -1,13 +1,19 @@
 #include "zusingleinstance.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QWidget>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "zuproductinfo.h"
@@ -73,9 +79,11 @@ ZuSingleInstance::~ZuSingleInstance()
         m_server->close();
         delete m_server;
     }
-    if (m_lock) {
-        m_lock->unlock();
-        delete m_lock;
+    if (m_lockFd >= 0) {
+        // Removed while still held: a start that opened the file meanwhile
+        // sees it gone and opens a new one.
+        ::unlink(QFile::encodeName(lockFilePath()).constData());
+        ::close(m_lockFd);
     }
 }
 
@@ -105,26 +113,41 @@ bool ZuSingleInstance::isAppRunnabled()
     return m_runnable;
 }
 
+// The first start holds the kernel's lock on the lock file. That lock ends
+// with its owner, so a crashed owner blocks nothing, and taking it writes
+// nothing the disk has to sync before the window can show.
 bool ZuSingleInstance::claim()
 {
-    m_lock = new QLockFile(lockFilePath());
-    // Only a living owner counts: QLockFile takes over the lock of a process
-    // that is gone, whatever its age.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        if (m_lock->error() != QLockFile::LockFailedError) {
-            // The runtime folder is unusable; refusing to start over that
-            // would lock the user out, so this start runs unguarded.
-            qWarning("Single-instance lock %s cannot be created; running without the guard.",
-                     qPrintable(lockFilePath()));
-            delete m_lock;
-            m_lock = nullptr;
-            return true;
+    const QByteArray path = QFile::encodeName(lockFilePath());
+    for (;;) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return runUnguarded();
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(fd);
+            return held ? false : runUnguarded();
         }
-        delete m_lock;
-        m_lock = nullptr;
-        return false;
+        // The owner before may have removed the file between the open and the lock.
+        struct stat opened
+        {
+        };
+        struct stat named
+        {
+        };
+        if (::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
+            && opened.st_ino == named.st_ino) {
+            m_lockFd = fd;
+            break;
+        }
+        ::close(fd);
     }
+    // Who holds it, for people looking into the folder.
+    const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+        + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+    if (::ftruncate(m_lockFd, 0) != 0 || ::write(m_lockFd, owner.constData(), size_t(owner.size())) < 0)
+        qWarning("Single-instance lock %s: its owner cannot be written.", path.constData());
+
     // A socket left behind by a crashed owner would make listen() fail.
     QLocalServer::removeServer(serverName());
     m_server = new QLocalServer(this);
@@ -134,6 +157,14 @@ bool ZuSingleInstance::claim()
     } else {
         connect(m_server, &QLocalServer::newConnection, this, &ZuSingleInstance::onNewConnection);
     }
+    return true;
+}
+
+// The runtime folder is unusable; refusing to start over that would lock the
+// user out, so this start runs unguarded.
+bool ZuSingleInstance::runUnguarded() const
+{
+    qWarning("Single-instance lock %s cannot be created; running without the guard.", qPrintable(lockFilePath()));
     return true;
 }
 

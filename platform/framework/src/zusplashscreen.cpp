@@ -1,16 +1,64 @@
 #include "zusplashscreen.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTextDocument>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
 const QSize kPlainSize(480, 300);
 constexpr int kMargin = 16;
 constexpr int kLineHeight = 22;
+constexpr int kExposeTimeoutMs = 1000;
+
+// Ends a local event loop once a window has been exposed.
+class ExposeWaiter : public QObject
+{
+public:
+    explicit ExposeWaiter(QEventLoop& loop)
+        : m_loop(loop)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose)
+            QMetaObject::invokeMethod(&m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& m_loop;
+};
+
+// Qt's own finish polls for the exposure with sleeps of 10 ms between
+// rounds of events, which holds up the start by up to a sleep after the
+// window has painted; this wakes on the exposure itself.
+void waitUntilExposed(QWindow* window)
+{
+    if (!window || window->isExposed())
+        return;
+    QEventLoop loop;
+    ExposeWaiter waiter(loop);
+    window->installEventFilter(&waiter);
+    QElapsedTimer clock;
+    clock.start();
+    while (!window->isExposed()) {
+        const int remaining = kExposeTimeoutMs - int(clock.elapsed());
+        if (remaining <= 0)
+            break;
+        QTimer::singleShot(remaining, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    window->removeEventFilter(&waiter);
+}
 
 }  // namespace
 
@@ -21,6 +69,8 @@ ZuSplashScreen::ZuSplashScreen(QWidget* parent)
     plain.fill(QColor(0x1d, 0x3a, 0x5f));
     setPixmap(plain);
 }
+
+ZuSplashScreen::~ZuSplashScreen() = default;
 
 void ZuSplashScreen::setBackgroundImage(const QString& path)
 {
@@ -79,6 +129,11 @@ QString ZuSplashScreen::CopyRightColor() const
 
 void ZuSplashScreen::finish(QWidget* mainWindow)
 {
+    if (mainWindow) {
+        if (!mainWindow->windowHandle())
+            mainWindow->createWinId();
+        waitUntilExposed(mainWindow->windowHandle());
+    }
     QSplashScreen::finish(mainWindow);
 }
 
@@ -90,16 +145,32 @@ void ZuSplashScreen::drawContents(QPainter* painter)
     drawRichText(painter, m_message, bottomLine, Qt::AlignLeft);
     drawRichText(painter, m_version, aboveBottom, Qt::AlignLeft);
     drawRichText(painter, m_copyRight, bottomLine, Qt::AlignRight);
+    for (auto layout = m_layouts.begin(); layout != m_layouts.end();) {
+        const QString& html = layout->first;
+        if (html == m_message || html == m_version || html == m_copyRight)
+            ++layout;
+        else
+            layout = m_layouts.erase(layout);
+    }
 }
 
-void ZuSplashScreen::drawRichText(QPainter* painter, const QString& html, const QRect& box, Qt::Alignment align) const
+QTextDocument& ZuSplashScreen::laidOut(const QString& html)
+{
+    std::unique_ptr<QTextDocument>& document = m_layouts[html];
+    if (!document) {
+        document = std::make_unique<QTextDocument>();
+        document->setDocumentMargin(0);
+        document->setHtml(html);
+        document->setTextWidth(-1);
+    }
+    return *document;
+}
+
+void ZuSplashScreen::drawRichText(QPainter* painter, const QString& html, const QRect& box, Qt::Alignment align)
 {
     if (html.isEmpty())
         return;
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setHtml(html);
-    document.setTextWidth(-1);
+    QTextDocument& document = laidOut(html);
     const QSizeF size = document.size();
     const qreal x = (align & Qt::AlignRight) ? box.right() - size.width() : box.left();
     const qreal y = box.top() + (box.height() - size.height()) / 2;

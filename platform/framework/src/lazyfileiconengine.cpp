@@ -1,6 +1,8 @@
-#include "shell/lazyfileiconengine.h"
+#include "lazyfileiconengine.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 LazyFileIconEngine::LazyFileIconEngine(const QStringList& files)
     : m_files(files)
@@ -32,9 +34,14 @@ QList<QSize> LazyFileIconEngine::availableSizes(QIcon::Mode mode, QIcon::State s
     return loaded().availableSizes(mode, state);
 }
 
+// Windows ask whether their icon is null as soon as they get it. Qt's own
+// file icon is not null once it has a file name, readable or not, so the
+// names answer that without decoding a picture.
 bool LazyFileIconEngine::isNull()
 {
-    return loaded().isNull();
+    if (m_loaded)
+        return m_icon.isNull();
+    return std::all_of(m_files.cbegin(), m_files.cend(), [](const QString& file) { return file.isEmpty(); });
 }
 
 QString LazyFileIconEngine::key() const

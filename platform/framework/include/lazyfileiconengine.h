@@ -4,10 +4,12 @@
 #include <QIconEngine>
 #include <QStringList>
 
+#include "frameworkexport.h"
+
 // An icon made of image files that are read only when the icon is first drawn
 // or asked for its sizes; Qt reads every file as it is added, which costs the
 // start-up the decoding of pictures nobody has looked at yet.
-class LazyFileIconEngine : public QIconEngine
+class FRAMEWORK_EXPORT LazyFileIconEngine : public QIconEngine
 {
 public:
     explicit LazyFileIconEngine(const QStringList& files);
