@@ -145,6 +145,17 @@ void MainWindow::ensurePages()
         return;
     buildHiddenPages();
     followController();
+    connectPhoneDataView();
+}
+
+// The phone-data commands work through the track view, which a late build
+// makes only after the menus are wired.
+void MainWindow::connectPhoneDataView()
+{
+    m_phoneData->setView(m_frmTracList);
+    connect(m_frmTracList, &TrackView::onIPhoneTransferStartsignal, m_phoneData,
+            &PhoneDataCommands::onPrepareIPhoneTransferStart);
+    connect(m_frmTracList, &TrackView::onBackupStartsignal, m_phoneData, &PhoneDataCommands::onPrepareBackupStart);
 }
 
 void MainWindow::buildHiddenPages()
@@ -351,12 +362,11 @@ void MainWindow::connectMenus()
     connect(m->menuExportToPC, &QMenu::triggered, this, &MainWindow::ExportSelectTypeFile2PC);
     connect(m->menuExportToiTunes, &QMenu::triggered, this, &MainWindow::ExportSelectTypeFile2Itunes);
     connect(m->menuExportToDevices, &QMenu::triggered, this, &MainWindow::ExportSelectTypeFile2Dev);
-    auto* phoneData = new PhoneDataCommands(this, m_frmTracList);
-    connect(m->menuExportToPC, &QMenu::triggered, phoneData, &PhoneDataCommands::ExportIPHONES2PC);
-    connect(m->menuBackupIPhones, &QMenu::triggered, phoneData, &PhoneDataCommands::BackupIPHONES);
-    connect(m_frmTracList, &TrackView::onIPhoneTransferStartsignal, phoneData,
-            &PhoneDataCommands::onPrepareIPhoneTransferStart);
-    connect(m_frmTracList, &TrackView::onBackupStartsignal, phoneData, &PhoneDataCommands::onPrepareBackupStart);
+    m_phoneData = new PhoneDataCommands(this);
+    connect(m->menuExportToPC, &QMenu::triggered, m_phoneData, &PhoneDataCommands::ExportIPHONES2PC);
+    connect(m->menuBackupIPhones, &QMenu::triggered, m_phoneData, &PhoneDataCommands::BackupIPHONES);
+    if (m_pagesBuilt)
+        connectPhoneDataView();
 
     const struct
     {

@@ -20,6 +20,7 @@ class LoadingDeviceDlg;
 class MainTitleFrame;
 class MainWindowMenus;
 class MyCacheForm;
+class PhoneDataCommands;
 class QAction;
 class QDialog;
 class QFrame;
@@ -156,6 +157,7 @@ private:
     void showInformation(const QString& text);
     void startDeviceRefresh(AppleDevice* device);
     void connectMenus();
+    void connectPhoneDataView();
 
     QFrame* m_frmWorkZone = nullptr;
     MainTitleFrame* m_frmTitle = nullptr;
@@ -189,6 +191,7 @@ private:
     QPointer<ZuDialogContainer<LoadingDeviceDlg>> m_loadingDialog;
     int m_atiNoticeCount = 0;
     bool m_pagesBuilt = false;
+    PhoneDataCommands* m_phoneData = nullptr;
     bool m_painted = false;
     // The controller's signals to this window, made again after late pages so
     // that the pages hear a change before the window switches to them.

@@ -71,6 +71,11 @@ PhoneDataCommands::PhoneDataCommands(QWidget* window, TrackView* view)
 {
 }
 
+void PhoneDataCommands::setView(TrackView* view)
+{
+    m_view = view;
+}
+
 int PhoneDataCommands::chooseExportType(bool contactsPage)
 {
     return DialogContactTransferLauncher::runExportTypeDialog(

@@ -16,7 +16,10 @@ class PhoneDataCommands : public QObject
     Q_OBJECT
 
 public:
-    PhoneDataCommands(QWidget* window, TrackView* view);
+    explicit PhoneDataCommands(QWidget* window, TrackView* view = nullptr);
+
+    // The view the transfers and backups run through; none before it exists.
+    void setView(TrackView* view);
 
     void exportPhoneDataToPC(bool sms, bool contacts, bool callList);
     void backupPhoneData(bool sms, bool contacts, bool callList);

@@ -18,6 +18,7 @@
 #include "dialogprompts.h"
 #include "shell/devicetreeform.h"
 #include "shell/mainwindow.h"
+#include "tracks/trackview.h"
 #include "videopages/ffvideoform.h"
 #include "virtualdevice.h"
 #include "zutestseam.h"
@@ -56,6 +57,18 @@ bool connectedIconShown(MainWindow& window)
         && window.findChild<QLabel*>(QStringLiteral("lblDeviceoDisconnectStateIco"))->isHidden();
 }
 
+// Counts the folder pickers asked for and cancels them.
+class FolderCounter : public UserPrompter
+{
+public:
+    QString chooseFolder(QWidget*, const QString&, const QString&) override
+    {
+        ++asked;
+        return QString();
+    }
+    int asked = 0;
+};
+
 QStringList messageTexts()
 {
     QStringList texts;
@@ -89,6 +102,7 @@ private slots:
     void pageCodesSwitchPages();
     void ringtoneProductShowsOnlyTheRingtonePage();
     void latePagesAreBuiltOnceTheWindowIsPainted();
+    void latePhoneDataCommandsReachTheTrackView();
     void aLatePageNeededEarlyIsBuiltAtOnce_data();
     void aLatePageNeededEarlyIsBuiltAtOnce();
     void arrivingDeviceIsShownAndLeavesCleanly();
@@ -366,6 +380,28 @@ void TestMainWindow::latePagesAreBuiltOnceTheWindowIsPainted()
     // The controller's messages still reach the window once each.
     emit model->canNotInput();
     QCOMPARE(ZuTestSeam::messages().size(), 1);
+}
+
+// The phone-data commands are wired before a late build makes the track
+// view; once it exists its transfer button must reach them through it.
+void TestMainWindow::latePhoneDataCommandsReachTheTrackView()
+{
+    std::unique_ptr<MainWindow> window;
+    {
+        LatePages late;
+        window = std::make_unique<MainWindow>();
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(pageHasItsForm(*window, 2));
+
+    UserPrompter* previous = UserPrompter::instance();
+    FolderCounter counter;
+    UserPrompter::install(&counter);
+    auto* view = window->findChild<TrackView*>(QStringLiteral("frmTracList"));
+    emit view->onIPhoneTransferStartsignal(m_dir.path());
+    UserPrompter::install(previous);
+    QCOMPARE(counter.asked, 1);
 }
 
 void TestMainWindow::aLatePageNeededEarlyIsBuiltAtOnce_data()
