@@ -786,9 +786,17 @@ void TestMediaTrackModel::sumsFollowAReadAgainTrack()
     auto* track = static_cast<DataTrack*>(model.trackAt(row));
     const qint64 size = track->size();
     const qint64 duration = track->duration();
+    const QString sizeText = model.viewModel()->index(row, MediaTrackModel::SizeColumn).data().toString();
     track->source = fields("Blue Road", track->artist(), track->album(), track->genre(), size + MiB, duration + 1000);
     model.refreshTrackRow(model.viewModel()->index(row, 0));
     QCOMPARE(model.totalSize(), 22 * MiB);
+    // The row shows and sorts by the new size and duration too.
+    const int shown = rowOfTitle(model, "Blue Road");
+    QVERIFY(track->sizeText() != sizeText);
+    QCOMPARE(model.viewModel()->index(shown, MediaTrackModel::SizeColumn).data().toString(), track->sizeText());
+    QCOMPARE(model.viewModel()->index(shown, MediaTrackModel::DurationColumn).data().toString(), track->durationText());
+    QCOMPARE(model.viewModel()->index(shown, MediaTrackModel::SizeColumn).data(SortKeyRole).value<qint64>(),
+             size + MiB);
     QCOMPARE(model.totalDuration(), qint64(920000 + 1000));
     track->setCheckState(0);
     QCOMPARE(model.checkedSize(), 22 * MiB - size - MiB);

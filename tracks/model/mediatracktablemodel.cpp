@@ -194,17 +194,17 @@ void MediaTrackTableModel::reloadTexts(int row)
 {
     if (row < 0 || row >= m_rows.size() || !m_rows.at(row).track)
         return;
+    // The track was read again: its size and duration may be new as well as
+    // its texts. The icon and check state are the row's own.
     Row& record = m_rows[row];
-    record.title = record.track->title();
-    record.artist = record.track->artist();
-    record.album = record.track->album();
-    record.genre = record.track->genre();
+    Row fresh = rowOf(record.track, record.checkState);
+    fresh.icon = record.icon;
+    record = std::move(fresh);
     for (int column = MediaTrackModel::TitleColumn; column <= MediaTrackModel::GenreColumn; ++column)
         m_stored.remove(cellKey(row, column));
-    // The track was read again: its size and duration may be new.
     if (row < m_facts.size())
         m_facts[row].generation = 0;
-    emit dataChanged(index(row, MediaTrackModel::TitleColumn), index(row, MediaTrackModel::GenreColumn));
+    emit dataChanged(index(row, MediaTrackModel::TitleColumn), index(row, MediaTrackModel::DurationColumn));
 }
 
 void MediaTrackTableModel::setCheckStates(const QVector<int>& rows, int state)
