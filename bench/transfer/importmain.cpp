@@ -1,9 +1,9 @@
 // Times the task engine importing songs from the PC into virtual devices (copy,
 // tags, one database write) against cp of the same files to the same disk
 // followed by sync of the copies: MP3 and WAV songs, into an empty device and
-// into one of many tracks. Each run is paired with its own cp; the database
-// write is timed after the imported songs were flushed, so it holds none of
-// their data. Run by hand:
+// into one of many tracks. Each run is paired with its own cp. The import
+// flushes its songs while it writes the database, so the two are timed
+// together, from the last song copied to the end. Run by hand:
 //   bench_task_import [--mib N] [--song-mib N] [--tracks N] [--folder DIR] [--runs N]
 
 #include <QCoreApplication>
@@ -22,8 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "benchdevice.h"
 #include "mediagen.h"
@@ -76,28 +74,23 @@ private:
     QHash<QString, IIPod*> m_devices;
 };
 
-// The end of the song phase (the last item and the flush of the songs) and of the task:
-// what lies between is the database write.
+// The end of the copies (the last item) and of the task: what lies between is the
+// flush of the songs and the database write.
 struct Clock
 {
     QElapsedTimer timer;
     int items = 0;
     int finished = 0;
-    int deviceFolder = -1;
-    qint64 songsFlushed = 0;
-    qint64 flushNs = 0;
+    qint64 songsCopied = 0;
     qint64 taskEnd = 0;
 };
 
 int clockCallback(callback_st* info)
 {
-    // Called on the task's own thread before it writes the database.
+    // Called on the task's own thread before it flushes the songs and writes the database.
     auto* clock = static_cast<Clock*>(info->user);
     if (info->event == TaskEventItemFinished && ++clock->finished == clock->items) {
-        const qint64 start = clock->timer.nsecsElapsed();
-        ::syncfs(clock->deviceFolder);
-        clock->songsFlushed = clock->timer.nsecsElapsed();
-        clock->flushNs = clock->songsFlushed - start;
+        clock->songsCopied = clock->timer.nsecsElapsed();
     } else if (info->event == TaskEventFinished || info->event == TaskEventStopped || info->event == TaskEventFailed) {
         clock->taskEnd = clock->timer.nsecsElapsed();
     }
@@ -107,11 +100,10 @@ int clockCallback(callback_st* info)
 struct ImportTimes
 {
     double seconds = -1;      // the whole import, or -1 when an item failed
-    double flushSeconds = 0;  // flushing the copied songs, done by the benchmark before the write
-    double writeSeconds = 0;  // the database write after that flush
+    double writeSeconds = 0;  // the songs' flush and the database write, after the last copy
 };
 
-ImportTimes timeImport(IIPod* device, const QString& deviceFolder, const QStringList& files)
+ImportTimes timeImport(IIPod* device, const QStringList& files)
 {
     tasklist_st* head = nullptr;
     tasklist_st** end = &head;
@@ -131,16 +123,13 @@ ImportTimes timeImport(IIPod* device, const QString& deviceFolder, const QString
     TransferTask task;
     Clock clock;
     clock.items = files.size();
-    clock.deviceFolder = ::open(QFile::encodeName(deviceFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     clock.timer.start();
     task.StartTask(head, clockCallback, &clock);
     while (task.isRunning())
         QThread::usleep(200);
     ImportTimes times;
     const double seconds = clock.timer.nsecsElapsed() / 1e9;
-    ::close(clock.deviceFolder);
-    times.flushSeconds = clock.flushNs / 1e9;
-    times.writeSeconds = (clock.taskEnd - clock.songsFlushed) / 1e9;
+    times.writeSeconds = (clock.taskEnd - clock.songsCopied) / 1e9;
     bool whole = true;
     for (tasklist_st* node = head; node && whole; node = node->next) {
         if (node->item->status != TaskItemSucceeded) {
@@ -271,7 +260,7 @@ int main(int argc, char** argv)
 
     std::printf("songs %d of %.2f MiB (%.0f MiB) per run, runs %d, medians of the runs\n", songs,
                 songBytes / (1024.0 * 1024.0), double(songs) * songBytes / (1024.0 * 1024.0), runs);
-    std::printf("%-26s %12s %12s %8s %12s %12s\n", "case", "cp+sync", "import", "ratio", "song flush", "db write");
+    std::printf("%-26s %12s %12s %8s %16s\n", "case", "cp+sync", "import", "ratio", "flush+db write");
     for (const Case& entry : std::as_const(cases)) {
         IIPod* device = devices.wait(entry.device, 60000);
         if (!device) {
@@ -285,14 +274,14 @@ int main(int argc, char** argv)
         const QString cpFolder = QDir(root).filePath(QStringLiteral("cp"));
         // One warm-up of each, so both read from the same cache state.
         timeCp(entry.files, cpFolder, true);
-        if (timeImport(device, entry.device, entry.files).seconds < 0) {
+        if (timeImport(device, entry.files).seconds < 0) {
             std::fprintf(stderr, "the import failed\n");
             return 1;
         }
-        QVector<double> cpTimes, importTimes, ratios, flushTimes, writeTimes;
+        QVector<double> cpTimes, importTimes, ratios, writeTimes;
         for (int run = 0; run < runs; ++run) {
             const double cpSeconds = timeCp(entry.files, cpFolder, true);
-            const ImportTimes import = timeImport(device, entry.device, entry.files);
+            const ImportTimes import = timeImport(device, entry.files);
             if (cpSeconds < 0 || import.seconds < 0) {
                 std::fprintf(stderr, "a copy failed\n");
                 return 1;
@@ -300,15 +289,13 @@ int main(int argc, char** argv)
             cpTimes << cpSeconds;
             importTimes << import.seconds;
             ratios << cpSeconds / import.seconds;
-            flushTimes << import.flushSeconds;
             writeTimes << import.writeSeconds;
         }
-        std::printf("%-26s %7.1f MiB/s %7.1f MiB/s %8.2f %10.3f s %10.3f s\n", qPrintable(entry.name),
-                    mib / median(cpTimes), mib / median(importTimes), median(ratios), median(flushTimes),
-                    median(writeTimes));
+        std::printf("%-26s %7.1f MiB/s %7.1f MiB/s %8.2f %14.3f s\n", qPrintable(entry.name), mib / median(cpTimes),
+                    mib / median(importTimes), median(ratios), median(writeTimes));
         QDir(cpFolder).removeRecursively();
     }
-    std::printf("ratio: cp+sync time over import time, run by run; db write: after the songs were flushed\n");
+    std::printf("ratio: cp+sync time over import time, run by run; flush+db write: after the last song was copied\n");
     Uninitialize_IPodBase();
     return 0;
 }

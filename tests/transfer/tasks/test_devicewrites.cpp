@@ -7,6 +7,7 @@
 
 #include <gpod/itdb.h>
 
+#include "device/flushgate.h"
 #include "taskfixture.h"
 #include "tasklist.h"
 #include "tasks/pcfilewriter.h"
@@ -84,6 +85,29 @@ QStringList musicFiles(const QString& folder)
     return files;
 }
 
+// A name libgpod gives a database file it writes beside its place.
+bool isTemporary(const QString& path)
+{
+    static const QRegularExpression temporary(QStringLiteral("DB\\.[A-Za-z0-9]{6}$"));
+    return temporary.match(path).hasMatch();
+}
+
+// The files in the device's iTunes and Artwork folders, as device paths, with their bytes: the layer's
+// backups aside, and those written beside their place aside unless temporaries is set.
+QMap<QString, QByteArray> databaseFolders(const QString& folder, bool temporaries = false)
+{
+    QMap<QString, QByteArray> files;
+    for (const char* name : {"/iPod_Control/iTunes", "/iPod_Control/Artwork"}) {
+        QDirIterator it(folder + QLatin1String(name), QDir::Files | QDir::Hidden);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.endsWith(QLatin1String(".harborline-backup")) && isTemporary(path) == temporaries)
+                files.insert(path.mid(folder.size()), taskfixture::readAll(path));
+        }
+    }
+    return files;
+}
+
 QStringList sorted(QStringList list)
 {
     list.sort();
@@ -154,6 +178,7 @@ private slots:
     void cleanup()
     {
         PcFileWriter::setBlockHook({});
+        FlushGate::setFlushHook({});
         Uninitialize_IPodBase();
     }
 
@@ -232,6 +257,62 @@ private slots:
         const QStringList named = databaseFiles(folder);
         QCOMPARE(named.size(), afterRename ? 3 : 0);
         QCOMPARE(musicFiles(folder), sorted(named));
+    }
+
+    // The songs are flushed while the database is made beside its place; it is renamed into place only once
+    // they are on the disk, so until then a crash leaves the old database, whole. A flush that fails leaves
+    // the database folders as they were and fails the imports.
+    void databaseWaitsForTheSongs_data()
+    {
+        QTest::addColumn<bool>("flushFails");
+        QTest::newRow("songs flushed") << false;
+        QTest::newRow("a song cannot be flushed") << true;
+    }
+
+    void databaseWaitsForTheSongs()
+    {
+#ifndef ITDB_HAS_WRITE_GATE
+        QSKIP("this libgpod renames the database as it writes it; the songs are flushed first");
+#endif
+        QFETCH(bool, flushFails);
+        QString folder;
+        IIPod* device = openDevice(vdevice::Model::IPodVideo, &folder);
+        QVERIFY(device);
+        const QMap<QString, QByteArray> before = databaseFolders(folder);
+        bool madeBeside = false;
+        bool oldInPlace = false;
+        FlushGate::setFlushHook([&, folder] {
+            QDeadlineTimer deadline(10000);
+            while (!madeBeside && !deadline.hasExpired()) {
+                const QStringList beside = databaseFolders(folder, true).keys();
+                madeBeside = std::any_of(beside.begin(), beside.end(), [](const QString& file) {
+                    return file.startsWith(QLatin1String("/iPod_Control/iTunes/iTunesDB."));
+                });
+                QThread::msleep(10);
+            }
+            // Time for a write that would not wait for the flush to put the database in place.
+            QThread::msleep(300);
+            oldInPlace = databaseFolders(folder) == before;
+            if (flushFails) {
+                // A song that cannot be opened cannot be flushed.
+                const QString song = folder + musicFiles(folder).constFirst();
+                QFile::remove(song);
+                QFile::link(song, song);
+            }
+        });
+        List imports;
+        TransferTask task;
+        QVERIFY(runImports(&task, &imports, device, folder));
+        QVERIFY(madeBeside);
+        QVERIFY(oldInPlace);
+        const int outcome = flushFails ? TaskItemFailed : TaskItemSucceeded;
+        QCOMPARE(imports.statuses(), (QList<int> {outcome, outcome, outcome}));
+        const QStringList named = databaseFiles(folder);
+        QCOMPARE(named.size(), flushFails ? 0 : 3);
+        QCOMPARE(musicFiles(folder), sorted(named));
+        if (flushFails)
+            QVERIFY(databaseFolders(folder) == before);
+        QCOMPARE(databaseFolders(folder, true).keys(), QStringList());
     }
 
     // Early shuffles play from the iTunesSD: each import's write names the new songs there too.

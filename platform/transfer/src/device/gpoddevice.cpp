@@ -19,6 +19,7 @@
 #include "devicelog.h"
 #include "devicepaths.h"
 #include "deviceplaylist.h"
+#include "flushgate.h"
 #include "gpodmediaitem.h"
 #include "gpodphoto.h"
 #include "heappad.h"
@@ -1579,14 +1580,24 @@ int GpodDevice::commitStep1()
     if (!refusal.isEmpty())
         return fail(refusal);
     keepBackups();
-    // The new tracks' files and the backups are on the disk before a database names them.
-    QString unflushed;
-    if (!m_unflushed.flush(&unflushed))
-        return fail(QStringLiteral("%1 could not be written to the device's disk").arg(unflushed));
     const WrittenDatabase written(root());
     QStringList warnings;
     GError* error = nullptr;
-    if (!itdb_write(m_db, &error)) {
+    bool wrote = false;
+    QString unflushed;
+    bool flushed = false;
+    {
+        // The new tracks' files and the backups are flushed while libgpod makes the database, which it puts in
+        // place only once they are on the disk.
+        FlushGate gate(std::exchange(m_unflushed, UnflushedFiles()));
+        wrote = gate.mayWrite() && itdb_write(m_db, &error);
+        flushed = gate.wait(&unflushed);
+    }
+    if (!flushed) {
+        g_clear_error(&error);
+        return fail(QStringLiteral("%1 could not be written to the device's disk").arg(unflushed));
+    }
+    if (!wrote) {
         const QString reason = errorText(error, "unknown error");
         // The database in place decides: one naming the new tracks keeps their files, else none of it happened.
         if (!written.holds(m_db))
