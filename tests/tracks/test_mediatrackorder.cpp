@@ -149,6 +149,7 @@ private slots:
     void searchStartsFromLoadedOrder();
     void searchesInTurnFindTheirOwnText();
     void browserListsFollowSearchAndEdits();
+    void browserListsKeepAlikeTextsInOrderMet();
     void blankValuesRetranslated();
     void durationTextsAsTimeOfDay_data();
     void durationTextsAsTimeOfDay();
@@ -446,6 +447,50 @@ void TestMediaTrackOrder::browserListsFollowSearchAndEdits()
     model.onGenreItemSelected(pop, QModelIndex());
     listsAsRead();
     QCOMPARE(listValues(model.artistListModel()), QStringList({"Cleo", "Dee"}));
+}
+
+void TestMediaTrackOrder::browserListsKeepAlikeTextsInOrderMet()
+{
+    // The composed and the decomposed spelling are distinct texts that
+    // collate alike: the list shows them in the order the rows above it meet
+    // them, which the sort of the table turns round.
+    DefaultLocale scope("en_US");
+    const QString composed = QString::fromUtf8("\xc3\x89va");
+    const QString decomposed = QString::fromUtf8("E\xcc\x81va");
+    QCOMPARE(QString::localeAwareCompare(composed, decomposed), 0);
+    DataPlaylist playlist(nullptr,
+                          {fields("b", composed, "One", "Rock", 10, 100),
+                           fields("a", decomposed, "Two", "Rock", 10, 100), fields("c", "Eva", "", "Rock", 10, 100),
+                           fields("d", "", "One", "", 10, 100), fields("e", "Dan", "Two", "Pop", 10, 100)});
+    MediaTrackModel model;
+    followBrowserResets(model);
+    QTableView view;
+    view.setModel(model.viewModel());
+    model.loadTracks(&playlist);
+
+    const struct
+    {
+        int column;
+        Qt::SortOrder order;
+        QString search;
+        QStringList artists;
+    } cases[] = {
+        {-1, Qt::AscendingOrder, "", {"Dan", "Eva", composed, decomposed, ""}},
+        {MediaTrackModel::TitleColumn, Qt::AscendingOrder, "", {"Dan", "Eva", decomposed, composed, ""}},
+        {MediaTrackModel::TitleColumn, Qt::DescendingOrder, "", {"Dan", "Eva", composed, decomposed, ""}},
+        {MediaTrackModel::TitleColumn, Qt::AscendingOrder, "v", {"Eva", decomposed, composed}},
+        {MediaTrackModel::TitleColumn, Qt::DescendingOrder, "r", {"Eva", composed, decomposed}},
+    };
+    for (const auto& step : cases) {
+        if (step.column >= 0)
+            view.sortByColumn(step.column, step.order);
+        model.onSearchValueChanged(FilterAny, step.search);
+        QCOMPARE(listValues(model.artistListModel()), step.artists);
+        QCOMPARE(listValues(model.artistListModel()),
+                 referenceList(model.genreFilter(), MediaTrackModel::ArtistColumn));
+        QCOMPARE(listValues(model.genreListModel()), referenceList(model.searchModel(), MediaTrackModel::GenreColumn));
+        QCOMPARE(listValues(model.albumListModel()), referenceList(model.artistFilter(), MediaTrackModel::AlbumColumn));
+    }
 }
 
 void TestMediaTrackOrder::blankValuesRetranslated()

@@ -28,8 +28,6 @@ int MediaTrackFilterItemModel::valueCount() const
 
 void MediaTrackFilterItemModel::setValues(const QStringList& values)
 {
-    m_blankRows.clear();
-
     // The rows go in already in the order sort(0) gives them (the item's
     // operator<: "All", values in the locale's order, the empty value last;
     // stable, so equal values keep their order). Sorting the texts directly,
@@ -43,18 +41,36 @@ void MediaTrackFilterItemModel::setValues(const QStringList& values)
         const QString* text;
         QCollatorSortKey key;
     };
-    std::vector<Entry> ordered;
-    ordered.reserve(values.size());
+    std::vector<Entry> entries;
+    entries.reserve(values.size());
     for (const QString& value : values)
-        ordered.push_back({&value, m_keys.key(value)});
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Entry& left, const Entry& right) {
+        entries.push_back({&value, m_keys.key(value)});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& left, const Entry& right) {
         if (left.text->isEmpty())
             return false;
         if (right.text->isEmpty())
             return true;
         return CollationKeyCache::compare(*left.text, left.key, *right.text, right.key) < 0;
     });
+    std::vector<const QString*> ordered;
+    ordered.reserve(entries.size());
+    for (const Entry& entry : entries)
+        ordered.push_back(entry.text);
+    fill(ordered);
+}
 
+void MediaTrackFilterItemModel::setOrderedValues(const QStringList& values)
+{
+    std::vector<const QString*> ordered;
+    ordered.reserve(values.size());
+    for (const QString& value : values)
+        ordered.push_back(&value);
+    fill(ordered);
+}
+
+void MediaTrackFilterItemModel::fill(const std::vector<const QString*>& ordered)
+{
+    m_blankRows.clear();
     // One reset for the whole list, its items given their new texts rather
     // than freed and made again: a refill on each keystroke of a search would
     // otherwise make thousands. The views hear of the reset alone.
@@ -83,10 +99,10 @@ void MediaTrackFilterItemModel::setValues(const QStringList& values)
             MediaTrackFilterItem* entry = row < kept ? itemAt(row) : new MediaTrackFilterItem;
             if (row == 0) {
                 entry->setAllRow(true);
-                entry->setText(QStringLiteral("%1 (%2 %3)").arg(tr("All")).arg(values.size()).arg(m_label));
+                entry->setText(QStringLiteral("%1 (%2 %3)").arg(tr("All")).arg(int(ordered.size())).arg(m_label));
                 entry->setData(QVariant(), ObjectRole);
             } else {
-                const QString& value = *ordered.at(row - 1).text;
+                const QString& value = *ordered.at(row - 1);
                 entry->setAllRow(false);
                 entry->setText(value.isEmpty() ? tr("(Null)") : value);
                 entry->setValue(value);
@@ -102,7 +118,7 @@ void MediaTrackFilterItemModel::setValues(const QStringList& values)
         setHorizontalHeaderLabels(QStringList(m_label));
     }
     endResetModel();
-    m_valueCount = int(values.size());
+    m_valueCount = int(ordered.size());
 }
 
 void MediaTrackFilterItemModel::retranslate(const QString& label)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 #include "tracks/model/collationkeycache.h"
 
 class MediaTrackModel;
@@ -21,9 +23,13 @@ public:
     int valueCount() const;
 
     void setValues(const QStringList& values);
+    // Like setValues() for values already in the list's order.
+    void setOrderedValues(const QStringList& values);
     void retranslate(const QString& label);
 
 private:
+    void fill(const std::vector<const QString*>& ordered);
+
     QString m_label;
     int m_valueCount;
     // Rows setValues() filled with a blank value, for retranslate().

@@ -283,30 +283,32 @@ void MediaTrackModel::refreshTrackRow(const QModelIndex& viewIndex)
 void MediaTrackModel::fillBrowserList(MediaTrackFilterItemModel* list, QAbstractItemModel* source, int column)
 {
     QStringList values;
-    if (!keptBrowserValues(source, column, values)) {
-        values.clear();
-        // Membership by hash: the lists of a large library hold thousands of artists.
-        QSet<QString> seen;
-        for (int row = 0; row < source->rowCount(); ++row) {
-            const QString text = source->index(row, column).data(Qt::DisplayRole).toString().trimmed();
-            if (seen.contains(text))
-                continue;
-            seen.insert(text);
-            values.append(text);
-        }
+    if (keptBrowserValues(source, column, values)) {
+        list->setOrderedValues(values);
+        return;
+    }
+    values.clear();
+    // Membership by hash: the lists of a large library hold thousands of artists.
+    QSet<QString> seen;
+    for (int row = 0; row < source->rowCount(); ++row) {
+        const QString text = source->index(row, column).data(Qt::DisplayRole).toString().trimmed();
+        if (seen.contains(text))
+            continue;
+        seen.insert(text);
+        values.append(text);
     }
     list->setValues(values);
 }
 
 bool MediaTrackModel::keptBrowserValues(QAbstractItemModel* source, int column, QStringList& values) const
 {
-    // The search keeps the texts of every item row, numbered: each row of
-    // source is looked up by its item row instead of being read through every
-    // proxy and hashed.
+    // The search keeps the texts of every item row, numbered and in the lists'
+    // order: each row of source is looked up by its item row instead of being
+    // read through every proxy and hashed, and the values come out sorted.
     const QVector<int>* itemRows = source == m_rows ? nullptr : m_rowMap->bottomRows(source);
     if (!itemRows || itemRows->size() != source->rowCount())
         return false;
-    return m_searchModel->appendShownTexts(column, *itemRows, values);
+    return m_searchModel->appendShownTextsInOrder(column, *itemRows, values);
 }
 
 void MediaTrackModel::retranslateBrowserLists()

@@ -1,5 +1,12 @@
 #include "tracks/model/mediatracksearchmodel.h"
 
+#include <QCollator>
+#include <QCollatorSortKey>
+
+#include <algorithm>
+#include <vector>
+
+#include "tracks/model/collationkeycache.h"
 #include "tracks/model/mediatracksortranks.h"
 
 namespace {
@@ -154,6 +161,8 @@ void MediaTrackSearchModel::dropKeys()
     for (int key = 0; key < 4; ++key) {
         m_shownIds[key].clear();
         m_shownTexts[key].clear();
+        m_shownOrder[key].clear();
+        m_shownRank[key].clear();
         m_shownIdOfRow[key].clear();
         m_fieldIdOfRow[key].clear();
         m_fieldIds[key].clear();
@@ -227,8 +236,8 @@ int keyOfColumn(int sourceColumn)
 
 }  // namespace
 
-bool MediaTrackSearchModel::appendShownTexts(int sourceColumn, const QVector<int>& sourceRows,
-                                             QStringList& values) const
+bool MediaTrackSearchModel::appendShownTextsInOrder(int sourceColumn, const QVector<int>& sourceRows,
+                                                    QStringList& values) const
 {
     const int key = keyOfColumn(sourceColumn);
     if (key < 0)
@@ -236,21 +245,75 @@ bool MediaTrackSearchModel::appendShownTexts(int sourceColumn, const QVector<int
     if (!m_keysValid)
         buildKeys();
     const QStringList& texts = m_shownTexts[key];
-    QVector<bool> seen(texts.size(), false);
+    if (m_shownOrder[key].size() != texts.size() || m_orderLocale != QLocale())
+        orderShownTexts(key);
+    // Where each text was first met: it orders texts that collate alike.
+    QVector<int> firstMet(texts.size(), -1);
     const QVector<int>& ids = m_shownIdOfRow[key];
     const int rows = int(ids.size());
+    int met = 0;
     for (int row : sourceRows) {
         if (row < 0 || row >= rows)
             return false;
         const int id = ids.at(row);
-        if (id < 0 || id >= seen.size())
+        if (id < 0 || id >= firstMet.size())
             return false;
-        if (seen.at(id))
-            continue;
-        seen[id] = true;
-        values.append(texts.at(id));
+        if (firstMet.at(id) < 0)
+            firstMet[id] = met++;
+    }
+    values.reserve(values.size() + met);
+    const QVector<int>& order = m_shownOrder[key];
+    const QVector<int>& rank = m_shownRank[key];
+    std::vector<int> alike;
+    for (int at = 0; at < order.size();) {
+        int end = at + 1;
+        while (end < order.size() && rank.at(order.at(end)) == rank.at(order.at(at)))
+            ++end;
+        alike.clear();
+        for (int i = at; i < end; ++i) {
+            if (firstMet.at(order.at(i)) >= 0)
+                alike.push_back(order.at(i));
+        }
+        if (alike.size() > 1)
+            std::sort(alike.begin(), alike.end(),
+                      [&firstMet](int left, int right) { return firstMet.at(left) < firstMet.at(right); });
+        for (int id : alike)
+            values.append(texts.at(id));
+        at = end;
     }
     return true;
+}
+
+void MediaTrackSearchModel::orderShownTexts(int key) const
+{
+    m_orderLocale = QLocale();
+    const QStringList& texts = m_shownTexts[key];
+    QCollator collator;
+    std::vector<QCollatorSortKey> sortKeys;
+    sortKeys.reserve(texts.size());
+    for (const QString& text : texts)
+        sortKeys.push_back(collator.sortKey(text));
+    // The empty text after all others, as the browser lists put it.
+    auto before = [&texts, &sortKeys](int left, int right) {
+        if (texts.at(left).isEmpty())
+            return false;
+        if (texts.at(right).isEmpty())
+            return true;
+        return CollationKeyCache::compare(texts.at(left), sortKeys[left], texts.at(right), sortKeys[right]) < 0;
+    };
+    QVector<int>& order = m_shownOrder[key];
+    order.resize(texts.size());
+    for (int id = 0; id < order.size(); ++id)
+        order[id] = id;
+    std::sort(order.begin(), order.end(), before);
+    QVector<int>& rank = m_shownRank[key];
+    rank.resize(texts.size());
+    int current = 0;
+    for (int i = 0; i < order.size(); ++i) {
+        if (i > 0 && before(order.at(i - 1), order.at(i)))
+            ++current;
+        rank[order.at(i)] = current;
+    }
 }
 
 bool MediaTrackSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const

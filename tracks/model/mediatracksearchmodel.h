@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -47,10 +48,12 @@ public:
     // hand; without them the keys are read from the source on first use.
     void setRowKeys(QVector<RowKeys> keys);
     // Appends the distinct trimmed display texts of a genre, artist or album
-    // column over the given source rows, in the order first met, from the
-    // kept keys; false (values unspecified) for another column or a row the
-    // keys do not hold.
-    bool appendShownTexts(int sourceColumn, const QVector<int>& sourceRows, QStringList& values) const;
+    // column over the given source rows, from the kept keys, in the order a
+    // browser list shows them: the locale's collation, the empty text last,
+    // texts that collate alike in the order first met. False (values
+    // unspecified) for another column or a row the keys do not hold. The
+    // order of all distinct texts is kept per load, so a keystroke sorts none.
+    bool appendShownTextsInOrder(int sourceColumn, const QVector<int>& sourceRows, QStringList& values) const;
 
     // The ranks of the source's rows; while the sort is locale-aware on the
     // ranks' role, rows compare by rank.
@@ -70,6 +73,7 @@ private:
     static RowKeys readKeys(const QAbstractItemModel* source, int row);
     void numberShownTexts(RowKeys& keys) const;
     void keepShownIds() const;
+    void orderShownTexts(int key) const;
     bool matches(int sourceRow) const;
     bool fieldMatches(int sourceRow, int key) const;
     bool remember(int sourceRow, bool accepted) const;
@@ -84,6 +88,12 @@ private:
     // Per key: the distinct shown texts, numbered in the order first met.
     mutable QHash<QString, int> m_shownIds[4];
     mutable QStringList m_shownTexts[4];
+    // Per key, the numbers of the shown texts in the browser lists' order and
+    // each one's place among texts that collate differently, made on first
+    // use under m_orderLocale.
+    mutable QVector<int> m_shownOrder[4];
+    mutable QVector<int> m_shownRank[4];
+    mutable QLocale m_orderLocale;
     // Per key, the distinct folded texts numbered, and whether the current
     // search is in each (-1 not asked yet): a library repeats its genres,
     // artists and albums, so a keystroke looks each up once.
