@@ -29,6 +29,7 @@
 #include "tracks/rowselection.h"
 #include "tracks/trackdisplaycustomstyle.h"
 #include "tracks/trackmetatableview.h"
+#include "tracks/tracktextdelegate.h"
 
 bool TrackMetaform::s_columnSizesApplied = false;
 
@@ -100,6 +101,7 @@ void TrackMetaform::setupTable()
     auto* style = new TrackDisplayCustomStyle;
     style->setParent(m_table);
     m_table->setStyle(style);
+    m_table->setItemDelegate(new TrackTextDelegate(m_table));
     m_table->verticalHeader()->hide();
 
     auto* header = new CheckBoxHeader(Qt::Horizontal, m_table);

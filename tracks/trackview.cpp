@@ -48,6 +48,7 @@
 #include "tracks/trackdisplaycustomstyle.h"
 #include "tracks/trackmetaform.h"
 #include "tracks/trackphotoform.h"
+#include "tracks/tracktextdelegate.h"
 
 namespace {
 
@@ -259,6 +260,7 @@ void TrackView::setupBrowserTables()
         auto* style = new TrackDisplayCustomStyle;
         style->setParent(table);
         table->setStyle(style);
+        table->setItemDelegate(new TrackTextDelegate(table));
         table->setMouseTracking(true);
     }
     connect(m_genreTable, &QAbstractItemView::entered, this, &TrackView::ViewGenreShowToolTip);
