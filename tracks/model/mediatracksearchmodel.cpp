@@ -86,6 +86,7 @@ void MediaTrackSearchModel::setSourceModel(QAbstractItemModel* sourceModel)
     }
     MediaTrackRowsProxy::setSourceModel(sourceModel);
 }
+
 MediaTrackSearchModel::RowKeys MediaTrackSearchModel::keysOf(const QString& title, const QString& genre,
                                                              const QString& artist, const QString& album,
                                                              QHash<QString, QString>* folds)

@@ -129,12 +129,8 @@ bool ZuSingleInstance::claim()
             return held ? false : runUnguarded();
         }
         // The owner before may have removed the file between the open and the lock.
-        struct stat opened
-        {
-        };
-        struct stat named
-        {
-        };
+        struct stat opened;
+        struct stat named;
         if (::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
             && opened.st_ino == named.st_ino) {
             m_lockFd = fd;
