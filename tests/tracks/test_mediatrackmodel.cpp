@@ -120,6 +120,8 @@ private slots:
     void foreignIndexes();
     void modelsStayConsistentThroughEveryChange();
     void cellItemsAndStoredValuesFollowTheRows();
+    void cellRolesReadAtOnceMatchOneByOne();
+    void searchKeysFoldAndReuseTexts();
 };
 
 void TestMediaTrackModel::textsOfSizeAndDuration_data()
@@ -892,6 +894,65 @@ void TestMediaTrackModel::cellItemsAndStoredValuesFollowTheRows()
     model.loadTracks(&loaded.playlist);
     QCOMPARE(view->index(rowOfTitle(model, "Red Sky"), MediaTrackModel::AlbumColumn).data().toString(),
              QString("Skies"));
+}
+
+// A delegate reads a cell's roles in one call down the chain of proxies: what
+// it gets is what each role read alone gives, stored values included.
+void TestMediaTrackModel::cellRolesReadAtOnceMatchOneByOne()
+{
+    LoadedRow loaded("Red Sky");
+    QAbstractItemModel* view = loaded.view;
+    const QList<int> roles {Qt::DisplayRole,       Qt::EditRole,      Qt::DecorationRole, Qt::CheckStateRole,
+                            Qt::TextAlignmentRole, Qt::FontRole,      Qt::ToolTipRole,    SortKeyRole,
+                            FilterKeyRole,         Qt::UserRole + 500};
+    auto compareCells = [&] {
+        for (int row = 0; row < view->rowCount(); ++row) {
+            for (int column = 0; column < view->columnCount(); ++column) {
+                const QModelIndex index = view->index(row, column);
+                QVector<QModelRoleData> data;
+                for (int role : roles)
+                    data.append(QModelRoleData(role));
+                view->multiData(index, data);
+                for (const QModelRoleData& read : data)
+                    QCOMPARE(read.data(), index.data(read.role()));
+            }
+        }
+    };
+    compareCells();
+    view->setData(view->index(loaded.row, MediaTrackModel::ArtistColumn), "Someone", Qt::EditRole);
+    view->setData(view->index(loaded.row, MediaTrackModel::TypeColumn), "typed", Qt::ToolTipRole);
+    compareCells();
+
+    QModelRoleData stale(Qt::DisplayRole);
+    stale.setData(QStringLiteral("left over"));
+    view->multiData(QModelIndex(), QModelRoleDataSpan(stale));
+    QVERIFY(!stale.data().isValid());
+}
+
+// The search keys of a load fold as Qt folds, repeated texts shared from the
+// row before or looked up, whatever order the texts come in.
+void TestMediaTrackModel::searchKeysFoldAndReuseTexts()
+{
+    const QString shared = QStringLiteral(" Shared Artist ");
+    const QList<QStringList> rows {
+        {"NIGHT Train", "Rock", shared, "Album"}, {"Stra\u00DFe \u00C9T\u00C9", "Rock", shared, "Album"},
+        {"\u0130stanbul", "", shared, QString()}, {QString(), "  ", "Other", "ALBUM"},
+        {"plain lower", "Rock", shared, "Album"}, {"plain lower", "Rocks", "Shared ArtisT", "Album"},
+        {"123 !?", QString(), QString(), ""},
+    };
+    MediaTrackSearchModel::Folds folds;
+    for (const QStringList& row : rows) {
+        const MediaTrackSearchModel::RowKeys kept =
+            MediaTrackSearchModel::keysOf(row[0], row[1], row[2], row[3], &folds);
+        const MediaTrackSearchModel::RowKeys alone = MediaTrackSearchModel::keysOf(row[0], row[1], row[2], row[3]);
+        for (int key = 0; key < 4; ++key) {
+            QCOMPARE(kept.field[key], row[key].toCaseFolded());
+            QCOMPARE(kept.shown[key], row[key].trimmed());
+            QCOMPARE(kept.shown[key].isNull(), row[key].trimmed().isNull());
+            QCOMPARE(alone.field[key], kept.field[key]);
+            QCOMPARE(alone.shown[key], kept.shown[key]);
+        }
+    }
 }
 
 QTEST_MAIN(TestMediaTrackModel)

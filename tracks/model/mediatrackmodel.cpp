@@ -2,6 +2,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
 
 #include "core/abstractdevice.h"
 #include "core/abstractplaylist.h"
@@ -33,6 +36,31 @@ public:
 private:
     AbstractTrackModel* m_model;
 };
+
+// The search keys of the rows. Each row's keys depend on its texts alone, so
+// a large list is folded in parts on the pool's threads, each part reusing
+// the texts its rows repeat.
+QVector<MediaTrackSearchModel::RowKeys> searchKeysOf(const QVector<MediaTrackTableModel::Row>& rows)
+{
+    constexpr qsizetype PartRows = 2048;
+    QVector<MediaTrackSearchModel::RowKeys> keys(rows.size());
+    const MediaTrackTableModel::Row* in = rows.constData();
+    MediaTrackSearchModel::RowKeys* out = keys.data();
+    auto fill = [in, out, size = rows.size()](qsizetype start) {
+        MediaTrackSearchModel::Folds folds;
+        for (qsizetype at = start; at < std::min(start + PartRows, size); ++at)
+            out[at] = MediaTrackSearchModel::keysOf(in[at].title, in[at].genre, in[at].artist, in[at].album, &folds);
+    };
+    if (rows.size() <= PartRows) {
+        fill(0);
+        return keys;
+    }
+    QVector<qsizetype> starts;
+    for (qsizetype start = 0; start < rows.size(); start += PartRows)
+        starts.append(start);
+    QtConcurrent::blockingMap(starts, [&fill](qsizetype start) { fill(start); });
+    return keys;
+}
 
 }  // namespace
 
@@ -109,19 +137,15 @@ void MediaTrackModel::loadTracks(AbstractPlaylist* playlist)
     const QList<AbstractTrack*> tracks = playlist ? playlist->tracks(true) : QList<AbstractTrack*>();
 
     QVector<MediaTrackTableModel::Row> rows;
-    QVector<MediaTrackSearchModel::RowKeys> keys;
-    QHash<QString, QString> folds;
     rows.reserve(tracks.size());
-    keys.reserve(tracks.size());
     for (AbstractTrack* track : tracks) {
         if (!track || !track->isMediaTrack())
             continue;
         const int state = device ? device->rememberedCheckState(track) : 2;
         track->setCheckState(state);
         rows.append(MediaTrackTableModel::rowOf(track, state));
-        const MediaTrackTableModel::Row& row = rows.constLast();
-        keys.append(MediaTrackSearchModel::keysOf(row.title, row.genre, row.artist, row.album, &folds));
     }
+    QVector<MediaTrackSearchModel::RowKeys> keys = searchKeysOf(rows);
     m_rows->setRows(std::move(rows));
     m_searchModel->setSourceModel(m_rows);
     m_searchModel->setRowKeys(std::move(keys));

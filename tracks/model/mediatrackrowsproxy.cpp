@@ -460,6 +460,17 @@ QModelIndex MediaTrackRowsProxy::mapToSource(const QModelIndex& proxyIndex) cons
     return sourceModel()->index(m_sourceRows.at(proxyIndex.row()), proxyIndex.column());
 }
 
+void MediaTrackRowsProxy::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    // A delegate asks for many roles of a cell at once: the index goes down
+    // the chain of proxies once for all of them, not once for each.
+    if (QAbstractItemModel* source = sourceModel()) {
+        source->multiData(mapToSource(index), roleDataSpan);
+        return;
+    }
+    QAbstractProxyModel::multiData(index, roleDataSpan);
+}
+
 QModelIndex MediaTrackRowsProxy::mapFromSource(const QModelIndex& sourceIndex) const
 {
     if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel() || sourceIndex.parent().isValid()

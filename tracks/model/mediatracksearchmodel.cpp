@@ -87,27 +87,68 @@ void MediaTrackSearchModel::setSourceModel(QAbstractItemModel* sourceModel)
     MediaTrackRowsProxy::setSourceModel(sourceModel);
 }
 
-MediaTrackSearchModel::RowKeys MediaTrackSearchModel::keysOf(const QString& title, const QString& genre,
-                                                             const QString& artist, const QString& album,
-                                                             QHash<QString, QString>* folds)
+namespace {
+
+// The same string data, not merely equal texts: a test that costs no hash.
+bool sameText(const QString& left, const QString& right)
 {
-    auto fold = [folds](const QString& text) {
-        if (!folds)
+    return left.constData() == right.constData() && left.size() == right.size() && left.isNull() == right.isNull();
+}
+
+// The case folding of a text. Most titles are plain ASCII, where folding only
+// lowers A to Z, and that goes without the Unicode tables.
+QString foldedText(const QString& text)
+{
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    bool upper = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (c >= 0x80)
             return text.toCaseFolded();
-        auto found = folds->constFind(text);
-        if (found == folds->constEnd())
-            found = folds->insert(text, text.toCaseFolded());
-        return found.value();
-    };
+        upper = upper || (c >= u'A' && c <= u'Z');
+    }
+    if (!upper)
+        return text;
+    QString folded(size, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    return folded;
+}
+
+}  // namespace
+
+MediaTrackSearchModel::RowKeys MediaTrackSearchModel::keysOf(const QString& title, const QString& genre,
+                                                             const QString& artist, const QString& album, Folds* folds)
+{
     RowKeys keys;
-    keys.field[TitleKey] = title.toCaseFolded();
-    keys.field[GenreKey] = fold(genre);
-    keys.field[ArtistKey] = fold(artist);
-    keys.field[AlbumKey] = fold(album);
-    keys.shown[TitleKey] = title.trimmed();
-    keys.shown[GenreKey] = genre.trimmed();
-    keys.shown[ArtistKey] = artist.trimmed();
-    keys.shown[AlbumKey] = album.trimmed();
+    const QString* texts[4] = {&title, &genre, &artist, &album};
+    for (int key = TitleKey; key <= AlbumKey; ++key) {
+        const QString& text = *texts[key];
+        if (!folds) {
+            keys.field[key] = foldedText(text);
+            keys.shown[key] = text.trimmed();
+            continue;
+        }
+        if (!sameText(text, folds->lastText[key])) {
+            folds->lastText[key] = text;
+            folds->lastShown[key] = text.trimmed();
+            // Titles rarely repeat: they are folded, not looked up.
+            if (key == TitleKey) {
+                folds->lastField[key] = foldedText(text);
+            } else {
+                auto found = folds->folded.constFind(text);
+                if (found == folds->folded.constEnd())
+                    found = folds->folded.insert(text, foldedText(text));
+                folds->lastField[key] = found.value();
+            }
+        }
+        keys.field[key] = folds->lastField[key];
+        keys.shown[key] = folds->lastShown[key];
+    }
     return keys;
 }
 
@@ -168,6 +209,10 @@ void MediaTrackSearchModel::dropKeys()
         m_fieldIdOfRow[key].clear();
         m_fieldIds[key].clear();
         m_fieldMatched[key].clear();
+        m_lastShown[key].clear();
+        m_lastField[key].clear();
+        m_lastShownId[key] = -1;
+        m_lastFieldId[key] = -1;
     }
 }
 
@@ -175,18 +220,26 @@ void MediaTrackSearchModel::numberShownTexts(RowKeys& keys) const
 {
     // The title is no browser column and goes unnumbered.
     for (int key = GenreKey; key <= AlbumKey; ++key) {
-        auto found = m_shownIds[key].constFind(keys.shown[key]);
-        if (found == m_shownIds[key].constEnd()) {
-            found = m_shownIds[key].insert(keys.shown[key], int(m_shownTexts[key].size()));
-            m_shownTexts[key].append(keys.shown[key]);
+        if (m_lastShownId[key] < 0 || !sameText(keys.shown[key], m_lastShown[key])) {
+            auto found = m_shownIds[key].constFind(keys.shown[key]);
+            if (found == m_shownIds[key].constEnd()) {
+                found = m_shownIds[key].insert(keys.shown[key], int(m_shownTexts[key].size()));
+                m_shownTexts[key].append(keys.shown[key]);
+            }
+            m_lastShown[key] = keys.shown[key];
+            m_lastShownId[key] = found.value();
         }
-        keys.shownId[key] = found.value();
-        auto field = m_fieldIds[key].constFind(keys.field[key]);
-        if (field == m_fieldIds[key].constEnd()) {
-            field = m_fieldIds[key].insert(keys.field[key], int(m_fieldIds[key].size()));
-            m_fieldMatched[key].append(qint8(-1));
+        keys.shownId[key] = m_lastShownId[key];
+        if (m_lastFieldId[key] < 0 || !sameText(keys.field[key], m_lastField[key])) {
+            auto field = m_fieldIds[key].constFind(keys.field[key]);
+            if (field == m_fieldIds[key].constEnd()) {
+                field = m_fieldIds[key].insert(keys.field[key], int(m_fieldIds[key].size()));
+                m_fieldMatched[key].append(qint8(-1));
+            }
+            m_lastField[key] = keys.field[key];
+            m_lastFieldId[key] = field.value();
         }
-        keys.fieldId[key] = field.value();
+        keys.fieldId[key] = m_lastFieldId[key];
     }
 }
 

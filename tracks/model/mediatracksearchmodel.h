@@ -40,10 +40,18 @@ public:
         // The number of the folded genre, artist and album among those of all rows.
         int fieldId[4] = {-1, -1, -1, -1};
     };
-    // folds, when given, keeps the folded genres, artists and albums of a
-    // load: a library repeats them, so most are looked up instead of folded.
+    // The folded genres, artists and albums of one load, and the texts of the
+    // row before: a library repeats them, and consecutive tracks of an album
+    // share their very strings, so most are reused instead of folded.
+    struct Folds
+    {
+        QHash<QString, QString> folded;
+        QString lastText[4];
+        QString lastField[4];
+        QString lastShown[4];
+    };
     static RowKeys keysOf(const QString& title, const QString& genre, const QString& artist, const QString& album,
-                          QHash<QString, QString>* folds = nullptr);
+                          Folds* folds = nullptr);
     // Keys of every source row, handed over by a loader that has the texts at
     // hand; without them the keys are read from the source on first use.
     void setRowKeys(QVector<RowKeys> keys);
@@ -87,6 +95,12 @@ private:
     mutable bool m_keysValid;
     // Per key: the distinct shown texts, numbered in the order first met.
     mutable QHash<QString, int> m_shownIds[4];
+    // Per key, the shown and folded texts of the row numbered last and their
+    // numbers: the next row mostly holds the same strings.
+    mutable QString m_lastShown[4];
+    mutable QString m_lastField[4];
+    mutable int m_lastShownId[4] = {-1, -1, -1, -1};
+    mutable int m_lastFieldId[4] = {-1, -1, -1, -1};
     mutable QStringList m_shownTexts[4];
     // Per key, the numbers of the shown texts in the browser lists' order and
     // each one's place among texts that collate differently, made on first

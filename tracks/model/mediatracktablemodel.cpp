@@ -293,6 +293,25 @@ QVariant MediaTrackTableModel::data(const QModelIndex& index, int role) const
     return rowData(m_rows.at(index.row()), index.column(), role);
 }
 
+void MediaTrackTableModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    if (!index.isValid()) {
+        for (QModelRoleData& roleData : roleDataSpan)
+            roleData.clearData();
+        return;
+    }
+    // Values stored into cells are looked up role by role, as data() does.
+    if (!m_stored.isEmpty() || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        QAbstractTableModel::multiData(index, roleDataSpan);
+        return;
+    }
+    const Row& row = m_rows.at(index.row());
+    for (QModelRoleData& roleData : roleDataSpan) {
+        const int role = roleData.role() == Qt::EditRole ? int(Qt::DisplayRole) : roleData.role();
+        roleData.setData(rowData(row, index.column(), role));
+    }
+}
+
 QVariant MediaTrackTableModel::rowData(const Row& row, int column, int role) const
 {
     if (role == FlagsRole)
