@@ -50,9 +50,15 @@ void AllTrackPlaylist::loadTracks()
     IIPod* iPod = m_appleDevice ? m_appleDevice->iPod() : nullptr;
     if (!iPod)
         return;
-    for (objlist_st* node = iPod->mediaItems(); node; node = node->next) {
-        if (node->object)
-            m_tracks.append(new MediaTrackMeta(this, static_cast<IPodMediaItem*>(node->object)));
+    QVector<IPodMediaItem::ListTexts> texts;
+    objlist_st* node = iPod->mediaItemsWithTexts(500, &texts);
+    m_tracks.reserve(m_tracks.size() + texts.size());
+    for (qsizetype at = 0; node; node = node->next, ++at) {
+        if (!node->object)
+            continue;
+        auto* item = static_cast<IPodMediaItem*>(node->object);
+        m_tracks.append(at < texts.size() ? new MediaTrackMeta(this, item, std::move(texts[at]))
+                                          : new MediaTrackMeta(this, item));
     }
 }
 

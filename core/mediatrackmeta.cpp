@@ -43,6 +43,19 @@ MediaTrackMeta::MediaTrackMeta(AbstractPlaylist* playlist, IPodMediaItem* item, 
     readInfo();
 }
 
+MediaTrackMeta::MediaTrackMeta(AbstractPlaylist* playlist, IPodMediaItem* item, IPodMediaItem::ListTexts texts,
+                               QObject* parent)
+    : MediaTrack(playlist, parent)
+    , m_mediaItem(item)
+    , m_artworkLoaded(false)
+    , m_artwork(nullptr)
+    , m_artworkWidth(0)
+    , m_artworkHeight(0)
+{
+    if (m_mediaItem)
+        takeInfo(std::move(texts));
+}
+
 MediaTrackMeta::~MediaTrackMeta()
 {
     delete m_artwork;
@@ -214,15 +227,19 @@ void MediaTrackMeta::readInfo()
 {
     if (!m_mediaItem)
         return;
-    m_id = m_mediaItem->id();
-    IPodMediaItem::ListTexts texts = m_mediaItem->listTexts(500);
+    takeInfo(m_mediaItem->listTexts(500));
+}
+
+void MediaTrackMeta::takeInfo(IPodMediaItem::ListTexts texts)
+{
+    m_id = texts.id;
     m_title = std::move(texts.title);
     m_genre = std::move(texts.genre);
     m_artist = std::move(texts.artist);
     m_album = std::move(texts.album);
-    m_duration = m_mediaItem->duration();
-    m_size = m_mediaItem->size();
-    m_mediaType = m_mediaItem->mediaType();
+    m_duration = texts.duration;
+    m_size = texts.size;
+    m_mediaType = texts.mediaType;
     // Recordings kept as plain files have no database id; the check-state
     // memory still needs one that stays put for this item.
     if (m_mediaType == 7 && m_id == 0)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/mediatrack.h"
+#include "ipodmediaitem.h"
 
-class IPodMediaItem;
 class QImage;
 
 // A track of a connected device, read from the library's media item.
@@ -12,6 +12,9 @@ class MediaTrackMeta : public MediaTrack
 
 public:
     MediaTrackMeta(AbstractPlaylist* playlist, IPodMediaItem* item, QObject* parent = nullptr);
+    // With the item's list texts already read, as a list read hands them over.
+    MediaTrackMeta(AbstractPlaylist* playlist, IPodMediaItem* item, IPodMediaItem::ListTexts texts,
+                   QObject* parent = nullptr);
     ~MediaTrackMeta() override;
 
     int trackKind() const override;
@@ -29,6 +32,7 @@ public:
 
     IPodMediaItem* mediaItem() const;
     void readInfo();
+    void takeInfo(IPodMediaItem::ListTexts texts);
     void loadArtwork();
     // path followed by the genre, artist and album folders the export rule asks for.
     QString subFolders(const QString& path) const;

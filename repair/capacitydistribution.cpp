@@ -10,10 +10,8 @@ CapacitySizes CapacitySizes::read(IIPod* device)
     if (!device)
         return sizes;
     sizes.total = device->totalCapacity();
-    sizes.audio = device->audioSize();
-    sizes.video = device->videoSize();
+    device->mediaSizes(&sizes.audio, &sizes.video, &sizes.books);
     sizes.photos = device->photoSize();
-    sizes.books = device->bookSize();
     sizes.free = device->freeSpace();
     sizes.other = sizes.computedOther();
     return sizes;

@@ -10,6 +10,7 @@
 // and return false (buffer emptied) when there is no value.
 // Operations returning int give 0 on success; on failure lastError() says why.
 
+#include <QtCore/qcontainerfwd.h>
 #include <QtGlobal>
 
 #include "records.h"
@@ -17,6 +18,7 @@
 
 class IPodPlaylist;
 class IPodMediaItem;
+struct IPodListTexts;
 class IPodPhotoItem;
 class IPodCameraItem;
 
@@ -41,6 +43,9 @@ public:
     // until the device leaves)
     virtual objlist_st* playlists() = 0;   // IPodPlaylist*, display order
     virtual objlist_st* mediaItems() = 0;  // IPodMediaItem*, every track
+    // The chain mediaItems() gives, and each item's listTexts(capacity) in the
+    // same order, read at once.
+    virtual objlist_st* mediaItemsWithTexts(int capacity, QList<IPodListTexts>* texts) = 0;
 
     // --- list edits; each one writes the databases itself (one batch)
     // type 16 user playlist, 3 photo album; flags unused (0).
@@ -110,6 +115,8 @@ public:
     virtual double videoSize() = 0;
     virtual double photoSize() = 0;
     virtual double bookSize() = 0;
+    // The audio, video and book sizes at once, in one pass over the tracks.
+    virtual void mediaSizes(double* audio, double* video, double* books) = 0;
     virtual double freeSpace() = 0;
     virtual bool canCreateAlbum() = 0;
     virtual bool supportsRingtones() = 0;

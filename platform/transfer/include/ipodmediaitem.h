@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "ipodlisttexts.h"
 #include "transferexport.h"
 
 class TRANSFER_EXPORT IPodMediaItem
@@ -46,15 +47,7 @@ public:
     virtual int bpm() = 0;
     virtual int compilation() = 0;
 
-    // What a track list shows, read at once: each text as its wide getter
-    // with this capacity hands it over, read back; null when absent.
-    struct ListTexts
-    {
-        QString title;
-        QString genre;
-        QString artist;
-        QString album;
-    };
+    using ListTexts = IPodListTexts;
     virtual ListTexts listTexts(int capacity) = 0;
 
     // Media facts.

@@ -530,6 +530,10 @@ private slots:
             QCOMPARE(texts.genre.isNull(), read(&IPodMediaItem::genre).isNull());
             QCOMPARE(texts.artist, read(&IPodMediaItem::artist));
             QCOMPARE(texts.album, read(&IPodMediaItem::album));
+            QCOMPARE(texts.id, item->id());
+            QCOMPARE(texts.mediaType, item->mediaType());
+            QCOMPARE(texts.size, item->size());
+            QCOMPARE(texts.duration, item->duration());
         }
         QCOMPARE(item->listTexts(4).title, QStringLiteral("ab\uFFFD"));
 
@@ -550,6 +554,23 @@ private slots:
         QCOMPARE(item->listTexts(500).artist, QStringLiteral("Caf\u00E9"));
         QVERIFY(other->setAlbum(""));
         QVERIFY(other->listTexts(500).album.isNull());
+
+        // The whole list read at once gives each item's texts in the chain's order.
+        QList<IPodListTexts> all;
+        int listed = 0;
+        for (objlist_st* node = iPod->mediaItemsWithTexts(6, &all); node; node = node->next, ++listed) {
+            auto* listedItem = static_cast<IPodMediaItem*>(node->object);
+            QVERIFY(listed < all.size());
+            const IPodMediaItem::ListTexts one = listedItem->listTexts(6);
+            QCOMPARE(all.at(listed).title, one.title);
+            QCOMPARE(all.at(listed).genre.isNull(), one.genre.isNull());
+            QCOMPARE(all.at(listed).artist, one.artist);
+            QCOMPARE(all.at(listed).album.isNull(), one.album.isNull());
+            QCOMPARE(all.at(listed).id, one.id);
+            QCOMPARE(all.at(listed).size, one.size);
+        }
+        QVERIFY(listed >= 2);
+        QCOMPARE(all.size(), listed);
     }
 
     // An edit refused for one of its targets changes no list, so the next

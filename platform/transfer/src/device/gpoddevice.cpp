@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -800,6 +801,32 @@ objlist_st* GpodDevice::playlists()
 objlist_st* GpodDevice::mediaItems()
 {
     QMutexLocker locker(m_context.mutex());
+    return m_itemChain.build(m_allItems);
+}
+
+objlist_st* GpodDevice::mediaItemsWithTexts(int capacity, QList<IPodListTexts>* texts)
+{
+    // A large library is read in parts on a few threads; they read under the
+    // lock this thread holds until the last of them is done.
+    constexpr qsizetype PartItems = 4096;
+    constexpr qsizetype MostParts = 4;
+    QMutexLocker locker(m_context.mutex());
+    const qsizetype count = m_allItems.size();
+    texts->resize(count);
+    IPodMediaItem::ListTexts* out = texts->data();
+    void* const* items = m_allItems.constData();
+    const qsizetype parts = std::clamp<qsizetype>(count / PartItems, 1, MostParts);
+    auto read = [out, items, count, parts, capacity](qsizetype part) {
+        const qsizetype end = count * (part + 1) / parts;
+        for (qsizetype at = count * part / parts; at < end; ++at)
+            out[at] = static_cast<GpodMediaItem*>(items[at])->readListTexts(capacity);
+    };
+    std::vector<std::thread> helpers;
+    for (qsizetype part = 1; part < parts; ++part)
+        helpers.emplace_back(read, part);
+    read(0);
+    for (std::thread& helper : helpers)
+        helper.join();
     return m_itemChain.build(m_allItems);
 }
 
@@ -1774,33 +1801,63 @@ double GpodDevice::totalCapacity()
     return m_folder.totalKB;
 }
 
-qint64 GpodDevice::sumTrackSizes(const QSet<int>& types) const
+GpodDevice::TrackSizes GpodDevice::sumTrackSizes() const
 {
-    qint64 total = 0;
+    TrackSizes sizes;
     for (GList* l = m_db ? m_db->tracks : nullptr; l; l = l->next) {
         auto* track = static_cast<Itdb_Track*>(l->data);
-        if (track && types.contains(mediaTypeCode(track->mediatype)))
-            total += track->size;
+        if (!track)
+            continue;
+        switch (mediaTypeCode(track->mediatype)) {
+        case MusicMedia:
+        case RingtoneMedia:
+        case ITunesUMedia:
+        case PodcastMedia:
+        case VoiceMemoMedia:
+            sizes.audio += track->size;
+            break;
+        case MovieMedia:
+        case TVShowMedia:
+        case MusicVideoMedia:
+            sizes.video += track->size;
+            break;
+        case EPubBookMedia:
+        case PdfBookMedia:
+        case AudioBookMedia:
+            sizes.books += track->size;
+            break;
+        default:
+            break;
+        }
     }
-    return total;
+    return sizes;
 }
 
 double GpodDevice::audioSize()
 {
     QMutexLocker l(m_context.mutex());
-    return double(sumTrackSizes({MusicMedia, RingtoneMedia, ITunesUMedia, PodcastMedia, VoiceMemoMedia})) / 1024.0;
+    return double(sumTrackSizes().audio) / 1024.0;
 }
 
 double GpodDevice::videoSize()
 {
     QMutexLocker l(m_context.mutex());
-    return double(sumTrackSizes({MovieMedia, TVShowMedia, MusicVideoMedia})) / 1024.0;
+    return double(sumTrackSizes().video) / 1024.0;
 }
 
 double GpodDevice::bookSize()
 {
     QMutexLocker l(m_context.mutex());
-    return double(sumTrackSizes({EPubBookMedia, PdfBookMedia, AudioBookMedia})) / 1024.0;
+    return double(sumTrackSizes().books) / 1024.0;
+}
+
+void GpodDevice::mediaSizes(double* audio, double* video, double* books)
+{
+    QMutexLocker l(m_context.mutex());
+    const TrackSizes sizes = sumTrackSizes();
+    *audio = double(sizes.audio) / 1024.0;
+    *video = double(sizes.video) / 1024.0;
+    *books = double(sizes.books) / 1024.0;
 }
 
 double GpodDevice::photoSize()

@@ -53,6 +53,7 @@ public:
     bool checkSupportData(const char* data, int length, int permissions[2]) override;
     objlist_st* playlists() override;
     objlist_st* mediaItems() override;
+    objlist_st* mediaItemsWithTexts(int capacity, QList<IPodListTexts>* texts) override;
     int createPlaylist(const wchar_t* name, IPodPlaylist** playlist, int type, int flags) override;
     int createPlaylistWithTracks(const wchar_t* name, objlist_st* items, IPodPlaylist** playlist, int type) override;
     int createAlbumWithPhotos(const wchar_t* name, objlist_st* photos, IPodPlaylist** album, int type) override;
@@ -90,6 +91,7 @@ public:
     double videoSize() override;
     double photoSize() override;
     double bookSize() override;
+    void mediaSizes(double* audio, double* video, double* books) override;
     double freeSpace() override;
     bool canCreateAlbum() override;
     bool supportsRingtones() override;
@@ -173,7 +175,13 @@ private:
     void keepBackups();
     int fail(const QString& reason);
     int writeNow();
-    qint64 sumTrackSizes(const QSet<int>& types) const;
+    struct TrackSizes
+    {
+        qint64 audio = 0;
+        qint64 video = 0;
+        qint64 books = 0;
+    };
+    TrackSizes sumTrackSizes() const;
     void unlinkArtwork(Itdb_Artwork* artwork);
     QString copyIntoFolder(const QString& source, const QString& folder, QString* reason);
     // Copies an import to the file name libgpod gives it and enters that name in the track.

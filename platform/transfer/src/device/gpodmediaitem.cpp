@@ -119,12 +119,17 @@ private:
 
 IPodMediaItem::ListTexts GpodMediaItem::listTexts(int capacity)
 {
-    // One lock and one conversion per text, where the wide getters take a
-    // lock each and convert twice.
+    // One lock for the lot and one conversion per text, where the getters
+    // take a lock each and the wide ones convert twice.
+    QMutexLocker locker(m_context->mutex());
+    return readListTexts(capacity);
+}
+
+IPodMediaItem::ListTexts GpodMediaItem::readListTexts(int capacity)
+{
     thread_local RepeatedText genre;
     thread_local RepeatedText artist;
     thread_local RepeatedText album;
-    QMutexLocker locker(m_context->mutex());
     // The four texts lie apart on the heap and are rarely in the cache yet
     // on a list read: their fetches overlap instead of waiting one by one.
     for (const gchar* text : {m_track->title, m_track->genre, m_track->artist, m_track->album}) {
@@ -136,6 +141,10 @@ IPodMediaItem::ListTexts GpodMediaItem::listTexts(int capacity)
     texts.genre = genre.cut(m_track->genre, capacity);
     texts.artist = artist.cut(m_track->artist, capacity);
     texts.album = album.cut(m_track->album, capacity);
+    texts.id = qint64(m_track->dbid);
+    texts.mediaType = mediaTypeCode(m_track->mediatype);
+    texts.size = qint64(m_track->size);
+    texts.duration = m_track->tracklen;
     return texts;
 }
 

@@ -43,6 +43,8 @@ public:
     int bpm() override;
     int compilation() override;
     ListTexts listTexts(int capacity) override;
+    // listTexts without taking the device's lock, for a caller holding it.
+    ListTexts readListTexts(int capacity);
     bool kind(wchar_t* b, int c) override;
     int audioOrVideo() override;
     int bitRate() override;

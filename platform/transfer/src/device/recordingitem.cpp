@@ -48,6 +48,10 @@ IPodMediaItem::ListTexts RecordingItem::listTexts(int capacity)
     texts.genre = read(&RecordingItem::genre);
     texts.artist = read(&RecordingItem::artist);
     texts.album = read(&RecordingItem::album);
+    texts.id = id();
+    texts.mediaType = mediaType();
+    texts.size = size();
+    texts.duration = duration();
     return texts;
 }
 
