@@ -161,9 +161,7 @@ void MediaTrackSearchModel::setRowKeys(QVector<RowKeys> keys)
     }
     dropKeys();
     m_keys = std::move(keys);
-    for (RowKeys& row : m_keys)
-        numberShownTexts(row);
-    keepShownIds();
+    numberRows();
     m_keysValid = true;
 }
 
@@ -243,17 +241,25 @@ void MediaTrackSearchModel::numberShownTexts(RowKeys& keys) const
     }
 }
 
-void MediaTrackSearchModel::keepShownIds() const
+void MediaTrackSearchModel::numberRows() const
 {
+    // One pass over the keys numbers each row and keeps its numbers beside.
     const int rows = int(m_keys.size());
+    int* shownIds[4] = {};
+    int* fieldIds[4] = {};
     for (int key = GenreKey; key <= AlbumKey; ++key) {
-        QVector<int>& ids = m_shownIdOfRow[key];
-        QVector<int>& fieldIds = m_fieldIdOfRow[key];
-        ids.resize(rows);
-        fieldIds.resize(rows);
-        for (int row = 0; row < rows; ++row) {
-            ids[row] = m_keys.at(row).shownId[key];
-            fieldIds[row] = m_keys.at(row).fieldId[key];
+        m_shownIdOfRow[key].resize(rows);
+        m_fieldIdOfRow[key].resize(rows);
+        shownIds[key] = m_shownIdOfRow[key].data();
+        fieldIds[key] = m_fieldIdOfRow[key].data();
+    }
+    RowKeys* all = m_keys.data();
+    for (int row = 0; row < rows; ++row) {
+        RowKeys& keys = all[row];
+        numberShownTexts(keys);
+        for (int key = GenreKey; key <= AlbumKey; ++key) {
+            shownIds[key][row] = keys.shownId[key];
+            fieldIds[key][row] = keys.fieldId[key];
         }
     }
 }
@@ -263,11 +269,9 @@ void MediaTrackSearchModel::buildKeys() const
     const QAbstractItemModel* source = sourceModel();
     const int rows = source ? source->rowCount() : 0;
     m_keys.resize(rows);
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < rows; ++row)
         m_keys[row] = readKeys(source, row);
-        numberShownTexts(m_keys[row]);
-    }
-    keepShownIds();
+    numberRows();
     m_keysValid = true;
 }
 

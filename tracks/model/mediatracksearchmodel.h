@@ -80,7 +80,7 @@ private:
     void buildKeys() const;
     static RowKeys readKeys(const QAbstractItemModel* source, int row);
     void numberShownTexts(RowKeys& keys) const;
-    void keepShownIds() const;
+    void numberRows() const;
     void orderShownTexts(int key) const;
     bool matches(int sourceRow) const;
     bool fieldMatches(int sourceRow, int key) const;
