@@ -33,14 +33,8 @@ QString readText(IPodMediaItem* item, WideGetter getter, int capacity)
 }  // namespace
 
 MediaTrackMeta::MediaTrackMeta(AbstractPlaylist* playlist, IPodMediaItem* item, QObject* parent)
-    : MediaTrack(playlist, parent)
-    , m_mediaItem(item)
-    , m_artworkLoaded(false)
-    , m_artwork(nullptr)
-    , m_artworkWidth(0)
-    , m_artworkHeight(0)
+    : MediaTrackMeta(playlist, item, item ? item->listTexts(500) : IPodMediaItem::ListTexts(), parent)
 {
-    readInfo();
 }
 
 MediaTrackMeta::MediaTrackMeta(AbstractPlaylist* playlist, IPodMediaItem* item, IPodMediaItem::ListTexts texts,

@@ -44,6 +44,18 @@
 
 namespace {
 
+// Runs the parts after the first on threads of their own and the first on
+// this one, and returns when every part is done.
+template <typename Part> void runInParts(size_t parts, const Part& part)
+{
+    std::vector<std::thread> helpers;
+    for (size_t at = 1; at < parts; ++at)
+        helpers.emplace_back(part, at);
+    part(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
 const char* const backupSuffix = ".harborline-backup";
 // Matching a track's file takes about a microsecond: parts smaller than this cost more to start than they save.
 constexpr size_t tracksPerMatchPart = 2500;
@@ -508,12 +520,7 @@ bool GpodDevice::checkFileCatalogue(const MusicCatalogue& catalogue) const
         const size_t end = tracks.size() * (part + 1) / parts;
         matches[part] = matchTracks(catalogue, tracks.data() + begin, tracks.data() + end);
     };
-    std::vector<std::thread> helpers;
-    for (size_t part = 1; part < parts; ++part)
-        helpers.emplace_back(matchPart, part);
-    matchPart(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    runInParts(parts, matchPart);
 
     QVector<bool> named(catalogue.fileCount(), false);
     QSet<QString> namedOther;
@@ -821,12 +828,7 @@ objlist_st* GpodDevice::mediaItemsWithTexts(int capacity, QList<IPodListTexts>* 
         for (qsizetype at = count * part / parts; at < end; ++at)
             out[at] = static_cast<GpodMediaItem*>(items[at])->readListTexts(capacity);
     };
-    std::vector<std::thread> helpers;
-    for (qsizetype part = 1; part < parts; ++part)
-        helpers.emplace_back(read, part);
-    read(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    runInParts(size_t(parts), read);
     return m_itemChain.build(m_allItems);
 }
 
