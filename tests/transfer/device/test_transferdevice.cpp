@@ -33,7 +33,7 @@ QString listName(IPodPlaylist* list)
 }
 
 // Tracks in the large database of the file-matching test.
-constexpr int largeTracks = 7500;
+constexpr int largeTracks = 9000;
 
 const QList<int> arrived {DeviceArriving, DeviceReady};
 const QList<int> arrivedAndLeft {DeviceArriving, DeviceReady, DeviceLeaving, DeviceRemoved};
@@ -734,6 +734,8 @@ private slots:
                 QVERIFY(QFile(music + QLatin1Char('/') + file).open(QIODevice::WriteOnly));
             Itdb_Track* t = itdb_track_new();
             t->title = g_strdup(qPrintable(file));
+            // Runs of tracks share an artist, some of them across the parts the list is read in.
+            t->artist = g_strdup(qPrintable(QStringLiteral("Artist %1").arg(i / 7)));
             t->ipod_path = g_strdup(qPrintable(QStringLiteral(":iPod_Control:Music:F07:") + file));
             itdb_track_add(db, t, -1);
             itdb_playlist_add_track(itdb_playlist_mpl(db), t, -1);
@@ -751,6 +753,22 @@ private slots:
         for (objlist_st* n = iPod->mediaItems(); n; n = n->next)
             ++count;
         QCOMPARE(count, largeTracks);
+
+        if (missing >= 0 || strayFile)
+            return;
+        // The whole list is read in parts on several threads: every part gives
+        // the same texts as each item's own read, in the chain's order.
+        QList<IPodListTexts> all;
+        int listed = 0;
+        for (objlist_st* n = iPod->mediaItemsWithTexts(500, &all); n; n = n->next, ++listed) {
+            QVERIFY(listed < all.size());
+            const IPodMediaItem::ListTexts one = static_cast<IPodMediaItem*>(n->object)->listTexts(500);
+            QCOMPARE(all.at(listed).title, one.title);
+            QCOMPARE(all.at(listed).artist, one.artist);
+            QCOMPARE(all.at(listed).id, one.id);
+        }
+        QCOMPARE(listed, largeTracks);
+        QCOMPARE(all.size(), largeTracks);
     }
 
     void provenDatabasesSkipTheProbe()
