@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include <memory>
+
+#include "fontconfigwarmup.h"
 #include "zuproductinfo.h"
 #include "zuresourcemgr.h"
 #include "zusettings.h"
@@ -18,6 +21,8 @@ QApplication* s_app = nullptr;
 QPointer<QNetworkAccessManager> s_network;
 bool s_aboutIconShow = true;
 bool s_servicesStarted = false;
+// Joined at uninit(), or at exit when a start ends without it.
+std::unique_ptr<FontConfigWarmup> s_fontConfigWarmup;
 
 }  // namespace
 
@@ -25,6 +30,8 @@ bool Framework::init(int& argc, char** argv)
 {
     if (QCoreApplication::instance())
         return false;
+    if (!s_fontConfigWarmup)
+        s_fontConfigWarmup = std::make_unique<FontConfigWarmup>();
     s_argc = argc;
     s_app = new QApplication(s_argc, argv);
     argc = s_argc;
@@ -42,6 +49,7 @@ void Framework::uninit()
     ZuResourceMgr::release();
     delete s_app;
     s_app = nullptr;
+    s_fontConfigWarmup.reset();
 }
 
 bool Framework::forceUpdatedCheck()
