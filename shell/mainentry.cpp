@@ -61,7 +61,8 @@ int main_entry(int argc, char** argv)
     if (aboutIconHiddenByProduct(ZuProductInfo::instance()->extendParam(QStringLiteral("isAboutIconShow"))))
         Framework::setAboutIcnShow(false);
 
-    QApplication::setWindowIcon(productIcon());
+    const QIcon icon = productIcon();
+    QApplication::setWindowIcon(icon);
 
     const QString language = ZuSettings::instance()->currentLanguage(ZuProductInfo::instance()->defaultLanguage());
     ZuResourceMgr::instance()->setCurrentLanguage(language);
@@ -114,7 +115,7 @@ int main_entry(int argc, char** argv)
         frame->setLargeIcon(ZuResourceMgr::instance()->applicationLargeIconPath());
         frame->setUserMenuWidget(new FilterMenuToolBar(frame));
 
-        showProductIdentity(*frame);
+        showProductIdentity(*frame, icon);
 
         placeMainWindow(*frame, defaultMainWindowWidth(ProductType), kDefaultMainWindowHeight);
         const std::unique_ptr<FirstPaintReport> firstPaint = FirstPaintReport::fromEnvironment(frame);
