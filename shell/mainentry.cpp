@@ -54,7 +54,11 @@ int main_entry(int argc, char** argv)
 
     ZuSingleInstance* guard = ZuSingleInstance::instance();
     if (!guard->isAppRunnabled()) {
+        // Ended in order like the other early end: the framework's start-up
+        // jobs must not outlive the libraries they run in.
         ZuSingleInstance::release();
+        quitOnSignal.reset();
+        Framework::uninit();
         return 0;
     }
 
