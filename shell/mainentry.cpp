@@ -54,14 +54,19 @@ int main_entry(int argc, char** argv)
 
     ZuSingleInstance* guard = ZuSingleInstance::instance();
     if (!guard->isAppRunnabled()) {
+        // Ended in order like the other early end: the framework's start-up
+        // jobs must not outlive the libraries they run in.
         ZuSingleInstance::release();
+        quitOnSignal.reset();
+        Framework::uninit();
         return 0;
     }
 
     if (aboutIconHiddenByProduct(ZuProductInfo::instance()->extendParam(QStringLiteral("isAboutIconShow"))))
         Framework::setAboutIcnShow(false);
 
-    QApplication::setWindowIcon(productIcon());
+    const QIcon icon = productIcon();
+    QApplication::setWindowIcon(icon);
 
     const QString language = ZuSettings::instance()->currentLanguage(ZuProductInfo::instance()->defaultLanguage());
     ZuResourceMgr::instance()->setCurrentLanguage(language);
@@ -114,7 +119,7 @@ int main_entry(int argc, char** argv)
         frame->setLargeIcon(ZuResourceMgr::instance()->applicationLargeIconPath());
         frame->setUserMenuWidget(new FilterMenuToolBar(frame));
 
-        showProductIdentity(*frame);
+        showProductIdentity(*frame, icon);
 
         placeMainWindow(*frame, defaultMainWindowWidth(ProductType), kDefaultMainWindowHeight);
         const std::unique_ptr<FirstPaintReport> firstPaint = FirstPaintReport::fromEnvironment(frame);

@@ -62,10 +62,10 @@ QIcon productIcon()
     return QIcon(new LazyFileIconEngine({resources->applicationIconPath(), resources->applicationLargeIconPath()}));
 }
 
-void showProductIdentity(ZuMainWindow& frame)
+void showProductIdentity(ZuMainWindow& frame, const QIcon& icon)
 {
     frame.setWindowTitle(ZuProductInfo::instance()->productName());
-    frame.setWindowIcon(productIcon());
+    frame.setWindowIcon(icon);
 }
 
 bool aboutIconHiddenByProduct(const QString& parameter)

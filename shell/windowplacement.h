@@ -26,7 +26,8 @@ void placeMainWindow(ZuMainWindow& frame, int width, int height);
 QIcon productIcon();
 
 // The frame carries the product's name and icon; its content keeps its own title.
-void showProductIdentity(ZuMainWindow& frame);
+// Passing the application's icon shares its pictures, which are then read once.
+void showProductIdentity(ZuMainWindow& frame, const QIcon& icon = productIcon());
 
 // The About icon is hidden when the product parameter is a non-empty text
 // that reads as the integer 0 (any non-number reads as 0).

@@ -12,9 +12,12 @@ public:
     // Creates the QApplication and names organisation and application after
     // the product. argc is copied into storage that outlives the application,
     // so the caller's variable may go out of scope. False when an application
-    // object already exists.
+    // object already exists. fontconfig's configuration, which the first text
+    // drawn needs, is loaded meanwhile on a thread of its own.
     static bool init(int& argc, char** argv);
-    // Deletes the shared network manager and the application object.
+    // Waits for that thread, then deletes the shared network manager and the
+    // application object. A process that called init() calls this before it
+    // ends.
     static void uninit();
 
     // There is no update service: the check always lets the program run.

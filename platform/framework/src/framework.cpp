@@ -6,6 +6,11 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include <memory>
+
+#include <fontconfig/fontconfig.h>
+
+#include "warmupthread.h"
 #include "zuproductinfo.h"
 #include "zuresourcemgr.h"
 #include "zusettings.h"
@@ -18,6 +23,8 @@ QApplication* s_app = nullptr;
 QPointer<QNetworkAccessManager> s_network;
 bool s_aboutIconShow = true;
 bool s_servicesStarted = false;
+// Joined at uninit(), or at exit when a start ends without it.
+std::unique_ptr<WarmupThread> s_fontConfigWarmup;
 
 }  // namespace
 
@@ -25,6 +32,11 @@ bool Framework::init(int& argc, char** argv)
 {
     if (QCoreApplication::instance())
         return false;
+    // fontconfig's configuration is parsed while the application object is
+    // made, rather than at the first text drawn. fontconfig publishes it
+    // atomically: Qt's own call finds it ready, or loads it as before.
+    if (!s_fontConfigWarmup)
+        s_fontConfigWarmup = std::make_unique<WarmupThread>([] { FcInit(); });
     s_argc = argc;
     s_app = new QApplication(s_argc, argv);
     argc = s_argc;
@@ -40,6 +52,8 @@ void Framework::uninit()
     delete s_network.data();
     s_servicesStarted = false;
     ZuResourceMgr::release();
+    // Long done by now.
+    s_fontConfigWarmup.reset();
     delete s_app;
     s_app = nullptr;
 }
