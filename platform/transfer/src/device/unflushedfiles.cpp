@@ -7,9 +7,10 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include "runonthreads.h"
 
 namespace {
 
@@ -38,13 +39,7 @@ bool flushAll(const QStringList& paths, QString* failed)
         for (qsizetype i = next++; i < paths.size(); i = next++)
             flushed[size_t(i)] = flushPath(paths.at(i));
     };
-    const int threads = int(std::min<qsizetype>(maxFlushThreads, paths.size()));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool)
-        thread.join();
+    runOnThreads(int(std::min<qsizetype>(maxFlushThreads, paths.size())), work);
     const auto first = std::find(flushed.begin(), flushed.end(), 0);
     if (first == flushed.end())
         return true;
