@@ -8,6 +8,7 @@
 #include <gpod/itdb.h>
 
 #include "device/flushgate.h"
+#include "device/unflushedfiles.h"
 #include "taskfixture.h"
 #include "tasklist.h"
 #include "tasks/pcfilewriter.h"
@@ -313,6 +314,55 @@ private slots:
         if (flushFails)
             QVERIFY(databaseFolders(folder) == before);
         QCOMPARE(databaseFolders(folder, true).keys(), QStringList());
+    }
+
+    // The songs of an import are flushed several at once; whatever fails, the file named is the first of them
+    // that could not be flushed, in the order they were written, before any folder, and every other one
+    // is still flushed and forgotten. A file gone since has nothing left to flush.
+    void flushNamesTheFirstFailure_data()
+    {
+        QTest::addColumn<QList<int>>("unflushable");  // of the files, in their order
+        QTest::addColumn<bool>("folderFails");
+        QTest::addColumn<int>("named");  // the file named, -1 for none, -2 for the folder
+        QTest::newRow("all flushed") << QList<int> {} << false << -1;
+        QTest::newRow("one late file") << QList<int> {37} << false << 37;
+        QTest::newRow("the first of several") << QList<int> {31, 5, 12} << true << 5;
+        QTest::newRow("a folder only") << QList<int> {} << true << -2;
+    }
+
+    void flushNamesTheFirstFailure()
+    {
+        QFETCH(QList<int>, unflushable);
+        QFETCH(bool, folderFails);
+        QFETCH(int, named);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        UnflushedFiles files;
+        QStringList paths;
+        for (int i = 0; i < 40; ++i) {
+            const QString path = dir.filePath(QStringLiteral("F%1/song%2.mp3").arg(i % 4).arg(i));
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(4096, 'x')) == 4096);
+            file.close();
+            files.written(path);
+            paths << path;
+        }
+        QFile::remove(paths.at(20));
+        // A file or folder that cannot be opened cannot be flushed.
+        for (int i : unflushable) {
+            QFile::remove(paths.at(i));
+            QVERIFY(QFile::link(paths.at(i), paths.at(i)));
+        }
+        const QString loop = dir.filePath(QStringLiteral("loop"));
+        if (folderFails) {
+            QVERIFY(QFile::link(loop, loop));
+            files.changedFolderOf(loop + QStringLiteral("/gone.mp3"));
+        }
+        QString failed;
+        QCOMPARE(files.flush(&failed), named == -1);
+        QCOMPARE(failed, named == -1 ? QString() : named == -2 ? loop : paths.at(named));
+        QVERIFY(files.isEmpty());
     }
 
     // Early shuffles play from the iTunesSD: each import's write names the new songs there too.

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "runonthreads.h"
+
 namespace {
 
 // Blocks are hashed on several threads: one pass over a large database at a
@@ -92,12 +94,7 @@ DatabaseDigest DatabaseDigest::compute(const QList<Input>& inputs)
         };
         const int threads = int(std::min<size_t>(
             size_t(std::clamp(int(std::thread::hardware_concurrency()), 1, maxThreads)), blocks.size()));
-        std::vector<std::thread> pool;
-        for (int t = 1; t < threads; ++t)
-            pool.emplace_back(work);
-        work();
-        for (std::thread& thread : pool)
-            thread.join();
+        runOnThreads(threads, work);
     }
 
     QCryptographicHash total(algorithm);

@@ -3,9 +3,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
+
+#include "runonthreads.h"
 
 namespace {
 
@@ -19,6 +24,28 @@ bool flushPath(const QString& path)
     const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
     ::close(fd);
     return flushed;
+}
+
+// Each flush of a file or folder with nothing left to write still waits for the disk's cache; several at once
+// share those waits, where one after another they add up over an import's many songs and folders.
+constexpr int maxFlushThreads = 8;
+
+// Flushes every path; the first that could not be flushed, in their order, is named in *failed.
+bool flushAll(const QStringList& paths, QString* failed)
+{
+    std::vector<char> flushed(size_t(paths.size()), 0);
+    std::atomic<qsizetype> next {0};
+    auto work = [&] {
+        for (qsizetype i = next++; i < paths.size(); i = next++)
+            flushed[size_t(i)] = flushPath(paths.at(i));
+    };
+    runOnThreads(int(std::min<qsizetype>(maxFlushThreads, paths.size())), work);
+    const auto first = std::find(flushed.begin(), flushed.end(), 0);
+    if (first == flushed.end())
+        return true;
+    if (failed)
+        *failed = paths.at(first - flushed.begin());
+    return false;
 }
 
 }  // namespace
@@ -42,23 +69,13 @@ void UnflushedFiles::changedFolderOf(const QString& file)
 
 bool UnflushedFiles::flush(QString* failed)
 {
-    bool all = true;
     // Data before the names that point at it.
-    for (const QString& file : std::as_const(m_files)) {
-        if (!flushPath(file) && all) {
-            all = false;
-            if (failed)
-                *failed = file;
-        }
-    }
-    for (const QString& folder : std::as_const(m_folders)) {
-        if (!flushPath(folder) && all) {
-            all = false;
-            if (failed)
-                *failed = folder;
-        }
-    }
+    QString failedFile, failedFolder;
+    const bool files = flushAll(m_files, &failedFile);
+    const bool folders = flushAll(m_folders.values(), &failedFolder);
+    if (failed && !(files && folders))
+        *failed = files ? failedFolder : failedFile;
     m_files.clear();
     m_folders.clear();
-    return all;
+    return files && folders;
 }
