@@ -47,6 +47,7 @@
 #include "tracks/rowselection.h"
 #include "tracks/trackdisplaycustomstyle.h"
 #include "tracks/trackmetaform.h"
+#include "tracks/trackmetatableview.h"
 #include "tracks/trackphotoform.h"
 #include "tracks/tracktextdelegate.h"
 
@@ -514,6 +515,11 @@ void TrackView::searchTracks(const QString& text, int searchRange)
     m_trackMeta->holdCheckCounts(false);
     m_trackMeta->updataChangedItemNumber();
     model->holdTotals(false);
+    // The refilled views lay out now instead of on their next turn, so that
+    // the keystroke paints each of them once and not again after the layout.
+    m_trackMeta->tableView()->doItemsLayout();
+    for (QTableView* list : {m_genreTable, m_artistTable, m_albumTable})
+        list->doItemsLayout();
 }
 
 void TrackView::changeEvent(QEvent* event)

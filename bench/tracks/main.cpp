@@ -101,7 +101,10 @@ public:
         if (!on || event->type() != QEvent::Paint)
             return QApplication::notify(receiver, event);
         ++paints[receiver];
-        Entry& entry = byName[nameOf(receiver)];
+        auto name = names.constFind(receiver);
+        if (name == names.constEnd())
+            name = names.insert(receiver, nameOf(receiver));
+        Entry& entry = byName[*name];
         ++entry.paints;
         for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
             entry.pixels += qint64(rect.width()) * rect.height();
@@ -112,6 +115,10 @@ public:
         paintingNs += timer.nsecsElapsed();
         return done;
     }
+
+private:
+    // Named once each, so that counting costs the keystroke little.
+    QHash<const QObject*, QString> names;
 };
 
 }  // namespace
