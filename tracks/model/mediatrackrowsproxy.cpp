@@ -469,6 +469,16 @@ QModelIndex MediaTrackRowsProxy::mapFromSource(const QModelIndex& sourceIndex) c
     return row < 0 ? QModelIndex() : createIndex(row, sourceIndex.column());
 }
 
+void MediaTrackRowsProxy::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    if (const QAbstractItemModel* source = sourceModel()) {
+        source->multiData(mapToSource(index), roleDataSpan);
+        return;
+    }
+    for (QModelRoleData& roleData : roleDataSpan)
+        roleData.clearData();
+}
+
 QVariant MediaTrackRowsProxy::headerData(int section, Qt::Orientation orientation, int role) const
 {
     const QAbstractItemModel* source = sourceModel();

@@ -44,6 +44,9 @@ public:
     QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
     QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // All the roles a view asks of a cell from one mapping, not one per role
+    // down the chain of proxies.
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
 
 protected:
     virtual bool acceptsSourceRow(int sourceRow) const = 0;
