@@ -24,6 +24,7 @@ MediaTrackSearchModel::MediaTrackSearchModel(QObject* parent)
     : MediaTrackRowsProxy(parent)
     , m_attribute(FilterAny)
     , m_keysValid(false)
+    , m_titlesValid(false)
     , m_narrowed(false)
     , m_sortRanks(nullptr)
 {
@@ -63,7 +64,52 @@ void MediaTrackSearchModel::setSearch(FilterAttribute attribute, const QString& 
     m_attribute = attribute;
     m_text = text;
     m_foldedText = folded;
+    m_titleFound.clear();
+    // Without the last search's rows to go by, every title is read.
+    if (m_previous.isEmpty() && !folded.isEmpty() && (attribute == FilterAny || attribute == FilterTitle)
+        && m_keysValid)
+        findInTitles();
     refilter();
+}
+
+void MediaTrackSearchModel::findInTitles()
+{
+    constexpr QChar separator(u'\0');
+    if (m_foldedText.contains(separator))
+        return;
+    if (!m_titlesValid) {
+        m_titles.clear();
+        m_titleStarts.clear();
+        qsizetype length = 0;
+        for (const RowKeys& keys : std::as_const(m_keys))
+            length += keys.field[TitleKey].size() + 1;
+        m_titles.reserve(length);
+        m_titleStarts.reserve(m_keys.size());
+        for (const RowKeys& keys : std::as_const(m_keys)) {
+            const QString& title = keys.field[TitleKey];
+            if (title.contains(separator)) {
+                // Such a library is searched title by title.
+                m_titles.clear();
+                m_titleStarts.clear();
+                break;
+            }
+            m_titles += separator;
+            m_titleStarts.append(int(m_titles.size()));
+            m_titles += title;
+        }
+        m_titlesValid = true;
+    }
+    if (m_titleStarts.size() != m_keys.size())
+        return;
+    // The text holds no separator, so each place it is found lies in one title.
+    m_titleFound.fill(qint8(0), m_titleStarts.size());
+    qsizetype at = 0;
+    while ((at = m_titles.indexOf(m_foldedText, at)) >= 0) {
+        const int row =
+            int(std::upper_bound(m_titleStarts.cbegin(), m_titleStarts.cend(), int(at)) - m_titleStarts.cbegin()) - 1;
+        m_titleFound[row] = 1;
+        at = row + 1 < m_titleStarts.size() ? m_titleStarts.at(row + 1) : m_titles.size();
+    }
 }
 
 void MediaTrackSearchModel::setSourceModel(QAbstractItemModel* sourceModel)
@@ -151,6 +197,8 @@ void MediaTrackSearchModel::updateKeys(const QModelIndex& topLeft, const QModelI
         if (row < m_previous.size())
             m_previous[row] = -1;
     }
+    m_titlesValid = false;
+    m_titleFound.clear();
 }
 
 void MediaTrackSearchModel::dropKeys()
@@ -159,6 +207,10 @@ void MediaTrackSearchModel::dropKeys()
     m_keys.clear();
     m_accepted.clear();
     m_previous.clear();
+    m_titlesValid = false;
+    m_titles.clear();
+    m_titleStarts.clear();
+    m_titleFound.clear();
     for (int key = 0; key < 4; ++key) {
         m_shownIds[key].clear();
         m_shownTexts[key].clear();
@@ -350,9 +402,9 @@ bool MediaTrackSearchModel::matches(int sourceRow) const
     switch (m_attribute) {
     case FilterAny:
         return fieldMatches(sourceRow, GenreKey) || fieldMatches(sourceRow, ArtistKey)
-            || fieldMatches(sourceRow, AlbumKey) || m_keys.at(sourceRow).field[TitleKey].contains(m_foldedText);
+            || fieldMatches(sourceRow, AlbumKey) || titleMatches(sourceRow);
     case FilterTitle:
-        return m_keys.at(sourceRow).field[TitleKey].contains(m_foldedText);
+        return titleMatches(sourceRow);
     case FilterGenre:
         return fieldMatches(sourceRow, GenreKey);
     case FilterArtist:
@@ -372,6 +424,13 @@ bool MediaTrackSearchModel::fieldMatches(int sourceRow, int key) const
     if (matched < 0)
         matched = m_keys.at(sourceRow).field[key].contains(m_foldedText) ? 1 : 0;
     return matched == 1;
+}
+
+bool MediaTrackSearchModel::titleMatches(int sourceRow) const
+{
+    if (m_titleFound.size() == m_keys.size())
+        return m_titleFound.at(sourceRow) == 1;
+    return m_keys.at(sourceRow).field[TitleKey].contains(m_foldedText);
 }
 
 bool MediaTrackSearchModel::remember(int sourceRow, bool accepted) const
