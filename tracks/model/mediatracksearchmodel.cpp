@@ -65,10 +65,15 @@ void MediaTrackSearchModel::setSearch(FilterAttribute attribute, const QString& 
     m_text = text;
     m_foldedText = folded;
     m_titleFound.clear();
-    // Without the last search's rows to go by, every title is read.
-    if (m_previous.isEmpty() && !folded.isEmpty() && (attribute == FilterAny || attribute == FilterTitle)
-        && m_keysValid)
-        findInTitles();
+    // One pass over all the titles when the rows the last search leaves open
+    // are many; a few are read title by title.
+    if (!folded.isEmpty() && (attribute == FilterAny || attribute == FilterTitle) && m_keysValid) {
+        qsizetype open = m_keys.size();
+        if (m_previous.size() == m_keys.size())
+            open = std::count(m_previous.cbegin(), m_previous.cend(), qint8(m_narrowed ? 1 : 0));
+        if (open > m_keys.size() / 8)
+            findInTitles();
+    }
     refilter();
 }
 
@@ -103,12 +108,16 @@ void MediaTrackSearchModel::findInTitles()
         return;
     // The text holds no separator, so each place it is found lies in one title.
     m_titleFound.fill(qint8(0), m_titleStarts.size());
+    const int rows = int(m_titleStarts.size());
+    int row = 0;
     qsizetype at = 0;
     while ((at = m_titles.indexOf(m_foldedText, at)) >= 0) {
-        const int row =
-            int(std::upper_bound(m_titleStarts.cbegin(), m_titleStarts.cend(), int(at)) - m_titleStarts.cbegin()) - 1;
+        while (row + 1 < rows && m_titleStarts.at(row + 1) <= at)
+            ++row;
         m_titleFound[row] = 1;
-        at = row + 1 < m_titleStarts.size() ? m_titleStarts.at(row + 1) : m_titles.size();
+        if (++row >= rows)
+            break;
+        at = m_titleStarts.at(row);
     }
 }
 

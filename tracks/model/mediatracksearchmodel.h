@@ -107,7 +107,7 @@ private:
     // The same for the numbers of the folded texts, read on every keystroke.
     mutable QVector<int> m_fieldIdOfRow[4];
     // Every folded title one after the other, each after a zero, and where
-    // each starts; made on a search that reads every title and kept until
+    // each starts; made on a search that reads many titles and kept until
     // the keys change. A text is then found in all of them in one pass, not
     // title by title from their scattered copies.
     QString m_titles;
