@@ -263,6 +263,16 @@ void TrackView::setupBrowserTables()
         table->setStyle(style);
         table->setItemDelegate(new TrackTextDelegate(table));
         table->setMouseTracking(true);
+        // The list's one column follows its width. When a search brings or
+        // takes its scroll bar, the table would lay out and repaint the
+        // column once more on its next turn, after the keystroke's paint:
+        // it does so at once instead.
+        QHeaderView* header = table->horizontalHeader();
+        disconnect(header, &QHeaderView::sectionResized, table, nullptr);
+        connect(header, &QHeaderView::sectionResized, table, [table] {
+            QMetaObject::invokeMethod(table, "updateGeometries", Qt::DirectConnection);
+            table->viewport()->update();
+        });
     }
     connect(m_genreTable, &QAbstractItemView::entered, this, &TrackView::ViewGenreShowToolTip);
     connect(m_artistTable, &QAbstractItemView::entered, this, &TrackView::ViewArtistsShowToolTip);
