@@ -13,13 +13,15 @@ constexpr int kLinesPerGeneration = 4096;
 QTextOption lineOption(const QStyleOptionViewItem& option)
 {
     QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setWrapMode(option.features & QStyleOptionViewItem::WrapText ? QTextOption::WordWrap
+                                                                            : QTextOption::ManualWrap);
     textOption.setTextDirection(option.direction);
     textOption.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
     return textOption;
 }
 
-void layOutLine(QTextLayout& layout, int width)
+// Lays the text out as one line of the width; false when it wraps onto more.
+bool layOutLine(QTextLayout& layout, int width)
 {
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -27,7 +29,9 @@ void layOutLine(QTextLayout& layout, int width)
         line.setLineWidth(width);
         line.setPosition(QPointF(0, 0));
     }
+    const bool oneLine = !layout.createLine().isValid();
     layout.endLayout();
+    return oneLine;
 }
 
 }  // namespace
@@ -35,7 +39,7 @@ void layOutLine(QTextLayout& layout, int width)
 bool TrackTextDelegate::Key::operator==(const Key& other) const
 {
     return text == other.text && size == other.size && alignment == other.alignment && elideMode == other.elideMode
-        && font == other.font;
+        && wrap == other.wrap && font == other.font;
 }
 
 size_t qHash(const TrackTextDelegate::Key& key, size_t seed)
@@ -56,9 +60,7 @@ bool TrackTextDelegate::paintsTextOnly(const QStyleOptionViewItem& option)
     // proxy style draws no focus frame, so nothing else is left to draw.
     if (!option.widget || !qobject_cast<TrackDisplayCustomStyle*>(option.widget->style()))
         return false;
-    if (option.features
-        & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
-           | QStyleOptionViewItem::WrapText))
+    if (option.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration))
         return false;
     if (!(option.features & QStyleOptionViewItem::HasDisplay) || option.text.isEmpty())
         return false;
@@ -70,7 +72,12 @@ bool TrackTextDelegate::paintsTextOnly(const QStyleOptionViewItem& option)
 
 const TrackTextDelegate::Line& TrackTextDelegate::line(const QStyleOptionViewItem& option, const QRect& textRect) const
 {
-    const Key key {option.text, option.font, textRect.size(), int(option.displayAlignment), int(option.textElideMode)};
+    const Key key {option.text,
+                   option.font,
+                   textRect.size(),
+                   int(option.displayAlignment),
+                   int(option.textElideMode),
+                   bool(option.features & QStyleOptionViewItem::WrapText)};
     auto found = m_current.constFind(key);
     if (found != m_current.constEnd())
         return *found;
@@ -85,12 +92,14 @@ const TrackTextDelegate::Line& TrackTextDelegate::line(const QStyleOptionViewIte
     const QTextOption textOption = lineOption(option);
     QTextLayout full(option.text, option.font);
     full.setTextOption(textOption);
-    layOutLine(full, textRect.width());
+    Line line;
+    // A text that wraps is left to the style, which elides its last line.
+    if (!layOutLine(full, textRect.width()))
+        return *m_current.insert(key, line);
     const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, option.displayAlignment,
                                              full.boundingRect().size().toSize(), textRect);
     const bool elide = full.lineCount() > 0 && full.lineAt(0).naturalTextWidth() > textRect.width();
 
-    Line line;
     line.top = placed.top() - textRect.top();
     line.layout = std::make_shared<QTextLayout>(
         elide ? QFontMetrics(option.font).elidedText(option.text, option.textElideMode, textRect.width()) : option.text,
@@ -98,7 +107,8 @@ const TrackTextDelegate::Line& TrackTextDelegate::line(const QStyleOptionViewIte
     line.layout->setTextOption(textOption);
     // Keeps the glyphs after endLayout(), so that drawing does not shape again.
     line.layout->setCacheEnabled(true);
-    layOutLine(*line.layout, textRect.width());
+    if (!layOutLine(*line.layout, textRect.width()))
+        line.layout.reset();
     return *m_current.insert(key, line);
 }
 
@@ -106,7 +116,14 @@ void TrackTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    if (!paintsTextOnly(opt)) {
+    const Line* cached = nullptr;
+    QRect textRect;
+    if (paintsTextOnly(opt)) {
+        const int margin = opt.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        cached = &line(opt, textRect);
+    }
+    if (!cached || !cached->layout) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -122,9 +139,6 @@ void TrackTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         group = QPalette::Inactive;
     painter->setPen(
         opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
-    const Line& cached = line(opt, textRect);
-    cached.layout->draw(painter, QPointF(textRect.x(), textRect.y() + cached.top));
+    cached->layout->draw(painter, QPointF(textRect.x(), textRect.y() + cached->top));
     painter->restore();
 }

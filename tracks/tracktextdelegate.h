@@ -9,10 +9,11 @@
 class QTextLayout;
 
 // The item delegate of the track views. Cells that show only a line of text
-// are painted the way the application's style paints them, from a shaped and
-// elided layout kept per text, font and cell size: a search repaints the same
-// titles, artists and sizes over and over, and shaping them again each time
-// was most of the painting. Any other cell goes to the style as before.
+// (a wrapping cell's too, when its text fits on one line) are painted the way
+// the application's style paints them, from a shaped and elided layout kept
+// per text, font and cell size: a search repaints the same titles, artists and
+// sizes over and over, and shaping them again each time was most of the
+// painting. Any other cell goes to the style as before.
 class TrackTextDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -31,9 +32,11 @@ private:
         QSize size;
         int alignment;
         int elideMode;
+        bool wrap;
         bool operator==(const Key& other) const;
     };
     friend size_t qHash(const Key& key, size_t seed);
+    // No layout: the text takes more than one line and goes to the style.
     struct Line
     {
         std::shared_ptr<QTextLayout> layout;

@@ -47,6 +47,7 @@
 #include "tracks/rowselection.h"
 #include "tracks/trackdisplaycustomstyle.h"
 #include "tracks/trackmetaform.h"
+#include "tracks/trackmetatableview.h"
 #include "tracks/trackphotoform.h"
 #include "tracks/tracktextdelegate.h"
 
@@ -262,6 +263,16 @@ void TrackView::setupBrowserTables()
         table->setStyle(style);
         table->setItemDelegate(new TrackTextDelegate(table));
         table->setMouseTracking(true);
+        // The list's one column follows its width. When a search brings or
+        // takes its scroll bar, the table would lay out and repaint the
+        // column once more on its next turn, after the keystroke's paint:
+        // it does so at once instead.
+        QHeaderView* header = table->horizontalHeader();
+        disconnect(header, &QHeaderView::sectionResized, table, nullptr);
+        connect(header, &QHeaderView::sectionResized, table, [table] {
+            QMetaObject::invokeMethod(table, "updateGeometries", Qt::DirectConnection);
+            table->viewport()->update();
+        });
     }
     connect(m_genreTable, &QAbstractItemView::entered, this, &TrackView::ViewGenreShowToolTip);
     connect(m_artistTable, &QAbstractItemView::entered, this, &TrackView::ViewArtistsShowToolTip);
@@ -514,6 +525,11 @@ void TrackView::searchTracks(const QString& text, int searchRange)
     m_trackMeta->holdCheckCounts(false);
     m_trackMeta->updataChangedItemNumber();
     model->holdTotals(false);
+    // The refilled views lay out now instead of on their next turn, so that
+    // the keystroke paints each of them once and not again after the layout.
+    m_trackMeta->tableView()->doItemsLayout();
+    for (QTableView* list : {m_genreTable, m_artistTable, m_albumTable})
+        list->doItemsLayout();
 }
 
 void TrackView::changeEvent(QEvent* event)

@@ -7,8 +7,11 @@
 // paints it. Prints the median and worst keystroke of typing words one
 // letter at a time and deleting them again, unsorted and sorted by title and
 // by size, and apart from those the keystrokes that type the first letter
-// into a cleared box or clear it; --paints lists the widgets painted, and
-// --whole-window paints all of the window after each keystroke instead.
+// into a cleared box or clear it, and on how many keystrokes a widget painted
+// more than once; --paints lists the widgets painted and the time each took,
+// --each lists every keystroke with its search and paint times and the paints
+// of the table, and --whole-window paints all of the window after each
+// keystroke instead.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
+#include <QHeaderView>
 #include <QPaintEvent>
 #include <QTemporaryDir>
 
@@ -60,34 +64,61 @@ double threadCpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// Counts the paints of the widgets of the window while it is on, and the
-// pixels each covered.
-class PaintCount : public QObject
+// A widget's class and name; Qt's inner widgets (a scroll area's viewport,
+// a header) are told apart by the widget they belong to.
+QString nameOf(const QObject* object)
+{
+    QString name = QString::fromLatin1(object->metaObject()->className());
+    if (!object->objectName().isEmpty())
+        name += QLatin1Char(' ') + object->objectName();
+    if ((object->objectName().isEmpty() || object->objectName().startsWith(QLatin1String("qt_"))) && object->parent())
+        name += QStringLiteral(" in ") + nameOf(object->parent());
+    return name;
+}
+
+// Counts the paints of the widgets of the window while it is on, the pixels
+// each covered and the time each widget took to paint itself (its children
+// paint after it, apart).
+class PaintCountingApplication : public QApplication
 {
 public:
+    struct Entry
+    {
+        int paints = 0;
+        qint64 pixels = 0;
+        qint64 ns = 0;
+    };
+
+    using QApplication::QApplication;
+
     bool on = false;
     QHash<const QObject*, int> paints;
-    std::map<QString, QPair<int, qint64>> byName;
+    qint64 paintingNs = 0;
+    std::map<QString, Entry> byName;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool notify(QObject* receiver, QEvent* event) override
     {
-        if (on && event->type() == QEvent::Paint) {
-            ++paints[watched];
-            qint64 pixels = 0;
-            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
-                pixels += qint64(rect.width()) * rect.height();
-            const QString name = QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char(' ')
-                + (watched->objectName().isEmpty() ? watched->parent()
-                           ? QStringLiteral("in ") + QString::fromLatin1(watched->parent()->metaObject()->className())
-                           : QString()
-                                                   : watched->objectName());
-            auto& entry = byName[name];
-            ++entry.first;
-            entry.second += pixels;
-        }
-        return QObject::eventFilter(watched, event);
+        if (!on || event->type() != QEvent::Paint)
+            return QApplication::notify(receiver, event);
+        ++paints[receiver];
+        auto name = names.constFind(receiver);
+        if (name == names.constEnd())
+            name = names.insert(receiver, nameOf(receiver));
+        Entry& entry = byName[*name];
+        ++entry.paints;
+        for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+            entry.pixels += qint64(rect.width()) * rect.height();
+        QElapsedTimer timer;
+        timer.start();
+        const bool done = QApplication::notify(receiver, event);
+        entry.ns += timer.nsecsElapsed();
+        paintingNs += timer.nsecsElapsed();
+        return done;
     }
+
+private:
+    // Named once each, so that counting costs the keystroke little.
+    QHash<const QObject*, QString> names;
 };
 
 }  // namespace
@@ -95,7 +126,7 @@ protected:
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    PaintCountingApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({"tracks", "Tracks on the device.", "N", "20000"});
@@ -103,11 +134,13 @@ int main(int argc, char* argv[])
     parser.addOption({"folder", "Device folder (kept between runs).", "DIR",
                       QDir::temp().filePath(QStringLiteral("harborline-bench-search"))});
     parser.addOption({"paints", "List the widgets the keystrokes painted."});
+    parser.addOption({"each", "List every keystroke."});
     parser.addOption({"whole-window", "Paint the whole window after each keystroke."});
     parser.process(app);
     const int trackCount = qMax(1, parser.value("tracks").toInt());
     const int runs = qMax(1, parser.value("runs").toInt());
     const bool wholeWindow = parser.isSet("whole-window");
+    const bool each = parser.isSet("each");
 
     BenchDevice device(parser.value("folder"), trackCount, 20);
     QString error;
@@ -142,9 +175,9 @@ int main(int argc, char* argv[])
                      {"sorted by size", MediaTrackModel::SizeColumn, {}, {}, {}}};
     QList<double> every;
     QList<double> everyCpu;
-    PaintCount paintCount;
-    app.installEventFilter(&paintCount);
+    PaintCountingApplication& paintCount = app;
     int tablePainted = 0;
+    int paintedTwice = 0;
     for (Pass& pass : passes) {
         if (pass.column >= 0)
             table->sortByColumn(pass.column);
@@ -157,18 +190,35 @@ int main(int argc, char* argv[])
                     timer.start();
                     const double cpuStart = threadCpuMs();
                     paintCount.paints.clear();
+                    paintCount.paintingNs = 0;
                     paintCount.on = true;
                     view->searchTracks(word.left(typed), 1);
+                    const double searchMs = timer.nsecsElapsed() / 1e6;
                     if (wholeWindow)
                         window.paint();
                     else
                         window.flushUpdates();
                     const double ms = timer.nsecsElapsed() / 1e6;
+                    const double cpuMs = threadCpuMs() - cpuStart;
                     paintCount.on = false;
                     if (paintCount.paints.contains(table->viewport()))
                         ++tablePainted;
+                    for (int paints : std::as_const(paintCount.paints)) {
+                        if (paints > 1) {
+                            ++paintedTwice;
+                            break;
+                        }
+                    }
                     every << ms;
-                    everyCpu << threadCpuMs() - cpuStart;
+                    if (each) {
+                        std::printf("%-16s %-5s [%s] %8.2f ms  search %6.2f  after %6.2f (painting %6.2f)  cpu %6.2f"
+                                    "  table paints %d  header paints %d\n",
+                                    pass.name, qPrintable(word), qPrintable(word.left(typed)), ms, searchMs,
+                                    ms - searchMs, paintCount.paintingNs / 1e6, cpuMs,
+                                    paintCount.paints.value(table->viewport()),
+                                    paintCount.paints.value(table->horizontalHeader()->viewport()));
+                    }
+                    everyCpu << cpuMs;
                     if (typed == 0)
                         pass.clearing << ms;
                     else if (typed == 1 && step == 1)
@@ -192,10 +242,12 @@ int main(int argc, char* argv[])
         std::printf("keystroke, %-16s box cleared      median %8.2f ms   worst %8.2f ms\n", pass.name, clearing.median,
                     clearing.worst);
     }
-    std::printf("the table painted on %d of %d keystrokes\n", tablePainted, int(every.size()));
+    std::printf("the table painted on %d of %d keystrokes, a widget more than once on %d\n", tablePainted,
+                int(every.size()), paintedTwice);
     if (parser.isSet("paints")) {
         for (const auto& [name, entry] : paintCount.byName)
-            std::printf("  %6d paints %12lld pixels  %s\n", entry.first, entry.second, qPrintable(name));
+            std::printf("  %6d paints %12lld pixels %9.2f ms  %s\n", entry.paints, entry.pixels, entry.ns / 1e6,
+                        qPrintable(name));
     }
     const Figures all = figures(every);
     const Figures allCpu = figures(everyCpu);

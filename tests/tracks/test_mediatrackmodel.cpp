@@ -115,6 +115,7 @@ private slots:
     void selectionFollowsFiltering();
     void currentIndexSeenByReceiver();
     void titleEdits();
+    void titleEditsUnderASearch();
     void refreshTrackRow();
     void sumsFollowAReadAgainTrack();
     void foreignIndexes();
@@ -739,6 +740,26 @@ void TestMediaTrackModel::titleEdits()
     QCOMPARE(track->renameCalls, 2);
     QCOMPARE(view->index(row, MediaTrackModel::ArtistColumn).data().toString(), QString("Someone"));
     QCOMPARE(track->artist(), QString("Ann"));
+}
+
+// A search typed into an empty box reads all the titles at once; a title
+// renamed while it stands is searched again as it now reads.
+void TestMediaTrackModel::titleEditsUnderASearch()
+{
+    LoadedRow loaded("Red Sky");
+    MediaTrackModel& model = loaded.model;
+    QAbstractItemModel* rows = model.itemModel();
+    const int row = int(column(rows, MediaTrackModel::TitleColumn).indexOf("Red Sky"));
+    for (FilterAttribute attribute : {FilterAny, FilterTitle}) {
+        model.onSearchValueChanged(attribute, "sky");
+        QCOMPARE(titles(model), QStringList({"Red Sky"}));
+        rows->setData(rows->index(row, MediaTrackModel::TitleColumn), "Red Sea", Qt::EditRole);
+        QVERIFY(titles(model).isEmpty());
+        rows->setData(rows->index(row, MediaTrackModel::TitleColumn), "Skyline", Qt::EditRole);
+        QCOMPARE(titles(model), QStringList({"Skyline"}));
+        rows->setData(rows->index(row, MediaTrackModel::TitleColumn), "Red Sky", Qt::EditRole);
+        model.onSearchValueChanged(attribute, "");
+    }
 }
 
 void TestMediaTrackModel::refreshTrackRow()

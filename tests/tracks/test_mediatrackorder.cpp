@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <vector>
 
 #include "browserresets.h"
 #include "dataplaylist.h"
@@ -147,6 +148,7 @@ private slots:
     void sortMatchesPlainProxy();
     void sortFollowsEditsAndSearch();
     void searchStartsFromLoadedOrder();
+    void cellsReadAtOnceAsRoleByRole();
     void searchesInTurnFindTheirOwnText();
     void browserListsFollowSearchAndEdits();
     void browserListsKeepAlikeTextsInOrderMet();
@@ -358,6 +360,33 @@ void TestMediaTrackOrder::searchStartsFromLoadedOrder()
     QCOMPARE(rows->rowCount(), 0);
     QCOMPARE(rows->headerData(MediaTrackModel::TitleColumn, Qt::Horizontal).toString(), QString("Title"));
     QVERIFY(view.selectionModel()->selectedRows().isEmpty());
+}
+
+// A view reads all the roles of a cell at once: through every proxy of the
+// chain, sorted and searched, it gets what it reads role by role.
+void TestMediaTrackOrder::cellsReadAtOnceAsRoleByRole()
+{
+    LoadedView fixture;
+    MediaTrackModel& model = fixture.model;
+    fixture.view.sortByColumn(MediaTrackModel::TitleColumn, Qt::DescendingOrder);
+    const QList<int> roles = {Qt::DisplayRole,    Qt::CheckStateRole, Qt::DecorationRole, Qt::TextAlignmentRole,
+                              Qt::ForegroundRole, ObjectRole,         SortKeyRole,        FilterKeyRole};
+    for (const QString text : {"", "e"}) {
+        model.onSearchValueChanged(FilterAny, text);
+        const QAbstractItemModel* rows = model.viewModel();
+        QVERIFY(rows->rowCount() > 0);
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            for (int column = 0; column < rows->columnCount(); ++column) {
+                const QModelIndex index = rows->index(row, column);
+                std::vector<QModelRoleData> all;
+                for (int role : roles)
+                    all.emplace_back(role);
+                index.multiData(all);
+                for (const QModelRoleData& read : all)
+                    QCOMPARE(read.data(), index.data(read.role()));
+            }
+        }
+    }
 }
 
 void TestMediaTrackOrder::searchesInTurnFindTheirOwnText()

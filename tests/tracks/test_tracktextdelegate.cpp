@@ -11,14 +11,15 @@ namespace {
 
 // Rows that cover what a track table shows: short and cut texts, numbers on
 // the right, a check box and an icon cell (left to the style), an empty cell
-// and texts that are not single lines.
+// and texts that are not single lines; and a long word, which a wrapping cell
+// cuts as a single line.
 void fillRows(QStandardItemModel* model)
 {
     const QStringList texts = {
         QStringLiteral("Short"),      QStringLiteral("A title far too long for its column to show it whole"),
         QStringLiteral("12.3 MB"),    QString(),
         QStringLiteral("Two\nlines"), QStringLiteral("Ünïcödé ффф 日本語 مرحبا"),
-        QStringLiteral("W"),
+        QStringLiteral("W"),          QStringLiteral("Unbreakablelongwordthatnocolumnholds"),
     };
     for (int row = 0; row < texts.size(); ++row) {
         auto* check = new QStandardItem;
@@ -53,11 +54,17 @@ void TrackTextDelegateTest::paintsAsTheStyleDoes_data()
     QTest::addColumn<int>("textWidth");
     QTest::addColumn<bool>("selectSome");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("wide") << 400 << false << true;
-    QTest::newRow("cut") << 60 << false << true;
-    QTest::newRow("narrower than the margins") << 3 << false << true;
-    QTest::newRow("selected") << 80 << true << true;
-    QTest::newRow("disabled") << 80 << true << false;
+    QTest::addColumn<bool>("wordWrap");
+    QTest::newRow("wide") << 400 << false << true << false;
+    QTest::newRow("cut") << 60 << false << true << false;
+    QTest::newRow("narrower than the margins") << 3 << false << true << false;
+    QTest::newRow("selected") << 80 << true << true << false;
+    QTest::newRow("disabled") << 80 << true << false << false;
+    // As the browser lists: texts that fit stay one line, longer ones wrap
+    // and the style elides the last line that shows.
+    QTest::newRow("wrapping, wide") << 400 << false << true << true;
+    QTest::newRow("wrapping, cut") << 60 << false << true << true;
+    QTest::newRow("wrapping, selected") << 80 << true << true << true;
 }
 
 // The same table painted by the style's delegate and by the cached one, and
@@ -67,6 +74,7 @@ void TrackTextDelegateTest::paintsAsTheStyleDoes()
     QFETCH(int, textWidth);
     QFETCH(bool, selectSome);
     QFETCH(bool, enabled);
+    QFETCH(bool, wordWrap);
 
     QStandardItemModel model;
     fillRows(&model);
@@ -76,7 +84,7 @@ void TrackTextDelegateTest::paintsAsTheStyleDoes()
     view.setStyle(style);
     view.setAlternatingRowColors(true);
     view.setShowGrid(false);
-    view.setWordWrap(false);
+    view.setWordWrap(wordWrap);
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
     view.setSelectionMode(QAbstractItemView::MultiSelection);
     view.setModel(&model);

@@ -24,6 +24,7 @@ MediaTrackSearchModel::MediaTrackSearchModel(QObject* parent)
     : MediaTrackRowsProxy(parent)
     , m_attribute(FilterAny)
     , m_keysValid(false)
+    , m_titlesValid(false)
     , m_narrowed(false)
     , m_sortRanks(nullptr)
 {
@@ -63,7 +64,61 @@ void MediaTrackSearchModel::setSearch(FilterAttribute attribute, const QString& 
     m_attribute = attribute;
     m_text = text;
     m_foldedText = folded;
+    m_titleFound.clear();
+    // One pass over all the titles when the rows the last search leaves open
+    // are many; a few are read title by title.
+    if (!folded.isEmpty() && (attribute == FilterAny || attribute == FilterTitle) && m_keysValid) {
+        qsizetype open = m_keys.size();
+        if (m_previous.size() == m_keys.size())
+            open = std::count(m_previous.cbegin(), m_previous.cend(), qint8(m_narrowed ? 1 : 0));
+        if (open > m_keys.size() / 8)
+            findInTitles();
+    }
     refilter();
+}
+
+void MediaTrackSearchModel::findInTitles()
+{
+    constexpr QChar separator(u'\0');
+    if (m_foldedText.contains(separator))
+        return;
+    if (!m_titlesValid) {
+        m_titles.clear();
+        m_titleStarts.clear();
+        qsizetype length = 0;
+        for (const RowKeys& keys : std::as_const(m_keys))
+            length += keys.field[TitleKey].size() + 1;
+        m_titles.reserve(length);
+        m_titleStarts.reserve(m_keys.size());
+        for (const RowKeys& keys : std::as_const(m_keys)) {
+            const QString& title = keys.field[TitleKey];
+            if (title.contains(separator)) {
+                // Such a library is searched title by title.
+                m_titles.clear();
+                m_titleStarts.clear();
+                break;
+            }
+            m_titles += separator;
+            m_titleStarts.append(int(m_titles.size()));
+            m_titles += title;
+        }
+        m_titlesValid = true;
+    }
+    if (m_titleStarts.size() != m_keys.size())
+        return;
+    // The text holds no separator, so each place it is found lies in one title.
+    m_titleFound.fill(qint8(0), m_titleStarts.size());
+    const int rows = int(m_titleStarts.size());
+    int row = 0;
+    qsizetype at = 0;
+    while ((at = m_titles.indexOf(m_foldedText, at)) >= 0) {
+        while (row + 1 < rows && m_titleStarts.at(row + 1) <= at)
+            ++row;
+        m_titleFound[row] = 1;
+        if (++row >= rows)
+            break;
+        at = m_titleStarts.at(row);
+    }
 }
 
 void MediaTrackSearchModel::setSourceModel(QAbstractItemModel* sourceModel)
@@ -190,6 +245,8 @@ void MediaTrackSearchModel::updateKeys(const QModelIndex& topLeft, const QModelI
         if (row < m_previous.size())
             m_previous[row] = -1;
     }
+    m_titlesValid = false;
+    m_titleFound.clear();
 }
 
 void MediaTrackSearchModel::dropKeys()
@@ -198,6 +255,10 @@ void MediaTrackSearchModel::dropKeys()
     m_keys.clear();
     m_accepted.clear();
     m_previous.clear();
+    m_titlesValid = false;
+    m_titles.clear();
+    m_titleStarts.clear();
+    m_titleFound.clear();
     for (int key = 0; key < 4; ++key) {
         m_shownIds[key].clear();
         m_shownTexts[key].clear();
@@ -407,9 +468,9 @@ bool MediaTrackSearchModel::matches(int sourceRow) const
     switch (m_attribute) {
     case FilterAny:
         return fieldMatches(sourceRow, GenreKey) || fieldMatches(sourceRow, ArtistKey)
-            || fieldMatches(sourceRow, AlbumKey) || m_keys.at(sourceRow).field[TitleKey].contains(m_foldedText);
+            || fieldMatches(sourceRow, AlbumKey) || titleMatches(sourceRow);
     case FilterTitle:
-        return m_keys.at(sourceRow).field[TitleKey].contains(m_foldedText);
+        return titleMatches(sourceRow);
     case FilterGenre:
         return fieldMatches(sourceRow, GenreKey);
     case FilterArtist:
@@ -429,6 +490,13 @@ bool MediaTrackSearchModel::fieldMatches(int sourceRow, int key) const
     if (matched < 0)
         matched = m_keys.at(sourceRow).field[key].contains(m_foldedText) ? 1 : 0;
     return matched == 1;
+}
+
+bool MediaTrackSearchModel::titleMatches(int sourceRow) const
+{
+    if (m_titleFound.size() == m_keys.size())
+        return m_titleFound.at(sourceRow) == 1;
+    return m_keys.at(sourceRow).field[TitleKey].contains(m_foldedText);
 }
 
 bool MediaTrackSearchModel::remember(int sourceRow, bool accepted) const

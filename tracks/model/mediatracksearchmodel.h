@@ -84,6 +84,8 @@ private:
     void orderShownTexts(int key) const;
     bool matches(int sourceRow) const;
     bool fieldMatches(int sourceRow, int key) const;
+    bool titleMatches(int sourceRow) const;
+    void findInTitles();
     bool remember(int sourceRow, bool accepted) const;
 
     FilterAttribute m_attribute;
@@ -118,6 +120,16 @@ private:
     mutable QVector<int> m_shownIdOfRow[4];
     // The same for the numbers of the folded texts, read on every keystroke.
     mutable QVector<int> m_fieldIdOfRow[4];
+    // Every folded title one after the other, each after a zero, and where
+    // each starts; made on a search that reads many titles and kept until
+    // the keys change. A text is then found in all of them in one pass, not
+    // title by title from their scattered copies.
+    QString m_titles;
+    QVector<int> m_titleStarts;
+    bool m_titlesValid;
+    // Per source row, whether its title holds the current search, when that
+    // pass was made (empty otherwise).
+    QVector<qint8> m_titleFound;
     // Per source row, whether the current search accepted it (-1 not asked
     // yet), and the same for the previous search when its text and the
     // current one hold each other (m_narrowed: the current one is longer).
