@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 
 #include <atomic>
@@ -22,6 +24,40 @@
 #include "tracks/trackmetaform.h"
 #include "tracks/trackmetatableview.h"
 #include "tracks/trackview.h"
+
+namespace {
+
+// Notes the paint of one widget.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget* widget)
+        : m_widget(widget)
+    {
+        if (m_widget)
+            m_widget->installEventFilter(this);
+    }
+    ~PaintWatch() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    bool painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            m_painted = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+    bool m_painted = false;
+};
+
+}  // namespace
 
 BenchWindow::BenchWindow(const QString& deviceFolder, const QString& settingsFile)
 {
@@ -65,7 +101,7 @@ bool BenchWindow::open(int timeoutMs, double* readyMs, QString* error)
             DeviceItemModel* tree = model->treeModel();
             if (QStandardItem* all = tree->findKindItem(tree->deviceRow(device), 2))
                 model->onDeviceItemSelected(all->index());
-            paint();
+            paintMarked();
             doneNs = clock.nsecsElapsed();
             loop.quit();
         });
@@ -95,6 +131,15 @@ void BenchWindow::paint()
 {
     QCoreApplication::processEvents();
     m_frame->repaint();
+}
+
+void BenchWindow::paintMarked()
+{
+    trackmetatableview* list = table();
+    PaintWatch watch(list ? list->viewport() : nullptr);
+    QCoreApplication::processEvents();
+    if (!watch.painted())
+        m_frame->repaint();
 }
 
 void BenchWindow::flushUpdates()

@@ -16,12 +16,16 @@ public:
     ~BenchWindow();
 
     // Starts the device layer, and when the device arrives selects its All
-    // list and paints the window; the time runs from the arrival (taken on the
-    // layer's thread) until the window has painted.
+    // list and lets the window paint what that marked; the time runs from the
+    // arrival (taken on the layer's thread) until the track list has painted.
     bool open(int timeoutMs, double* readyMs, QString* error);
 
     // Runs what is queued, then paints the whole window.
     void paint();
+    // Runs what is queued as the event loop does, the paint of what was
+    // marked for repainting included; the whole window is painted on demand
+    // only when the track list did not paint that way.
+    void paintMarked();
     // Runs what is queued, the paint of what was marked for repainting
     // included, as the event loop does after a keystroke.
     void flushUpdates();
