@@ -32,6 +32,7 @@
 #include "podcastlist.h"
 #include "provendatabases.h"
 #include "recordingitem.h"
+#include "runonthreads.h"
 #include "supportlist.h"
 #include "tasks/pcfilewriter.h"
 #include "widetext.h"
@@ -43,18 +44,6 @@
 #include <vector>
 
 namespace {
-
-// Runs the parts after the first on threads of their own and the first on
-// this one, and returns when every part is done.
-template <typename Part> void runInParts(size_t parts, const Part& part)
-{
-    std::vector<std::thread> helpers;
-    for (size_t at = 1; at < parts; ++at)
-        helpers.emplace_back(part, at);
-    part(0);
-    for (std::thread& helper : helpers)
-        helper.join();
-}
 
 const char* const backupSuffix = ".harborline-backup";
 // Matching a track's file takes about a microsecond: parts smaller than this cost more to start than they save.

@@ -14,3 +14,14 @@ template <typename Work> void runOnThreads(int threads, const Work& work)
     for (std::thread& thread : pool)
         thread.join();
 }
+
+// Runs part(0) to part(parts - 1) at once, the first on the calling thread, and returns once every one is done.
+template <typename Part> void runInParts(size_t parts, const Part& part)
+{
+    std::vector<std::thread> helpers;
+    for (size_t at = 1; at < parts; ++at)
+        helpers.emplace_back(part, at);
+    part(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+}
