@@ -23,6 +23,9 @@
 
 namespace {
 
+// Set by the main window before it makes its forms.
+bool buildHiddenPageLate = false;
+
 QGridLayout* centredGrid(QFrame* frame, const char* name)
 {
     auto* grid = new QGridLayout(frame);
@@ -105,35 +108,56 @@ StepPage addStepPage(QStackedWidget* stack, const char* pageName, const char* la
 GettingStartForm::GettingStartForm(QWidget* parent)
     : QFrame(parent)
 {
-    setupUi();
+    onTransferPage =
+        isOneOf(ProductType, {ProductTransfer, ProductTransferLite, ProductPhoneTransfer, ProductContactsTransfer});
+    setupUi(onTransferPage || !buildHiddenPageLate);
     retranslateUi();
-    onTransferPage = false;
     resourceFolder = ZuResourceMgr::instance()->productResourceRoot() + QLatin1Char('/');
 
-    if (isOneOf(ProductType, {ProductTransfer, ProductTransferLite, ProductPhoneTransfer, ProductContactsTransfer})) {
-        m_stackedWidget->setCurrentWidget(m_pgToPC);
-        onTransferPage = true;
-    } else {
-        m_stackedWidget->setCurrentWidget(m_pgManager);
-    }
+    m_stackedWidget->setCurrentWidget(onTransferPage ? m_pgToPC : m_pgManager);
     applyProductTexts();
 
+    showWithWindowIf(m_id3Step.frame, isSupportID3Edit);
+    m_frmWorkZone->updateButtonStatus();
+    if (ProductType == ProductManagerNoITunes)
+        m_toiTunesStep.frame->hide();
+    connectSteps();
+    if (m_pgToPC)
+        finishTransferPage();
+}
+
+GettingStartForm::~GettingStartForm() = default;
+
+void GettingStartForm::setBuildHiddenPageLate(bool late)
+{
+    buildHiddenPageLate = late;
+}
+
+void GettingStartForm::ensureHiddenPage()
+{
+    if (m_pgToPC)
+        return;
+    setupTransferPage();
+    retranslateTransferPage();
+    applyTransferPageTexts();
+    if (m_picturesSet)
+        setTransferPagePictures();
+    finishTransferPage();
+}
+
+void GettingStartForm::finishTransferPage()
+{
     const bool phone = isPhoneTransferProduct(ProductType);
     showWithWindowIf(m_lblConnectTip2->parentWidget(), !phone);
     showWithWindowIf(m_lblCheckTip->parentWidget(), !phone);
     showWithWindowIf(m_lblConnectTip3->parentWidget(), phone);
     showWithWindowIf(m_lblCheckTip2->parentWidget(), phone);
-    showWithWindowIf(m_id3Step.frame, isSupportID3Edit);
-
-    m_frmWorkZone->updateButtonStatus();
     m_frmWorkZone2->updateButtonStatus();
     m_frmWorkZone2->showPhoneDataButtons(1);
-    if (ProductType == ProductManagerNoITunes)
-        m_toiTunesStep.frame->hide();
-    connectSteps();
+    BOptionToolBarForm* optionBar = m_frmWorkZone2;
+    connect(m_btnTransferTip, &QToolButton::clicked, this,
+            [optionBar] { pressBarButton(optionBar, "btnTransfer_topc"); });
 }
-
-GettingStartForm::~GettingStartForm() = default;
 
 GettingStartForm::Step GettingStartForm::addStep(QWidget* parent, QVBoxLayout* layout, const char* frameName,
                                                  const char* beforeName, const char* buttonName, const char* afterName)
@@ -165,7 +189,7 @@ QLabel* GettingStartForm::addTextStep(QWidget* parent, QVBoxLayout* layout, cons
     return label;
 }
 
-void GettingStartForm::setupUi()
+void GettingStartForm::setupUi(bool withTransferPage)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("GettingStartForm"));
@@ -177,7 +201,8 @@ void GettingStartForm::setupUi()
     m_stackedWidget = named<QStackedWidget>(this, "stackedWidget");
     verticalLayout3->addWidget(m_stackedWidget);
     setupManagerPage();
-    setupTransferPage();
+    if (withTransferPage)
+        setupTransferPage();
 }
 
 void GettingStartForm::setupManagerPage()
@@ -274,17 +299,12 @@ void GettingStartForm::connectSteps()
     connect(m_toiTunesStep.button, &QToolButton::clicked, this, [bar] { pressBarButton(bar, "btnToiTunes"); });
     // The bar's own edit button only tells its owner; here the step asks the controller.
     connect(m_id3Step.button, &QToolButton::clicked, DeviceModel::instance(), &DeviceModel::on_ModifyID3Info);
-    BOptionToolBarForm* optionBar = m_frmWorkZone2;
-    connect(m_btnTransferTip, &QToolButton::clicked, this,
-            [optionBar] { pressBarButton(optionBar, "btnTransfer_topc"); });
 }
 
 void GettingStartForm::retranslateUi()
 {
     m_lblGettingStart->setText(tr("Getting Started"));
-    m_lblGettingStart2->setText(tr("Getting Started"));
     m_lblConnectTip->setText(tr("1. Please connect iPod, iPhone or iPad."));
-    m_lblConnectTip2->setText(tr("1. Please connect iPod, iPhone or iPad."));
     const struct
     {
         Step& step;
@@ -307,6 +327,14 @@ void GettingStartForm::retranslateUi()
         entry.step.button->setText(tr(entry.button));
         entry.step.after->setText(tr(entry.after));
     }
+    if (m_pgToPC)
+        retranslateTransferPage();
+}
+
+void GettingStartForm::retranslateTransferPage()
+{
+    m_lblGettingStart2->setText(tr("Getting Started"));
+    m_lblConnectTip2->setText(tr("1. Please connect iPod, iPhone or iPad."));
     m_lblConnectTip3->setText(tr("1. Please connect your iPhone. "));
     m_lblDevicePic->setText(tr("Device Picture"));
     m_lblCheckTip->setText(tr("2. Check the files you want to transfer to PC."));
@@ -318,18 +346,24 @@ void GettingStartForm::retranslateUi()
 
 void GettingStartForm::applyProductTexts()
 {
+    if (DeviceAdmission::isPhotoEdition()) {
+        m_lblConnectTip->setText(tr("1. Please connect iPod."));
+        m_addStep.after->setText(tr(" to import file(s) to iPod."));
+        m_toDevStep.after->setText(tr(" to export file(s) from iPod to other devices."));
+        m_toPCStep.after->setText(tr(" to export file(s) from iPod to computer."));
+    }
+    if (m_pgToPC)
+        applyTransferPageTexts();
+}
+
+void GettingStartForm::applyTransferPageTexts()
+{
     if (onTransferPage) {
         QString picture =
             QStringLiteral("%1/nailpic_%2.png").arg(resourceFolder, ZuResourceMgr::instance()->currentLanguage());
         if (!QFile::exists(picture))
             picture = resourceFolder + QStringLiteral("/nailpic.png");
         m_lblNailPic->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(picture));
-    }
-    if (DeviceAdmission::isPhotoEdition()) {
-        m_lblConnectTip->setText(tr("1. Please connect iPod."));
-        m_addStep.after->setText(tr(" to import file(s) to iPod."));
-        m_toDevStep.after->setText(tr(" to export file(s) from iPod to other devices."));
-        m_toPCStep.after->setText(tr(" to export file(s) from iPod to computer."));
     }
     if (ProductType == ProductContactsTransfer)
         m_lblCheckTip2->setText(tr("2. Select Contacts/SMS and transfer to PC."));
@@ -345,11 +379,17 @@ bool GettingStartForm::event(QEvent* event)
         m_picturesSet = true;
         m_frmViewZone->setStyleSheet(
             QStringLiteral("QFrame#frmViewZone{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
-        m_frmViewZone2->setStyleSheet(
-            QStringLiteral("QFrame#frmViewZone_2{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
-        m_lblDevicePic->setStyleSheet(QStringLiteral("border-image: url(%1/devicepic.png);").arg(resourceFolder));
+        if (m_pgToPC)
+            setTransferPagePictures();
     }
     return QFrame::event(event);
+}
+
+void GettingStartForm::setTransferPagePictures()
+{
+    m_frmViewZone2->setStyleSheet(
+        QStringLiteral("QFrame#frmViewZone_2{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
+    m_lblDevicePic->setStyleSheet(QStringLiteral("border-image: url(%1/devicepic.png);").arg(resourceFolder));
 }
 
 void GettingStartForm::changeEvent(QEvent* event)
