@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "zuresourcemgr.h"
+#include "zushowwithwindow.h"
 
 #include "core/controller/deviceadmission.h"
 #include "core/controller/devicemodel.h"
@@ -49,17 +50,6 @@ QToolButton* stepButton(QWidget* parent, const char* name)
     auto* button = named<QToolButton>(parent, name);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
-}
-
-// Hides what is not to be seen and leaves the rest to show with the window:
-// showing a widget now would work out its style before the window is put
-// together, and again once it is.
-void showWithWindowIf(QWidget* widget, bool shown)
-{
-    if (!shown)
-        widget->hide();
-    else if (widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->isHidden())
-        widget->show();
 }
 
 QHBoxLayout* tightRow(QFrame* frame)
@@ -117,7 +107,7 @@ GettingStartForm::GettingStartForm(QWidget* parent)
     m_stackedWidget->setCurrentWidget(onTransferPage ? m_pgToPC : m_pgManager);
     applyProductTexts();
 
-    showWithWindowIf(m_id3Step.frame, isSupportID3Edit);
+    ZuShowWithWindow::setShown(m_id3Step.frame, isSupportID3Edit);
     m_frmWorkZone->updateButtonStatus();
     if (ProductType == ProductManagerNoITunes)
         m_toiTunesStep.frame->hide();
@@ -148,10 +138,10 @@ void GettingStartForm::ensureHiddenPage()
 void GettingStartForm::finishTransferPage()
 {
     const bool phone = isPhoneTransferProduct(ProductType);
-    showWithWindowIf(m_lblConnectTip2->parentWidget(), !phone);
-    showWithWindowIf(m_lblCheckTip->parentWidget(), !phone);
-    showWithWindowIf(m_lblConnectTip3->parentWidget(), phone);
-    showWithWindowIf(m_lblCheckTip2->parentWidget(), phone);
+    ZuShowWithWindow::setShown(m_lblConnectTip2->parentWidget(), !phone);
+    ZuShowWithWindow::setShown(m_lblCheckTip->parentWidget(), !phone);
+    ZuShowWithWindow::setShown(m_lblConnectTip3->parentWidget(), phone);
+    ZuShowWithWindow::setShown(m_lblCheckTip2->parentWidget(), phone);
     m_frmWorkZone2->updateButtonStatus();
     m_frmWorkZone2->showPhoneDataButtons(1);
     BOptionToolBarForm* optionBar = m_frmWorkZone2;

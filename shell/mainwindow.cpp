@@ -21,6 +21,7 @@
 #include "zumessagebox.h"
 #include "zuproductinfo.h"
 #include "zuresourcemgr.h"
+#include "zushowwithwindow.h"
 
 #include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
@@ -571,8 +572,8 @@ void MainWindow::updateDeviceState()
 {
     const bool connected = DeviceModel::instance()->deviceCount() != 0;
     m_lblDeviceState->setText(connected ? tr("Device connected.") : tr("No device detected."));
-    m_lblDeviceoConnectedStateIco->setVisible(connected);
-    m_lblDeviceoDisconnectStateIco->setVisible(!connected);
+    ZuShowWithWindow::setShown(m_lblDeviceoConnectedStateIco, connected);
+    ZuShowWithWindow::setShown(m_lblDeviceoDisconnectStateIco, !connected);
 }
 
 void MainWindow::onBeginLoadingDevice()
