@@ -43,6 +43,7 @@
 #include "transfer.h"
 #include "zuplayseekingbar.h"
 #include "zuproductinfo.h"
+#include "zushowwithwindow.h"
 #include "zuvideoviewer.h"
 
 namespace {
@@ -95,10 +96,10 @@ DeviceTreeForm::DeviceTreeForm(QWidget* parent)
     m_treeView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_treeView->setModel(controller->treeModel());
 
-    m_btnDVD->setVisible(isContainDVDRip);
-    m_btnVideo->setVisible(isContainVideoConvter);
-    m_btnRingtone->setVisible(isContainRintoneMaker);
-    m_btnMyCache->setVisible(isContainMycache);
+    ZuShowWithWindow::setShown(m_btnDVD, isContainDVDRip);
+    ZuShowWithWindow::setShown(m_btnVideo, isContainVideoConvter);
+    ZuShowWithWindow::setShown(m_btnRingtone, isContainRintoneMaker);
+    ZuShowWithWindow::setShown(m_btnMyCache, isContainMycache);
     enableBD = ZuProductInfo::instance()->extendParam(QStringLiteral("enableBDInput")).trimmed().toInt() == 1;
     retranslateUi();
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "zuresourcemgr.h"
+#include "zushowwithwindow.h"
 
 #include "core/controller/deviceadmission.h"
 #include "core/controller/devicemodel.h"
@@ -22,6 +23,9 @@
 #include "tracks/boptiontoolbarform.h"
 
 namespace {
+
+// Set by the main window before it makes its forms.
+bool buildHiddenPageLate = false;
 
 QGridLayout* centredGrid(QFrame* frame, const char* name)
 {
@@ -46,17 +50,6 @@ QToolButton* stepButton(QWidget* parent, const char* name)
     auto* button = named<QToolButton>(parent, name);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
-}
-
-// Hides what is not to be seen and leaves the rest to show with the window:
-// showing a widget now would work out its style before the window is put
-// together, and again once it is.
-void showWithWindowIf(QWidget* widget, bool shown)
-{
-    if (!shown)
-        widget->hide();
-    else if (widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->isHidden())
-        widget->show();
 }
 
 QHBoxLayout* tightRow(QFrame* frame)
@@ -105,35 +98,56 @@ StepPage addStepPage(QStackedWidget* stack, const char* pageName, const char* la
 GettingStartForm::GettingStartForm(QWidget* parent)
     : QFrame(parent)
 {
-    setupUi();
+    onTransferPage =
+        isOneOf(ProductType, {ProductTransfer, ProductTransferLite, ProductPhoneTransfer, ProductContactsTransfer});
+    setupUi(onTransferPage || !buildHiddenPageLate);
     retranslateUi();
-    onTransferPage = false;
     resourceFolder = ZuResourceMgr::instance()->productResourceRoot() + QLatin1Char('/');
 
-    if (isOneOf(ProductType, {ProductTransfer, ProductTransferLite, ProductPhoneTransfer, ProductContactsTransfer})) {
-        m_stackedWidget->setCurrentWidget(m_pgToPC);
-        onTransferPage = true;
-    } else {
-        m_stackedWidget->setCurrentWidget(m_pgManager);
-    }
+    m_stackedWidget->setCurrentWidget(onTransferPage ? m_pgToPC : m_pgManager);
     applyProductTexts();
 
-    const bool phone = isPhoneTransferProduct(ProductType);
-    showWithWindowIf(m_lblConnectTip2->parentWidget(), !phone);
-    showWithWindowIf(m_lblCheckTip->parentWidget(), !phone);
-    showWithWindowIf(m_lblConnectTip3->parentWidget(), phone);
-    showWithWindowIf(m_lblCheckTip2->parentWidget(), phone);
-    showWithWindowIf(m_id3Step.frame, isSupportID3Edit);
-
+    ZuShowWithWindow::setShown(m_id3Step.frame, isSupportID3Edit);
     m_frmWorkZone->updateButtonStatus();
-    m_frmWorkZone2->updateButtonStatus();
-    m_frmWorkZone2->showPhoneDataButtons(1);
     if (ProductType == ProductManagerNoITunes)
         m_toiTunesStep.frame->hide();
     connectSteps();
+    if (m_pgToPC)
+        finishTransferPage();
 }
 
 GettingStartForm::~GettingStartForm() = default;
+
+void GettingStartForm::setBuildHiddenPageLate(bool late)
+{
+    buildHiddenPageLate = late;
+}
+
+void GettingStartForm::ensureHiddenPage()
+{
+    if (m_pgToPC)
+        return;
+    setupTransferPage();
+    retranslateTransferPage();
+    applyTransferPageTexts();
+    if (m_picturesSet)
+        setTransferPagePictures();
+    finishTransferPage();
+}
+
+void GettingStartForm::finishTransferPage()
+{
+    const bool phone = isPhoneTransferProduct(ProductType);
+    ZuShowWithWindow::setShown(m_lblConnectTip2->parentWidget(), !phone);
+    ZuShowWithWindow::setShown(m_lblCheckTip->parentWidget(), !phone);
+    ZuShowWithWindow::setShown(m_lblConnectTip3->parentWidget(), phone);
+    ZuShowWithWindow::setShown(m_lblCheckTip2->parentWidget(), phone);
+    m_frmWorkZone2->updateButtonStatus();
+    m_frmWorkZone2->showPhoneDataButtons(1);
+    BOptionToolBarForm* optionBar = m_frmWorkZone2;
+    connect(m_btnTransferTip, &QToolButton::clicked, this,
+            [optionBar] { pressBarButton(optionBar, "btnTransfer_topc"); });
+}
 
 GettingStartForm::Step GettingStartForm::addStep(QWidget* parent, QVBoxLayout* layout, const char* frameName,
                                                  const char* beforeName, const char* buttonName, const char* afterName)
@@ -165,7 +179,7 @@ QLabel* GettingStartForm::addTextStep(QWidget* parent, QVBoxLayout* layout, cons
     return label;
 }
 
-void GettingStartForm::setupUi()
+void GettingStartForm::setupUi(bool withTransferPage)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("GettingStartForm"));
@@ -177,7 +191,8 @@ void GettingStartForm::setupUi()
     m_stackedWidget = named<QStackedWidget>(this, "stackedWidget");
     verticalLayout3->addWidget(m_stackedWidget);
     setupManagerPage();
-    setupTransferPage();
+    if (withTransferPage)
+        setupTransferPage();
 }
 
 void GettingStartForm::setupManagerPage()
@@ -274,17 +289,12 @@ void GettingStartForm::connectSteps()
     connect(m_toiTunesStep.button, &QToolButton::clicked, this, [bar] { pressBarButton(bar, "btnToiTunes"); });
     // The bar's own edit button only tells its owner; here the step asks the controller.
     connect(m_id3Step.button, &QToolButton::clicked, DeviceModel::instance(), &DeviceModel::on_ModifyID3Info);
-    BOptionToolBarForm* optionBar = m_frmWorkZone2;
-    connect(m_btnTransferTip, &QToolButton::clicked, this,
-            [optionBar] { pressBarButton(optionBar, "btnTransfer_topc"); });
 }
 
 void GettingStartForm::retranslateUi()
 {
     m_lblGettingStart->setText(tr("Getting Started"));
-    m_lblGettingStart2->setText(tr("Getting Started"));
     m_lblConnectTip->setText(tr("1. Please connect iPod, iPhone or iPad."));
-    m_lblConnectTip2->setText(tr("1. Please connect iPod, iPhone or iPad."));
     const struct
     {
         Step& step;
@@ -307,6 +317,14 @@ void GettingStartForm::retranslateUi()
         entry.step.button->setText(tr(entry.button));
         entry.step.after->setText(tr(entry.after));
     }
+    if (m_pgToPC)
+        retranslateTransferPage();
+}
+
+void GettingStartForm::retranslateTransferPage()
+{
+    m_lblGettingStart2->setText(tr("Getting Started"));
+    m_lblConnectTip2->setText(tr("1. Please connect iPod, iPhone or iPad."));
     m_lblConnectTip3->setText(tr("1. Please connect your iPhone. "));
     m_lblDevicePic->setText(tr("Device Picture"));
     m_lblCheckTip->setText(tr("2. Check the files you want to transfer to PC."));
@@ -318,18 +336,24 @@ void GettingStartForm::retranslateUi()
 
 void GettingStartForm::applyProductTexts()
 {
+    if (DeviceAdmission::isPhotoEdition()) {
+        m_lblConnectTip->setText(tr("1. Please connect iPod."));
+        m_addStep.after->setText(tr(" to import file(s) to iPod."));
+        m_toDevStep.after->setText(tr(" to export file(s) from iPod to other devices."));
+        m_toPCStep.after->setText(tr(" to export file(s) from iPod to computer."));
+    }
+    if (m_pgToPC)
+        applyTransferPageTexts();
+}
+
+void GettingStartForm::applyTransferPageTexts()
+{
     if (onTransferPage) {
         QString picture =
             QStringLiteral("%1/nailpic_%2.png").arg(resourceFolder, ZuResourceMgr::instance()->currentLanguage());
         if (!QFile::exists(picture))
             picture = resourceFolder + QStringLiteral("/nailpic.png");
         m_lblNailPic->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(picture));
-    }
-    if (DeviceAdmission::isPhotoEdition()) {
-        m_lblConnectTip->setText(tr("1. Please connect iPod."));
-        m_addStep.after->setText(tr(" to import file(s) to iPod."));
-        m_toDevStep.after->setText(tr(" to export file(s) from iPod to other devices."));
-        m_toPCStep.after->setText(tr(" to export file(s) from iPod to computer."));
     }
     if (ProductType == ProductContactsTransfer)
         m_lblCheckTip2->setText(tr("2. Select Contacts/SMS and transfer to PC."));
@@ -345,11 +369,17 @@ bool GettingStartForm::event(QEvent* event)
         m_picturesSet = true;
         m_frmViewZone->setStyleSheet(
             QStringLiteral("QFrame#frmViewZone{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
-        m_frmViewZone2->setStyleSheet(
-            QStringLiteral("QFrame#frmViewZone_2{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
-        m_lblDevicePic->setStyleSheet(QStringLiteral("border-image: url(%1/devicepic.png);").arg(resourceFolder));
+        if (m_pgToPC)
+            setTransferPagePictures();
     }
     return QFrame::event(event);
+}
+
+void GettingStartForm::setTransferPagePictures()
+{
+    m_frmViewZone2->setStyleSheet(
+        QStringLiteral("QFrame#frmViewZone_2{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
+    m_lblDevicePic->setStyleSheet(QStringLiteral("border-image: url(%1/devicepic.png);").arg(resourceFolder));
 }
 
 void GettingStartForm::changeEvent(QEvent* event)

@@ -23,6 +23,11 @@ public:
     explicit GettingStartForm(QWidget* parent = nullptr);
     ~GettingStartForm() override;
 
+    // Forms made while set leave the page they hide to ensureHiddenPage().
+    static void setBuildHiddenPageLate(bool late);
+    // Builds the page of the stack that is not shown, when it is not there yet.
+    void ensureHiddenPage();
+
     // Edition texts and the localised picture of the checking step.
     void applyProductTexts();
     bool isTransferPage() const { return onTransferPage; }
@@ -40,10 +45,15 @@ private:
         QLabel* after;
     };
 
-    void setupUi();
+    void setupUi(bool withTransferPage);
     void setupManagerPage();
     void setupTransferPage();
+    // The transfer page's shown parts and its link to its bar.
+    void finishTransferPage();
     void retranslateUi();
+    void retranslateTransferPage();
+    void applyTransferPageTexts();
+    void setTransferPagePictures();
     void connectSteps();
     Step addStep(QWidget* parent, QVBoxLayout* layout, const char* frameName, const char* beforeName,
                  const char* buttonName, const char* afterName);

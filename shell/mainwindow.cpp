@@ -21,6 +21,7 @@
 #include "zumessagebox.h"
 #include "zuproductinfo.h"
 #include "zuresourcemgr.h"
+#include "zushowwithwindow.h"
 
 #include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
@@ -96,6 +97,7 @@ static void initSkinPictures()
 void MainWindow::setBuildHiddenPagesLate(bool late)
 {
     buildHiddenPagesLate = late;
+    GettingStartForm::setBuildHiddenPageLate(late);
 }
 
 MainWindow::MainWindow(QWidget* parent)
@@ -106,7 +108,6 @@ MainWindow::MainWindow(QWidget* parent)
     if (!buildHiddenPagesLate)
         buildHiddenPages();
     init();
-    m_frmTitle->hide();
     DeviceModel::instance()->setParentWidget(this);
 
     connect(this, &MainWindow::curDisplayPage, m_frmDeviceTree, &DeviceTreeForm::onChangeButtonState);
@@ -158,9 +159,22 @@ void MainWindow::connectPhoneDataView()
     connect(m_frmTracList, &TrackView::onBackupStartsignal, m_phoneData, &PhoneDataCommands::onPrepareBackupStart);
 }
 
+// Never shown: the title bar users see is the frame's.
+void MainWindow::addTitleFrame()
+{
+    m_frmTitle = new MainTitleFrame(centralWidget());
+    m_frmTitle->setObjectName(QStringLiteral("frmTitle"));
+    m_frmTitle->setFrameShape(QFrame::NoFrame);
+    m_frmTitle->setFrameShadow(QFrame::Plain);
+    m_frmTitle->hide();
+    qobject_cast<QBoxLayout*>(centralWidget()->layout())->insertWidget(0, m_frmTitle);
+}
+
 void MainWindow::buildHiddenPages()
 {
     m_pagesBuilt = true;
+    addTitleFrame();
+    m_frmGettingStart->ensureHiddenPage();
     m_frmDevicecapacity = addForm<DevicecapacityForm>(m_pgDeviceKinds, "frmDevicecapacity");
     m_frmTracList = addForm<TrackView>(m_pgDeviceData, "frmTracList");
     m_frmRipper = addForm<FfVideoForm>(m_pgRipperForm, "frmRipper");
@@ -208,12 +222,6 @@ void MainWindow::setupUi()
     auto* centralWidget = new QWidget(this);
     centralWidget->setObjectName(QStringLiteral("centralWidget"));
     auto* verticalLayout = tightLayout<QVBoxLayout>(centralWidget, "verticalLayout");
-
-    m_frmTitle = new MainTitleFrame(centralWidget);
-    m_frmTitle->setObjectName(QStringLiteral("frmTitle"));
-    m_frmTitle->setFrameShape(QFrame::NoFrame);
-    m_frmTitle->setFrameShadow(QFrame::Plain);
-    verticalLayout->addWidget(m_frmTitle);
 
     m_frmWorkZone = new QFrame(centralWidget);
     m_frmWorkZone->setObjectName(QStringLiteral("frmWorkZone"));
@@ -564,8 +572,8 @@ void MainWindow::updateDeviceState()
 {
     const bool connected = DeviceModel::instance()->deviceCount() != 0;
     m_lblDeviceState->setText(connected ? tr("Device connected.") : tr("No device detected."));
-    m_lblDeviceoConnectedStateIco->setVisible(connected);
-    m_lblDeviceoDisconnectStateIco->setVisible(!connected);
+    ZuShowWithWindow::setShown(m_lblDeviceoConnectedStateIco, connected);
+    ZuShowWithWindow::setShown(m_lblDeviceoDisconnectStateIco, !connected);
 }
 
 void MainWindow::onBeginLoadingDevice()

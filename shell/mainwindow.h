@@ -150,6 +150,7 @@ private:
     void connectToController();
     QWidget* addPage(const char* pageName, const char* layoutName);
     template <class Form> Form* addForm(QWidget* page, const char* formName);
+    void addTitleFrame();
     void buildHiddenPages();
     void followController();
     void showPage(int code, QWidget* page);

@@ -17,6 +17,7 @@
 #include "zuplayseekingbar.h"
 #include "zuresourcemgr.h"
 #include "zusettings.h"
+#include "zushowwithwindow.h"
 #include "zuvideoviewer.h"
 
 #include "core/controller/devicemodel.h"
@@ -73,12 +74,12 @@ PreviewPlayer::PreviewPlayer(QWidget* pane)
     findWidgets(pane);
     ZuSettings* settings = ZuSettings::instance();
     previewShown = settings->applicationParam(displayKey, true).toBool();
-    m_previewFrame->setVisible(previewShown);
-    m_btnPreviewHide->setVisible(previewShown);
-    m_btnPreviewShow->setVisible(!previewShown);
+    ZuShowWithWindow::setShown(m_previewFrame, previewShown);
+    ZuShowWithWindow::setShown(m_btnPreviewHide, previewShown);
+    ZuShowWithWindow::setShown(m_btnPreviewShow, !previewShown);
     m_btnOutlayPreview->hide();
     if (isContainPlayer) {
-        m_controlFrame->show();
+        ZuShowWithWindow::setShown(m_controlFrame, true);
     } else {
         for (QWidget* part : {static_cast<QWidget*>(m_controlFrame), static_cast<QWidget*>(m_previewFrame),
                               static_cast<QWidget*>(m_btnPreviewHide), static_cast<QWidget*>(m_btnPreviewShow)})
@@ -94,7 +95,7 @@ PreviewPlayer::PreviewPlayer(QWidget* pane)
     m_slideVoice->setValue(100);
     m_slideVoice->setEnabled(true);
     m_btnPreviewUnVoice->hide();
-    m_btnPreviewVoice->show();
+    ZuShowWithWindow::setShown(m_btnPreviewVoice, true);
     m_slideVoice->setToolTip(QStringLiteral("%1%").arg(m_slideVoice->value()));
     m_seekBar->setOutterTrimRangeClickable(false);
     makeEngine();
@@ -672,8 +673,8 @@ void PreviewPlayer::on_speakerOff()
 void PreviewPlayer::SetZoom(const QString& text)
 {
     const bool wide = text == wideZoom;
-    m_frmPreview->setVisible(!wide);
-    m_frmPreview169->setVisible(wide);
+    ZuShowWithWindow::setShown(m_frmPreview, !wide);
+    ZuShowWithWindow::setShown(m_frmPreview169, wide);
     zoom = text;
 }
 

@@ -5,7 +5,10 @@
 // the trivial window is a program of its own that links Qt Widgets only;
 // the clock runs in this process from the start of the child until that line
 // arrives, and then the child is ended. The application runs with a private
-// home, no device and a single-instance key of its own.
+// home, no device and a single-instance key of its own. The two take turns at
+// going first in a round, and every start waits a moment after the end of the
+// one before, so that the display server's clean-up of an ended client's
+// windows falls on neither side.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -14,6 +17,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,9 +50,10 @@ double timeToPaint(const QString& program, const QStringList& arguments, const Q
             break;
         }
     }
-    // Its teardown is no part of the figure.
+    // Its teardown is no part of the figure, nor is the display server's.
     child.kill();
     child.waitForFinished();
+    QThread::msleep(150);
     return ms;
 }
 
@@ -87,8 +92,15 @@ int main(int argc, char** argv)
     // fills the system's file caches.
     QVector<double> harborline, trivial, ratio;
     for (int run = -1; run < runs; ++run) {
-        const double appMs = timeToPaint(application, {}, environment);
-        const double trivialMs = timeToPaint(window, {}, environment);
+        double appMs = 0;
+        double trivialMs = 0;
+        if (run % 2 == 0) {
+            appMs = timeToPaint(application, {}, environment);
+            trivialMs = timeToPaint(window, {}, environment);
+        } else {
+            trivialMs = timeToPaint(window, {}, environment);
+            appMs = timeToPaint(application, {}, environment);
+        }
         if (appMs < 0 || trivialMs < 0) {
             std::fprintf(stderr, "a start reported no painted window (application %.1f, trivial %.1f)\n", appMs,
                          trivialMs);

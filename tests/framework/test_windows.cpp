@@ -15,6 +15,7 @@
 #include "zufileutils.h"
 #include "zuresourcemgr.h"
 #include "zusettings.h"
+#include "zushowwithwindow.h"
 #include "zusplashscreen.h"
 #include "zuwaitingbar.h"
 
@@ -59,6 +60,8 @@ private slots:
     void lazyIconAgreesWithQtsOwn_data();
     void lazyIconAgreesWithQtsOwn();
     void waitingBarMovesWhileShown();
+    void shownWidgetsWaitForTheirWindow_data();
+    void shownWidgetsWaitForTheirWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -293,6 +296,41 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TestWindows test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void TestWindows::shownWidgetsWaitForTheirWindow_data()
+{
+    QTest::addColumn<bool>("windowShownFirst");
+    QTest::addColumn<bool>("hiddenBefore");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("to be shown") << false << false << true;
+    QTest::newRow("hidden, to be shown") << false << true << true;
+    QTest::newRow("to be hidden") << false << false << false;
+    QTest::newRow("made in a shown window") << true << false << true;
+    QTest::newRow("hidden in a shown window") << true << false << false;
+}
+
+void TestWindows::shownWidgetsWaitForTheirWindow()
+{
+    QFETCH(bool, windowShownFirst);
+    QFETCH(bool, hiddenBefore);
+    QFETCH(bool, shown);
+    QWidget window;
+    if (windowShownFirst) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    auto* child = new QLabel(QStringLiteral("child"), &window);
+    if (hiddenBefore)
+        child->hide();
+    ZuShowWithWindow::setShown(child, shown);
+    QCOMPARE(child->isHidden(), !shown);
+    // Left to show with its window, its style is worked out with the window's.
+    if (!windowShownFirst && !hiddenBefore)
+        QVERIFY(!child->testAttribute(Qt::WA_WState_Polished));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(child->isVisible(), shown);
 }
 
 #include "test_windows.moc"

@@ -33,6 +33,25 @@ QString text(QWidget* root, const char* name)
     return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
 }
 
+// What a user can tell of each widget of a form, depth first.
+QStringList describe(QWidget* root)
+{
+    QStringList lines;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        lines << QStringLiteral("%1 %2 hidden=%3 enabled=%4 text=%5 sheet=%6")
+                     .arg(QLatin1String(widget->metaObject()->className()), widget->objectName())
+                     .arg(widget->isHidden())
+                     .arg(widget->isEnabled())
+                     .arg(text, widget->styleSheet());
+    }
+    return lines;
+}
+
 }  // namespace
 
 // The start page by product type. The whole run is the photo edition, whose
@@ -48,6 +67,8 @@ private slots:
     void stepButtonsPressTheBarsButtons_data();
     void stepButtonsPressTheBarsButtons();
     void picturesAreThereOnceTheFormIsShown();
+    void aHiddenPageBuiltLateMatchesOneBuiltAtOnce_data();
+    void aHiddenPageBuiltLateMatchesOneBuiltAtOnce();
 };
 
 void TestGettingStartForm::cleanup()
@@ -192,6 +213,46 @@ void TestGettingStartForm::picturesAreThereOnceTheFormIsShown()
              QStringLiteral("QFrame#frmViewZone_2{border-image: url(%1/getting_start_bg.png);}").arg(root));
     QCOMPARE(form.findChild<QLabel*>(QStringLiteral("lblDevicePic"))->styleSheet(),
              QStringLiteral("border-image: url(%1/devicepic.png);").arg(root));
+}
+
+void TestGettingStartForm::aHiddenPageBuiltLateMatchesOneBuiltAtOnce_data()
+{
+    QTest::addColumn<int>("productType");
+    QTest::addColumn<bool>("late");
+    QTest::newRow("manager") << int(ProductManager) << true;
+    QTest::newRow("manager without iTunes") << int(ProductManagerNoITunes) << true;
+    // The transfer page is the one shown, so it is there from the start.
+    QTest::newRow("transfer") << int(ProductTransfer) << false;
+}
+
+void TestGettingStartForm::aHiddenPageBuiltLateMatchesOneBuiltAtOnce()
+{
+    QFETCH(int, productType);
+    QFETCH(bool, late);
+    ProductType = productType;
+    GettingStartForm atOnce;
+    GettingStartForm::setBuildHiddenPageLate(true);
+    GettingStartForm later;
+    GettingStartForm::setBuildHiddenPageLate(false);
+    QCOMPARE(later.findChild<QWidget*>(QStringLiteral("pg_topc")) == nullptr, late);
+    for (GettingStartForm* form : {&atOnce, &later}) {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+    later.ensureHiddenPage();
+    QCOMPARE(describe(&later), describe(&atOnce));
+
+    QEvent change(QEvent::LanguageChange);
+    for (GettingStartForm* form : {&atOnce, &later})
+        QCoreApplication::sendEvent(form, &change);
+    QCOMPARE(describe(&later), describe(&atOnce));
+
+    auto* target = later.findChild<QAbstractButton*>(QStringLiteral("btnTransfer_topc"));
+    target->setEnabled(true);
+    target->setVisible(true);
+    QSignalSpy pressed(target, &QAbstractButton::clicked);
+    later.findChild<QToolButton*>(QStringLiteral("btnTransferTip"))->click();
+    QCOMPARE(pressed.count(), 1);
 }
 
 int main(int argc, char** argv)

@@ -370,6 +370,8 @@ void TestMainWindow::latePagesAreBuiltOnceTheWindowIsPainted()
     for (int i = 1; i < kForms.size(); ++i)
         QTRY_VERIFY2(pageHasItsForm(*window, i), qPrintable(kForms[i]));
     QCOMPARE(currentPage(*window), QStringLiteral("pgGettingStart"));
+    QVERIFY(window->findChild<QWidget*>(QStringLiteral("frmTitle"))->isHidden());
+    QVERIFY(window->findChild<QWidget*>(QStringLiteral("frmWorkZone_2")));
 
     // Wired as if built with the window.
     DeviceModel* model = DeviceModel::instance();
