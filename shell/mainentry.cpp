@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "framework.h"
+#include "picturedecoder.h"
 #include "zucontainers.h"
 #include "zuproductinfo.h"
 #include "zuresourcemgr.h"
@@ -80,6 +81,9 @@ int main_entry(int argc, char** argv)
 
     int result = 0;
     {
+        // Decoded while the launchers and the splash's window are made.
+        PictureDecoder splashPicture(ZuResourceMgr::instance()->splashScreenImagePath(language));
+
         // The controller and the domain objects ask the user through these.
         DialogPrompter prompter;
         DialogTaskSessionLauncher launcher;
@@ -93,7 +97,8 @@ int main_entry(int argc, char** argv)
         ContactTransferLauncher::install(&contacts);
 
         ZuSplashScreen splash(nullptr);
-        splash.setBackgroundImage(ZuResourceMgr::instance()->splashScreenImagePath(language));
+        splash.createWinId();
+        splash.setBackgroundImage(splashPicture.picture());
         splash.show();
 
         showSplashMessage(splash, "Loading language...");

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "lazyfileiconengine.h"
+#include "picturedecoder.h"
 #include "zucontainers.h"
 #include "zudiscwatcher.h"
 #include "zufileutils.h"
@@ -56,6 +57,7 @@ private slots:
     void discLeavingItsDriveIsReported();
     void splashDrawsItsTexts();
     void splashFinishWaitsForTheWindow();
+    void splashTakesAPictureDecodedAhead();
     void resourcesExist();
     void lazyIconAgreesWithQtsOwn_data();
     void lazyIconAgreesWithQtsOwn();
@@ -207,6 +209,29 @@ void TestWindows::splashFinishWaitsForTheWindow()
     splash.finish(&window);
     QVERIFY(window.windowHandle()->isExposed());
     QVERIFY(!splash.isVisible());
+}
+
+void TestWindows::splashTakesAPictureDecodedAhead()
+{
+    const QString path = ZuResourceMgr::instance()->splashScreenImagePath(QStringLiteral("en"));
+    PictureDecoder decoder(path);
+    const QImage picture = decoder.picture();
+    QCOMPARE(picture, QPixmap(path).toImage());
+
+    ZuSplashScreen fromFile(nullptr);
+    fromFile.setBackgroundImage(path);
+    ZuSplashScreen decoded(nullptr);
+    decoded.setBackgroundImage(picture);
+    QCOMPARE(decoded.grab().toImage(), fromFile.grab().toImage());
+
+    // A file that does not read keeps the plain background.
+    PictureDecoder missing(m_dir.filePath(QStringLiteral("no-such-picture.png")));
+    QVERIFY(missing.picture().isNull());
+    ZuSplashScreen plain(nullptr);
+    const QImage before = plain.grab().toImage();
+    plain.setBackgroundImage(missing.picture());
+    QCOMPARE(plain.grab().toImage(), before);
+    QVERIFY(plain.grab().toImage() != decoded.grab().toImage());
 }
 
 void TestWindows::resourcesExist()
