@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "standardicons.h"
 #include "zuresourcemgr.h"
 #include "zushowwithwindow.h"
 
@@ -206,7 +207,7 @@ void GettingStartForm::setupManagerPage()
     auto* title = new QHBoxLayout;
     title->setObjectName(QStringLiteral("horizontalLayout_2"));
     m_btnIco = stepButton(frmGSInfo, "btnIco");
-    m_btnIco->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    m_btnIco->setIcon(StandardIcons::icon(style(), QStyle::SP_MessageBoxInformation));
     m_lblGettingStart = named<QLabel>(frmGSInfo, "lblGettingStart");
     title->addWidget(m_btnIco);
     title->addWidget(m_lblGettingStart);

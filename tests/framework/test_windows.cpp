@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 
 #include "lazyfileiconengine.h"
 #include "picturedecoder.h"
+#include "standardicons.h"
 #include "zucontainers.h"
 #include "zudiscwatcher.h"
 #include "zufileutils.h"
@@ -42,6 +44,38 @@ protected:
     }
 };
 
+// A style whose trash icon is a plain square of its own colour, counting how
+// often it is asked for one.
+class ColourStyle : public QProxyStyle
+{
+public:
+    explicit ColourStyle(QColor colour)
+        : QProxyStyle(QStringLiteral("Fusion"))
+        , m_colour(colour)
+    {
+    }
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (which != SP_TrashIcon)
+            return QProxyStyle::standardIcon(which, option, widget);
+        ++asked;
+        QPixmap square(16, 16);
+        square.fill(m_colour);
+        return QIcon(square);
+    }
+
+    mutable int asked = 0;
+
+private:
+    QColor m_colour;
+};
+
+QColor centreOf(const QIcon& icon)
+{
+    return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+}
+
 }  // namespace
 
 class TestWindows : public QObject
@@ -59,6 +93,7 @@ private slots:
     void splashFinishWaitsForTheWindow();
     void splashTakesAPictureDecodedAhead();
     void resourcesExist();
+    void standardIconsAreSharedPerStyleAndTheme();
     void lazyIconAgreesWithQtsOwn_data();
     void lazyIconAgreesWithQtsOwn();
     void waitingBarMovesWhileShown();
@@ -232,6 +267,40 @@ void TestWindows::splashTakesAPictureDecodedAhead()
     plain.setBackgroundImage(missing.picture());
     QCOMPARE(plain.grab().toImage(), before);
     QVERIFY(plain.grab().toImage() != decoded.grab().toImage());
+}
+
+void TestWindows::standardIconsAreSharedPerStyleAndTheme()
+{
+    auto* red = new ColourStyle(Qt::red);
+    const QIcon first = StandardIcons::icon(red, QStyle::SP_TrashIcon);
+    QCOMPARE(centreOf(first), QColor(Qt::red));
+    QCOMPARE(StandardIcons::icon(red, QStyle::SP_TrashIcon).cacheKey(), first.cacheKey());
+    QCOMPARE(red->asked, 1);
+
+    // Another style has icons of its own, and so does a style made where an
+    // ended one was.
+    ColourStyle green(Qt::green);
+    QCOMPARE(centreOf(StandardIcons::icon(&green, QStyle::SP_TrashIcon)), QColor(Qt::green));
+    delete red;
+    auto* blue = new ColourStyle(Qt::blue);
+    QCOMPARE(centreOf(StandardIcons::icon(blue, QStyle::SP_TrashIcon)), QColor(Qt::blue));
+    QCOMPARE(blue->asked, 1);
+
+    // A new icon theme may give the style other icons.
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("harborline-test-theme"));
+    StandardIcons::icon(blue, QStyle::SP_TrashIcon);
+    QCOMPARE(blue->asked, 2);
+    QIcon::setThemeName(theme);
+    delete blue;
+
+    // The style's own pictures, as it would give them to each caller.
+    QStyle* style = QApplication::style();
+    for (QStyle::StandardPixmap which : {QStyle::SP_DriveHDIcon, QStyle::SP_MessageBoxInformation}) {
+        const QIcon shared = StandardIcons::icon(style, which);
+        QCOMPARE(shared.pixmap(32, 32).toImage(), style->standardIcon(which).pixmap(32, 32).toImage());
+    }
+    QVERIFY(StandardIcons::icon(nullptr, QStyle::SP_DriveHDIcon).isNull());
 }
 
 void TestWindows::resourcesExist()
