@@ -2,6 +2,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
@@ -92,6 +93,7 @@ private slots:
     void splashDrawsItsTexts();
     void splashFinishWaitsForTheWindow();
     void splashTakesAPictureDecodedAhead();
+    void styleSheetTakesAPictureDecodedAhead();
     void resourcesExist();
     void standardIconsAreSharedPerStyleAndTheme();
     void lazyIconAgreesWithQtsOwn_data();
@@ -301,6 +303,32 @@ void TestWindows::standardIconsAreSharedPerStyleAndTheme()
         QCOMPARE(shared.pixmap(32, 32).toImage(), style->standardIcon(which).pixmap(32, 32).toImage());
     }
     QVERIFY(StandardIcons::icon(nullptr, QStyle::SP_DriveHDIcon).isNull());
+}
+
+void TestWindows::styleSheetTakesAPictureDecodedAhead()
+{
+    const QString path = ZuResourceMgr::instance()->productResourceRoot() + QStringLiteral("/getting_start_bg.png");
+    const QString sheet = QStringLiteral("QFrame#zone{border-image: url(%1);}").arg(path);
+    auto drawn = [&sheet] {
+        QFrame frame;
+        frame.setObjectName(QStringLiteral("zone"));
+        frame.resize(570, 424);
+        frame.setStyleSheet(sheet);
+        return frame.grab().toImage();
+    };
+    QPixmapCache::clear();
+    const QImage fromFile = drawn();
+
+    QPixmapCache::clear();
+    PictureDecoder decoder(path);
+    const QPixmap kept = decoder.keepAsPixmapOfFile();
+    QCOMPARE(kept.toImage(), QPixmap::fromImage(QImage(path)).toImage());
+    // Filed where a pixmap of the file looks first.
+    QCOMPARE(QPixmap(path).cacheKey(), kept.cacheKey());
+    QCOMPARE(drawn(), fromFile);
+
+    PictureDecoder missing(m_dir.filePath(QStringLiteral("no-such-picture.png")));
+    QVERIFY(missing.keepAsPixmapOfFile().isNull());
 }
 
 void TestWindows::resourcesExist()
