@@ -52,6 +52,8 @@ int main_entry(int argc, char** argv)
     // Installed first so that a termination request at any point of the
     // start-up still ends in the orderly shutdown below.
     auto quitOnSignal = std::make_unique<QuitOnSignal>();
+    // Its pictures decode while the single instance is settled.
+    const QIcon icon = productIcon();
 
     ZuSingleInstance* guard = ZuSingleInstance::instance();
     if (!guard->isAppRunnabled()) {
@@ -66,7 +68,6 @@ int main_entry(int argc, char** argv)
     if (aboutIconHiddenByProduct(ZuProductInfo::instance()->extendParam(QStringLiteral("isAboutIconShow"))))
         Framework::setAboutIcnShow(false);
 
-    const QIcon icon = productIcon();
     QApplication::setWindowIcon(icon);
 
     const QString language = ZuSettings::instance()->currentLanguage(ZuProductInfo::instance()->defaultLanguage());

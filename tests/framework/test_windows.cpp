@@ -387,12 +387,19 @@ void TestWindows::lazyIconAgreesWithQtsOwn()
     for (const QString& file : std::as_const(files))
         eager.addFile(file);
     QCOMPARE(eager.isNull(), null);
-    // Asked before anything is drawn, then after.
-    QIcon lazy(new LazyFileIconEngine(files));
-    QCOMPARE(lazy.isNull(), null);
-    QCOMPARE(lazy.availableSizes(), eager.availableSizes());
-    QCOMPARE(lazy.pixmap(24).toImage(), eager.pixmap(24).toImage());
-    QCOMPARE(lazy.isNull(), null);
+    // Asked before anything is drawn, then after; read when first drawn, or
+    // decoded ahead.
+    for (const bool ahead : {false, true}) {
+        auto* engine = new LazyFileIconEngine(files);
+        if (ahead)
+            engine->decodeAhead();
+        QIcon lazy(engine);
+        QCOMPARE(lazy.isNull(), null);
+        QCOMPARE(lazy.availableSizes(), eager.availableSizes());
+        QCOMPARE(lazy.pixmap(24).toImage(), eager.pixmap(24).toImage());
+        QCOMPARE(lazy.pixmap(16).toImage(), eager.pixmap(16).toImage());
+        QCOMPARE(lazy.isNull(), null);
+    }
 }
 
 void TestWindows::waitingBarMovesWhileShown()

@@ -34,6 +34,8 @@ QString filePixmapKey(const QString& path)
 // converts nothing on the GUI thread.
 QImage decoded(const QString& path)
 {
+    if (path.isEmpty())
+        return QImage();
     QImage picture = QImageReader(path).read();
     if (picture.isNull())
         return picture;
