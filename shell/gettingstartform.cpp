@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "picturedecoder.h"
+#include "standardicons.h"
 #include "zuresourcemgr.h"
 #include "zushowwithwindow.h"
 
@@ -26,6 +28,11 @@ namespace {
 
 // Set by the main window before it makes its forms.
 bool buildHiddenPageLate = false;
+
+QString backgroundPath(const QString& resourceFolder)
+{
+    return resourceFolder + QStringLiteral("/getting_start_bg.png");
+}
 
 QGridLayout* centredGrid(QFrame* frame, const char* name)
 {
@@ -103,6 +110,7 @@ GettingStartForm::GettingStartForm(QWidget* parent)
     setupUi(onTransferPage || !buildHiddenPageLate);
     retranslateUi();
     resourceFolder = ZuResourceMgr::instance()->productResourceRoot() + QLatin1Char('/');
+    m_background = std::make_unique<PictureDecoder>(backgroundPath(resourceFolder));
 
     m_stackedWidget->setCurrentWidget(onTransferPage ? m_pgToPC : m_pgManager);
     applyProductTexts();
@@ -206,7 +214,7 @@ void GettingStartForm::setupManagerPage()
     auto* title = new QHBoxLayout;
     title->setObjectName(QStringLiteral("horizontalLayout_2"));
     m_btnIco = stepButton(frmGSInfo, "btnIco");
-    m_btnIco->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    m_btnIco->setIcon(StandardIcons::icon(style(), QStyle::SP_MessageBoxInformation));
     m_lblGettingStart = named<QLabel>(frmGSInfo, "lblGettingStart");
     title->addWidget(m_btnIco);
     title->addWidget(m_lblGettingStart);
@@ -367,8 +375,10 @@ bool GettingStartForm::event(QEvent* event)
 {
     if (event->type() == QEvent::Polish && !m_picturesSet) {
         m_picturesSet = true;
+        m_background->keepAsPixmapOfFile();
+        m_background.reset();
         m_frmViewZone->setStyleSheet(
-            QStringLiteral("QFrame#frmViewZone{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
+            QStringLiteral("QFrame#frmViewZone{border-image: url(%1);}").arg(backgroundPath(resourceFolder)));
         if (m_pgToPC)
             setTransferPagePictures();
     }
@@ -378,7 +388,7 @@ bool GettingStartForm::event(QEvent* event)
 void GettingStartForm::setTransferPagePictures()
 {
     m_frmViewZone2->setStyleSheet(
-        QStringLiteral("QFrame#frmViewZone_2{border-image: url(%1/getting_start_bg.png);}").arg(resourceFolder));
+        QStringLiteral("QFrame#frmViewZone_2{border-image: url(%1);}").arg(backgroundPath(resourceFolder)));
     m_lblDevicePic->setStyleSheet(QStringLiteral("border-image: url(%1/devicepic.png);").arg(resourceFolder));
 }
 

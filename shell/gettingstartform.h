@@ -3,8 +3,11 @@
 #include <QFrame>
 #include <QString>
 
+#include <memory>
+
 class BLongToolBarForm;
 class BOptionToolBarForm;
+class PictureDecoder;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -64,6 +67,8 @@ private:
     QString resourceFolder;
     bool onTransferPage = false;
     bool m_picturesSet = false;
+    // The background decodes while the rest of the main window is built.
+    std::unique_ptr<PictureDecoder> m_background;
 
     QStackedWidget* m_stackedWidget = nullptr;
     QWidget* m_pgManager = nullptr;

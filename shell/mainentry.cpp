@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "framework.h"
+#include "picturedecoder.h"
 #include "zucontainers.h"
 #include "zuproductinfo.h"
 #include "zuresourcemgr.h"
@@ -51,6 +52,8 @@ int main_entry(int argc, char** argv)
     // Installed first so that a termination request at any point of the
     // start-up still ends in the orderly shutdown below.
     auto quitOnSignal = std::make_unique<QuitOnSignal>();
+    // Its pictures decode while the single instance is settled.
+    const QIcon icon = productIcon();
 
     ZuSingleInstance* guard = ZuSingleInstance::instance();
     if (!guard->isAppRunnabled()) {
@@ -65,7 +68,6 @@ int main_entry(int argc, char** argv)
     if (aboutIconHiddenByProduct(ZuProductInfo::instance()->extendParam(QStringLiteral("isAboutIconShow"))))
         Framework::setAboutIcnShow(false);
 
-    const QIcon icon = productIcon();
     QApplication::setWindowIcon(icon);
 
     const QString language = ZuSettings::instance()->currentLanguage(ZuProductInfo::instance()->defaultLanguage());
@@ -80,6 +82,9 @@ int main_entry(int argc, char** argv)
 
     int result = 0;
     {
+        // Decoded while the launchers and the splash's window are made.
+        PictureDecoder splashPicture(ZuResourceMgr::instance()->splashScreenImagePath(language));
+
         // The controller and the domain objects ask the user through these.
         DialogPrompter prompter;
         DialogTaskSessionLauncher launcher;
@@ -93,7 +98,8 @@ int main_entry(int argc, char** argv)
         ContactTransferLauncher::install(&contacts);
 
         ZuSplashScreen splash(nullptr);
-        splash.setBackgroundImage(ZuResourceMgr::instance()->splashScreenImagePath(language));
+        splash.createWinId();
+        splash.setBackgroundImage(splashPicture.picture());
         splash.show();
 
         showSplashMessage(splash, "Loading language...");

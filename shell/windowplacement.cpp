@@ -59,7 +59,10 @@ void placeMainWindow(ZuMainWindow& frame, int width, int height)
 QIcon productIcon()
 {
     const ZuResourceMgr* resources = ZuResourceMgr::instance();
-    return QIcon(new LazyFileIconEngine({resources->applicationIconPath(), resources->applicationLargeIconPath()}));
+    auto* engine = new LazyFileIconEngine({resources->applicationIconPath(), resources->applicationLargeIconPath()});
+    // Sent with the splash's window, made a moment later.
+    engine->decodeAhead();
+    return QIcon(engine);
 }
 
 void showProductIdentity(ZuMainWindow& frame, const QIcon& icon)

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "standardicons.h"
 #include "zumessagebox.h"
 
 #include "core/appledevice.h"
@@ -98,7 +99,7 @@ void BLongToolBarForm::setupUi()
         {m_btnDoctor, QStyle::SP_MessageBoxQuestion},
     };
     for (const auto& entry : icons)
-        entry.button->setIcon(style()->standardIcon(entry.icon));
+        entry.button->setIcon(StandardIcons::icon(style(), entry.icon));
 
     m_addFilesAction = new QAction(this);
     m_addFilesAction->setObjectName(QStringLiteral("addFilesAction"));

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "standardicons.h"
 #include "zufileutils.h"
 #include "zumessagebox.h"
 
@@ -75,10 +76,10 @@ void BOptionToolBarForm::setupUi()
     m_leOutputFolder->setReadOnly(true);
     m_btnBrowser = new QToolButton(this);
     m_btnBrowser->setObjectName(QStringLiteral("btnBrowser"));
-    m_btnBrowser->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    m_btnBrowser->setIcon(StandardIcons::icon(style(), QStyle::SP_DirOpenIcon));
     m_btnOpenOutputFolder = new QToolButton(this);
     m_btnOpenOutputFolder->setObjectName(QStringLiteral("btnOpenOutputFolder"));
-    m_btnOpenOutputFolder->setIcon(style()->standardIcon(QStyle::SP_DirLinkIcon));
+    m_btnOpenOutputFolder->setIcon(StandardIcons::icon(style(), QStyle::SP_DirLinkIcon));
     folderRow->addWidget(m_lblOpenFolderTip);
     folderRow->addWidget(m_leOutputFolder);
     folderRow->addWidget(m_btnBrowser);

@@ -2,7 +2,9 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -10,6 +12,8 @@
 #include <QtTest>
 
 #include "lazyfileiconengine.h"
+#include "picturedecoder.h"
+#include "standardicons.h"
 #include "zucontainers.h"
 #include "zudiscwatcher.h"
 #include "zufileutils.h"
@@ -41,6 +45,38 @@ protected:
     }
 };
 
+// A style whose trash icon is a plain square of its own colour, counting how
+// often it is asked for one.
+class ColourStyle : public QProxyStyle
+{
+public:
+    explicit ColourStyle(QColor colour)
+        : QProxyStyle(QStringLiteral("Fusion"))
+        , m_colour(colour)
+    {
+    }
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (which != SP_TrashIcon)
+            return QProxyStyle::standardIcon(which, option, widget);
+        ++asked;
+        QPixmap square(16, 16);
+        square.fill(m_colour);
+        return QIcon(square);
+    }
+
+    mutable int asked = 0;
+
+private:
+    QColor m_colour;
+};
+
+QColor centreOf(const QIcon& icon)
+{
+    return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+}
+
 }  // namespace
 
 class TestWindows : public QObject
@@ -56,7 +92,10 @@ private slots:
     void discLeavingItsDriveIsReported();
     void splashDrawsItsTexts();
     void splashFinishWaitsForTheWindow();
+    void splashTakesAPictureDecodedAhead();
+    void styleSheetTakesAPictureDecodedAhead();
     void resourcesExist();
+    void standardIconsAreSharedPerStyleAndTheme();
     void lazyIconAgreesWithQtsOwn_data();
     void lazyIconAgreesWithQtsOwn();
     void waitingBarMovesWhileShown();
@@ -209,6 +248,89 @@ void TestWindows::splashFinishWaitsForTheWindow()
     QVERIFY(!splash.isVisible());
 }
 
+void TestWindows::splashTakesAPictureDecodedAhead()
+{
+    const QString path = ZuResourceMgr::instance()->splashScreenImagePath(QStringLiteral("en"));
+    PictureDecoder decoder(path);
+    const QImage picture = decoder.picture();
+    QCOMPARE(picture, QPixmap(path).toImage());
+
+    ZuSplashScreen fromFile(nullptr);
+    fromFile.setBackgroundImage(path);
+    ZuSplashScreen decoded(nullptr);
+    decoded.setBackgroundImage(picture);
+    QCOMPARE(decoded.grab().toImage(), fromFile.grab().toImage());
+
+    // A file that does not read keeps the plain background.
+    PictureDecoder missing(m_dir.filePath(QStringLiteral("no-such-picture.png")));
+    QVERIFY(missing.picture().isNull());
+    ZuSplashScreen plain(nullptr);
+    const QImage before = plain.grab().toImage();
+    plain.setBackgroundImage(missing.picture());
+    QCOMPARE(plain.grab().toImage(), before);
+    QVERIFY(plain.grab().toImage() != decoded.grab().toImage());
+}
+
+void TestWindows::standardIconsAreSharedPerStyleAndTheme()
+{
+    auto* red = new ColourStyle(Qt::red);
+    const QIcon first = StandardIcons::icon(red, QStyle::SP_TrashIcon);
+    QCOMPARE(centreOf(first), QColor(Qt::red));
+    QCOMPARE(StandardIcons::icon(red, QStyle::SP_TrashIcon).cacheKey(), first.cacheKey());
+    QCOMPARE(red->asked, 1);
+
+    // Another style has icons of its own, and so does a style made where an
+    // ended one was.
+    ColourStyle green(Qt::green);
+    QCOMPARE(centreOf(StandardIcons::icon(&green, QStyle::SP_TrashIcon)), QColor(Qt::green));
+    delete red;
+    auto* blue = new ColourStyle(Qt::blue);
+    QCOMPARE(centreOf(StandardIcons::icon(blue, QStyle::SP_TrashIcon)), QColor(Qt::blue));
+    QCOMPARE(blue->asked, 1);
+
+    // A new icon theme may give the style other icons.
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("harborline-test-theme"));
+    StandardIcons::icon(blue, QStyle::SP_TrashIcon);
+    QCOMPARE(blue->asked, 2);
+    QIcon::setThemeName(theme);
+    delete blue;
+
+    // The style's own pictures, as it would give them to each caller.
+    QStyle* style = QApplication::style();
+    for (QStyle::StandardPixmap which : {QStyle::SP_DriveHDIcon, QStyle::SP_MessageBoxInformation}) {
+        const QIcon shared = StandardIcons::icon(style, which);
+        QCOMPARE(shared.pixmap(32, 32).toImage(), style->standardIcon(which).pixmap(32, 32).toImage());
+    }
+    QVERIFY(StandardIcons::icon(nullptr, QStyle::SP_DriveHDIcon).isNull());
+}
+
+void TestWindows::styleSheetTakesAPictureDecodedAhead()
+{
+    const QString path = ZuResourceMgr::instance()->productResourceRoot() + QStringLiteral("/getting_start_bg.png");
+    const QString sheet = QStringLiteral("QFrame#zone{border-image: url(%1);}").arg(path);
+    auto drawn = [&sheet] {
+        QFrame frame;
+        frame.setObjectName(QStringLiteral("zone"));
+        frame.resize(570, 424);
+        frame.setStyleSheet(sheet);
+        return frame.grab().toImage();
+    };
+    QPixmapCache::clear();
+    const QImage fromFile = drawn();
+
+    QPixmapCache::clear();
+    PictureDecoder decoder(path);
+    const QPixmap kept = decoder.keepAsPixmapOfFile();
+    QCOMPARE(kept.toImage(), QPixmap::fromImage(QImage(path)).toImage());
+    // Filed where a pixmap of the file looks first.
+    QCOMPARE(QPixmap(path).cacheKey(), kept.cacheKey());
+    QCOMPARE(drawn(), fromFile);
+
+    PictureDecoder missing(m_dir.filePath(QStringLiteral("no-such-picture.png")));
+    QVERIFY(missing.keepAsPixmapOfFile().isNull());
+}
+
 void TestWindows::resourcesExist()
 {
     ZuResourceMgr* resources = ZuResourceMgr::instance();
@@ -265,12 +387,19 @@ void TestWindows::lazyIconAgreesWithQtsOwn()
     for (const QString& file : std::as_const(files))
         eager.addFile(file);
     QCOMPARE(eager.isNull(), null);
-    // Asked before anything is drawn, then after.
-    QIcon lazy(new LazyFileIconEngine(files));
-    QCOMPARE(lazy.isNull(), null);
-    QCOMPARE(lazy.availableSizes(), eager.availableSizes());
-    QCOMPARE(lazy.pixmap(24).toImage(), eager.pixmap(24).toImage());
-    QCOMPARE(lazy.isNull(), null);
+    // Asked before anything is drawn, then after; read when first drawn, or
+    // decoded ahead.
+    for (const bool ahead : {false, true}) {
+        auto* engine = new LazyFileIconEngine(files);
+        if (ahead)
+            engine->decodeAhead();
+        QIcon lazy(engine);
+        QCOMPARE(lazy.isNull(), null);
+        QCOMPARE(lazy.availableSizes(), eager.availableSizes());
+        QCOMPARE(lazy.pixmap(24).toImage(), eager.pixmap(24).toImage());
+        QCOMPARE(lazy.pixmap(16).toImage(), eager.pixmap(16).toImage());
+        QCOMPARE(lazy.isNull(), null);
+    }
 }
 
 void TestWindows::waitingBarMovesWhileShown()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSplashScreen>
 #include <QString>
 
@@ -24,6 +25,7 @@ public:
 
     // A picture that does not load leaves a plain 480 x 300 background.
     void setBackgroundImage(const QString& path);
+    void setBackgroundImage(const QImage& picture);
 
     void showMessage(const QString& richText);
     void showCopyRigth(const QString& richText);

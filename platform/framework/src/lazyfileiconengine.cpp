@@ -4,9 +4,21 @@
 
 #include <algorithm>
 
+#include "picturedecoder.h"
+
 LazyFileIconEngine::LazyFileIconEngine(const QStringList& files)
     : m_files(files)
 {
+}
+
+LazyFileIconEngine::~LazyFileIconEngine() = default;
+
+void LazyFileIconEngine::decodeAhead()
+{
+    if (m_loaded || !m_ahead.empty())
+        return;
+    for (const QString& file : std::as_const(m_files))
+        m_ahead.push_back(std::make_shared<PictureDecoder>(file));
 }
 
 void LazyFileIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state)
@@ -54,6 +66,7 @@ QIconEngine* LazyFileIconEngine::clone() const
     auto* copy = new LazyFileIconEngine(m_files);
     copy->m_icon = m_icon;
     copy->m_loaded = m_loaded;
+    copy->m_ahead = m_ahead;
     return copy;
 }
 
@@ -61,8 +74,16 @@ const QIcon& LazyFileIconEngine::loaded()
 {
     if (!m_loaded) {
         m_loaded = true;
-        for (const QString& file : std::as_const(m_files))
-            m_icon.addFile(file);
+        for (qsizetype i = 0; i < m_files.size(); ++i) {
+            // A file that did not decode is left to Qt, which treats it as it
+            // always does.
+            const QImage picture = i < qsizetype(m_ahead.size()) ? m_ahead[i]->picture() : QImage();
+            if (picture.isNull())
+                m_icon.addFile(m_files[i]);
+            else
+                m_icon.addPixmap(QPixmap::fromImage(picture));
+        }
+        m_ahead.clear();
     }
     return m_icon;
 }

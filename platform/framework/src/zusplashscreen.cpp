@@ -79,6 +79,12 @@ void ZuSplashScreen::setBackgroundImage(const QString& path)
         setPixmap(picture);
 }
 
+void ZuSplashScreen::setBackgroundImage(const QImage& picture)
+{
+    if (!picture.isNull())
+        setPixmap(QPixmap::fromImage(picture));
+}
+
 void ZuSplashScreen::showMessage(const QString& richText)
 {
     m_message = richText;
