@@ -53,17 +53,21 @@ int main_entry(int argc, char** argv)
     // start-up still ends in the orderly shutdown below.
     auto quitOnSignal = std::make_unique<QuitOnSignal>();
     // Its pictures decode while the single instance is settled.
-    const QIcon icon = productIcon();
-
-    ZuSingleInstance* guard = ZuSingleInstance::instance();
-    if (!guard->isAppRunnabled()) {
-        // Ended in order like the other early end: the framework's start-up
-        // jobs must not outlive the libraries they run in.
+    QIcon icon = productIcon();
+    // An early end is as orderly as the last: neither the framework's start-up
+    // jobs nor the icon's decoding may outlive the libraries they run in.
+    auto endEarly = [&] {
+        QApplication::setWindowIcon(QIcon());
+        icon = QIcon();
         ZuSingleInstance::release();
         quitOnSignal.reset();
         Framework::uninit();
         return 0;
-    }
+    };
+
+    ZuSingleInstance* guard = ZuSingleInstance::instance();
+    if (!guard->isAppRunnabled())
+        return endEarly();
 
     if (aboutIconHiddenByProduct(ZuProductInfo::instance()->extendParam(QStringLiteral("isAboutIconShow"))))
         Framework::setAboutIcnShow(false);
@@ -73,12 +77,8 @@ int main_entry(int argc, char** argv)
     const QString language = ZuSettings::instance()->currentLanguage(ZuProductInfo::instance()->defaultLanguage());
     ZuResourceMgr::instance()->setCurrentLanguage(language);
 
-    if (!Framework::forceUpdatedCheck()) {
-        ZuSingleInstance::release();
-        quitOnSignal.reset();
-        Framework::uninit();
-        return 0;
-    }
+    if (!Framework::forceUpdatedCheck())
+        return endEarly();
 
     int result = 0;
     {
