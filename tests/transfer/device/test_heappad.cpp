@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "residentsize.h"
+
 #include "device/arrivalmapping.h"
 #include "device/heappad.h"
 
@@ -37,15 +39,6 @@ bool intact(const Block& block)
             return false;
     }
     return true;
-}
-
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
 long threadFaults()
