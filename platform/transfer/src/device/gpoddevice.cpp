@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include "arrivalmapping.h"
 #include "cameraitem.h"
 #include "databasecheck.h"
 #include "databasedigest.h"
@@ -260,7 +261,10 @@ bool GpodDevice::loadDatabase(DeviceDBStatus_st* status, LoadDatabaseProgress, v
     // Folders cannot be locked and carry no contacts to sync, so no progress codes are sent.
     QMutexLocker locker(m_context.mutex());
     closeDatabases();
-    return openDatabases(status);
+    const bool opened = openDatabases(status);
+    if (opened)
+        ArrivalMapping::openEnded(root());
+    return opened;
 }
 
 bool GpodDevice::reloadDatabase(DeviceDBStatus_st* status)
@@ -316,6 +320,7 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
     const QString photoPath = DevicePaths::resolveRelative(root(), QLatin1String(photoDbRelative));
     const bool photoHeaderSound = !photoPath.isEmpty() && DatabaseCheck::hasSoundHeader(photoPath, "mhfd", true);
 
+    ArrivalMapping::openBegins(root());
     // The Music folders are walked on a second thread while this one hashes, probes and parses.
     MusicCatalogue catalogue;
     std::thread walker([&catalogue, this, control] { catalogue.scan(root(), control); });

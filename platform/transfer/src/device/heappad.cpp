@@ -17,8 +17,6 @@ namespace {
 
 constexpr int openPad = 64 * 1024 * 1024;
 constexpr int defaultPad = 128 * 1024;
-// About what a parse of 20,000 tracks and the lists built from it take.
-constexpr int growBlocks = 400;
 constexpr size_t growBlockSize = 120 * 1024;
 constexpr uintptr_t populateStep = 1024 * 1024;
 
@@ -57,15 +55,18 @@ std::vector<HeapPad::Range> HeapPad::pagesOf(const std::vector<void*>& blocks)
     return ranges;
 }
 
-HeapPad::HeapPad()
+HeapPad::HeapPad(size_t room)
 {
-    QMutexLocker locker(&padMutex);
-    if (padHolders++ > 0)
-        return;
-    mallopt(M_TOP_PAD, openPad);
+    {
+        QMutexLocker locker(&padMutex);
+        if (padHolders++ == 0)
+            mallopt(M_TOP_PAD, openPad);
+    }
+    // Every holder grows its own thread's arena, though the pad may be set already: pads held together
+    // are mostly on different threads (an open on the layer's, the application's on its own).
     // Blocks below glibc's smallest threshold for mapped allocations come from this thread's arena: taken
     // and given back, they grow its heap in a few large steps, and the pad keeps the room for what follows.
-    std::vector<void*> blocks(growBlocks);
+    std::vector<void*> blocks((room + growBlockSize - 1) / growBlockSize);
     for (void*& block : blocks)
         block = std::malloc(growBlockSize);
     m_pages = pagesOf(blocks);
@@ -99,6 +100,13 @@ void HeapPad::faultIn(qint64 bytes)
             }
         }
     });
+}
+
+void HeapPad::giveBackFreed()
+{
+    QMutexLocker locker(&padMutex);
+    if (padHolders > 0)
+        malloc_trim(openPad);
 }
 
 HeapPad::~HeapPad()
