@@ -24,7 +24,8 @@ QList<Waiting> waiting;
 // Opened while no pad waited for them: a pad that comes late maps at once.
 QStringList openedRoots;
 
-// Joined before the next open ends and at exit.
+// Joined before the next open ends and at exit. Opens of several devices can end at once on their own
+// threads, so the worker is handed on under a lock of its own (its thread takes the others).
 struct Worker
 {
     ~Worker()
@@ -32,6 +33,7 @@ struct Worker
         if (thread.joinable())
             thread.join();
     }
+    QMutex mutex;
     std::thread thread;
 };
 Worker worker;
@@ -59,6 +61,7 @@ void ArrivalMapping::openBegins(const QString& root)
 
 void ArrivalMapping::openEnded(const QString& root)
 {
+    QMutexLocker workerLocker(&worker.mutex);
     if (worker.thread.joinable())
         worker.thread.join();
     {
