@@ -11,6 +11,11 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <sched.h>
+
+#include <atomic>
+
+#include "besidecaller.h"
 #include "lazyfileiconengine.h"
 #include "picturedecoder.h"
 #include "standardicons.h"
@@ -92,6 +97,8 @@ private slots:
     void discLeavingItsDriveIsReported();
     void splashDrawsItsTexts();
     void splashFinishWaitsForTheWindow();
+    void startUpThreadsKeepOffTheCallersProcessor_data();
+    void startUpThreadsKeepOffTheCallersProcessor();
     void splashTakesAPictureDecodedAhead();
     void styleSheetTakesAPictureDecodedAhead();
     void resourcesExist();
@@ -246,6 +253,49 @@ void TestWindows::splashFinishWaitsForTheWindow()
     splash.finish(&window);
     QVERIFY(window.windowHandle()->isExposed());
     QVERIFY(!splash.isVisible());
+}
+
+void TestWindows::startUpThreadsKeepOffTheCallersProcessor_data()
+{
+    QTest::addColumn<bool>("callerPinned");
+    QTest::newRow("caller free to move") << false;
+    // Nothing is left to move to: the thread must still run.
+    QTest::newRow("caller on one processor") << true;
+}
+
+void TestWindows::startUpThreadsKeepOffTheCallersProcessor()
+{
+    QFETCH(bool, callerPinned);
+    cpu_set_t original;
+    QCOMPARE(sched_getaffinity(0, sizeof original, &original), 0);
+    const int current = sched_getcpu();
+    QVERIFY(current >= 0);
+    if (!callerPinned && CPU_COUNT(&original) < 2)
+        QSKIP("one processor only");
+    if (callerPinned) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(current, &one);
+        QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
+    }
+    cpu_set_t seen;
+    CPU_ZERO(&seen);
+    std::atomic<bool> ran {false};
+    std::thread thread = startBesideCaller([&] {
+        sched_getaffinity(0, sizeof seen, &seen);
+        ran = true;
+    });
+    thread.join();
+    sched_setaffinity(0, sizeof original, &original);
+    QVERIFY(ran);
+    // Free, the caller may have moved since it was asked where it runs: one of its processors is left out,
+    // no other is added.
+    cpu_set_t within;
+    CPU_AND(&within, &seen, &original);
+    QCOMPARE(CPU_COUNT(&within), CPU_COUNT(&seen));
+    QCOMPARE(CPU_COUNT(&seen), callerPinned ? 1 : CPU_COUNT(&original) - 1);
+    if (callerPinned)
+        QVERIFY(CPU_ISSET(current, &seen));
 }
 
 void TestWindows::splashTakesAPictureDecodedAhead()
