@@ -17,19 +17,18 @@ QElapsedTimer& benchClock()
     return timer;
 }
 
-// Reads what a list view reads of a track, so lazy fields are paid for too.
-size_t readItem(IPodMediaItem* item)
+// Reads what the track list reads of the tracks, the way it reads them: every track's texts and facts at once,
+// so lazy fields are paid for too.
+size_t readItems(IIPod* device, int* items)
 {
-    wchar_t buffer[512];
-    size_t sum = size_t(item->id()) + size_t(item->mediaType()) + size_t(item->size()) + size_t(item->duration());
-    if (item->title(buffer, 512))
-        sum += wcslen(buffer);
-    if (item->album(buffer, 512))
-        sum += wcslen(buffer);
-    if (item->artist(buffer, 512))
-        sum += wcslen(buffer);
-    if (item->genre(buffer, 512))
-        sum += wcslen(buffer);
+    QList<IPodListTexts> texts;
+    *items = 0;
+    for (objlist_st* node = device->mediaItemsWithTexts(500, &texts); node; node = node->next)
+        ++*items;
+    size_t sum = 0;
+    for (const IPodListTexts& item : std::as_const(texts))
+        sum += size_t(item.id) + size_t(item.mediaType) + size_t(item.size) + size_t(item.duration)
+            + size_t(item.title.size() + item.album.size() + item.artist.size() + item.genre.size());
     return sum;
 }
 
@@ -99,10 +98,7 @@ bool LayerOpen::run(int timeoutMs, Times* times, QString* error)
         ++playlists;
     }
     int items = 0;
-    for (objlist_st* node = m_device->mediaItems(); node; node = node->next) {
-        checksum += readItem(static_cast<IPodMediaItem*>(node->object));
-        ++items;
-    }
+    checksum += readItems(m_device, &items);
     const qint64 end = benchClock().nsecsElapsed();
     times->rssDelta = residentBytes() - rssBefore;
     times->readyMs = m_readyMs;
