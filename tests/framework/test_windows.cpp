@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPixmapCache>
@@ -12,10 +13,13 @@
 #include <QtTest>
 
 #include <sched.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <atomic>
 
 #include "besidecaller.h"
+#include "iconthemeindexes.h"
 #include "lazyfileiconengine.h"
 #include "picturedecoder.h"
 #include "standardicons.h"
@@ -82,6 +86,20 @@ QColor centreOf(const QIcon& icon)
     return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
 }
 
+// An icon theme's index: the themes it inherits and its folders of 16-pixel icons.
+bool writeTheme(const QString& root, const QString& name, const QString& inherits, const QString& folders)
+{
+    QDir().mkpath(root + QLatin1Char('/') + name);
+    QByteArray text = "[Icon Theme]\nName=" + name.toUtf8() + "\n";
+    if (!inherits.isEmpty())
+        text += "Inherits=" + inherits.toUtf8() + "\n";
+    text += "Directories=" + folders.toUtf8() + "\n";
+    for (const QString& folder : folders.split(QLatin1Char(',')))
+        text += "\n[" + folder.toUtf8() + "]\nSize=16\nType=Fixed\n";
+    QFile index(root + QLatin1Char('/') + name + QStringLiteral("/index.theme"));
+    return index.open(QIODevice::WriteOnly) && index.write(text) == text.size();
+}
+
 }  // namespace
 
 class TestWindows : public QObject
@@ -103,6 +121,9 @@ private slots:
     void styleSheetTakesAPictureDecodedAhead();
     void resourcesExist();
     void standardIconsAreSharedPerStyleAndTheme();
+    void iconThemeIndexesFollowTheirParents_data();
+    void iconThemeIndexesFollowTheirParents();
+    void iconLoaderReadsTheHeldIndexes();
     void lazyIconAgreesWithQtsOwn_data();
     void lazyIconAgreesWithQtsOwn();
     void waitingBarMovesWhileShown();
@@ -353,6 +374,72 @@ void TestWindows::standardIconsAreSharedPerStyleAndTheme()
         QCOMPARE(shared.pixmap(32, 32).toImage(), style->standardIcon(which).pixmap(32, 32).toImage());
     }
     QVERIFY(StandardIcons::icon(nullptr, QStyle::SP_DriveHDIcon).isNull());
+}
+
+void TestWindows::iconThemeIndexesFollowTheirParents_data()
+{
+    QTest::addColumn<QStringList>("themes");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("a theme and what it inherits, each from the first folder holding it")
+        << QStringList {QStringLiteral("child")} << QStringList {QStringLiteral("first/child"), QStringLiteral("second/parent")};
+    QTest::newRow("named twice, read once")
+        << QStringList {QStringLiteral("parent"), QStringLiteral("child"), QStringLiteral("parent")}
+        << QStringList {QStringLiteral("second/parent"), QStringLiteral("first/child")};
+    QTest::newRow("themes that inherit each other")
+        << QStringList {QStringLiteral("loop")} << QStringList {QStringLiteral("first/loop"), QStringLiteral("second/loop-back")};
+    QTest::newRow("no such theme, no name") << QStringList {QString(), QStringLiteral("none")} << QStringList {};
+}
+
+void TestWindows::iconThemeIndexesFollowTheirParents()
+{
+    QFETCH(QStringList, themes);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first"));
+    const QString second = dir.filePath(QStringLiteral("second"));
+    QVERIFY(writeTheme(first, QStringLiteral("child"), QStringLiteral("parent"), QStringLiteral("a")));
+    QVERIFY(writeTheme(second, QStringLiteral("child"), QString(), QStringLiteral("a")));
+    QVERIFY(writeTheme(second, QStringLiteral("parent"), QString(), QStringLiteral("a")));
+    QVERIFY(writeTheme(first, QStringLiteral("loop"), QStringLiteral("loop-back"), QStringLiteral("a")));
+    QVERIFY(writeTheme(second, QStringLiteral("loop-back"), QStringLiteral("loop"), QStringLiteral("a")));
+
+    IconThemeIndexes indexes(themes, {first, second + QLatin1Char('/')});
+    QStringList files = indexes.files();
+    for (QString& file : files)
+        file = QDir(dir.path()).relativeFilePath(QFileInfo(file).path());
+    QCOMPARE(files, expected);
+}
+
+void TestWindows::iconLoaderReadsTheHeldIndexes()
+{
+    QTemporaryDir dir;
+    const QString theme = QStringLiteral("harborline-held-theme");
+    QVERIFY(writeTheme(dir.path(), theme, QString(), QStringLiteral("a")));
+    QVERIFY(QDir().mkpath(dir.filePath(theme + QStringLiteral("/a"))));
+    QPixmap square(16, 16);
+    square.fill(Qt::red);
+    QVERIFY(square.save(dir.filePath(theme + QStringLiteral("/a/harborline-held-icon.png"))));
+
+    IconThemeIndexes indexes(QStringList {theme}, QStringList {dir.path()});
+    QCOMPARE(indexes.files().size(), 1);
+    // Read ahead, the index is not opened again by Qt's loader.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    const QString index = dir.filePath(theme + QStringLiteral("/index.theme"));
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(index).constData(), IN_OPEN) >= 0);
+
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString name = QIcon::themeName();
+    QIcon::setThemeSearchPaths({dir.path()});
+    QIcon::setThemeName(theme);
+    const QColor found = centreOf(QIcon::fromTheme(QStringLiteral("harborline-held-icon")));
+    QIcon::setThemeName(name);
+    QIcon::setThemeSearchPaths(paths);
+    char events[4096];
+    const bool opened = ::read(watch, events, sizeof events) > 0;
+    ::close(watch);
+    QCOMPARE(found, QColor(Qt::red));
+    QVERIFY(!opened);
 }
 
 void TestWindows::styleSheetTakesAPictureDecodedAhead()

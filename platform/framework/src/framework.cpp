@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QStandardPaths>
@@ -10,6 +11,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "iconthemeindexes.h"
 #include "warmupthread.h"
 #include "zuproductinfo.h"
 #include "zuresourcemgr.h"
@@ -25,6 +27,20 @@ bool s_aboutIconShow = true;
 bool s_servicesStarted = false;
 // Joined at uninit(), or at exit when a start ends without it.
 std::unique_ptr<WarmupThread> s_fontConfigWarmup;
+// Held from the start until the services start, by when the main window has
+// made its themed icons.
+std::unique_ptr<IconThemeIndexes> s_iconThemes;
+
+// The themes Qt's icon loader reads when it makes its first themed icon.
+void readIconThemesAhead()
+{
+    const QString theme = QIcon::themeName();
+    // Without a theme the styles make no themed icons.
+    if (theme.isEmpty())
+        return;
+    s_iconThemes = std::make_unique<IconThemeIndexes>(
+        QStringList {theme, QIcon::fallbackThemeName(), QStringLiteral("hicolor")}, QIcon::themeSearchPaths());
+}
 
 }  // namespace
 
@@ -40,6 +56,7 @@ bool Framework::init(int& argc, char** argv)
     s_argc = argc;
     s_app = new QApplication(s_argc, argv);
     argc = s_argc;
+    readIconThemesAhead();
     const ZuProductInfo* product = ZuProductInfo::instance();
     QCoreApplication::setOrganizationName(product->companyTitle());
     QCoreApplication::setApplicationName(product->productName());
@@ -54,6 +71,7 @@ void Framework::uninit()
     ZuResourceMgr::release();
     // Long done by now.
     s_fontConfigWarmup.reset();
+    s_iconThemes.reset();
     delete s_app;
     s_app = nullptr;
 }
@@ -78,6 +96,7 @@ void Framework::startService(bool start)
     if (!start || s_servicesStarted)
         return;
     s_servicesStarted = true;
+    s_iconThemes.reset();
     // The folders every later part writes into; a failure surfaces where a
     // file is written, with that file's name.
     const QStandardPaths::StandardLocation places[] = {
