@@ -10,6 +10,9 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/supportlist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tagfile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tagfile.h
+    ${CMAKE_CURRENT_LIST_DIR}/tagmodule.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tagmodule.h
+    ${CMAKE_CURRENT_LIST_DIR}/tagops.h
     ${CMAKE_CURRENT_LIST_DIR}/tagvalues.h
     ${CMAKE_CURRENT_LIST_DIR}/videoartwork.cpp
 )

@@ -4,12 +4,10 @@
 
 #include <QByteArray>
 
-#include <memory>
 #include <string>
 
-namespace TagLib {
-class FileRef;
-}
+struct TransferTagFile;
+struct TransferTagOps;
 
 // One media file opened with TagLib: reads the tag fields and the embedded
 // picture in every format the handle supports, and applies and saves changes.
@@ -37,5 +35,6 @@ public:
     bool save();
 
 private:
-    std::unique_ptr<TagLib::FileRef> ref;
+    const TransferTagOps* ops;
+    TransferTagFile* file;
 };
