@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -14,10 +15,12 @@
 
 #include <sched.h>
 #include <sys/inotify.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
 
+#include "backingstorewarmup.h"
 #include "besidecaller.h"
 #include "iconthemeindexes.h"
 #include "lazyfileiconengine.h"
@@ -86,6 +89,23 @@ QColor centreOf(const QIcon& icon)
     return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
 }
 
+// The share of a window's pixel memory that is mapped in.
+double mappedShare(QWidget* window)
+{
+    QPaintDevice* device = window->backingStore()->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return -1;
+    const auto* image = static_cast<const QImage*>(device);
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(image->constBits()) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(image->constBits()) + std::uintptr_t(image->sizeInBytes());
+    std::vector<unsigned char> resident((end - start + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(start), end - start, resident.data()) != 0)
+        return -1;
+    return double(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }))
+        / double(resident.size());
+}
+
 // An icon theme's index: the themes it inherits and its folders of 16-pixel icons.
 bool writeTheme(const QString& root, const QString& name, const QString& inherits, const QString& folders)
 {
@@ -121,6 +141,7 @@ private slots:
     void styleSheetTakesAPictureDecodedAhead();
     void resourcesExist();
     void standardIconsAreSharedPerStyleAndTheme();
+    void shownWindowsPixelsAreMappedAhead();
     void iconThemeIndexesFollowTheirParents_data();
     void iconThemeIndexesFollowTheirParents();
     void iconLoaderReadsTheHeldIndexes();
@@ -374,6 +395,35 @@ void TestWindows::standardIconsAreSharedPerStyleAndTheme()
         QCOMPARE(shared.pixmap(32, 32).toImage(), style->standardIcon(which).pixmap(32, 32).toImage());
     }
     QVERIFY(StandardIcons::icon(nullptr, QStyle::SP_DriveHDIcon).isNull());
+}
+
+void TestWindows::shownWindowsPixelsAreMappedAhead()
+{
+    QWidget window;
+    window.resize(1000, 700);
+    {
+        // Neither a hidden window nor a child is touched.
+        BackingStoreWarmup hidden(&window);
+        QWidget child(&window);
+        BackingStoreWarmup inner(&child);
+        BackingStoreWarmup none(nullptr);
+    }
+    QVERIFY(!window.backingStore() || window.backingStore()->size() != window.size());
+
+    window.show();
+    {
+        BackingStoreWarmup pixels(&window);
+    }
+    QCOMPARE(window.backingStore()->size(), window.size());
+    QCOMPARE(mappedShare(&window), 1.0);
+
+    // The first paint still covers the whole window.
+    window.setStyleSheet(QStringLiteral("background: #2a7"));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.repaint();
+    const QImage pixels = *static_cast<const QImage*>(window.backingStore()->paintDevice());
+    QCOMPARE(pixels.pixelColor(0, 0), QColor(0x22, 0xaa, 0x77));
+    QCOMPARE(pixels.pixelColor(999, 699), QColor(0x22, 0xaa, 0x77));
 }
 
 void TestWindows::iconThemeIndexesFollowTheirParents_data()
