@@ -49,6 +49,7 @@ private slots:
     void userProfileIsSavedReloadedAndDeleted();
     void inputFilterFollowsTheDemuxers_data();
     void inputFilterFollowsTheDemuxers();
+    void inputFilterKeepsTheFirstSetWhenALoadFails();
     void inputFilterAnswersWorkersWhileReloading();
     void boxSelectionRoundTrips();
 
@@ -283,6 +284,14 @@ void TestPresetry::inputFilterFollowsTheDemuxers()
     QCOMPARE(filter.isInputFileExtSupported(extension), accepted);
     QCOMPARE(filter.openFileInputfilterString().contains(QStringLiteral("*.") + extension.toLower() + QLatin1Char(' ')),
              accepted);
+}
+
+void TestPresetry::inputFilterKeepsTheFirstSetWhenALoadFails()
+{
+    FfFileInputFilter filter;
+    QVERIFY(!filter.loadFileInputFilterFromDB(QString(), 999999));
+    QVERIFY(filter.isInputFileExtSupported(QStringLiteral("mkv")));
+    QVERIFY(!filter.isInputFileExtSupported(QStringLiteral("txt")));
 }
 
 void TestPresetry::inputFilterAnswersWorkersWhileReloading()

@@ -33,11 +33,17 @@ private:
     // The extensions of the set loaded last, worked out on the first lookup:
     // listing the demuxers loads FFmpeg, which the start-up need not wait for.
     QSet<QString> extensions() const;
+    // Under the write lock.
+    void take(const QStringList& excludedDemuxers, const QStringList& excludedExtensions,
+              const QStringList& includedExtensions) const;
 
     mutable QReadWriteLock m_lock;
-    QStringList m_excludedDemuxers;
-    QStringList m_excludedExtensions;
-    QStringList m_includedExtensions;
+    mutable QStringList m_excludedDemuxers;
+    mutable QStringList m_excludedExtensions;
+    mutable QStringList m_includedExtensions;
+    // The built-in first set is read at the first lookup, unless a set was
+    // loaded before: the main window loads its own at start-up.
+    mutable bool m_firstSetPending = true;
     mutable bool m_pending = false;
     mutable QSet<QString> m_extensions;
 };

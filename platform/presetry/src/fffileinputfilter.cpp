@@ -37,7 +37,6 @@ QSet<QString> demuxerExtensions(const QStringList& excludedDemuxers)
 FfFileInputFilter::FfFileInputFilter(QObject* parent)
     : QObject(parent)
 {
-    loadFileInputFilterFromDB(QString(), 0);
 }
 
 bool FfFileInputFilter::loadFileInputFilterFromDB(const QString& databasePath, int inputSetId)
@@ -46,21 +45,34 @@ bool FfFileInputFilter::loadFileInputFilterFromDB(const QString& databasePath, i
     if (!PresetryCatalogue::readInputSet(PresetryCatalogue::readDatabase(databasePath), inputSetId, set))
         return false;
     QWriteLocker lock(&m_lock);
-    m_excludedDemuxers = set.excludedDemuxers;
-    m_excludedExtensions = set.excludedExtensions;
-    m_includedExtensions = set.includedExtensions;
-    m_pending = true;
+    take(set.excludedDemuxers, set.excludedExtensions, set.includedExtensions);
     return true;
+}
+
+void FfFileInputFilter::take(const QStringList& excludedDemuxers, const QStringList& excludedExtensions,
+                             const QStringList& includedExtensions) const
+{
+    m_excludedDemuxers = excludedDemuxers;
+    m_excludedExtensions = excludedExtensions;
+    m_includedExtensions = includedExtensions;
+    m_firstSetPending = false;
+    m_pending = true;
 }
 
 QSet<QString> FfFileInputFilter::extensions() const
 {
     {
         QReadLocker lock(&m_lock);
-        if (!m_pending)
+        if (!m_pending && !m_firstSetPending)
             return m_extensions;
     }
     QWriteLocker lock(&m_lock);
+    if (m_firstSetPending) {
+        PresetryCatalogue::InputSet set;
+        if (PresetryCatalogue::readInputSet(PresetryCatalogue::readDatabase(QString()), 0, set))
+            take(set.excludedDemuxers, set.excludedExtensions, set.includedExtensions);
+        m_firstSetPending = false;
+    }
     if (m_pending) {
         m_extensions = demuxerExtensions(m_excludedDemuxers);
         for (const QString& extension : m_excludedExtensions)
