@@ -6,7 +6,7 @@
 
 #include "frameworkexport.h"
 
-class QLocalServer;
+class QSocketNotifier;
 class QWidget;
 
 // Keeps a second start of the application from running: a lock file in the
@@ -43,6 +43,7 @@ private:
 
     bool claim();
     bool runUnguarded() const;
+    void listenForKnocks();
     void notifyRunningInstance() const;
     void onNewConnection();
     void raiseTopLevelWidget();
@@ -51,7 +52,8 @@ private:
 
     QString m_key;
     int m_lockFd = -1;
-    QLocalServer* m_server = nullptr;
+    int m_serverFd = -1;
+    QSocketNotifier* m_serverNotifier = nullptr;
     QPointer<QWidget> m_topLevel;
     bool m_decided = false;
     bool m_runnable = false;

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <mutex>
 
 #include <fontconfig/fontconfig.h>
 
@@ -23,6 +24,7 @@ namespace {
 int s_argc = 0;
 QApplication* s_app = nullptr;
 QPointer<QNetworkAccessManager> s_network;
+std::mutex s_networkLock;
 bool s_aboutIconShow = true;
 bool s_servicesStarted = false;
 // Joined at uninit(), or at exit when a start ends without it.
@@ -66,7 +68,10 @@ bool Framework::init(int& argc, char** argv)
 
 void Framework::uninit()
 {
-    delete s_network.data();
+    {
+        const std::lock_guard<std::mutex> lock(s_networkLock);
+        delete s_network.data();
+    }
     s_servicesStarted = false;
     ZuResourceMgr::release();
     // Long done by now.
@@ -116,9 +121,19 @@ bool Framework::servicesStarted()
 
 QNetworkAccessManager* Framework::networkAccessManager()
 {
+    // Worker threads ask too, whether there is one before they make their own requests.
+    const std::lock_guard<std::mutex> lock(s_networkLock);
     if (!s_app)
         return nullptr;
-    if (!s_network)
-        s_network = new QNetworkAccessManager(s_app);
+    if (!s_network) {
+        // It serves the GUI thread whichever thread asks first: made by a
+        // worker, it would belong to a thread that ends.
+        auto* manager = new QNetworkAccessManager;
+        if (manager->thread() == s_app->thread())
+            manager->setParent(s_app);
+        else
+            manager->moveToThread(s_app->thread());
+        s_network = manager;
+    }
     return s_network.data();
 }

@@ -1,0 +1,127 @@
+#include <QtTest>
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "core/gethashthread.h"
+#include "framework.h"
+#include "zusingleinstance.h"
+
+namespace {
+
+bool networkMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return !maps.open(QIODevice::ReadOnly) || maps.readAll().contains("libQt6Network");
+}
+
+const QByteArray kList = QByteArrayLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>a</key><string>b</string></dict></plist>\n");
+
+// Answers one request on the listening socket with the list; returns the request line.
+QByteArray serveOnce(int listening)
+{
+    const int client = ::accept(listening, nullptr, nullptr);
+    if (client < 0)
+        return QByteArray();
+    QByteArray request;
+    char chunk[4096];
+    while (!request.contains("\r\n\r\n")) {
+        const ssize_t got = ::recv(client, chunk, sizeof chunk, 0);
+        if (got <= 0)
+            break;
+        request.append(chunk, qsizetype(got));
+    }
+    const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nContent-Length: "
+        + QByteArray::number(kList.size()) + "\r\nConnection: close\r\n\r\n" + kList;
+    ::send(client, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
+    ::close(client);
+    return request.left(request.indexOf("\r\n"));
+}
+
+int s_listening = -1;
+
+}  // namespace
+
+class TestOnDemandNetwork : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadsWithTheFirstRequest();
+};
+
+void TestOnDemandNetwork::loadsWithTheFirstRequest()
+{
+    // The start-up's own uses: the single-instance guard and its socket.
+    QVERIFY(ZuSingleInstance::instance()->isAppRunnabled());
+    Framework::startService(true);
+    QVERIFY(!networkMapped());
+
+    QByteArray requestLine;
+    std::thread server([&requestLine] { requestLine = serveOnce(s_listening); });
+    void* data = nullptr;
+    int size = 0;
+    const int fetched = fetchSupportData(&data, &size);
+    server.join();
+    QCOMPARE(fetched, 1);
+    QCOMPARE(QByteArray(static_cast<const char*>(data), size), kList);
+    freeSupportData(data);
+    QCOMPARE(requestLine, QByteArray("GET /version/v2/v1.plist HTTP/1.1"));
+    QVERIFY(networkMapped());
+    // The download thread asked first; the shared manager still serves the GUI thread.
+    QNetworkAccessManager* shared = Framework::networkAccessManager();
+    QVERIFY(shared);
+    QCOMPARE(shared->thread(), QCoreApplication::instance()->thread());
+    ZuSingleInstance::release();
+}
+
+int main(int argc, char** argv)
+{
+    // The product file names the service before the application reads it.
+    s_listening = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (s_listening < 0 || ::bind(s_listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(s_listening, 4) != 0
+        || ::getsockname(s_listening, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        std::perror("loopback socket");
+        return 1;
+    }
+    QTemporaryDir folder;
+    const QString productFile = folder.filePath(QStringLiteral("product.ini"));
+    {
+        QFile file(productFile);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write("[Product]\nProductName=Harborline\nProductNativeName=Harborline\nCompanyTitle=Harborline\n"
+                   "[Params]\naboutTransferDataUrl=http://127.0.0.1:"
+                   + QByteArray::number(ntohs(address.sin_port)) + "\n");
+    }
+    qputenv("HARBORLINE_PRODUCT_FILE", QFile::encodeName(productFile));
+    qputenv("HARBORLINE_INSTANCE_KEY", "harborline-ondemand-network");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    Framework::init(argc, argv);
+    int status = 0;
+    {
+        TestOnDemandNetwork test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    Framework::uninit();
+    ::close(s_listening);
+    return status;
+}
+
+#include "test_ondemandnetwork.moc"
