@@ -2,10 +2,7 @@
 
 #include <QFile>
 #include <QNetworkAccessManager>
-#include <QTemporaryDir>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +10,7 @@
 
 #include "core/gethashthread.h"
 #include "framework.h"
+#include "loopbackservice.h"
 #include "zusingleinstance.h"
 
 namespace {
@@ -86,32 +84,13 @@ void TestOnDemandNetwork::loadsWithTheFirstRequest()
 
 int main(int argc, char** argv)
 {
-    // The product file names the service before the application reads it.
-    s_listening = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (s_listening < 0 || ::bind(s_listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(s_listening, 4) != 0
-        || ::getsockname(s_listening, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        std::perror("loopback socket");
+    LoopbackService service;
+    if (!service.open())
         return 1;
-    }
-    QTemporaryDir folder;
-    const QString productFile = folder.filePath(QStringLiteral("product.ini"));
-    {
-        QFile file(productFile);
-        if (!file.open(QIODevice::WriteOnly))
-            return 1;
-        file.write("[Product]\nProductName=Harborline\nProductNativeName=Harborline\nCompanyTitle=Harborline\n"
-                   "[Params]\naboutTransferDataUrl=http://127.0.0.1:"
-                   + QByteArray::number(ntohs(address.sin_port)) + "\n");
-    }
-    qputenv("HARBORLINE_PRODUCT_FILE", QFile::encodeName(productFile));
+    s_listening = service.listening();
     qputenv("HARBORLINE_INSTANCE_KEY", "harborline-ondemand-network");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(service.folder()));
+    QFile::setPermissions(service.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     Framework::init(argc, argv);
     int status = 0;
@@ -120,7 +99,6 @@ int main(int argc, char** argv)
         status = QTest::qExec(&test, argc, argv);
     }
     Framework::uninit();
-    ::close(s_listening);
     return status;
 }
 

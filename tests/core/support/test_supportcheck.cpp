@@ -16,16 +16,12 @@
 #include <cstdio>
 #include <functional>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "core/drversionchecker.h"
 #include "core/drversioncheckerthread.h"
 #include "devicefixture.h"
 #include "framework.h"
 #include "loopbackhttpserver.h"
+#include "loopbackservice.h"
 #include "transfer.h"
 #include "transferversion.h"
 #include "virtualdevice.h"
@@ -577,37 +573,14 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // The product file names the service before the application reads it, so
-    // the port is taken first and handed to the server later.
-    const int listening = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listening < 0 || ::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(listening, 16) != 0
-        || ::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        std::perror("loopback socket");
+    LoopbackService service;
+    if (!service.open())
         return 1;
-    }
-    const quint16 port = ntohs(address.sin_port);
-
-    QTemporaryDir productDir;
-    const QString productFile = productDir.filePath(QStringLiteral("product.ini"));
-    {
-        QFile file(productFile);
-        if (!file.open(QIODevice::WriteOnly))
-            return 1;
-        file.write("[Product]\nProductName=Harborline\nProductNativeName=Harborline\nCompanyTitle=Harborline\n"
-                   "[Params]\naboutTransferDataUrl=http://127.0.0.1:"
-                   + QByteArray::number(port) + "\n");
-    }
-    qputenv("HARBORLINE_PRODUCT_FILE", QFile::encodeName(productFile));
 
     Framework::init(argc, argv);
     int status = 0;
     {
-        SupportCheckTest test(listening, port);
+        SupportCheckTest test(service.takeListening(), service.port());
         status = QTest::qExec(&test, argc, argv);
     }
     Framework::uninit();
