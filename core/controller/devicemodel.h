@@ -58,6 +58,10 @@ struct tasklist_st;
 class DeviceModel : public QObject, public IPodListener
 {
     Q_OBJECT
+    // Signals queue device pointers: the meta-object needs the whole classes
+    // to give them their meta-types, whatever else its build unit includes.
+    Q_MOC_INCLUDE("core/devices/abstractdevice.h")
+    Q_MOC_INCLUDE("core/devices/appledevice.h")
 
 public:
     static DeviceModel* instance();
