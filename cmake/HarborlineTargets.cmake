@@ -1,7 +1,7 @@
 # Harborline is built once as objects; the shared library exports only
 # main_entry, and the tests link the same objects statically so they can reach
 # the classes the shared library keeps hidden.
-# Includes name their folder from the top of the tree ("core/appledevice.h"),
+# Includes name their folder from the top of the tree ("core/devices/appledevice.h"),
 # so only the top is on the include path.
 target_include_directories(HarborlineObjects PUBLIC ${CMAKE_SOURCE_DIR})
 set_target_properties(HarborlineObjects PROPERTIES

@@ -12,8 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/devices/attachment.h"
 #include "phonedata.h"
-#include "phonedata/model/attachment.h"
 #include "phonedata/model/contactnames.h"
 #include "zuresourcemgr.h"
 

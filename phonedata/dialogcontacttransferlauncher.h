@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/contacttransferlauncher.h"
+#include "core/services/contacttransferlauncher.h"
 
 // Runs each contact command through a TransferContact made for it, behind
 // its waiting widget, and asks for the export type in the export-type dialog.

@@ -3,9 +3,9 @@
 #include <QAbstractItemView>
 
 #include "core/controller/devicemodel.h"
+#include "core/library/trackselectmsgdata.h"
 #include "phonedata/model/smschartmodel.h"
 #include "phonedata/model/smspreviewreader.h"
-#include "tracks/model/trackselectmsgdata.h"
 
 SmsPlayHelper::SmsPlayHelper(QAbstractItemView* chatView, SmsChartModel* model)
     : PreviewSteering(chatView)

@@ -19,10 +19,10 @@
 #include "zufileutils.h"
 #include "zumessagebox.h"
 
-#include "core/preferencevalues.h"
-#include "core/productswitches.h"
-#include "core/producttype.h"
-#include "core/sharedhelpers.h"
+#include "core/services/sharedhelpers.h"
+#include "core/settings/preferencevalues.h"
+#include "core/settings/productswitches.h"
+#include "core/settings/producttype.h"
 #include "videopages/optiondialog.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "iipod.h"
 #include "zumessagebox.h"
 
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
 #include "core/controller/refreshdevicethread.h"
+#include "core/devices/appledevice.h"
 #include "repair/drcheckresultframe.h"
 #include "repair/dreditfileframe.h"
 #include "repair/drrepairframe.h"

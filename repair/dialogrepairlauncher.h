@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/repairlauncher.h"
+#include "core/services/repairlauncher.h"
 
 // Runs the "Repair Device" wizard modally in its framework frame.
 class DialogRepairLauncher : public RepairLauncher

@@ -16,6 +16,7 @@
 #include "zucontainers.h"
 #include "zumessagebox.h"
 
+#include "core/library/trackselectmsgdata.h"
 #include "repair/dredittableview.h"
 #include "repair/drid3editdialog.h"
 #include "repair/drpreviewplayer.h"
@@ -24,7 +25,6 @@
 #include "repair/model/drtrack.h"
 #include "repair/model/drtrackmodel.h"
 #include "repair/repairformparts.h"
-#include "tracks/model/trackselectmsgdata.h"
 
 using repairform::bare;
 using repairform::horizontalGap;

@@ -20,8 +20,8 @@
 #include "zuresourcemgr.h"
 #include "zuvideoviewer.h"
 
+#include "core/library/trackselectmsgdata.h"
 #include "repair/repairformparts.h"
-#include "tracks/model/trackselectmsgdata.h"
 
 using repairform::bare;
 using repairform::horizontalGap;

@@ -13,7 +13,7 @@
 #include "zuresourcemgr.h"
 
 #include "core/controller/devicemodel.h"
-#include "core/sharedhelpers.h"
+#include "core/services/sharedhelpers.h"
 #include "repair/capacitydistribution.h"
 #include "repair/distrubutiongraphform.h"
 #include "repair/repairformparts.h"

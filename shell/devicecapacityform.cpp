@@ -12,9 +12,9 @@
 #include "iipod.h"
 
 #include "core/controller/devicemodel.h"
-#include "core/deviceitemkind.h"
-#include "core/productswitches.h"
-#include "core/sharedhelpers.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/services/sharedhelpers.h"
+#include "core/settings/productswitches.h"
 #include "repair/capacitydistribution.h"
 #include "repair/distrubutiongraphform.h"
 #include "tracks/blongtoolbarform.h"

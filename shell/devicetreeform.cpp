@@ -25,14 +25,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/abstractdevice.h"
-#include "core/abstractplaylist.h"
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemkind.h"
-#include "core/deviceitemmodel.h"
-#include "core/productswitches.h"
+#include "core/devices/abstractdevice.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/devices/deviceitemmodel.h"
+#include "core/library/abstractplaylist.h"
+#include "core/settings/productswitches.h"
 #include "iipod.h"
 #include "ipodmedium.h"
 #include "shell/devicetreewidget.h"

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "core/userprompter.h"
+#include "core/services/userprompter.h"
 
 class ID3SaveProcessDialog;
 

@@ -8,8 +8,8 @@
 #include <QToolButton>
 
 #include "core/controller/devicemodel.h"
-#include "core/deviceitemkind.h"
-#include "core/productswitches.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/settings/productswitches.h"
 #include "shell/qlineeditfocus.h"
 
 namespace {

@@ -19,8 +19,8 @@
 
 #include "core/controller/deviceadmission.h"
 #include "core/controller/devicemodel.h"
-#include "core/isoneof.h"
-#include "core/productswitches.h"
+#include "core/services/isoneof.h"
+#include "core/settings/productswitches.h"
 #include "tracks/blongtoolbarform.h"
 #include "tracks/boptiontoolbarform.h"
 

@@ -16,9 +16,9 @@
 #include "zusplashscreen.h"
 
 #include "core/controller/devicemodel.h"
-#include "core/globalsettings.h"
-#include "core/importconverter.h"
-#include "core/productswitches.h"
+#include "core/library/importconverter.h"
+#include "core/settings/globalsettings.h"
+#include "core/settings/productswitches.h"
 #include "phonedata/dialogcontacttransferlauncher.h"
 #include "repair/dialogrepairlauncher.h"
 #include "shell/dialogprompter.h"

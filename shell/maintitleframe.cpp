@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/productswitches.h"
+#include "core/settings/productswitches.h"
 #include "shell/filtermenutoolbar.h"
 #include "shell/maintitleinfoframe.h"
 

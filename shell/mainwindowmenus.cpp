@@ -9,11 +9,11 @@
 #include "zufileutils.h"
 #include "zuproductinfo.h"
 
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitemkind.h"
-#include "core/isoneof.h"
-#include "core/productswitches.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/services/isoneof.h"
+#include "core/settings/productswitches.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "core/appledevice.h"
-#include "core/cachedevice.h"
-#include "core/cacheplaylist.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitemkind.h"
-#include "core/mediatrackcache.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/cachedevice.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/library/cacheplaylist.h"
+#include "core/library/mediatrackcache.h"
 #include "tracks/bshorttoolbarform.h"
 #include "tracks/checkboxheader.h"
 #include "tracks/model/mediatrackmodel.h"

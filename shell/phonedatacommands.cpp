@@ -5,14 +5,14 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitemkind.h"
-#include "core/isoneof.h"
-#include "core/preferencevalues.h"
-#include "core/productswitches.h"
-#include "core/sharedhelpers.h"
-#include "core/userprompter.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/services/isoneof.h"
+#include "core/services/sharedhelpers.h"
+#include "core/services/userprompter.h"
+#include "core/settings/preferencevalues.h"
+#include "core/settings/productswitches.h"
 #include "phonedata/dialogcontacttransferlauncher.h"
 #include "phonedata/smssavemegtypedialog.h"
 #include "shell/mainwindowmenus.h"

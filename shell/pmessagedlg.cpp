@@ -10,7 +10,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include "core/dialogframes.h"
+#include "core/services/dialogframes.h"
 
 bool PMessageDlg::s_applyToAllChecked = false;
 

@@ -7,8 +7,8 @@
 #include "iipod.h"
 #include "zufileutils.h"
 
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
+#include "core/devices/appledevice.h"
 
 namespace {
 

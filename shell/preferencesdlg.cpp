@@ -33,12 +33,12 @@
 #include "zuresourcemgr.h"
 #include "zusettings.h"
 
-#include "core/accelerationsettings.h"
-#include "core/globalsettings.h"
-#include "core/isoneof.h"
-#include "core/preferencevalues.h"
-#include "core/productswitches.h"
-#include "core/userprompter.h"
+#include "core/services/isoneof.h"
+#include "core/services/userprompter.h"
+#include "core/settings/accelerationsettings.h"
+#include "core/settings/globalsettings.h"
+#include "core/settings/preferencevalues.h"
+#include "core/settings/productswitches.h"
 #include "shell/preferencefoldercheck.h"
 #include "shell/showcontentspage.h"
 

@@ -21,8 +21,8 @@
 #include "zuvideoviewer.h"
 
 #include "core/controller/devicemodel.h"
-#include "core/productswitches.h"
-#include "tracks/model/trackselectmsgdata.h"
+#include "core/library/trackselectmsgdata.h"
+#include "core/settings/productswitches.h"
 
 namespace {
 

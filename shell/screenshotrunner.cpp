@@ -15,12 +15,12 @@
 
 #include "zucontainers.h"
 
-#include "core/abstractdevice.h"
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemkind.h"
-#include "core/deviceitemmodel.h"
+#include "core/devices/abstractdevice.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/devices/deviceitemmodel.h"
 #include "shell/mainwindow.h"
 #include "shell/preferencesdlg.h"
 #include "tracks/blongtoolbarform.h"

@@ -9,8 +9,8 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include "core/isoneof.h"
-#include "core/productswitches.h"
+#include "core/services/isoneof.h"
+#include "core/settings/productswitches.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "core/preferencevalues.h"
+#include "core/settings/preferencevalues.h"
 
 class QCheckBox;
 class QFrame;

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "core/producttype.h"
+#include "core/settings/producttype.h"
 
 namespace {
 

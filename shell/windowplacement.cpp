@@ -8,7 +8,7 @@
 #include "zuproductinfo.h"
 #include "zuresourcemgr.h"
 
-#include "core/producttype.h"
+#include "core/settings/producttype.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "core/dialogframes.h"
+#include "core/services/dialogframes.h"
 #include "tasks/singlecheckrows.h"
 #include "tracks/checkboxheader.h"
 

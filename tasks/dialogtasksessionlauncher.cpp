@@ -4,7 +4,7 @@
 
 #include "zucontainers.h"
 
-#include "core/sharedhelpers.h"
+#include "core/services/sharedhelpers.h"
 #include "tasks/transferprogressform.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tasksessionlauncher.h"
+#include "core/services/tasksessionlauncher.h"
 
 // Runs task lists and imports in the modal "Task Process" dialog, inside its
 // framework frame over the parent given.

@@ -3,12 +3,12 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "core/abstractdevice.h"
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitemkind.h"
-#include "core/productswitches.h"
-#include "core/sharedhelpers.h"
+#include "core/devices/abstractdevice.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/services/sharedhelpers.h"
+#include "core/settings/productswitches.h"
 #include "iipod.h"
 #include "tasks/model/mhfileinputfilter.h"
 

@@ -6,7 +6,7 @@
 #include "presetrymodel.h"
 #include "zuproductinfo.h"
 
-#include "core/devicetables.h"
+#include "core/devices/devicetables.h"
 
 ImportProfileChooser::ImportProfileChooser(const PresetryModel* profiles, IIPod* target)
     : m_profiles(profiles)

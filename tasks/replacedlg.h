@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "core/userprompter.h"
+#include "core/services/userprompter.h"
 
 class QCheckBox;
 class QDialogButtonBox;

@@ -11,7 +11,7 @@
 #include <QSpacerItem>
 #include <QTableView>
 
-#include "core/dialogframes.h"
+#include "core/services/dialogframes.h"
 
 SelectDeviceDialog::SelectDeviceDialog(QWidget* parent)
     : SingleCheckTableDialog(parent)

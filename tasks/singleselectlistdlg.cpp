@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "core/dialogframes.h"
+#include "core/services/dialogframes.h"
 
 SingleSelectListDlg::SingleSelectListDlg(QWidget* parent)
     : SingleCheckTableDialog(parent)

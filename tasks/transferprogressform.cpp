@@ -35,9 +35,9 @@
 #include "zuresourcemgr.h"
 
 #include "core/controller/devicemodel.h"
-#include "core/importconverter.h"
-#include "core/preferencevalues.h"
-#include "core/userprompter.h"
+#include "core/library/importconverter.h"
+#include "core/services/userprompter.h"
+#include "core/settings/preferencevalues.h"
 #include "tasks/importprofilechooser.h"
 #include "tasks/videoitemconverter.h"
 #include "videopages/optiondialog.h"

@@ -4,7 +4,7 @@
 #include <QModelIndex>
 #include <QPointer>
 
-#include "core/importconverter.h"
+#include "core/library/importconverter.h"
 
 class FfVideoConverter;
 class FfVideoModel;

@@ -12,11 +12,11 @@
 #include "standardicons.h"
 #include "zumessagebox.h"
 
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitemkind.h"
-#include "core/isoneof.h"
-#include "core/productswitches.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/services/isoneof.h"
+#include "core/settings/productswitches.h"
 #include "tracks/devicemenu.h"
 
 namespace {

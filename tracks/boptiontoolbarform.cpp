@@ -17,12 +17,12 @@
 #include "zumessagebox.h"
 
 #include "core/controller/devicemodel.h"
-#include "core/deviceitemkind.h"
-#include "core/isoneof.h"
-#include "core/preferencevalues.h"
-#include "core/productswitches.h"
-#include "core/sharedhelpers.h"
-#include "core/userprompter.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/services/isoneof.h"
+#include "core/services/sharedhelpers.h"
+#include "core/services/userprompter.h"
+#include "core/settings/preferencevalues.h"
+#include "core/settings/productswitches.h"
 #include "videopages/optiondialog.h"
 
 namespace {

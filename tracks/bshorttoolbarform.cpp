@@ -7,8 +7,8 @@
 #include <QSpacerItem>
 #include <QToolButton>
 
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
+#include "core/devices/appledevice.h"
 #include "tracks/devicemenu.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "zusettings.h"
 
 #include "core/controller/devicemodel.h"
-#include "core/deviceitemkind.h"
-#include "core/preferencevalues.h"
-#include "core/productswitches.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/settings/preferencevalues.h"
+#include "core/settings/productswitches.h"
 
 BSmsToolBarForm::BSmsToolBarForm(QWidget* parent)
     : QFrame(parent)

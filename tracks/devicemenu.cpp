@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
+#include "core/devices/appledevice.h"
 
 void DeviceMenu::fill(QMenu* menu, AbstractDevice* skipped, QObject* receiver, const char* slot)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/photoviewerlauncher.h"
+#include "core/services/photoviewerlauncher.h"
 
 // Opens the "Photo Viewer" in its framework frame, as every opener does:
 // the frame is shown before the dialog is given the row, because the dialog

@@ -3,8 +3,8 @@
 #include <QAbstractItemView>
 
 #include "core/controller/devicemodel.h"
-#include "tracks/model/abstracttrackmodel.h"
-#include "tracks/model/trackselectmsgdata.h"
+#include "core/library/abstracttrackmodel.h"
+#include "core/library/trackselectmsgdata.h"
 #include "tracks/trackpreviewreader.h"
 
 ModelViewHelper::ModelViewHelper(QAbstractItemView* view, AbstractTrackModel* model)

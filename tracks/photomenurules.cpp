@@ -1,6 +1,6 @@
 #include "tracks/photomenurules.h"
 
-#include "core/isoneof.h"
+#include "core/services/isoneof.h"
 #include "tracks/trackmenurules.h"
 
 PhotoMenuRules::PhotoMenuRules(const State& state)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/deviceitemkind.h"
-#include "core/producttype.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/settings/producttype.h"
 
 // What the photo grid's context menu offers for the current list: each
 // action's visibility from the list kind and the product, and whether it is

@@ -5,7 +5,7 @@
 #include "zuwaitingwidget.h"
 
 #include "core/controller/devicemodel.h"
-#include "tracks/model/trackselectmsgdata.h"
+#include "core/library/trackselectmsgdata.h"
 
 PreviewSteering::PreviewSteering(QAbstractItemView* view)
     : QObject(view)

@@ -1,6 +1,6 @@
 #include "tracks/trackmenurules.h"
 
-#include "core/isoneof.h"
+#include "core/services/isoneof.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QtGlobal>
 
-#include "core/deviceitemkind.h"
-#include "core/producttype.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/settings/producttype.h"
 
 // What the track table's context menu offers for the current list: each
 // action's visibility from the list kind and the product, and whether it is

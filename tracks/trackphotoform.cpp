@@ -16,10 +16,10 @@
 
 #include "zuresourcemgr.h"
 
-#include "core/abstractplaylist.h"
-#include "core/abstracttrack.h"
 #include "core/controller/devicemodel.h"
-#include "core/productswitches.h"
+#include "core/library/abstractplaylist.h"
+#include "core/library/abstracttrack.h"
+#include "core/settings/productswitches.h"
 #include "tracks/model/photopreviewthread.h"
 #include "tracks/model/phototrackmodel.h"
 #include "tracks/trackphotoitemdelegeate.h"

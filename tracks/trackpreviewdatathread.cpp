@@ -1,6 +1,6 @@
 #include "tracks/trackpreviewdatathread.h"
 
-#include "core/threadwait.h"
+#include "core/services/threadwait.h"
 #include "tracks/trackpreviewreader.h"
 
 TrackPreviewDataThread::TrackPreviewDataThread()

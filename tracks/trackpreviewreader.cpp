@@ -2,9 +2,9 @@
 
 #include <QMutexLocker>
 
-#include "core/abstracttrack.h"
-#include "tracks/model/abstracttrackmodel.h"
-#include "tracks/model/trackselectmsgdata.h"
+#include "core/library/abstracttrack.h"
+#include "core/library/abstracttrackmodel.h"
+#include "core/library/trackselectmsgdata.h"
 
 TrackPreviewReader::TrackPreviewReader()
     : QObject(nullptr)

@@ -18,10 +18,10 @@
 #include "ipodphotoitem.h"
 
 #include "core/controller/devicemodel.h"
+#include "core/library/abstracttrackitem.h"
 #include "phonedata/model/smschartitem.h"
 #include "phonedata/model/smschartmodel.h"
 #include "phonerecords.h"
-#include "tracks/model/abstracttrackitem.h"
 #include "tracks/model/itemeditdata.h"
 #include "tracks/model/photoimages.h"
 #include "tracks/model/photopreviewthread.h"

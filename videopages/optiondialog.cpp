@@ -7,7 +7,7 @@
 #include "zuproductinfo.h"
 #include "zusettings.h"
 
-#include "core/pickerhistory.h"
+#include "core/settings/pickerhistory.h"
 
 namespace {
 

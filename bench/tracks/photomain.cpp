@@ -29,9 +29,9 @@
 #include "transfer.h"
 #include "virtualdevice.h"
 
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/photoplaylist.h"
+#include "core/devices/appledevice.h"
+#include "core/library/photoplaylist.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/model/phototrackmodel.h"
 #include "tracks/trackphotoform.h"

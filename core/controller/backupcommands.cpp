@@ -1,14 +1,14 @@
 #include "core/controller/backupcommands.h"
 
-#include "core/abstractdevice.h"
-#include "core/abstractplaylist.h"
-#include "core/backupdevice.h"
 #include "core/controller/currentselection.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemkind.h"
-#include "core/deviceitemmodel.h"
-#include "core/userprompter.h"
+#include "core/devices/abstractdevice.h"
+#include "core/devices/backupdevice.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/devices/deviceitemmodel.h"
+#include "core/library/abstractplaylist.h"
+#include "core/services/userprompter.h"
 
 BackupCommands::BackupCommands(DeviceModel& model, CurrentSelection& selection)
     : m_model(model)

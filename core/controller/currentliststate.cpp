@@ -2,13 +2,13 @@
 
 #include "ffvideomodel.h"
 
-#include "core/abstractdevice.h"
-#include "core/abstractplaylist.h"
 #include "core/controller/currentselection.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitemkind.h"
-#include "core/mediatrack.h"
-#include "tracks/model/abstracttrackmodel.h"
+#include "core/devices/abstractdevice.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/library/abstractplaylist.h"
+#include "core/library/abstracttrackmodel.h"
+#include "core/library/mediatrack.h"
 #include "tracks/model/phototrackmodel.h"
 
 CurrentListState::CurrentListState(const DeviceModel& model, const CurrentSelection& selection)

@@ -7,9 +7,9 @@
 #include "zuproductinfo.h"
 
 #include "core/controller/devicemodel.h"
-#include "core/productswitches.h"
-#include "core/producttype.h"
-#include "core/userprompter.h"
+#include "core/services/userprompter.h"
+#include "core/settings/productswitches.h"
+#include "core/settings/producttype.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <QSet>
 
-#include "core/abstractdevice.h"
-#include "core/abstractplaylist.h"
-#include "core/abstracttrack.h"
-#include "core/appledevice.h"
 #include "core/controller/currentselection.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitemkind.h"
-#include "core/userprompter.h"
-#include "tracks/model/abstracttrackmodel.h"
+#include "core/devices/abstractdevice.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/library/abstractplaylist.h"
+#include "core/library/abstracttrack.h"
+#include "core/library/abstracttrackmodel.h"
+#include "core/services/userprompter.h"
 
 namespace {
 

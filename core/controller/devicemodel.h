@@ -58,6 +58,10 @@ struct tasklist_st;
 class DeviceModel : public QObject, public IPodListener
 {
     Q_OBJECT
+    // Signals queue device pointers: the meta-object needs the whole classes
+    // to give them their meta-types, whatever else its build unit includes.
+    Q_MOC_INCLUDE("core/devices/abstractdevice.h")
+    Q_MOC_INCLUDE("core/devices/appledevice.h")
 
 public:
     static DeviceModel* instance();
@@ -73,12 +77,9 @@ public:
     // Device layer thread.
     void notify(int event, void* param) override;
 
-    DeviceItemModel* treeModel() const;
     AbstractDevice* currentDevice() const;
     AbstractPlaylist* currentPlaylist() const;
     int currentKind() const;
-    MediaTrackModel* mediaTrackModel() const;
-    PhotoTrackModel* photoTrackModel() const;
     TipDevice* tipDevice() const;
     BackupDevice* backupDevice() const;
     CacheDevice* cacheDevice() const;
@@ -144,18 +145,6 @@ public:
     bool hasCheckedItems() const;
 
     // Import commands: PC files, folders and ringtones into devices.
-public slots:
-    // The common entry of every import: files (PC paths, or locations on another
-    // device when fromDevice is set), the node kind they are meant for (28 a whole
-    // device, -418 all formats) and the target devices.
-    void onPrepareImport(QStringList& files, qint32 kind, QList<AbstractDevice*>& targets, bool fromDevice);
-    void onImportFiles2Dev();
-    void onImportFiles2DevByFloder();
-    void onImportAllFormatsFiles2Dev();
-    void onImportRingtone2Dev();
-    void onGotConvertedFiles(QStringList files);
-
-public:
     // What one import hands to the task dialog; mode 1: PC files (the mode of
     // video-page items comes with the video converter).
     struct ImportRequest
@@ -174,6 +163,97 @@ public:
     QList<AbstractDevice*> chooseTargetDevices();
     QMap<QString, QString>& fileNameMap();
     QStringList convertedFilesToRemove() const;
+
+    // Device-to-device copies: tracks of the current device (or My Cache) go to
+    // other connected devices without a stop on the PC; each command records in
+    // fileNameMap() the title every copy is to bear.
+    // The source locations of the rows' tracks, in track order; refills
+    // fileNameMap(). Without a track model: empty, the map left alone.
+    QStringList collectTrackSources(AbstractPlaylist* playlist, const QModelIndexList& indexes);
+
+    // Keeping the views in step with the devices: the status totals, the
+    // Backup rows, and re-reading a device's database.
+    // GUI thread: re-reads the device's database and rebuilds its rows;
+    // nothing for a device that is not connected.
+    void refreshDevice(AppleDevice* device);
+    // GUI thread, for a RefreshDeviceThread being made: the library object it
+    // may reload, which stays alive until the thread has ended; null for a
+    // device that is not connected.
+    IIPod* holdForRefresh(RefreshDeviceThread* thread, AppleDevice* device);
+    // GUI thread, after a refresh thread's reload: deviceRefreshed when the
+    // device is still connected.
+    void announceRefresh(AppleDevice* device);
+    // Returns once no refresh thread reloads that object (null: any object).
+    void waitForRefreshes(IIPod* iPod);
+
+    // The view commands of the menus, the preview player's steps through the
+    // current list, the check commands of the current list and the tests that
+    // enable menu entries.
+    // Hands a view command to the page of the current node.
+    void forwardViewCommand(qint32 code);
+    // The device-side part of a view command.
+    void runTrackCommand(qint32 code);
+    bool canPlayCurrent() const;
+    bool hasRowsInCurrentList() const;
+    bool canEditSelectedTrackInfo() const;
+    int selectedTrackCount() const;
+    bool isPhotoLoading() const;
+    bool currentDeviceHasPhoneData() const;
+    bool isCurrentPlaylistSmart() const;
+    bool isMusicMovieRingtoneOrBookKind() const;
+
+    // Playlist and photo-album edits: new lists (empty or from the selected
+    // rows), deleted lists, tracks and photos added or moved to other lists,
+    // and the tests that enable them.
+    void runCreateList(int kind);
+    bool runDeleteList(AbstractPlaylist* playlist, bool withTracks);
+    bool addTracksToOtherPlaylists(AbstractPlaylist* playlist, const QModelIndexList& indexes);
+    bool moveTracksToOtherPlaylist(AbstractPlaylist* playlist, const QModelIndexList& indexes);
+    AbstractPlaylist* chooseMoveTarget(const QList<AbstractPlaylist*>& candidates);
+    QList<AbstractPlaylist*> chooseAddTargets(const QList<AbstractPlaylist*>& candidates);
+    // The device is leaving: a list edit running on it ends before its objects go.
+    void endListEditOf(IIPod* iPod);
+
+    bool selectionHasCheckState(Qt::CheckState state) const;
+    bool selectionHasUnchecked() const;
+    bool selectionHasChecked() const;
+    bool selectionHasRingtoneInAll() const;
+    bool canAddSelectedToPlaylist() const;
+    bool canCreatePlaylistWithSelected() const;
+    bool canMoveSelectedToPlaylist() const;
+    bool canAddSelectedToAlbum() const;
+    bool canMoveSelectedToAlbum() const;
+    bool canCreateAlbumWithSelected() const;
+    bool canRemoveSelectedPhotos() const;
+
+    // The photo viewer on the current row of the current list, through the
+    // viewer launcher the views install.
+    void showPhotoPreview(const QModelIndex& index);
+
+    // The models of the pages, made and owned here; the pages only show them.
+    DeviceItemModel* treeModel() const;
+    MediaTrackModel* mediaTrackModel() const;
+    PhotoTrackModel* photoTrackModel() const;
+    SmsChartModel* smsChartModel() const;
+    // The contact list of the contacts pages: its check commands, its filter
+    // and the order in which every contact name is written.
+    ContactModel* contactModel() const;
+    int checkedContactCount() const;
+    // The video lists of the DVD rip, video converter and ringtone maker
+    // pages (kinds 34, 35 and 36).
+    FfVideoModel* dvdRipModel() const;
+    FfVideoModel* videoConverterModel() const;
+    FfVideoModel* ringtoneMakerModel() const;
+    // The video list of the current kind; null outside the video pages.
+    FfVideoModel* currentVideoModel() const;
+    // The checked items of the current video list with their outputs, prepared
+    // for conversion into the folder; false when there is none.
+    bool createConvertItems(const QString& outputFolder, QList<QModelIndex>& items, double& totalLength);
+
+    // The contact commands of the contacts pages (delete, export, import and
+    // restore, through the contact launcher the views install): every contact
+    // of the current device; true when contacts were written.
+    bool exportAllContacts(const QString& folder, int type);
 
 signals:
     void deviceAdding();
@@ -226,10 +306,18 @@ signals:
     void ferrySignal2DVDRipForm(qint32 code);
     void ferrySignal2RingtoneMakerForm(qint32 code);
 
-    // Device-to-device copies: tracks of the current device (or My Cache) go to
-    // other connected devices without a stop on the PC; each command records in
-    // fileNameMap() the title every copy is to bear.
 public slots:
+    // The common entry of every import: files (PC paths, or locations on another
+    // device when fromDevice is set), the node kind they are meant for (28 a whole
+    // device, -418 all formats) and the target devices.
+    void onPrepareImport(QStringList& files, qint32 kind, QList<AbstractDevice*>& targets, bool fromDevice);
+    void onImportFiles2Dev();
+    void onImportFiles2DevByFloder();
+    void onImportAllFormatsFiles2Dev();
+    void onImportRingtone2Dev();
+    void onGotConvertedFiles(QStringList files);
+
+    // Device-to-device copies.
     void onExportSelectType2Dev(qint32 kind);
     void ExportBooks2Dev();
     void onExportAllType2Dev();
@@ -237,12 +325,7 @@ public slots:
     void onImportChecked2Device();
     void ImportCheckedDev2Dev(QList<AppleDevice*>& targets);
 
-public:
-    // The source locations of the rows' tracks, in track order; refills
-    // fileNameMap(). Without a track model: empty, the map left alone.
-    QStringList collectTrackSources(AbstractPlaylist* playlist, const QModelIndexList& indexes);
-
-public slots:
+    // Exports, deletes and device commands.
     void onExportChecked2PC();
     void onExportChecked2iTunes();
     void onExportSelected2PC();
@@ -275,23 +358,7 @@ public slots:
     void aboutLoadDBMessageSlot(int code);
     void AboutPhotoContactTipsSlot(qint32 code, QString kindName);
 
-    // Keeping the views in step with the devices: the status totals, the
-    // Backup rows, and re-reading a device's database.
-public:
-    // GUI thread: re-reads the device's database and rebuilds its rows;
-    // nothing for a device that is not connected.
-    void refreshDevice(AppleDevice* device);
-    // GUI thread, for a RefreshDeviceThread being made: the library object it
-    // may reload, which stays alive until the thread has ended; null for a
-    // device that is not connected.
-    IIPod* holdForRefresh(RefreshDeviceThread* thread, AppleDevice* device);
-    // GUI thread, after a refresh thread's reload: deviceRefreshed when the
-    // device is still connected.
-    void announceRefresh(AppleDevice* device);
-    // Returns once no refresh thread reloads that object (null: any object).
-    void waitForRefreshes(IIPod* iPod);
-
-public slots:
+    // Status totals, Backup rows and refreshes.
     void onGetCurStatusInfo();
     void onDeleteBackupPlaylist();
     void onDeviceRefreshed(AppleDevice* device);
@@ -299,10 +366,7 @@ public slots:
     void onDeleteInvalidDevItem(QModelIndex index);
     void onUpdateBackupNodes(QString folder);
 
-    // The view commands of the menus, the preview player's steps through the
-    // current list, the check commands of the current list and the tests that
-    // enable menu entries.
-public slots:
+    // View commands, the preview player's steps and check commands.
     void on_Play();
     void on_AddFile();
     void on_AddFolder();
@@ -331,24 +395,7 @@ public slots:
     void onCheckSelected();
     void onUncheckSelected();
 
-public:
-    // Hands a view command to the page of the current node.
-    void forwardViewCommand(qint32 code);
-    // The device-side part of a view command.
-    void runTrackCommand(qint32 code);
-    bool canPlayCurrent() const;
-    bool hasRowsInCurrentList() const;
-    bool canEditSelectedTrackInfo() const;
-    int selectedTrackCount() const;
-    bool isPhotoLoading() const;
-    bool currentDeviceHasPhoneData() const;
-    bool isCurrentPlaylistSmart() const;
-    bool isMusicMovieRingtoneOrBookKind() const;
-
-    // Playlist and photo-album edits: new lists (empty or from the selected
-    // rows), deleted lists, tracks and photos added or moved to other lists,
-    // and the tests that enable them.
-public slots:
+    // Playlist and photo-album edits.
     void onCreatePlaylist();
     void onCreateAlbum();
     void onDeletePlaylist();
@@ -361,51 +408,60 @@ public slots:
     void onAddSelected2Customplaylist();
     void onMoveSelected2Customplaylist();
 
-public:
-    void runCreateList(int kind);
-    bool runDeleteList(AbstractPlaylist* playlist, bool withTracks);
-    bool addTracksToOtherPlaylists(AbstractPlaylist* playlist, const QModelIndexList& indexes);
-    bool moveTracksToOtherPlaylist(AbstractPlaylist* playlist, const QModelIndexList& indexes);
-    AbstractPlaylist* chooseMoveTarget(const QList<AbstractPlaylist*>& candidates);
-    QList<AbstractPlaylist*> chooseAddTargets(const QList<AbstractPlaylist*>& candidates);
-    // The device is leaving: a list edit running on it ends before its objects go.
-    void endListEditOf(IIPod* iPod);
-
-    bool selectionHasCheckState(Qt::CheckState state) const;
-    bool selectionHasUnchecked() const;
-    bool selectionHasChecked() const;
-    bool selectionHasRingtoneInAll() const;
-    bool canAddSelectedToPlaylist() const;
-    bool canCreatePlaylistWithSelected() const;
-    bool canMoveSelectedToPlaylist() const;
-    bool canAddSelectedToAlbum() const;
-    bool canMoveSelectedToAlbum() const;
-    bool canCreateAlbumWithSelected() const;
-    bool canRemoveSelectedPhotos() const;
-
-    // The photo viewer on the current row of the current list, through the
-    // viewer launcher the views install.
-public slots:
+    // The photo viewer.
     void onPreview();
 
-public:
-    void showPhotoPreview(const QModelIndex& index);
-
     // The finder of a device's lost files, through the repair wizard the views install.
-public slots:
     void onCheckDevice(AppleDevice* device);
     void onFindLostFiles4CurDev();
+
+    // The contact list's check commands, filter and name order.
+    void onCheckAllContact();
+    void onUncheckAllContact();
+    void onCheckSelectedContact();
+    void onUncheckSelectedContact();
+    void onUpdateContactFilter(QString text);
+    void onDisplayOrderFirst();
+    void onDisplayOrderLast();
+    void onGetCurContactStatusInfo();
+
+    // The contact commands.
+    void onDeleteSelectedContact();
+    void onDeleteCheckedContact();
+    void onExportCheckedContact(QString folder, qint32 type);
+    void onExportSelectedContact();
+    void onExportAllContact(QString folder, qint32 type);
+    void onImportContact4Vcf();
+    void onImportContact4Csv();
+    void onImportContact2Dev();
+    void onImportContact2DevByFloder();
+    void onRestoreContact();
 
 private:
     DeviceModel();
     ~DeviceModel() override;
     void connectViewUpdates();
+    void setContactChecks(bool all, Qt::CheckState state);
+    void applyContactDisplayOrder(int order);
+    ContactCommands* contactCommands();
 
-    static DeviceModel* s_instance;
-
+    // The models the controller owns for the pages. The tree and the track
+    // and photo lists are made with the controller; the chat rows of the SMS
+    // page (shared with the play navigation) on first use, by whoever asks
+    // first; the video lists of the DVD rip, video converter and ringtone
+    // maker pages (kinds 34, 35 and 36) are children of the controller, kept
+    // for the life of the process.
     DeviceItemModel* m_treeModel = nullptr;
     MediaTrackModel* m_mediaTrackModel = nullptr;
     PhotoTrackModel* m_photoTrackModel = nullptr;
+    mutable SmsChartModel* m_smsChartModel = nullptr;
+    ContactModel* m_contactModel = nullptr;
+    FfVideoModel* m_dvdRipModel = nullptr;
+    FfVideoModel* m_videoConverterModel = nullptr;
+    FfVideoModel* m_ringtoneMakerModel = nullptr;
+
+    static DeviceModel* s_instance;
+
     TipDevice* m_tipDevice = nullptr;
     BackupDevice* m_backupDevice = nullptr;
     CacheDevice* m_cacheDevice = nullptr;
@@ -428,73 +484,5 @@ private:
     std::unique_ptr<CurrentListState> m_listState;
     std::unique_ptr<PlaylistEditCommands> m_playlistEdits;
     std::unique_ptr<PlaylistEditRules> m_playlistRules;
-
-    // The chat rows of the SMS page, shared with the play navigation.
-public:
-    SmsChartModel* smsChartModel() const;
-
-private:
-    // Made on first use, by whoever asks first.
-    mutable SmsChartModel* m_smsChartModel = nullptr;
-    // The contact list of the contacts pages: its check commands, its filter
-    // and the order in which every contact name is written.
-public:
-    ContactModel* contactModel() const;
-    int checkedContactCount() const;
-
-public slots:
-    void onCheckAllContact();
-    void onUncheckAllContact();
-    void onCheckSelectedContact();
-    void onUncheckSelectedContact();
-    void onUpdateContactFilter(QString text);
-    void onDisplayOrderFirst();
-    void onDisplayOrderLast();
-    void onGetCurContactStatusInfo();
-
-private:
-    void setContactChecks(bool all, Qt::CheckState state);
-    void applyContactDisplayOrder(int order);
-
-    ContactModel* m_contactModel = nullptr;
-    // The video lists of the DVD rip, video converter and ringtone maker
-    // pages (kinds 34, 35 and 36): children of the controller, kept for the
-    // life of the process; the pages only show them.
-public:
-    FfVideoModel* dvdRipModel() const;
-    FfVideoModel* videoConverterModel() const;
-    FfVideoModel* ringtoneMakerModel() const;
-    // The video list of the current kind; null outside the video pages.
-    FfVideoModel* currentVideoModel() const;
-    // The checked items of the current video list with their outputs, prepared
-    // for conversion into the folder; false when there is none.
-    bool createConvertItems(const QString& outputFolder, QList<QModelIndex>& items, double& totalLength);
-
-private:
-    FfVideoModel* m_dvdRipModel = nullptr;
-    FfVideoModel* m_videoConverterModel = nullptr;
-    FfVideoModel* m_ringtoneMakerModel = nullptr;
-
-    // The contact commands of the contacts pages: delete, export, import and
-    // restore, through the contact launcher the views install.
-public slots:
-    void onDeleteSelectedContact();
-    void onDeleteCheckedContact();
-    void onExportCheckedContact(QString folder, qint32 type);
-    void onExportSelectedContact();
-    void onExportAllContact(QString folder, qint32 type);
-    void onImportContact4Vcf();
-    void onImportContact4Csv();
-    void onImportContact2Dev();
-    void onImportContact2DevByFloder();
-    void onRestoreContact();
-
-public:
-    // Every contact of the current device; true when contacts were written.
-    bool exportAllContacts(const QString& folder, int type);
-
-private:
-    ContactCommands* contactCommands();
-
     std::unique_ptr<ContactCommands> m_contactCommands;
 };

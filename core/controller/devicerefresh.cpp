@@ -3,11 +3,11 @@
 #include "iipod.h"
 #include "records.h"
 
-#include "core/appledevice.h"
 #include "core/controller/currentselection.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemmodel.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemmodel.h"
 
 DeviceRefresh::DeviceRefresh(DeviceModel& model, CurrentSelection& selection)
     : m_model(model)

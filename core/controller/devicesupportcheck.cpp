@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/drversioncheckerthread.h"
-#include "core/productswitches.h"
-#include "core/producttype.h"
-#include "core/userprompter.h"
+#include "core/devices/appledevice.h"
+#include "core/services/userprompter.h"
+#include "core/settings/productswitches.h"
+#include "core/settings/producttype.h"
+#include "core/support/drversioncheckerthread.h"
 
 DeviceSupportCheck::DeviceSupportCheck(DeviceModel& model)
     : m_model(model)

@@ -11,21 +11,22 @@
 
 #include <utility>
 
-#include "core/abstractdevice.h"
-#include "core/abstractplaylist.h"
-#include "core/appledevice.h"
-#include "core/cachedevice.h"
-#include "core/cacheplaylist.h"
 #include "core/controller/currentselection.h"
 #include "core/controller/listkinds.h"
-#include "core/deviceitemkind.h"
-#include "core/pickerhistory.h"
-#include "core/preferencevalues.h"
-#include "core/productswitches.h"
-#include "core/producttype.h"
-#include "core/sharedhelpers.h"
-#include "core/tasksessionlauncher.h"
-#include "core/userprompter.h"
+#include "core/devices/abstractdevice.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/cachedevice.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/library/abstractplaylist.h"
+#include "core/library/cacheplaylist.h"
+#include "core/services/sharedhelpers.h"
+#include "core/services/tasksessionlauncher.h"
+#include "core/services/userprompter.h"
+#include "core/settings/pickerhistory.h"
+#include "core/settings/preferencevalues.h"
+#include "core/settings/productswitches.h"
+#include "core/settings/producttype.h"
+#include "tasks/model/importpickers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/deviceitemkind.h"
+#include "core/devices/deviceitemkind.h"
 
 // Lists whose tracks are pictures: exports make their folders, imports join
 // the album and convert nothing.

@@ -4,17 +4,17 @@
 
 #include "iipod.h"
 
-#include "core/abstractdevice.h"
-#include "core/abstractplaylist.h"
-#include "core/appledevice.h"
 #include "core/controller/currentselection.h"
 #include "core/controller/devicemodel.h"
 #include "core/controller/playlisteditthread.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemkind.h"
-#include "core/deviceitemmodel.h"
-#include "core/userprompter.h"
-#include "tracks/model/abstracttrackmodel.h"
+#include "core/devices/abstractdevice.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/devices/deviceitemmodel.h"
+#include "core/library/abstractplaylist.h"
+#include "core/library/abstracttrackmodel.h"
+#include "core/services/userprompter.h"
 #include "tracks/model/phototrackmodel.h"
 
 PlaylistEditCommands::PlaylistEditCommands(DeviceModel& model, const CurrentSelection& selection)

@@ -1,11 +1,11 @@
 #include "core/controller/playlisteditrules.h"
 
-#include "core/abstractdevice.h"
-#include "core/abstractplaylist.h"
-#include "core/abstracttrack.h"
 #include "core/controller/currentselection.h"
-#include "core/deviceitemkind.h"
-#include "tracks/model/abstracttrackmodel.h"
+#include "core/devices/abstractdevice.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/library/abstractplaylist.h"
+#include "core/library/abstracttrack.h"
+#include "core/library/abstracttrackmodel.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include "iipod.h"
 #include "records.h"
 
-#include "core/abstractplaylist.h"
-#include "core/appledevice.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemkind.h"
-#include "core/deviceitemmodel.h"
-#include "core/photoplaylist.h"
-#include "core/sharedhelpers.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/devices/deviceitemmodel.h"
+#include "core/library/abstractplaylist.h"
+#include "core/library/photoplaylist.h"
+#include "core/services/sharedhelpers.h"
 
 PlayListEditThread::PlayListEditThread(QObject* parent)
     : QThread(parent)

@@ -7,10 +7,10 @@
 
 #include "core/controller/currentselection.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitemkind.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/library/abstracttrackmodel.h"
+#include "core/library/trackselectmsgdata.h"
 #include "phonedata/model/smschartmodel.h"
-#include "tracks/model/abstracttrackmodel.h"
-#include "tracks/model/trackselectmsgdata.h"
 
 namespace {
 

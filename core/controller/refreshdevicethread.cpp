@@ -3,8 +3,8 @@
 #include "iipod.h"
 #include "records.h"
 
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
+#include "core/devices/appledevice.h"
 
 RefreshDeviceThread::RefreshDeviceThread(DeviceModel* controller, AppleDevice* device)
     : QThread(nullptr)

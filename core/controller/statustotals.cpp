@@ -1,8 +1,8 @@
 #include "core/controller/statustotals.h"
 
-#include "core/abstractplaylist.h"
-#include "core/deviceitemkind.h"
-#include "tracks/model/abstracttrackmodel.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/library/abstractplaylist.h"
+#include "core/library/abstracttrackmodel.h"
 
 QList<qint64> StatusTotals::of(const AbstractPlaylist* playlist, int checkedCount)
 {

@@ -2,9 +2,9 @@
 
 #include <QFileInfo>
 
-#include "core/abstracttrack.h"
-#include "core/exporttargets.h"
-#include "core/preferencevalues.h"
+#include "core/library/abstracttrack.h"
+#include "core/library/exporttargets.h"
+#include "core/settings/preferencevalues.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "core/userprompter.h"
+#include "core/services/userprompter.h"
 
 class AbstractTrack;
 class QWidget;

@@ -3,8 +3,8 @@
 #include "core/controller/currentselection.h"
 #include "core/controller/devicemodel.h"
 #include "core/controller/viewcommand.h"
-#include "core/deviceitemkind.h"
-#include "tracks/model/abstracttrackmodel.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/library/abstracttrackmodel.h"
 
 namespace {
 

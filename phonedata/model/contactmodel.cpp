@@ -4,8 +4,8 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
-#include "core/abstractplaylist.h"
-#include "core/deviceitemkind.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/library/abstractplaylist.h"
 #include "phonedata.h"
 #include "phonedata/model/contactlabels.h"
 #include "phonedata/model/contactnames.h"

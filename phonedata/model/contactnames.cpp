@@ -2,7 +2,7 @@
 
 #include <QAtomicInt>
 
-#include "core/sharedhelpers.h"
+#include "core/services/sharedhelpers.h"
 #include "phonedata.h"
 #include "zuresourcemgr.h"
 

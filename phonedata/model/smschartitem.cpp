@@ -1,10 +1,10 @@
 #include "phonedata/model/smschartitem.h"
 
 #include "codeclinememorysource.h"
-#include "core/sharedhelpers.h"
+#include "core/library/trackselectmsgdata.h"
+#include "core/services/sharedhelpers.h"
 #include "phonerecords.h"
 #include "qffpreviewwrapper.h"
-#include "tracks/model/trackselectmsgdata.h"
 
 SMSChartItem::SMSChartItem()
 {

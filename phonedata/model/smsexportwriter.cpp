@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
-#include "core/sharedhelpers.h"
+#include "core/services/sharedhelpers.h"
 #include "phonedata/model/smschartitem.h"
 #include "phonedata/model/smschartmodel.h"
 #include "phonedata/model/smsrecords.h"

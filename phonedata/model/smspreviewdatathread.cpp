@@ -1,6 +1,6 @@
 #include "phonedata/model/smspreviewdatathread.h"
 
-#include "core/threadwait.h"
+#include "core/services/threadwait.h"
 #include "phonedata/model/smspreviewreader.h"
 
 SmsPreviewDataThread::SmsPreviewDataThread()

@@ -2,9 +2,9 @@
 
 #include <QMutexLocker>
 
+#include "core/library/trackselectmsgdata.h"
 #include "phonedata/model/smschartitem.h"
 #include "phonedata/model/smschartmodel.h"
-#include "tracks/model/trackselectmsgdata.h"
 
 SmsPreviewReader::SmsPreviewReader()
     : QObject(nullptr)

@@ -5,7 +5,7 @@
 #include <QSet>
 
 #include "contactvcard.h"
-#include "core/sharedhelpers.h"
+#include "core/services/sharedhelpers.h"
 #include "phonedata.h"
 #include "phonedata/model/contactmodel.h"
 #include "phonedata/model/contactnames.h"

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "core/sharedhelpers.h"
-#include "tracks/model/trackselectmsgdata.h"
+#include "core/library/trackselectmsgdata.h"
+#include "core/services/sharedhelpers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "tasks/model/mhfileinputfilter.h"
 
-#include "core/deviceitemkind.h"
-#include "core/productswitches.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/settings/productswitches.h"
 
 const char* const supportedFileExtensions[SupportedFileExtensionCount] = {
     // video

@@ -6,10 +6,10 @@
 #include "iipod.h"
 #include "mediafacts.h"
 
-#include "core/abstractdevice.h"
-#include "core/appledevice.h"
-#include "core/deviceitemkind.h"
-#include "core/threadwait.h"
+#include "core/devices/abstractdevice.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/services/threadwait.h"
 #include "tasks/model/scanprofilesource.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <utility>
 
-#include "core/importconverter.h"
-#include "core/importtasklistbuilder.h"
+#include "core/library/importconverter.h"
+#include "core/library/importtasklistbuilder.h"
 #include "tasks/model/tasklistrecords.h"
 #include "transfertask.h"
 

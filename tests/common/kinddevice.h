@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/abstractdevice.h"
-#include "core/abstractplaylist.h"
+#include "core/devices/abstractdevice.h"
+#include "core/library/abstractplaylist.h"
 
 // Lists of fixed kinds on a device of the connected-device type: the phone-data
 // lists come from iOS devices, which no virtual folder can stand in for.

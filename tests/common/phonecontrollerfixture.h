@@ -4,9 +4,9 @@
 #include <QString>
 #include <QTest>
 
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/productswitches.h"
+#include "core/devices/appledevice.h"
+#include "core/settings/productswitches.h"
 #include "phonedatabases.h"
 #include "virtualdevice.h"
 

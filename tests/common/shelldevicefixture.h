@@ -7,8 +7,8 @@
 
 #include <gpod/itdb.h>
 
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
+#include "core/devices/appledevice.h"
 #include "tasks/addfileprocessingdlg.h"
 #include "tasks/transferprogressform.h"
 #include "virtualdevice.h"

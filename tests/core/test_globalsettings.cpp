@@ -8,9 +8,9 @@
 #include "zuproductinfo.h"
 #include "zusettings.h"
 
-#include "core/globalsettings.h"
-#include "core/preferencevalues.h"
-#include "core/productswitches.h"
+#include "core/settings/globalsettings.h"
+#include "core/settings/preferencevalues.h"
+#include "core/settings/productswitches.h"
 
 // Runs the start-up configuration against real product files and a real
 // settings file in a private folder.

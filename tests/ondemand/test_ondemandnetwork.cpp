@@ -8,7 +8,7 @@
 
 #include <thread>
 
-#include "core/gethashthread.h"
+#include "core/support/gethashthread.h"
 #include "framework.h"
 #include "loopbackservice.h"
 #include "zusingleinstance.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "contactlistfixture.h"
-#include "core/backupdevice.h"
-#include "core/backupplaylist.h"
+#include "core/devices/backupdevice.h"
+#include "core/library/backupplaylist.h"
 #include "phonedata.h"
 #include "phonedata/model/contactdetailmodel.h"
 #include "phonedata/model/contactlabels.h"

@@ -16,13 +16,13 @@
 
 #include <deque>
 
-#include "core/abstractplaylist.h"
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemkind.h"
-#include "core/deviceitemmodel.h"
-#include "core/productswitches.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/devices/deviceitemmodel.h"
+#include "core/library/abstractplaylist.h"
+#include "core/settings/productswitches.h"
 #include "phonecontrollerfixture.h"
 #include "phonedata.h"
 #include "phonedata/contactdetailwdg.h"

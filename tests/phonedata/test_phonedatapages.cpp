@@ -11,15 +11,15 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/backupdevice.h"
-#include "core/backupplaylist.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemmodel.h"
-#include "core/preferencevalues.h"
+#include "core/devices/attachment.h"
+#include "core/devices/backupdevice.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemmodel.h"
+#include "core/library/backupplaylist.h"
+#include "core/settings/preferencevalues.h"
 #include "mediagen.h"
 #include "phonedata.h"
 #include "phonedata/calllistview.h"
-#include "phonedata/model/attachment.h"
 #include "phonedata/model/contactnames.h"
 #include "phonedatabases.h"
 #include "phonedevicefixture.h"

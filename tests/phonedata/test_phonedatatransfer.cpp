@@ -9,15 +9,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemkind.h"
-#include "core/deviceitemmodel.h"
-#include "core/preferencevalues.h"
-#include "core/productswitches.h"
-#include "core/sharedhelpers.h"
-#include "core/userprompter.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/devices/deviceitemmodel.h"
+#include "core/services/sharedhelpers.h"
+#include "core/services/userprompter.h"
+#include "core/settings/preferencevalues.h"
+#include "core/settings/productswitches.h"
 #include "dialogprompts.h"
 #include "iipod.h"
 #include "phonecontrollerfixture.h"

@@ -4,14 +4,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/abstractplaylist.h"
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemmodel.h"
-#include "core/productswitches.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/attachment.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemmodel.h"
+#include "core/library/abstractplaylist.h"
+#include "core/settings/productswitches.h"
 #include "phonedata.h"
-#include "phonedata/model/attachment.h"
 #include "phonedatabases.h"
 #include "virtualdevice.h"
 

@@ -18,9 +18,10 @@
 #include <QTest>
 
 #include "core/controller/devicemodel.h"
-#include "core/preferencevalues.h"
-#include "core/productswitches.h"
-#include "core/sharedhelpers.h"
+#include "core/library/trackselectmsgdata.h"
+#include "core/services/sharedhelpers.h"
+#include "core/settings/preferencevalues.h"
+#include "core/settings/productswitches.h"
 #include "mediagen.h"
 #include "phonedata.h"
 #include "phonedata/model/smschartitem.h"
@@ -38,7 +39,6 @@
 #include "smsrecordsfixture.h"
 #include "tasks/iphonetransferresultdlg.h"
 #include "tracks/id3saveprocessdialog.h"
-#include "tracks/model/trackselectmsgdata.h"
 #include "transfer.h"
 #include "videopages/optiondialog.h"
 #include "virtualdevice.h"

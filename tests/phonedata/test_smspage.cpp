@@ -15,7 +15,8 @@
 
 #include "codeclinememorysource.h"
 #include "core/controller/devicemodel.h"
-#include "core/productswitches.h"
+#include "core/library/trackselectmsgdata.h"
+#include "core/settings/productswitches.h"
 #include "mediagen.h"
 #include "phonedata.h"
 #include "phonedata/borderimage.h"
@@ -29,7 +30,6 @@
 #include "smsphonefixture.h"
 #include "smsrecordsfixture.h"
 #include "tracks/dialogphotoviewerlauncher.h"
-#include "tracks/model/trackselectmsgdata.h"
 #include "tracks/zuphotopreviewdlg.h"
 #include "transfer.h"
 #include "virtualdevice.h"

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/library/trackselectmsgdata.h"
 #include "foundfiles.h"
 #include "repair/model/drtrack.h"
 #include "repair/model/drtrackitem.h"
 #include "repair/model/drtrackmodel.h"
 #include "restoreitem.h"
-#include "tracks/model/trackselectmsgdata.h"
 
 using foundfiles::FoundFiles;
 

@@ -16,12 +16,12 @@
 #include "qffpreviewwrapper.h"
 #include "zuvideoviewer.h"
 
+#include "core/library/trackselectmsgdata.h"
 #include "repair/dreditfileframe.h"
 #include "repair/drpreviewplayer.h"
 #include "repair/model/drtrack.h"
 #include "repair/model/drtrackmodel.h"
 #include "repairfixture.h"
-#include "tracks/model/trackselectmsgdata.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "zuresourcemgr.h"
 
 #include "core/controller/devicemodel.h"
-#include "core/productswitches.h"
-#include "core/producttype.h"
+#include "core/settings/productswitches.h"
+#include "core/settings/producttype.h"
 #include "shell/gettingstartform.h"
 #include "tracks/blongtoolbarform.h"
 #include "tracks/boptiontoolbarform.h"

@@ -9,12 +9,12 @@
 
 #include <memory>
 
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemmodel.h"
-#include "core/globalsettings.h"
-#include "core/productswitches.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemmodel.h"
+#include "core/settings/globalsettings.h"
+#include "core/settings/productswitches.h"
 #include "dialogprompts.h"
 #include "shell/devicetreeform.h"
 #include "shell/mainwindow.h"

@@ -15,7 +15,7 @@
 #include <atomic>
 #include <functional>
 
-#include "core/preferencevalues.h"
+#include "core/settings/preferencevalues.h"
 #include "iipod.h"
 #include "ipodmedium.h"
 #include "records.h"

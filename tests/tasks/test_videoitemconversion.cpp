@@ -17,7 +17,7 @@
 #include "presetrymodel.h"
 #include "zutestseam.h"
 
-#include "core/preferencevalues.h"
+#include "core/settings/preferencevalues.h"
 
 #include "tasks/transferprogressform.h"
 #include "tests/videolib/plainaviprofile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/abstractdevice.h"
+#include "core/devices/abstractdevice.h"
 
 // A device without a library behind it: no lists of its own; it remembers
 // check states as every device does.

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "core/abstractplaylist.h"
+#include "core/library/abstractplaylist.h"
 #include "datatrack.h"
 
 class AbstractDevice;

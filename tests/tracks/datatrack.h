@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "core/abstracttrack.h"
+#include "core/library/abstracttrack.h"
 
 // A media track holding its fields in memory, as a device track holds what
 // it read from the database. Its "source" can be changed to act as a tag edit

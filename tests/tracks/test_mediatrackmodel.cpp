@@ -4,17 +4,17 @@
 #include <QTest>
 
 #include "browserresets.h"
-#include "core/abstracttrack.h"
+#include "core/library/abstracttrack.h"
+#include "core/library/abstracttrackitem.h"
+#include "core/library/trackitemroles.h"
 #include "datadevice.h"
 #include "dataplaylist.h"
 #include "datatrack.h"
-#include "tracks/model/abstracttrackitem.h"
 #include "tracks/model/mediatrackfilteritem.h"
 #include "tracks/model/mediatrackfilteritemmodel.h"
 #include "tracks/model/mediatrackfiltermodel.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/model/mediatracksearchmodel.h"
-#include "tracks/model/trackitemroles.h"
 
 namespace {
 

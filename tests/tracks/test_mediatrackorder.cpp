@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "browserresets.h"
+#include "core/library/trackitemroles.h"
 #include "dataplaylist.h"
 #include "datatrack.h"
 #include "tracks/model/collationkeycache.h"
@@ -17,7 +18,6 @@
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/model/mediatracksearchmodel.h"
 #include "tracks/model/mediatracktablemodel.h"
-#include "tracks/model/trackitemroles.h"
 
 namespace {
 

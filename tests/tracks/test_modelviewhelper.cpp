@@ -8,13 +8,13 @@
 
 #include "zuwaitingwidget.h"
 
-#include "core/abstractplaylist.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitemkind.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/library/abstractplaylist.h"
+#include "core/library/trackselectmsgdata.h"
 #include "datadevice.h"
 #include "datatrack.h"
 #include "tracks/model/mediatrackmodel.h"
-#include "tracks/model/trackselectmsgdata.h"
 #include "tracks/modelviewhelper.h"
 
 namespace {

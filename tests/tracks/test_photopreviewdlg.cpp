@@ -12,9 +12,9 @@
 
 #include "zucontainers.h"
 
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/photoplaylist.h"
+#include "core/devices/appledevice.h"
+#include "core/library/photoplaylist.h"
 #include "devicefixture.h"
 #include "mediagen.h"
 #include "tracks/model/mediatrackmodel.h"

@@ -1,6 +1,6 @@
 #include "tracks/model/mediatrackfilteritem.h"
 
-#include "tracks/model/trackitemroles.h"
+#include "core/library/trackitemroles.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/library/trackitemroles.h"
 #include "tracks/model/mediatrackfilteritem.h"
 #include "tracks/model/mediatrackmodel.h"
-#include "tracks/model/trackitemroles.h"
 
 MediaTrackFilterItemModel::MediaTrackFilterItemModel(const QString& label, MediaTrackModel* parent)
     : QStandardItemModel(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tracks/model/abstracttrackitem.h"
+#include "core/library/abstracttrackitem.h"
 
 class MediaTrackTableModel;
 

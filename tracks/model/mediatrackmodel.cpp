@@ -6,9 +6,10 @@
 
 #include <algorithm>
 
-#include "core/abstractdevice.h"
-#include "core/abstractplaylist.h"
-#include "core/abstracttrack.h"
+#include "core/devices/abstractdevice.h"
+#include "core/library/abstractplaylist.h"
+#include "core/library/abstracttrack.h"
+#include "core/library/trackitemroles.h"
 #include "tracks/model/mediatrackfilteritem.h"
 #include "tracks/model/mediatrackfilteritemmodel.h"
 #include "tracks/model/mediatrackfiltermodel.h"
@@ -17,7 +18,6 @@
 #include "tracks/model/mediatracksearchmodel.h"
 #include "tracks/model/mediatracksortranks.h"
 #include "tracks/model/mediatracktablemodel.h"
-#include "tracks/model/trackitemroles.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "tracks/model/abstracttrackmodel.h"
+#include "core/library/abstracttrackmodel.h"
 #include "tracks/model/filterattribute.h"
 
 class QAbstractItemModel;

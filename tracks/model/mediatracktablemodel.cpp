@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 
-#include "core/abstracttrack.h"
+#include "core/library/abstracttrack.h"
+#include "core/library/trackitemroles.h"
 #include "tracks/model/mediatrackitem.h"
 #include "tracks/model/mediatrackmodel.h"
-#include "tracks/model/trackitemroles.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "core/phototrack.h"
+#include "core/library/phototrack.h"
 #include "ipodcameraitem.h"
 #include "ipodphotoitem.h"
 #include "tracks/model/itemeditdata.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tracks/model/abstracttrackitem.h"
+#include "core/library/abstracttrackitem.h"
 
 // A cell of the photo grid.
 class PhotoTrackItem : public AbstractTrackItem

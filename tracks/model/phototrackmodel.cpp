@@ -4,13 +4,13 @@
 #include <QEvent>
 #include <QStandardItemModel>
 
-#include "core/abstractdevice.h"
-#include "core/abstractplaylist.h"
-#include "core/abstracttrack.h"
+#include "core/devices/abstractdevice.h"
+#include "core/library/abstractplaylist.h"
+#include "core/library/abstracttrack.h"
+#include "core/library/trackitemroles.h"
 #include "tracks/model/itemeditdata.h"
 #include "tracks/model/photopreviewthread.h"
 #include "tracks/model/phototrackitem.h"
-#include "tracks/model/trackitemroles.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "tracks/model/abstracttrackmodel.h"
+#include "core/library/abstracttrackmodel.h"
 
 class AbstractDevice;
 class PhotoPreviewThread;
@@ -26,8 +26,8 @@ public:
     AbstractTrackItem* itemFromIndex(const QModelIndex& index) const override;
 
     // Stops and deletes the loader; the rows stay.
-    void stopLoadingThread();
-    bool isLoading() const;
+    void stopLoadingThread() override;
+    bool isLoading() const override;
 
     static constexpr int SingleRows = 36;
     static constexpr int BatchRows = 12;

@@ -14,7 +14,7 @@
 #include <QSet>
 #include <QTextStream>
 
-#include "core/devicetables.h"
+#include "core/devices/devicetables.h"
 
 namespace {
 

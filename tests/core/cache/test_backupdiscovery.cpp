@@ -4,13 +4,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/backupdevice.h"
-#include "core/backupplaylist.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemmodel.h"
-#include "core/findbackupfilesthread.h"
-#include "core/preferencevalues.h"
-#include "core/productswitches.h"
+#include "core/devices/backupdevice.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemmodel.h"
+#include "core/devices/findbackupfilesthread.h"
+#include "core/library/backupplaylist.h"
+#include "core/settings/preferencevalues.h"
+#include "core/settings/productswitches.h"
 #include "phonebackupfixture.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/cachedevice.h"
-#include "core/cacheloadingthread.h"
-#include "core/cacheplaylist.h"
 #include "core/controller/devicemodel.h"
-#include "core/mediatrackcache.h"
-#include "core/preferencevalues.h"
+#include "core/devices/cachedevice.h"
+#include "core/library/cacheloadingthread.h"
+#include "core/library/cacheplaylist.h"
+#include "core/library/mediatrackcache.h"
+#include "core/settings/preferencevalues.h"
 #include "dialogprompts.h"
 #include "mediagen.h"
 #include "tracks/model/mediatrackmodel.h"

@@ -9,13 +9,13 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "core/abstractdevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemkind.h"
-#include "core/deviceitemmodel.h"
-#include "core/productswitches.h"
-#include "core/producttype.h"
+#include "core/devices/abstractdevice.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/devices/deviceitemmodel.h"
+#include "core/settings/productswitches.h"
+#include "core/settings/producttype.h"
 #include "dialogprompts.h"
 #include "iipod.h"
 #include "skeletonfixture.h"

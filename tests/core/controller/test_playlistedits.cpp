@@ -13,15 +13,15 @@
 
 #include <gpod/itdb.h>
 
-#include "core/abstractplaylist.h"
-#include "core/abstracttrack.h"
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemkind.h"
-#include "core/deviceitemmodel.h"
-#include "core/preferencevalues.h"
-#include "core/productswitches.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/devices/deviceitemmodel.h"
+#include "core/library/abstractplaylist.h"
+#include "core/library/abstracttrack.h"
+#include "core/settings/preferencevalues.h"
+#include "core/settings/productswitches.h"
 #include "devicefixture.h"
 #include "dialogprompts.h"
 #include "iipod.h"

@@ -9,8 +9,8 @@
 #include "videotreekinds.h"
 
 #include "core/controller/devicemodel.h"
-#include "core/deviceitemkind.h"
-#include "tracks/model/trackselectmsgdata.h"
+#include "core/devices/deviceitemkind.h"
+#include "core/library/trackselectmsgdata.h"
 #include "zutestseam.h"
 
 // The controller's branches for the lists of the DVD rip, video converter

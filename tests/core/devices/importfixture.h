@@ -13,14 +13,14 @@
 
 #include <gpod/itdb.h>
 
-#include "core/abstractplaylist.h"
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemmodel.h"
-#include "core/importconverter.h"
-#include "core/preferencevalues.h"
-#include "core/productswitches.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemmodel.h"
+#include "core/library/abstractplaylist.h"
+#include "core/library/importconverter.h"
+#include "core/settings/preferencevalues.h"
+#include "core/settings/productswitches.h"
 #include "devicefixture.h"
 #include "dialogprompts.h"
 #include "iipod.h"

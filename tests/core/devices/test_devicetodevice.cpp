@@ -3,12 +3,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/abstracttrack.h"
-#include "core/importconverter.h"
-#include "core/preferencevalues.h"
-#include "core/productswitches.h"
+#include "core/library/abstracttrack.h"
+#include "core/library/abstracttrackmodel.h"
+#include "core/library/importconverter.h"
+#include "core/settings/preferencevalues.h"
+#include "core/settings/productswitches.h"
 #include "importfixture.h"
-#include "tracks/model/abstracttrackmodel.h"
 #include "tracks/trackmenurules.h"
 #include "tracks/trackmetaform.h"
 #include "tracks/trackmetatableview.h"

@@ -8,9 +8,9 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "core/preferencevalues.h"
-#include "core/productswitches.h"
-#include "core/tipdevice.h"
+#include "core/devices/tipdevice.h"
+#include "core/settings/preferencevalues.h"
+#include "core/settings/productswitches.h"
 #include "importfixture.h"
 #include "mediagen.h"
 #include "shell/devicetreeform.h"

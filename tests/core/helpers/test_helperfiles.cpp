@@ -8,8 +8,9 @@
 
 #include "zusettings.h"
 
-#include "core/productswitches.h"
-#include "core/sharedhelpers.h"
+#include "core/services/sharedhelpers.h"
+#include "core/settings/productswitches.h"
+#include "tasks/model/importpickers.h"
 #include "videopages/optiondialog.h"
 
 // The helpers that work on real files and folders, and the remembered places

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "core/productswitches.h"
+#include "core/settings/productswitches.h"
 #include "tasks/model/mhfileinputfilter.h"
 
 // Which files a device takes, and the import dialog's filter text.

@@ -19,8 +19,8 @@
 #include "transfer.h"
 #include "virtualdevice.h"
 
-#include "core/devicetables.h"
-#include "core/sharedhelpers.h"
+#include "core/devices/devicetables.h"
+#include "core/services/sharedhelpers.h"
 #include "devicefixture.h"
 
 // Names, paths, nodes, pictures and tables of the shared helpers.

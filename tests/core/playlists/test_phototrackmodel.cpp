@@ -3,16 +3,16 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
-#include "core/appledevice.h"
-#include "core/photoplaylist.h"
-#include "core/phototrack.h"
+#include "core/devices/appledevice.h"
+#include "core/library/abstracttrackitem.h"
+#include "core/library/photoplaylist.h"
+#include "core/library/phototrack.h"
+#include "core/library/trackitemroles.h"
 #include "devicefixture.h"
-#include "tracks/model/abstracttrackitem.h"
 #include "tracks/model/itemeditdata.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/model/photopreviewthread.h"
 #include "tracks/model/phototrackmodel.h"
-#include "tracks/model/trackitemroles.h"
 
 namespace {
 

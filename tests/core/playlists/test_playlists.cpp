@@ -5,23 +5,23 @@
 
 #include <cstring>
 
-#include "core/abstractplaylist.h"
-#include "core/alltrackplaylist.h"
-#include "core/appledevice.h"
-#include "core/mediaplaylist.h"
-#include "core/mediatrackcache.h"
-#include "core/mediatrackcamera.h"
-#include "core/mediatrackmeta.h"
-#include "core/photoplaylist.h"
-#include "core/phototrack.h"
-#include "core/preferencevalues.h"
-#include "core/sharedhelpers.h"
+#include "core/devices/appledevice.h"
+#include "core/library/abstractplaylist.h"
+#include "core/library/alltrackplaylist.h"
+#include "core/library/mediaplaylist.h"
+#include "core/library/mediatrackcache.h"
+#include "core/library/mediatrackcamera.h"
+#include "core/library/mediatrackmeta.h"
+#include "core/library/photoplaylist.h"
+#include "core/library/phototrack.h"
+#include "core/library/trackselectmsgdata.h"
+#include "core/services/sharedhelpers.h"
+#include "core/settings/preferencevalues.h"
 #include "devicefixture.h"
 #include "ipodcameraitem.h"
 #include "ipodmediaitem.h"
 #include "tasklist.h"
 #include "tracks/model/mediatrackmodel.h"
-#include "tracks/model/trackselectmsgdata.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/drversionchecker.h"
-#include "core/drversioncheckerthread.h"
+#include "core/support/drversionchecker.h"
+#include "core/support/drversioncheckerthread.h"
 #include "devicefixture.h"
 #include "framework.h"
 #include "loopbackhttpserver.h"

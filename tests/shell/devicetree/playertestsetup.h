@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/productswitches.h"
+#include "core/settings/productswitches.h"
 #include "zutestseam.h"
 
 // Each player test starts in the full product with the player, every

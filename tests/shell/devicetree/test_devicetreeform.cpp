@@ -15,14 +15,14 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "core/abstractplaylist.h"
-#include "core/appledevice.h"
-#include "core/backupdevice.h"
 #include "core/controller/devicemodel.h"
-#include "core/deviceitem.h"
-#include "core/deviceitemmodel.h"
-#include "core/preferencevalues.h"
-#include "core/productswitches.h"
+#include "core/devices/appledevice.h"
+#include "core/devices/backupdevice.h"
+#include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemmodel.h"
+#include "core/library/abstractplaylist.h"
+#include "core/settings/preferencevalues.h"
+#include "core/settings/productswitches.h"
 #include "devicefixture.h"
 #include "dialogprompts.h"
 #include "iipod.h"

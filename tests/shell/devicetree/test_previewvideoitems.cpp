@@ -18,14 +18,14 @@
 #include "zuvideoviewer.h"
 
 #include "core/controller/devicemodel.h"
-#include "core/globalsettings.h"
-#include "core/productswitches.h"
+#include "core/library/trackselectmsgdata.h"
+#include "core/settings/globalsettings.h"
+#include "core/settings/productswitches.h"
 #include "mediagen.h"
 #include "playertestsetup.h"
 #include "shell/devicetreeform.h"
 #include "shell/mainwindow.h"
 #include "shell/previewplayer.h"
-#include "tracks/model/trackselectmsgdata.h"
 #include "videopages/ffvideoform.h"
 #include "videopages/ringtonemakerform.h"
 

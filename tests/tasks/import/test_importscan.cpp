@@ -9,11 +9,11 @@
 
 #include "codeclinerecords.h"
 #include "convertcheck.h"
-#include "core/appledevice.h"
 #include "core/controller/devicemodel.h"
+#include "core/devices/appledevice.h"
 #include "tasks/addfileprocessingdlg.h"
 
-#include "core/tipdevice.h"
+#include "core/devices/tipdevice.h"
 #include "devicefixture.h"
 #include "ffvideoitem.h"
 #include "ffvideomodel.h"

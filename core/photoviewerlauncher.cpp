@@ -1,9 +1,0 @@
-#include "core/photoviewerlauncher.h"
-
-void PhotoViewerLauncher::showPhoto(QWidget*, const QModelIndex&)
-{
-}
-
-void PhotoViewerLauncher::showSmsImage(QWidget*, const QModelIndex&)
-{
-}

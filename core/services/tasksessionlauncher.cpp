@@ -1,0 +1,10 @@
+#include "core/services/tasksessionlauncher.h"
+
+bool TaskSessionLauncher::runTaskList(tasklist_st*, bool, QWidget*)
+{
+    return false;
+}
+
+void TaskSessionLauncher::runImport(const ImportSession&, QWidget*)
+{
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include "core/services/installedservice.h"
+
+class IIPod;
+class QWidget;
+struct tasklist_st;
+
+// Runs task lists and imports in the task dialog, which the layers above
+// provide and install. This base runs nothing; it is what instance() gives
+// while none is installed.
+class TaskSessionLauncher : public InstalledService<TaskSessionLauncher>
+{
+public:
+    // One import as the task dialog runs it: the conversions first, then one
+    // transfer of the converted and the plain files to every target.
+    struct ImportSession
+    {
+        // Alive until the session has ended.
+        QList<IIPod*> targets;
+        // The photo album and the playlist the files join; empty and 0 for none.
+        QString album;
+        qint64 playlistId = 0;
+        QStringList transferFiles;
+        QStringList convertFiles;
+        // Files the user asked for that are left out, counted as not imported.
+        QStringList unreadableFiles;
+        QStringList unsupportedFiles;
+        // The title each source file is to bear (device-to-device copies); null otherwise.
+        QMap<QString, QString>* fileNameMap = nullptr;
+        // Converted outputs go to My Cache and iTunes rather than to a device.
+        bool cacheMode = false;
+        // Told the converted outputs as soon as the conversions have ended.
+        std::function<void(const QStringList&)> converted;
+        // Told as soon as the transfer has ended and the devices' databases
+        // are written, while the dialog still shows the result.
+        std::function<void()> transferred;
+    };
+
+    virtual ~TaskSessionLauncher() = default;
+
+    // Runs the list until the dialog closes; the list stays the caller's.
+    // False when nothing ran.
+    virtual bool runTaskList(tasklist_st* list, bool toiTunes, QWidget* parent);
+    // Runs the import until the dialog closes; the lists it built are freed.
+    virtual void runImport(const ImportSession& session, QWidget* parent);
+};

@@ -1,0 +1,2 @@
+#include "core/library/playlist.h"
+#include "tracks/model/trackmodel.h"

@@ -1,0 +1,3 @@
+#include "core/library/playlist.h"
+
+#include "tracks/model/trackmodel.h"

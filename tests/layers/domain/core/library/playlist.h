@@ -1,0 +1,8 @@
+#pragma once
+
+class TrackModel;
+
+struct Playlist
+{
+    TrackModel* model = nullptr;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "core/library/playlist.h"
+
+struct TrackModel
+{
+    Playlist* playlist = nullptr;
+};
