@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -45,6 +47,8 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
+    void amdHardwareIsAnAMDDisplayController_data();
+    void amdHardwareIsAnAMDDisplayController();
     void ruleNeedsAllFour_data();
     void ruleNeedsAllFour();
     void okStoresWhetherToShowAgain_data();
@@ -82,6 +86,37 @@ void TestATINotice::cleanup()
 void TestATINotice::cleanupTestCase()
 {
     DeviceModel::release();
+}
+
+void TestATINotice::amdHardwareIsAnAMDDisplayController_data()
+{
+    QTest::addColumn<QStringList>("devices");  // vendor and class of each, as the bus lists them
+    QTest::addColumn<bool>("present");
+    QTest::newRow("no devices") << QStringList() << false;
+    QTest::newRow("AMD graphics") << QStringList {"0x8086 0x060000", "0x1002 0x030000"} << true;
+    QTest::newRow("AMD 3D controller") << QStringList {"0x1002 0x030200"} << true;
+    QTest::newRow("AMD sound of a graphics card") << QStringList {"0x1002 0x040300"} << false;
+    QTest::newRow("AMD processor parts") << QStringList {"0x1022 0x060000"} << false;
+    QTest::newRow("other graphics") << QStringList {"0x10de 0x030000", "0x8086 0x038000"} << false;
+}
+
+void TestATINotice::amdHardwareIsAnAMDDisplayController()
+{
+    QFETCH(QStringList, devices);
+    QFETCH(bool, present);
+    QTemporaryDir bus;
+    QVERIFY(bus.isValid());
+    for (int i = 0; i < devices.size(); ++i) {
+        const QStringList facts = devices.at(i).split(QLatin1Char(' '));
+        QDir folder(bus.filePath(QStringLiteral("0000:%1:00.0").arg(i, 2, 10, QLatin1Char('0'))));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        for (const auto& [name, value] : {std::pair("vendor", facts.at(0)), std::pair("class", facts.at(1))}) {
+            QFile file(folder.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(value.toLatin1() + "\n");
+        }
+    }
+    QCOMPARE(GraphicsSupport::hasAMDDisplayController(bus.path()), present);
 }
 
 void TestATINotice::ruleNeedsAllFour_data()
