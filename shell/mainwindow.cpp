@@ -43,6 +43,8 @@
 #include "shell/statusinfotext.h"
 #include "tracks/devicemenu.h"
 #include "tracks/trackview.h"
+#include "videopages/atinoticerule.h"
+#include "videopages/atisupportnotifydlg.h"
 #include "videopages/ffvideoform.h"
 #include "videopages/ringtonemakerform.h"
 
@@ -724,15 +726,18 @@ void MainWindow::onUpdateContactInfo(qint32 total, qint32 checked)
     m_lblDeviceInfo->setText(StatusInfoText::contacts(total, checked));
 }
 
-// The graphics-acceleration notice is considered once per run, whatever the
-// outcome. Only a product with "showATIControls" 1 offers it; none of this
-// build's products does, and the notice joins with the video pages'
-// acceleration settings.
+// The graphics-acceleration notice is considered once per run, the first
+// time a video page comes up, whatever the outcome.
 void MainWindow::showATINoticeOnce()
 {
     if (m_atiNoticeCount > 0)
         return;
     m_atiNoticeCount = 1;
+    if (!ATINoticeRule::applies(ATINoticeRule::currentFacts()))
+        return;
+    ZuDialogContainer<ATISupportNotifyDlg> notice(this, true);
+    notice.setWindowTitle(ZuProductInfo::instance()->productName());
+    notice.exec();
 }
 
 void MainWindow::onRefreshDevice()

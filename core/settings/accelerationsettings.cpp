@@ -24,7 +24,7 @@ void setCUDAAccelerationEnabled(bool enabled)
 
 bool isATIAccelerationEnabled()
 {
-    return ZuSettings::instance()->applicationParam(kATIKey, false).toBool();
+    return ZuSettings::instance()->applicationParam(kATIKey, true).toBool();
 }
 
 void setATIAccelerationEnabled(bool enabled)

@@ -8,7 +8,7 @@
 bool isCUDAAccelerationEnabled();
 void setCUDAAccelerationEnabled(bool enabled);
 
-// "Conversion/ATIEnabled", false when the key is missing. The conversion code
-// reads the same key with its own default of true.
+// "Conversion/ATIEnabled", true when the key is missing, as every other
+// reader of the key has it.
 bool isATIAccelerationEnabled();
 void setATIAccelerationEnabled(bool enabled);

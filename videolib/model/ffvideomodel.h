@@ -127,6 +127,13 @@ public:
     bool removeIndex(const QModelIndex& index, FfVideoModelItem*& focusItem);
     bool removeAll();
 
+    // Joining rows into one output: a merged item with copies of their
+    // inputs, added as the last first-level row.
+    bool isMergeCanPerformed(const QList<QModelIndex>& indexes);
+    bool appendMergedItem(const QList<QModelIndex>& indexes);
+    // "Merge", else "Merge-1", "Merge-2" ...: the first no first-level merged item carries.
+    QString buildUsableMergeItemName() const;
+
     // The conversion job list and the profile checks.
     bool canPerformConvert();
     bool isAllItemsConvertable(QWidget* parent);

@@ -4,6 +4,8 @@
 
 #include "ffvideomodel.h"
 
+#include "ffmediainputitem.h"
+#include "ffmergeditem.h"
 #include "ffvideomodelitem.h"
 #include "ffvideomodelitemcontainer.h"
 
@@ -98,6 +100,14 @@ bool FfVideoModel::isAllSubItemInList(const QList<FfVideoModelItem*>& list, FfVi
 {
     if (!parent)
         return false;
+    // A merged item is whole with all its inputs; its "Outputs" row goes with it.
+    if (const auto* merged = qobject_cast<const FfMergedItem*>(parent)) {
+        for (int i = 0; i < merged->inputCount(); ++i) {
+            if (!list.contains(merged->inputItem(i)))
+                return false;
+        }
+        return true;
+    }
     for (int i = 0; i < parent->itemCount(); ++i) {
         if (!list.contains(parent->item(i)))
             return false;
