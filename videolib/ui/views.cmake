@@ -1,0 +1,12 @@
+# The list view with its header and column delegates, and the skin pictures
+# they and the list's default thumbnails use (made by tools/renderskin.cpp).
+target_sources(Clipwright PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/ffvideoview.h ${CMAKE_CURRENT_LIST_DIR}/ffvideoview.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ffcheckboxheaderview.h ${CMAKE_CURRENT_LIST_DIR}/ffcheckboxheaderview.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ffvideoitemdelegate.h ${CMAKE_CURRENT_LIST_DIR}/ffvideoitemdelegate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ffvideoiteminputdelegate.h ${CMAKE_CURRENT_LIST_DIR}/ffvideoiteminputdelegate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ffvideoitemoperationdelegate.h ${CMAKE_CURRENT_LIST_DIR}/ffvideoitemoperationdelegate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ffvideoitemoutputdelegate.h ${CMAKE_CURRENT_LIST_DIR}/ffvideoitemoutputdelegate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ffvideoitemprofiledelegate.h ${CMAKE_CURRENT_LIST_DIR}/ffvideoitemprofiledelegate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ffskinthumbnails.h ${CMAKE_CURRENT_LIST_DIR}/ffskinthumbnails.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/clipwrightskin.qrc)
