@@ -1,5 +1,6 @@
-# The list view with its header and column delegates, and the skin pictures
-# they and the list's default thumbnails use (made by tools/renderskin.cpp).
+# The list view with its header and column delegates, the item property
+# dialog, and the skin pictures they and the list's default thumbnails use
+# (made by tools/renderskin.cpp).
 target_sources(Clipwright PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ffvideoview.h ${CMAKE_CURRENT_LIST_DIR}/ffvideoview.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ffcheckboxheaderview.h ${CMAKE_CURRENT_LIST_DIR}/ffcheckboxheaderview.cpp
@@ -9,4 +10,5 @@ target_sources(Clipwright PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ffvideoitemoutputdelegate.h ${CMAKE_CURRENT_LIST_DIR}/ffvideoitemoutputdelegate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ffvideoitemprofiledelegate.h ${CMAKE_CURRENT_LIST_DIR}/ffvideoitemprofiledelegate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ffskinthumbnails.h ${CMAKE_CURRENT_LIST_DIR}/ffskinthumbnails.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ffvideoitempropertydlg.h ${CMAKE_CURRENT_LIST_DIR}/ffvideoitempropertydlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clipwrightskin.qrc)
