@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
@@ -629,7 +630,27 @@ void FfVideoView::paintItemBackground(QPainter* painter, const QRect& rect, cons
         return;
     const QMargins sides(qMax(0, margins.left()), qMax(0, margins.top()), qMax(0, margins.right()),
                          qMax(0, margins.bottom()));
-    qDrawBorderPixmap(painter, rect, sides, pixmap, pixmap.rect(), sides);
+    // Rows of one kind share their size: the stretched picture is made once and copied after that.
+    const QString key = QStringLiteral("FfVideoView:%1:%2x%3:%4,%5,%6,%7")
+                            .arg(pixmap.cacheKey())
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(sides.left())
+                            .arg(sides.top())
+                            .arg(sides.right())
+                            .arg(sides.bottom());
+    QPixmap drawn;
+    if (!QPixmapCache::find(key, &drawn)) {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        drawn = QPixmap(rect.size() * ratio);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        QPainter stretch(&drawn);
+        qDrawBorderPixmap(&stretch, QRect(QPoint(0, 0), rect.size()), sides, pixmap, pixmap.rect(), sides);
+        stretch.end();
+        QPixmapCache::insert(key, drawn);
+    }
+    painter->drawPixmap(rect.topLeft(), drawn);
 }
 
 void FfVideoView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

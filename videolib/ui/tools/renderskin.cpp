@@ -22,6 +22,8 @@ const QColor kHover(0xe6, 0xeb, 0xf2);
 const QColor kSelected(0xd3, 0xe3, 0xf8);
 const QColor kInactive(0xe1, 0xe5, 0xea);
 const QColor kGlyph(0x5a, 0x66, 0x76);
+// Row buttons: four of them stack into a sub-row of 58 pixels.
+constexpr int kButton = 14;
 
 QImage canvas(int w, int h)
 {
@@ -175,12 +177,13 @@ QImage roundButton(int size, const QColor& fill, bool pause)
     return image;
 }
 
-// A 16 x 16 operation button drawn by `glyph` in `colour`.
-QImage small(const QColor& colour, const std::function<void(QPainter&)>& glyph)
+// A small button drawn by `glyph` (on a 16 x 16 grid) in `colour`.
+QImage small(const QColor& colour, const std::function<void(QPainter&)>& glyph, int size = 16)
 {
-    QImage image = canvas(16, 16);
+    QImage image = canvas(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 16.0, size / 16.0);
     p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     glyph(p);
@@ -270,16 +273,16 @@ int main(int argc, char** argv)
         {"report_play_hover.png", roundButton(16, kSea, false)},
         {"report_pause.png", roundButton(16, kDeep, true)},
         {"report_pause_hover.png", roundButton(16, kSea, true)},
-        {"profile_setting.png", small(kGlyph, gear)},
-        {"profile_setting_hover.png", small(hot, gear)},
-        {"delete.png", small(kGlyph, cross)},
-        {"delete_hover.png", small(QColor(0xc0, 0x39, 0x2b), cross)},
-        {"move_up.png", small(kGlyph, [](QPainter& p) { arrow(p, true); })},
-        {"move_up_hover.png", small(hot, [](QPainter& p) { arrow(p, true); })},
-        {"move_up_disabled.png", small(disabled, [](QPainter& p) { arrow(p, true); })},
-        {"move_down.png", small(kGlyph, [](QPainter& p) { arrow(p, false); })},
-        {"move_down_hover.png", small(hot, [](QPainter& p) { arrow(p, false); })},
-        {"move_down_disabled.png", small(disabled, [](QPainter& p) { arrow(p, false); })},
+        {"profile_setting.png", small(kGlyph, gear, kButton)},
+        {"profile_setting_hover.png", small(hot, gear, kButton)},
+        {"delete.png", small(kGlyph, cross, kButton)},
+        {"delete_hover.png", small(QColor(0xc0, 0x39, 0x2b), cross, kButton)},
+        {"move_up.png", small(kGlyph, [](QPainter& p) { arrow(p, true); }, kButton)},
+        {"move_up_hover.png", small(hot, [](QPainter& p) { arrow(p, true); }, kButton)},
+        {"move_up_disabled.png", small(disabled, [](QPainter& p) { arrow(p, true); }, kButton)},
+        {"move_down.png", small(kGlyph, [](QPainter& p) { arrow(p, false); }, kButton)},
+        {"move_down_hover.png", small(hot, [](QPainter& p) { arrow(p, false); }, kButton)},
+        {"move_down_disabled.png", small(disabled, [](QPainter& p) { arrow(p, false); }, kButton)},
         {"snapshot.png", small(kGlyph, camera)},
         {"snapshot_thumbnail.png", small(kGlyph, cameraFrame)},
     };
