@@ -277,12 +277,24 @@ int main(int argc, char** argv)
         {"profile_setting_hover.png", small(hot, gear, kButton)},
         {"delete.png", small(kGlyph, cross, kButton)},
         {"delete_hover.png", small(QColor(0xc0, 0x39, 0x2b), cross, kButton)},
-        {"move_up.png", small(kGlyph, [](QPainter& p) { arrow(p, true); }, kButton)},
-        {"move_up_hover.png", small(hot, [](QPainter& p) { arrow(p, true); }, kButton)},
-        {"move_up_disabled.png", small(disabled, [](QPainter& p) { arrow(p, true); }, kButton)},
-        {"move_down.png", small(kGlyph, [](QPainter& p) { arrow(p, false); }, kButton)},
-        {"move_down_hover.png", small(hot, [](QPainter& p) { arrow(p, false); }, kButton)},
-        {"move_down_disabled.png", small(disabled, [](QPainter& p) { arrow(p, false); }, kButton)},
+        {"move_up.png",
+         small(
+             kGlyph, [](QPainter& p) { arrow(p, true); }, kButton)},
+        {"move_up_hover.png",
+         small(
+             hot, [](QPainter& p) { arrow(p, true); }, kButton)},
+        {"move_up_disabled.png",
+         small(
+             disabled, [](QPainter& p) { arrow(p, true); }, kButton)},
+        {"move_down.png",
+         small(
+             kGlyph, [](QPainter& p) { arrow(p, false); }, kButton)},
+        {"move_down_hover.png",
+         small(
+             hot, [](QPainter& p) { arrow(p, false); }, kButton)},
+        {"move_down_disabled.png",
+         small(
+             disabled, [](QPainter& p) { arrow(p, false); }, kButton)},
         {"snapshot.png", small(kGlyph, camera)},
         {"snapshot_thumbnail.png", small(kGlyph, cameraFrame)},
     };
