@@ -1,13 +1,41 @@
 #include "ffskinthumbnails.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
+#include <QThread>
 
 #include "zuresourcemgr.h"
+
+namespace {
+
+bool onGuiThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// The skin folder ends with a separator; the file names start with one.
+QString skinFolder()
+{
+    QString root = ZuResourceMgr::instance()->productResourceRoot();
+    while (root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    return root;
+}
+
+}  // namespace
 
 FfSkinThumbnails* FfSkinThumbnails::instance()
 {
     static FfSkinThumbnails thumbnails;
     return &thumbnails;
+}
+
+FfSkinThumbnails::FfSkinThumbnails()
+{
+    // Made where a model is given its pictures, on the GUI thread: the loaders
+    // that ask later find the skin folder known.
+    if (onGuiThread())
+        m_skinRoot = skinFolder();
 }
 
 QString FfSkinThumbnails::skinFile(Kind kind)
@@ -38,11 +66,17 @@ QImage FfSkinThumbnails::defaultThumbnail(Kind kind, bool) const
     const QString file = skinFile(kind);
     if (file.isEmpty())
         return QImage();
-    // The skin folder ends with a separator; the file names start with one.
-    QString root = ZuResourceMgr::instance()->productResourceRoot();
-    while (root.endsWith(QLatin1Char('/')))
-        root.chop(1);
+    // Loader threads read the skin folder the GUI thread saw last: the
+    // resource manager belongs to the GUI thread.
+    const bool guiThread = onGuiThread();
+    QString root = guiThread ? skinFolder() : QString();
     QMutexLocker lock(&m_mutex);
+    if (guiThread)
+        m_skinRoot = root;
+    else
+        root = m_skinRoot;
+    if (root.isEmpty())
+        return QImage();
     if (m_images[kind].isNull() || m_roots[kind] != root) {
         m_images[kind] = QImage(root + file);
         m_roots[kind] = root;

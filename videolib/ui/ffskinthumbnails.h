@@ -9,9 +9,10 @@
 
 // The default pictures of the skin ("<skin>/Clipwright/video.png" and so on)
 // for the rows whose source has given no frame yet. Models read them on
-// their loader threads too, so one instance lives for the whole process and
-// every read is locked. A picture that does not load is tried again at the
-// next read; chapters have none.
+// their loader threads too, so one instance lives for the whole process,
+// every read is locked and only the GUI thread asks the resource manager for
+// the skin folder. A picture that does not load is tried again at the next
+// read; chapters have none.
 class CLIPWRIGHT_EXPORT FfSkinThumbnails : public FfDefaultThumbnails
 {
 public:
@@ -24,9 +25,10 @@ public:
     QImage defaultThumbnail(Kind kind, bool small) const override;
 
 private:
-    FfSkinThumbnails() = default;
+    FfSkinThumbnails();
 
     mutable QMutex m_mutex;
     mutable QImage m_images[KindCount];
     mutable QString m_roots[KindCount];
+    mutable QString m_skinRoot;
 };
