@@ -27,6 +27,7 @@
 #include <atomic>
 
 #include "codeclinerecords.h"
+#include "ffskinthumbnails.h"
 #include "ffvideoconverter.h"
 #include "ffvideomodel.h"
 #include "ffvideomodelitem.h"
@@ -758,6 +759,7 @@ void TransferProgressForm::setConvertFiles(const QStringList& files)
     const ImportProfileChooser chooser(profiles, targets ? targets->value(0) : nullptr);
     delete m_convertModel;
     m_convertModel = new FfVideoModel(this);
+    m_convertModel->setDefaultThumbnails(FfSkinThumbnails::instance());
     m_convertModel->setTransferMode(true, chooser.playsVideo(), true);
     m_convertModel->setProfileModel(profiles);
     connect(m_convertModel, &FfVideoModel::filesAppended, this, &TransferProgressForm::onFilesAppended);

@@ -7,9 +7,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
@@ -25,57 +23,16 @@
 #include "ffmediainputitem.h"
 #include "ffvideomodel.h"
 #include "ffvideomodelitemcontainer.h"
-#include "mediagen.h"
-#include "qffpreviewwrapper.h"
+#include "videosources.h"
 
 namespace {
+
+using videobench::Probe;
 
 const char* const kColumns[] = {
     FfVideoModelItem::ffvideo_column_name,     FfVideoModelItem::ffvideo_column_resolution,
     FfVideoModelItem::ffvideo_column_duration, FfVideoModelItem::ffvideo_column_trimmed_length,
     FfVideoModelItem::ffvideo_column_filepath, nullptr};
-
-struct Probe
-{
-    QString path;
-    std::shared_ptr<AVFileMediaInfo> info;
-    QImage thumbnail;
-    bool thumbnailValid = false;
-    bool ok = false;
-};
-
-// A mix of short videos and tones; the list takes them in copies under new
-// names, so every source is a real file of its own.
-bool makeSources(const QString& folder, int files, int items, QStringList* paths)
-{
-    QString error;
-    QStringList originals;
-    for (int i = 0; i < files; ++i) {
-        const bool video = i % 2 == 0;
-        const QString path = QDir(folder).filePath(QStringLiteral("src-%1.%2").arg(i).arg(video ? "mp4" : "m4a"));
-        const bool ok = video
-            ? mediagen::writeVideo(path, 1000 + 40 * i, QSize(160 + 16 * (i % 5), 120), 25, {}, &error)
-            : mediagen::writeTone(path, 1200 + 35 * i, 220 + i, {}, &error);
-        if (!ok) {
-            std::printf("cannot make %s: %s\n", qPrintable(path), qPrintable(error));
-            return false;
-        }
-        originals << path;
-    }
-    for (int i = 0; i < items; ++i) {
-        const QString& from = originals.at(i % originals.size());
-        // Names out of order, so that sorting has work to do.
-        const QString path = QDir(folder).filePath(QStringLiteral("clip-%1.%2")
-                                                       .arg((i * 7919) % items, 5, 10, QLatin1Char('0'))
-                                                       .arg(QFileInfo(from).suffix()));
-        if (!QFile::copy(from, path)) {
-            std::printf("cannot copy %s\n", qPrintable(from));
-            return false;
-        }
-        *paths << path;
-    }
-    return true;
-}
 
 struct Step
 {
@@ -180,23 +137,10 @@ int main(int argc, char** argv)
     QTemporaryDir temp;
     QStringList paths;
     std::printf("making %d sources from %d files...\n", itemCount, fileCount);
-    if (!makeSources(temp.path(), fileCount, itemCount, &paths))
+    if (!videobench::makeSources(temp.path(), fileCount, itemCount, &paths))
         return 1;
 
-    QElapsedTimer timer;
-    timer.start();
-    std::vector<Probe> probes(size_t(paths.size()));
-    for (int i = 0; i < paths.size(); ++i)
-        probes[size_t(i)].path = paths.at(i);
-    QtConcurrent::blockingMap(probes, [](Probe& probe) {
-        probe.info = std::make_shared<AVFileMediaInfo>();
-        probe.ok = QFFPreviewWrapper::GetFileInfoAndThumbnail(probe.path, probe.info.get(), QSize(160, 120),
-                                                              probe.thumbnail, probe.thumbnailValid);
-    });
-    const auto failed = std::count_if(probes.begin(), probes.end(), [](const Probe& p) { return !p.ok; });
-    std::printf("probed %d sources in %.0f ms on %d threads (not counted below)%s\n", int(probes.size()),
-                timer.nsecsElapsed() / 1e6, QThreadPool::globalInstance()->maxThreadCount(),
-                failed ? qPrintable(QStringLiteral(", %1 failed").arg(failed)) : "");
+    const std::vector<Probe> probes = videobench::probeSources(paths);
 
     std::vector<double> totals;
     std::vector<double> worst;

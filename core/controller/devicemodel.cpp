@@ -1,5 +1,6 @@
 #include "core/controller/devicemodel.h"
 
+#include "ffskinthumbnails.h"
 #include "ffvideomodel.h"
 #include "iipod.h"
 
@@ -134,6 +135,8 @@ DeviceModel::DeviceModel()
     m_dvdRipModel = new FfVideoModel(this);
     m_videoConverterModel = new FfVideoModel(this);
     m_ringtoneMakerModel = new FfVideoModel(this);
+    for (FfVideoModel* videos : {m_dvdRipModel, m_videoConverterModel, m_ringtoneMakerModel})
+        videos->setDefaultThumbnails(FfSkinThumbnails::instance());
 }
 
 DeviceModel::~DeviceModel()
