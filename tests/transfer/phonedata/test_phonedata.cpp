@@ -105,6 +105,7 @@ private slots:
     void smsRecords();
     void contactRecords();
     void callRecords();
+    void mailHandlesNameTheirContacts();
     void damagedDatabaseGivesEmptyList_data();
     void damagedDatabaseGivesEmptyList();
     void deletesSurviveRereading();
@@ -125,6 +126,8 @@ private:
     QString m_touch;
     QString m_spare;
     QString m_media;
+    QString m_book;
+    vdevice::PhoneFacts m_bookFacts;
     vdevice::PhoneContent m_content;
     vdevice::PhoneFacts m_facts;
     QByteArray m_photo;
@@ -165,6 +168,20 @@ void TestPhoneData::initTestCase()
 
     m_phone = makePhone("Phone");
     m_spare = makePhone("Spare");
+    // A large address book, whose e-mail addresses name one-to-one chats all over it.
+    m_book = m_dir.filePath("Book");
+    vdevice::Options book;
+    book.model = vdevice::Model::IPhone;
+    book.name = "Book";
+    vdevice::PhoneContent large;
+    large.contacts = 100024;
+    large.conversations = 64;
+    large.messagesPerConversation = 2;
+    large.calls = 0;
+    large.mailHandles = true;
+    QVERIFY2(vdevice::createSkeleton(m_book, book, &error), qPrintable(error));
+    QVERIFY2(vdevice::writePhoneDatabases(m_book, large, &m_bookFacts, &error), qPrintable(error));
+
     vdevice::Options touch;
     touch.model = vdevice::Model::IPodTouch;
     m_touch = m_dir.filePath("Touch");
@@ -176,14 +193,14 @@ void TestPhoneData::initTestCase()
     QVERIFY2(vdevice::createSkeleton(m_media, phone, &error), qPrintable(error));
     QVERIFY(QDir(m_media).rename("iPod_Control", "iTunes_Control"));
 
-    qputenv("TRANSFER_DEVICE_PATHS", (m_phone + ':' + m_touch + ':' + m_spare + ':' + m_media).toUtf8());
+    qputenv("TRANSFER_DEVICE_PATHS", (m_phone + ':' + m_touch + ':' + m_spare + ':' + m_media + ':' + m_book).toUtf8());
     Initialize_IPodBase(nullptr);
     GetIPodMedium()->addListener(&m_devices);
     QVERIFY(GetIPodMedium()->readyCheck1() && GetIPodMedium()->readyCheck2());
     QVERIFY(QTest::qWaitFor(
         [this] {
             return m_devices.byFolder(m_phone) && m_devices.byFolder(m_touch) && m_devices.byFolder(m_spare)
-                && m_devices.byFolder(m_media);
+                && m_devices.byFolder(m_media) && m_devices.byFolder(m_book);
         },
         20000));
 }
@@ -328,6 +345,37 @@ void TestPhoneData::callRecords()
         rows,
         (QStringList {"5 0:59 Ann " + vdevice::contactNumber(0), "4 1:00:00 Ben " + vdevice::contactNumber(1),
                       "5 1:02:05 Chloé " + vdevice::contactNumber(2), "4 0:00 Dmitri " + vdevice::contactNumber(3)}));
+}
+
+void TestPhoneData::mailHandlesNameTheirContacts()
+{
+    // The addresses are keys of the lookup the SMS list is matched through:
+    // each must be the contact's whose entry holds it, whatever its case.
+    phone_data_provider* provider = phoneDataProviderOf(m_devices.byFolder(m_book), 13);
+    QVERIFY(provider);
+    phone_data_store* store = *provider->storeHolder();
+    QVERIFY2(store, provider->message());
+    QStringList unnamed;
+    int handles = 0;
+    for (sms_conversation_st* c = static_cast<sms_conversation_list_st*>(store->list())->first; c; c = c->next) {
+        for (sms_node_st* p = c->participants; p; p = p->next) {
+            const auto* participant = static_cast<sms_participant_st*>(p->record);
+            const QString handle = text(participant->handle);
+            if (!handle.contains('@'))
+                continue;
+            ++handles;
+            bool named = false;
+            for (contact_value_node_st* v = participant->contact ? participant->contact->values : nullptr; v;
+                 v = v->next)
+                named = named || text(v->value->value).compare(handle, Qt::CaseInsensitive) == 0;
+            if (!named)
+                unnamed << handle;
+        }
+    }
+    QCOMPARE(handles, m_bookFacts.mailHandles);
+    QVERIFY(handles >= 40);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    store->release();
 }
 
 void TestPhoneData::damagedDatabaseGivesEmptyList_data()

@@ -32,12 +32,6 @@ int32_t flagsOf(bool fromMe, bool failed, bool iMessage)
     return iMessage ? SmsSentIMessage : SmsSent;
 }
 
-// The query's texts are views into its current row; kept ones are copied.
-QByteArray deepCopy(const QByteArray& view)
-{
-    return view.isNull() ? QByteArray() : QByteArray(view.constData(), view.size());
-}
-
 // Appends a record to a node chain through its tail.
 void append(RecordArena* arena, sms_node_st*** tail, void* record)
 {
@@ -92,7 +86,7 @@ sms_conversation_list_st* SmsLoader::load(const PhoneDataSources& sources)
     QHash<qint64, QPair<QByteArray, QByteArray>> handles;
     SqliteQuery handleRows(db, "SELECT ROWID, id, service FROM handle");
     while (handleRows.next())
-        handles.insert(handleRows.integer(0), {deepCopy(handleRows.text(1)), deepCopy(handleRows.text(2))});
+        handles.insert(handleRows.integer(0), {handleRows.text(1), handleRows.text(2)});
 
     SqliteQuery chats(db, "SELECT ROWID, chat_identifier, display_name FROM chat ORDER BY ROWID");
     sms_conversation_st** tail = &list->first;
@@ -102,8 +96,8 @@ sms_conversation_list_st* SmsLoader::load(const PhoneDataSources& sources)
         chat.conversation->group = m_arena->make<sms_group_st>();
         // Conversation keys are the chat's row, which fits the page's int.
         chat.conversation->group->key = int32_t(chats.integer(0));
-        chat.conversation->chatIdentifier = m_arena->text(chats.text(1));
-        chat.conversation->displayName = m_arena->text(chats.text(2));
+        chat.conversation->chatIdentifier = m_arena->text(chats.textView(1));
+        chat.conversation->displayName = m_arena->text(chats.textView(2));
         chat.participantTail = &chat.conversation->participants;
         chat.messageTail = &chat.conversation->messages;
         chat.attachmentTail = &chat.conversation->attachments;
@@ -151,16 +145,17 @@ bool SmsLoader::loadMessages(SqliteDatabase& db, sms_conversation_list_st* list)
         auto* message = m_arena->make<sms_message_st>();
         message->index = conversation->messageCount++;
         message->id = int32_t(rows.integer(0));
-        message->guid = m_arena->text(rows.text(1));
-        const QByteArray text = rows.text(2);
+        // Every text goes into the arena before the next step.
+        message->guid = m_arena->text(rows.textView(1));
+        const QByteArray text = rows.textView(2);
         message->text = text.isEmpty() ? nullptr : m_arena->text(text);
-        message->address = m_arena->text(rows.text(3));
-        message->service = m_arena->text(rows.text(4));
+        message->address = m_arena->text(rows.textView(3));
+        message->service = m_arena->text(rows.textView(4));
         message->date = unixTimeOf(rows.integer(5));
-        const bool iMessage = rows.text(4) == "iMessage";
+        const bool iMessage = rows.textView(4) == "iMessage";
         message->flags = flagsOf(rows.integer(6) != 0, rows.integer(7) != 0, iMessage);
         message->variant = iMessage ? 1 : 0;
-        message->subject = m_arena->text(rows.text(8));
+        message->subject = m_arena->text(rows.textView(8));
         message->conversationKey = conversation->group->key;
         message->preview = message->text;
         append(m_arena, &chat->messageTail, message);

@@ -159,7 +159,7 @@ double SqliteQuery::real(int column) const
     return sqlite3_column_double(m_stmt, column);
 }
 
-QByteArray SqliteQuery::bytes(int column, bool text) const
+QByteArray SqliteQuery::view(int column, bool text) const
 {
     if (isNull(column))
         return QByteArray();
@@ -173,10 +173,17 @@ QByteArray SqliteQuery::bytes(int column, bool text) const
 
 QByteArray SqliteQuery::text(int column) const
 {
-    return bytes(column, true);
+    const QByteArray bytes = view(column, true);
+    return bytes.isNull() ? QByteArray() : QByteArray(bytes.constData(), bytes.size());
 }
 
 QByteArray SqliteQuery::blob(int column) const
 {
-    return bytes(column, false);
+    const QByteArray bytes = view(column, false);
+    return bytes.isNull() ? QByteArray() : QByteArray(bytes.constData(), bytes.size());
+}
+
+QByteArray SqliteQuery::textView(int column) const
+{
+    return view(column, true);
 }

@@ -43,7 +43,9 @@ private:
     QString m_error;
 };
 
-// A prepared statement; next() steps it, the column readers copy nothing.
+// A prepared statement; next() steps it. The column readers copy what they
+// return: SQLite reuses a row's buffer with the next step, so nothing read from
+// a row may point into it once the row is gone.
 class SqliteQuery
 {
 public:
@@ -66,12 +68,15 @@ public:
     bool isNull(int column) const;
     qint64 integer(int column) const;
     double real(int column) const;
-    // A view of the column's bytes, valid until the next step; null for NULL.
+    // A copy of the column's bytes; null for NULL.
     QByteArray text(int column) const;
     QByteArray blob(int column) const;
+    // The column's bytes inside SQLite's row buffer, gone with the next step,
+    // reset or the statement: only for a caller that copies them at once.
+    QByteArray textView(int column) const;
 
 private:
-    QByteArray bytes(int column, bool text) const;
+    QByteArray view(int column, bool text) const;
 
     SqliteDatabase& m_db;
     sqlite3_stmt* m_stmt = nullptr;
