@@ -8,6 +8,7 @@
 #include <QTextStream>
 
 #include "core/sharedhelpers.h"
+#include "phonedata.h"
 #include "phonedata/model/smschartitem.h"
 #include "phonedata/model/smschartmodel.h"
 #include "phonedata/model/smsrecords.h"
@@ -19,6 +20,8 @@ namespace {
 // "SMS_<title>_<stamp>_<n><extension>" stays within a file name's limit.
 constexpr int kMaxTitleLength = 80;
 constexpr int kMaxExtensionLength = 16;
+// A text part goes into the text file; a larger one is no message text.
+constexpr qint64 kMaxPartTextBytes = 1024 * 1024;
 
 QString translated(const char* text)
 {
@@ -39,7 +42,7 @@ bool isReceived(int flags)
 
 bool SmsExportWriter::hasData(const sms_attachment_st* attachment)
 {
-    return attachment && attachment->data && attachment->size > 0 && hasText(attachment->mimeType);
+    return attachment && attachment->size > 0 && hasText(attachment->mimeType);
 }
 
 bool SmsExportWriter::isTextPart(const sms_attachment_st* attachment)
@@ -84,10 +87,14 @@ QString SmsExportWriter::timeStamp()
 
 QString SmsExportWriter::partText(const sms_attachment_st* attachment)
 {
-    if (!attachment || !attachment->data || attachment->size <= 0)
+    if (!attachment || attachment->size <= 0 || attachment->size > kMaxPartTextBytes)
         return QString();
-    const char* bytes = reinterpret_cast<const char*>(attachment->data);
-    return QString::fromUtf8(bytes, qstrnlen(bytes, uint(attachment->size)));
+    QByteArray bytes(attachment->size, Qt::Uninitialized);
+    const qint64 read = readSmsAttachment(attachment, bytes.data(), bytes.size());
+    if (read <= 0)
+        return QString();
+    bytes.truncate(read);
+    return QString::fromUtf8(bytes.constData(), qstrnlen(bytes.constData(), uint(bytes.size())));
 }
 
 bool SmsExportWriter::wants(int type) const
@@ -193,14 +200,8 @@ QString SmsExportWriter::saveAttachmentFile(const sms_attachment_st* attachment,
     for (int k = 1; QFile::exists(path); ++k)
         path = base + QLatin1Char('_') + QString::number(k) + extension;
 
-    QFile file(path);
-    const qint64 size = attachment->data && attachment->size > 0 ? attachment->size : 0;
-    const bool written = file.open(QIODevice::WriteOnly)
-        && file.write(reinterpret_cast<const char*>(attachment->data), size) == size && file.flush();
-    file.close();
-    if (!written) {
-        // A cut file would pass for the attachment.
-        file.remove();
+    // Streamed, and there whole or not at all: a cut file would pass for the attachment.
+    if (!copySmsAttachment(attachment, QFile::encodeName(path).constData())) {
         m_failed << path;
         return QString();
     }

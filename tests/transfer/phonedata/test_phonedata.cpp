@@ -49,6 +49,14 @@ QString duration(int s)
                           .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
+// What the layer reads of an attachment's file; null when it refuses.
+QByteArray bytesOf(const sms_attachment_st* attachment)
+{
+    QByteArray bytes(attachment->size, '\0');
+    const qint64 read = readSmsAttachment(attachment, bytes.data(), bytes.size());
+    return read < 0 ? QByteArray() : bytes.left(read);
+}
+
 struct SmsCounts
 {
     int conversations = 0;
@@ -77,7 +85,7 @@ SmsCounts countSms(void* head)
         for (sms_node_st* a = c->attachments; a; a = a->next) {
             auto* attachment = static_cast<sms_attachment_st*>(a->record);
             ++counts.attachments;
-            counts.attachmentsWithBytes += attachment->data && attachment->size > 0 ? 1 : 0;
+            counts.attachmentsWithBytes += attachment->size > 0 && !bytesOf(attachment).isEmpty() ? 1 : 0;
             counts.fileNames << text(attachment->fileName);
         }
     }
@@ -260,12 +268,13 @@ void TestPhoneData::smsRecords()
     QCOMPARE(text(participant->handle), vdevice::contactNumber(0));
     QVERIFY(participant->contact);
     QCOMPARE(text(participant->contact->record->firstName), QStringLiteral("Ann"));
-    // The picture's record holds the file's bytes, whatever the database claims.
+    // The records hold no bytes; what is read is the file's, whatever the database claims.
     for (sms_node_st* a = first->attachments; a; a = a->next) {
         auto* attachment = static_cast<sms_attachment_st*>(a->record);
+        QVERIFY(!attachment->data);
         QFile file(text(attachment->sourcePath));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(attachment->data), attachment->size), file.readAll());
+        QCOMPARE(bytesOf(attachment), file.readAll());
     }
     QCOMPARE(first->latest->conversationKey, first->group->key);
 }
@@ -482,9 +491,7 @@ void TestPhoneData::backupReadsBackTheSameCounts()
     for (sms_conversation_st* c = static_cast<sms_conversation_list_st*>(sms->list())->first; c; c = c->next) {
         for (sms_node_st* a = c->attachments; a; a = a->next) {
             auto* attachment = static_cast<sms_attachment_st*>(a->record);
-            QFile out(folders[0] + '/' + text(attachment->fileName));
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(reinterpret_cast<const char*>(attachment->data), attachment->size);
+            QVERIFY(copySmsAttachment(attachment, (folders[0] + '/' + text(attachment->fileName)).toUtf8()));
         }
     }
 

@@ -72,7 +72,8 @@ bool MobileBackup::sourcesOf(const QString& folder, PhoneDataSources* sources, Q
     auto attachments = std::make_shared<QHash<QString, QString>>();
     *sources = PhoneDataSources();
     while (files.next()) {
-        const QString path = storedFile(folder, files.text(0));
+        // Every file the manifest names must be one of the backup's own.
+        const QString path = PhoneDataSources::confined(folder, storedFile(folder, files.text(0)));
         const QString relative = QString::fromUtf8(files.text(2));
         if (path.isEmpty())
             continue;

@@ -1,7 +1,10 @@
 #include "phonedata/phonedatasources.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include "phonedata.h"
 
@@ -36,7 +39,7 @@ PhoneDataSources PhoneDataSources::ofDevice(const QString& root)
                 break;
             }
         }
-        return insideFolder(root, name);
+        return confined(root, insideFolder(root, name));
     };
     return sources;
 }
@@ -60,9 +63,27 @@ PhoneDataSources PhoneDataSources::ofBackup(const QString& folder, int kind)
         break;
     }
     sources.attachmentFile = [folder](const QByteArray& stored) {
-        return QDir(folder).filePath(PhoneDataNames::cleanFileName(QString::fromUtf8(stored)));
+        return confined(folder, QDir(folder).filePath(PhoneDataNames::cleanFileName(QString::fromUtf8(stored))));
     };
     return sources;
+}
+
+QString PhoneDataSources::confined(const QString& root, const QString& path)
+{
+    if (root.isEmpty() || path.isEmpty())
+        return {};
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (realRoot.isEmpty() || real.isEmpty())
+        return {};
+    const QString prefix = realRoot.endsWith(QLatin1Char('/')) ? realRoot : realRoot + QLatin1Char('/');
+    if (!real.startsWith(prefix))
+        return {};
+    // A pipe or a device would block a reader or never end.
+    struct stat status;
+    if (::stat(QFile::encodeName(real).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    return real;
 }
 
 namespace PhoneDataNames {

@@ -1,8 +1,11 @@
 #include "phonedata/smsloader.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "phonedata/contactloader.h"
 #include "phonedata/recordarena.h"
@@ -195,13 +198,11 @@ bool SmsLoader::loadAttachments(SqliteDatabase& db, const PhoneDataSources& sour
         const QString file = sources.attachmentFile && !stored.isEmpty()
             ? sources.attachmentFile(sources.backupFolder ? name.toUtf8() : stored)
             : QString();
-        attachment->sourcePath = m_arena->text(file.toUtf8());
-        QFile input(file);
-        if (!file.isEmpty() && input.open(QIODevice::ReadOnly) && input.size() <= kMaxAttachmentBytes) {
-            // The size is what the file holds, whatever the database claims.
-            const QByteArray bytes = input.readAll();
-            attachment->data = m_arena->bytes(bytes);
-            attachment->size = attachment->data ? int32_t(bytes.size()) : 0;
+        // The bytes stay in the file until they are shown, exported or backed up; the
+        // size is what the file holds, whatever the database claims.
+        if (!file.isEmpty()) {
+            attachment->sourcePath = m_arena->text(file.toUtf8());
+            attachment->size = int32_t(std::min<qint64>(QFileInfo(file).size(), INT32_MAX));
         }
         if (message->attachmentCount == 1) {
             message->attachmentKind = attachmentKindOf(mime);

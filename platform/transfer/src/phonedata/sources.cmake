@@ -1,5 +1,7 @@
 # phone data: SMS, contacts and calls from the phone's SQLite databases and the program's backups
 target_sources(transfer PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/attachmentfile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/attachmentfile.h
     ${CMAKE_CURRENT_LIST_DIR}/callloader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/callloader.h
     ${CMAKE_CURRENT_LIST_DIR}/contactcsvfields.cpp
