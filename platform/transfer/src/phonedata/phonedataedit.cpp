@@ -1,6 +1,7 @@
 #include "phonedata/phonedataedit.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "phonedata.h"
+#include "phonedata/safefile.h"
 #include "phonedata/sqlitedatabase.h"
 
 namespace {
@@ -283,10 +285,36 @@ QString PhoneDataEdit::copyPathOf(const QString& path)
 
 bool PhoneDataEdit::copyTo(SqliteDatabase& db, const QString& path, QString* error)
 {
-    QFile::remove(path);
+    // The copy is made beside its place and put there only when it is whole: a copy
+    // cut off halfway must never take the place of the one that was there.
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
     SqliteQuery vacuum(db, "VACUUM INTO ?1");
-    if (!vacuum.bind(1, QFile::encodeName(path)).run()) {
+    if (!vacuum.bind(1, QFile::encodeName(partial)).run()) {
         *error = db.error();
+        QFile::remove(partial);
+        return false;
+    }
+    QString reason;
+    if (!isSound(partial, &reason) || !SafeFile::syncFile(partial, &reason)
+        || !SafeFile::replace(partial, path, &reason)) {
+        *error = QStringLiteral("%1: the copy could not be kept (%2)").arg(QFileInfo(path).fileName(), reason);
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+bool PhoneDataEdit::isSound(const QString& path, QString* reason)
+{
+    SqliteDatabase copy;
+    if (!copy.open(path, SqliteDatabase::ReadOnly)) {
+        *reason = copy.error();
+        return false;
+    }
+    SqliteQuery check(copy, "PRAGMA quick_check(1)");
+    if (!check.next() || check.text(0) != "ok") {
+        *reason = check.failed() ? copy.error() : QStringLiteral("damaged");
         return false;
     }
     return true;

@@ -29,6 +29,8 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/phonedatastore.h
     ${CMAKE_CURRENT_LIST_DIR}/recordarena.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recordarena.h
+    ${CMAKE_CURRENT_LIST_DIR}/safefile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/safefile.h
     ${CMAKE_CURRENT_LIST_DIR}/smsloader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/smsloader.h
     ${CMAKE_CURRENT_LIST_DIR}/sqlitedatabase.cpp
