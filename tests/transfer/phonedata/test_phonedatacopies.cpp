@@ -1,5 +1,6 @@
 // The copies the layer makes of a phone's database: the safety copy kept
-// before every edit, which a process killed while writing it never spoils.
+// before every edit, which a process killed while writing it never spoils,
+// and the program's SMS backup, on which none of the phone's triggers run.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -66,6 +67,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void safetyCopySurvivesAKillDuringItsWrite();
+    void backupRunsNoTriggerOfThePhone();
 
 private:
     QTemporaryDir m_dir;
@@ -162,6 +164,39 @@ void TestPhoneDataCopies::safetyCopySurvivesAKillDuringItsWrite()
             spoiled << QStringLiteral("killed after %1 µs: %2").arg(delay).arg(check.left(80).replace('\n', ' '));
     }
     QVERIFY2(spoiled.isEmpty(), qPrintable(spoiled.join("\n")));
+}
+
+void TestPhoneDataCopies::backupRunsNoTriggerOfThePhone()
+{
+    // Triggers of the phone's own, which would empty a copy that the backup then writes to.
+    const QString sms = m_phone + "/Library/SMS/sms.db";
+    QCOMPARE(sqlite(sms,
+                    "CREATE TRIGGER wipe AFTER UPDATE ON attachment BEGIN DELETE FROM chat_message_join; "
+                    "DELETE FROM message; END; "
+                    "CREATE TRIGGER \"odd \"\"name\" AFTER INSERT ON chat BEGIN DELETE FROM handle; END; "
+                    "CREATE VIEW recent AS SELECT * FROM message;"),
+             QString());
+    IIPod* phone = m_devices.byFolder(m_phone);
+    phone_data_store* store = *phoneDataProviderOf(phone, 13)->storeHolder();
+    QVERIFY(store);
+    const QString folder = m_dir.filePath("sms-backup");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY2(store->backup(folder.toUtf8().constData()), store->message());
+
+    const QString backup = folder + "/sms.db";
+    QCOMPARE(sqlite(backup, "SELECT count(*) FROM message"), QString::number(m_facts.messages));
+    QCOMPARE(sqlite(backup, "SELECT count(*) FROM chat_message_join"), QString::number(m_facts.messages));
+    QCOMPARE(sqlite(backup, "SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')"), "0");
+    // The phone keeps its own.
+    QCOMPARE(sqlite(sms, "SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')"), "3");
+    QCOMPARE(sqlite(sms, "SELECT count(*) FROM message"), QString::number(m_facts.messages));
+
+    backup_reader* reader = nullptr;
+    InitBackupContact(&reader);
+    void* list = nullptr;
+    QVERIFY2(reader->open(folder.toUtf8().constData(), &list, PhoneDataSms), reader->message());
+    QCOMPARE(static_cast<sms_conversation_list_st*>(list)->messageCount, m_facts.messages);
+    UninitBackupContact(&reader);
 }
 
 int main(int argc, char** argv)
