@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "core/appledevice.h"
+#include "filenames.h"
 #include "phonedata.h"
 
 namespace {
@@ -98,7 +99,8 @@ void AttachmentThread::runBackup()
     QString device = cleanName(m_name, false);
     if (device.isEmpty())
         device = QStringLiteral("Device");
-    const QString folderName = device + QDateTime::currentDateTime().toString(QStringLiteral(" MM-dd-yyyy hh_mm_ss"));
+    const QString folderName =
+        FileNames::fitName(device, QDateTime::currentDateTime().toString(QStringLiteral(" MM-dd-yyyy hh_mm_ss")));
     QString last;
     QString sms;
     QString contacts;

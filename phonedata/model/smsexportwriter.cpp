@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
-#include "core/sharedhelpers.h"
+#include "filenames.h"
 #include "phonedata.h"
 #include "phonedata/model/smschartitem.h"
 #include "phonedata/model/smschartmodel.h"
@@ -19,6 +19,7 @@ namespace {
 // Long enough for names and numbers of a group chat, short enough that
 // "SMS_<title>_<stamp>_<n><extension>" stays within a file name's limit.
 constexpr int kMaxTitleLength = 80;
+constexpr int kMaxTitleBytes = 160;
 constexpr int kMaxExtensionLength = 16;
 // A text part goes into the text file; a larger one is no message text.
 constexpr qint64 kMaxPartTextBytes = 1024 * 1024;
@@ -57,17 +58,19 @@ SmsExportWriter::SmsExportWriter(int exportType)
 
 QString SmsExportWriter::fileNamePart(const QString& text)
 {
-    static const QRegularExpression unwanted(QStringLiteral("[\\x00-\\x1f\\x7f]|\\.{2,}"));
-    QString name = makeValidFileName(text);
-    name.replace(unwanted, QStringLiteral("_"));
-    name = name.trimmed();
+    static const QRegularExpression dots(QStringLiteral("\\.{2,}"));
+    // The rules of every name made from outside text first; a run of dots then
+    // reads as one mark, not as a step up in the name.
+    QString name = FileNames::cleanFolderName(text, QString());
+    name.replace(dots, QStringLiteral("_"));
     if (name.size() > kMaxTitleLength) {
         name.truncate(kMaxTitleLength);
         // Never leave half of a surrogate pair behind.
         if (name.back().isHighSurrogate())
             name.chop(1);
     }
-    return name;
+    // Characters, not bytes, were counted: a title of wide ones is cut to its share of the limit.
+    return FileNames::cutToBytes(name, kMaxTitleBytes);
 }
 
 QString SmsExportWriter::attachmentExtension(const char* fileName)

@@ -112,6 +112,7 @@ private slots:
     void cleanupTestCase();
     void onlyFilesInsideTheDeviceAreRead_data();
     void onlyFilesInsideTheDeviceAreRead();
+    void longNamesKeepTheirExtensionAndStayApart();
     void aLinkPutInPlaceAfterTheLoadIsNotFollowed();
     void aBackupFolderLinkIsNotFollowed();
     void listHoldsNoAttachmentBytes();
@@ -261,6 +262,18 @@ void TestSmsAttachments::onlyFilesInsideTheDeviceAreRead()
     QVERIFY(bytesOf(attachment).isNull());
     QVERIFY(!copySmsAttachment(attachment, QFile::encodeName(copy).constData()));
     QVERIFY(!QFileInfo::exists(copy));
+}
+
+void TestSmsAttachments::longNamesKeepTheirExtensionAndStayApart()
+{
+    phone_data_store* store = smsStore(m_phone);
+    QVERIFY(store);
+    QStringList names;
+    for (const sms_attachment_st* attachment : attachmentsOf(store->list())) {
+        if (text(attachment->fileName).startsWith(QChar(0x00f1)))
+            names << text(attachment->fileName);
+    }
+    QCOMPARE(names, (QStringList {QString(125, QChar(0x00f1)) + ".jpeg", QString(123, QChar(0x00f1)) + " (2).jpeg"}));
 }
 
 void TestSmsAttachments::aLinkPutInPlaceAfterTheLoadIsNotFollowed()
