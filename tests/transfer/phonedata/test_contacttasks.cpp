@@ -177,6 +177,7 @@ private slots:
     void csvFlavoursRoundTripThroughTheFieldMap();
     void importKeepsAMultiLineNoteAndWritesOnlyTheAddressBook_data();
     void importKeepsAMultiLineNoteAndWritesOnlyTheAddressBook();
+    void csvCellsNeverReadAsFormulas();
     void malformedFilesFailTheirItemAndChangeNothing_data();
     void malformedFilesFailTheirItemAndChangeNothing();
     void deleteAndRestoreSurviveRereading();
@@ -593,6 +594,66 @@ void TestContactTasks::importKeepsAMultiLineNoteAndWritesOnlyTheAddressBook()
         added.removeAll(f);
     for (const QString& f : std::as_const(added))
         QVERIFY2(f.startsWith(m_spare + "/Library/AddressBook/") && f.endsWith(".harborline-backup"), qPrintable(f));
+}
+
+void TestContactTasks::csvCellsNeverReadAsFormulas()
+{
+    // Texts a spreadsheet would run, one that begins like the escaped form
+    // already, and a phone number that must stay a readable number.
+    contact_record_st record {};
+    record.firstName = const_cast<char*>("=HYPERLINK(\"http://x\";\"y\")");
+    record.lastName = const_cast<char*>("@SUM(A1:A9)");
+    record.nickname = const_cast<char*>("-2+3");
+    record.organization = const_cast<char*>("'=kept as typed");
+    record.jobTitle = const_cast<char*>("'plain apostrophe");
+    record.note = const_cast<char*>("\tcmd|' /C calc'!A0");
+    contact_value_st phone {
+        1,       0,      ContactPropertyPhone, 0, const_cast<char*>("_$!<Mobile>!$_"), const_cast<char*>("+1 555 0100"),
+        nullptr, nullptr};
+    contact_value_st mail {2,
+                           0,
+                           ContactPropertyEmail,
+                           0,
+                           const_cast<char*>("_$!<Home>!$_"),
+                           const_cast<char*>("+ann@example.org"),
+                           nullptr,
+                           nullptr};
+    contact_value_node_st second {&mail, nullptr};
+    contact_value_node_st first {&phone, &second};
+    contact_node_st node {&record, &first, nullptr};
+
+    const QString file = m_dir.filePath("csv/formulas.csv");
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    {
+        ContactList task(TaskExportContacts);
+        taskitem_st* item = task.add(m_devices.byFolder(m_phone));
+        item->contact_csv_format = TaskCsvHotmail;
+        item->contact_entry = &node;
+        item->contact_export_path = copy(file);
+        QCOMPARE(runList(task), QStringList {QString()});
+    }
+    const QList<QByteArray> cells = readAll(file).split('\n').value(1).trimmed().split(',');
+    for (const QByteArray& cell :
+         {QByteArray("\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\""), QByteArray("\"'@SUM(A1:A9)\""),
+          QByteArray("\"'-2+3\""), QByteArray("\"''=kept as typed\""), QByteArray("'plain apostrophe"),
+          QByteArray("\"'\tcmd|' /C calc'!A0\""), QByteArray("\"'+1 555 0100\""), QByteArray("\"'+ann@example.org\"")})
+        QVERIFY2(cells.contains(cell), cell.constData());
+
+    // Read back, every text is the one that was written.
+    emptyTheSparePhone();
+    {
+        ContactList task(TaskImportContacts);
+        taskitem_st* item = task.add(m_devices.byFolder(m_spare));
+        item->contact_import_flag = 1;
+        item->contact_import_path = copy(file);
+        QCOMPARE(runList(task), QStringList {QString()});
+    }
+    const QString spare = m_spare + "/Library/AddressBook/AddressBook.sqlitedb";
+    QCOMPARE(people(spare),
+             QStringList {QString::fromUtf8("|=HYPERLINK(\"http://x\";\"y\")||@SUM(A1:A9)||-2+3||"
+                                            "'=kept as typed|'plain apostrophe|\tcmd|' /C calc'!A0")});
+    QCOMPARE(values(spare, ContactPropertyPhone), QStringList {"+1 555 0100"});
+    QCOMPARE(values(spare, ContactPropertyEmail), QStringList {"+ann@example.org"});
 }
 
 void TestContactTasks::malformedFilesFailTheirItemAndChangeNothing_data()
