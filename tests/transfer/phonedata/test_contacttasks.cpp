@@ -178,6 +178,8 @@ private slots:
     void importKeepsAMultiLineNoteAndWritesOnlyTheAddressBook_data();
     void importKeepsAMultiLineNoteAndWritesOnlyTheAddressBook();
     void csvCellsNeverReadAsFormulas();
+    void importKeepsOnlyPhotosThatArePictures_data();
+    void importKeepsOnlyPhotosThatArePictures();
     void malformedFilesFailTheirItemAndChangeNothing_data();
     void malformedFilesFailTheirItemAndChangeNothing();
     void deleteAndRestoreSurviveRereading();
@@ -654,6 +656,47 @@ void TestContactTasks::csvCellsNeverReadAsFormulas()
                                             "'=kept as typed|'plain apostrophe|\tcmd|' /C calc'!A0")});
     QCOMPARE(values(spare, ContactPropertyPhone), QStringList {"+1 555 0100"});
     QCOMPARE(values(spare, ContactPropertyEmail), QStringList {"+ann@example.org"});
+}
+
+void TestContactTasks::importKeepsOnlyPhotosThatArePictures_data()
+{
+    QTest::addColumn<QByteArray>("photo");
+    QTest::addColumn<QString>("stored");
+    QByteArray noise(300 * 1024, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 2654435761u) >> 13);
+    QTest::newRow("a picture") << m_picture << QStringLiteral("1");
+    QTest::newRow("300 kB of noise") << noise << QStringLiteral("0");
+    QTest::newRow("noise behind a JPEG's first bytes") << m_picture.left(64) + noise << QStringLiteral("0");
+    QTest::newRow("30 MB") << QByteArray(30 * 1024 * 1024, 'x') << QStringLiteral("0");
+}
+
+void TestContactTasks::importKeepsOnlyPhotosThatArePictures()
+{
+    QFETCH(QByteArray, photo);
+    QFETCH(QString, stored);
+    emptyTheSparePhone();
+    const QString file = m_dir.filePath("photo.vcf");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nPHOTO;ENCODING=b;TYPE=JPEG:");
+    const QByteArray base64 = photo.toBase64();
+    for (int i = 0; i < base64.size(); i += 74)
+        out.write((i ? " " : "") + base64.mid(i, 74) + "\r\n");
+    out.write("END:VCARD\r\n");
+    out.close();
+
+    ContactList task(TaskImportContacts);
+    taskitem_st* item = task.add(m_devices.byFolder(m_spare));
+    item->contact_import_flag = 1;
+    item->contact_import_path = copy(file);
+    QCOMPARE(runList(task), QStringList {QString()});
+    // The contact is there either way; only a picture goes with it.
+    QCOMPARE(sqlite(m_spare + "/Library/AddressBook/AddressBook.sqlitedb", "SELECT First FROM ABPerson"), "Ann");
+    const QString images = m_spare + "/Library/AddressBook/AddressBookImages.sqlitedb";
+    QCOMPARE(sqlite(images, "SELECT count(*) FROM ABFullSizeImage"), stored);
+    if (stored == "1")
+        QCOMPARE(sqlite(images, "SELECT hex(data) FROM ABFullSizeImage"), QString::fromLatin1(photo.toHex().toUpper()));
 }
 
 void TestContactTasks::malformedFilesFailTheirItemAndChangeNothing_data()
