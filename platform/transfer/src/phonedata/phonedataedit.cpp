@@ -6,8 +6,6 @@
 
 #include <memory>
 
-#include <sqlite3.h>
-
 #include "phonedata.h"
 #include "phonedata/safefile.h"
 #include "phonedata/sqlitedatabase.h"
@@ -65,7 +63,7 @@ public:
         m_add.reset();
         if (!m_add.bind(1, text).run())
             return -1;
-        return sqlite3_last_insert_rowid(m_db.handle());
+        return m_db.lastInsertId();
     }
 
 private:
@@ -109,7 +107,7 @@ bool insertValue(SqliteDatabase& db, NameIds& labels, NameIds* keys, bool entrie
         row.bind(4, label);
     if (!row.bind(5, value.parts.isEmpty() ? textOrNull(value.value) : QByteArray()).run())
         return false;
-    const qint64 parent = sqlite3_last_insert_rowid(db.handle());
+    const qint64 parent = db.lastInsertId();
     if (uid)
         *uid = parent;
     for (const auto& [key, text] : value.parts) {
@@ -132,7 +130,7 @@ bool insertContact(SqliteDatabase& db, NameIds& labels, NameIds* keys, bool entr
         person.bind(i + 1, textOrNull(fields[i]));
     if (!person.run())
         return false;
-    *id = sqlite3_last_insert_rowid(db.handle());
+    *id = db.lastInsertId();
     QHash<int, int> identifiers;
     for (const ContactData::Value& value : contact.values) {
         if (!insertValue(db, labels, keys, entries, *id, identifiers[value.property]++, value))
@@ -206,7 +204,7 @@ public:
 private:
     bool changedOne()
     {
-        if (sqlite3_changes(m_db.handle()) == 1)
+        if (m_db.changes() == 1)
             return true;
         m_reason = QStringLiteral("the contact or its entry is not in the address book any more");
         return false;
@@ -426,7 +424,7 @@ bool PhoneDataEdit::changeContactValues(const QString& addressBook, const QVecto
     bool ok = true;
     for (const auto& [id, text] : changes) {
         SqliteQuery value(db, "UPDATE ABMultiValue SET value = ?2 WHERE UID = ?1");
-        ok = ok && value.bind(1, id).bind(2, text).run() && sqlite3_changes(db.handle()) == 1;
+        ok = ok && value.bind(1, id).bind(2, text).run() && db.changes() == 1;
     }
     return finish(db, ok);
 }

@@ -3,13 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
-struct sqlite3;
-struct sqlite3_stmt;
+struct PhoneDatabase;
+struct PhoneStatement;
+struct TransferPhoneOps;
 
 class SqliteQuery;
 
-// One SQLite connection. Every statement binds its values: no outside text is
-// ever part of the SQL.
+// One SQLite connection, reached through the transferphone module: without
+// the module no database opens and error() says why. Every statement binds
+// its values: no outside text is ever part of the SQL.
 class SqliteDatabase
 {
 public:
@@ -30,15 +32,18 @@ public:
     // Runs SQL of the program's own that takes no values.
     bool exec(const char* sql);
     bool hasTable(const char* name);
+    // The row of the last insert and the rows the last statement changed.
+    qint64 lastInsertId() const;
+    int changes() const;
     // "file is not a database" and the like, with the file's name.
     QString error() const;
-    sqlite3* handle() const { return m_db; }
 
 private:
     friend class SqliteQuery;
     void remember(const char* what);
 
-    sqlite3* m_db = nullptr;
+    const TransferPhoneOps* m_ops = nullptr;
+    PhoneDatabase* m_db = nullptr;
     QString m_path;
     QString m_error;
 };
@@ -79,6 +84,6 @@ private:
     QByteArray view(int column, bool text) const;
 
     SqliteDatabase& m_db;
-    sqlite3_stmt* m_stmt = nullptr;
+    PhoneStatement* m_stmt = nullptr;
     bool m_failed = false;
 };
