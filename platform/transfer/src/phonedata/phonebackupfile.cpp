@@ -63,9 +63,8 @@ bool countRows(SqliteDatabase& db, const char* schema, const QList<QByteArray>& 
 {
     for (const QByteArray& table : tables) {
         // Schema and table names are the program's own constants, never outside text.
-        const QByteArray present = QByteArray("SELECT 1 FROM ") + schema
-            + ".sqlite_master WHERE type = 'table' "
-              "AND name = ?1";
+        const QByteArray present =
+            QByteArray("SELECT 1 FROM ") + schema + ".sqlite_master WHERE type = 'table' AND name = ?1";
         SqliteQuery has(db, present.constData());
         if (!has.bind(1, table).next()) {
             if (has.failed())
