@@ -49,7 +49,7 @@ QSize SMSChartDelegate::contentSize(SMSChartItem* item) const
     if (text.isEmpty() && item->attachment()) {
         const QString mime = item->mimeType();
         if (mime.contains(QLatin1String("text")))
-            text = QString::fromUtf8(item->attachmentBytes());
+            text = item->partText();
         else if (mime.contains(QLatin1String("image")) || mime.contains(QLatin1String("video"))
                  || mime.contains(QLatin1String("audio")))
             w = h = kMediaSide;
@@ -135,9 +135,9 @@ void SMSChartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             const QString mime = item->mimeType();
             const bool hover = option.state & QStyle::State_MouseOver;
             if (mime.contains(QLatin1String("text"))) {
-                text = QString::fromUtf8(item->attachmentBytes());
+                text = item->partText();
             } else if (mime.contains(QLatin1String("image"))) {
-                picture.loadFromData(item->attachmentBytes());
+                picture = QPixmap::fromImage(item->bubblePicture(kMediaSide));
                 hasPicture = true;
             } else if (mime.contains(QLatin1String("video"))) {
                 picture = m_view->chartMediaPixmap(hover ? SmsView::VideoHoverPicture : SmsView::VideoPicture);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "contactcsv.h"
+#include "filenames.h"
 #include "iipod.h"
 #include "phonedata.h"
 #include "tasklist.h"
@@ -304,20 +305,19 @@ QString TransferContact::makeContactFilePath(const QString& folder, const QModel
     // Every contact of a one-file export goes into the same file.
     if (m_oneFile != 0)
         return makeUniqueFilePath(folder + QLatin1Char('/') + m_singleFileName + suffix);
-    QString base = makeValidFileName(displayNameOfRow(row)).trimmed();
-    if (base.isEmpty())
-        base = QStringLiteral("no_name");
+    // The contact's name is the phone's text: cleaned before the names are told apart.
+    const QString base = FileNames::cleanFolderName(displayNameOfRow(row), QStringLiteral("no_name"));
     // The target folder may not tell names apart by case, and may hold files
-    // already: a name is taken when either says so.
+    // already (or links to none): a name is taken when either says so.
     auto taken = [&](const QString& candidate) {
-        return m_usedNames.contains(candidate, Qt::CaseInsensitive)
-            || QFileInfo::exists(folder + QLatin1Char('/') + candidate + suffix);
+        const QFileInfo file(folder + QLatin1Char('/') + candidate);
+        return m_usedNames.contains(candidate, Qt::CaseInsensitive) || file.exists() || file.isSymLink();
     };
-    QString candidate = base;
+    QString candidate = FileNames::fitName(base, suffix);
     for (int n = 0; taken(candidate); ++n)
-        candidate = base + QLatin1Char('_') + QString::number(n);
+        candidate = FileNames::fitName(base, QLatin1Char('_') + QString::number(n) + suffix);
     m_usedNames.append(candidate);
-    return folder + QLatin1Char('/') + candidate + suffix;
+    return folder + QLatin1Char('/') + candidate;
 }
 
 void TransferContact::runTaskList(tasklist_st* list)

@@ -215,8 +215,10 @@ void ZuPhotoPreviewDlg::showSmsImage(const QModelIndex& index)
         : nullptr;
     if (!record)
         return;
-    const char* data = reinterpret_cast<const char*>(record->data);
-    const int size = record->data ? record->size : 0;
+    // The list holds no attachment's bytes: they are read from the phone's file now.
+    const QByteArray bytes = item->attachmentBytes();
+    const char* data = bytes.constData();
+    const int size = int(bytes.size());
     if (record->mimeType && QByteArray(record->mimeType).contains("gif")) {
         playGif(data, size);
         m_form->btnRotateCCW->setEnabled(false);

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "core/devices/appledevice.h"
+#include "filenames.h"
 #include "phonedata.h"
 
 namespace {
@@ -98,7 +99,8 @@ void AttachmentThread::runBackup()
     QString device = cleanName(m_name, false);
     if (device.isEmpty())
         device = QStringLiteral("Device");
-    const QString folderName = device + QDateTime::currentDateTime().toString(QStringLiteral(" MM-dd-yyyy hh_mm_ss"));
+    const QString folderName =
+        FileNames::fitName(device, QDateTime::currentDateTime().toString(QStringLiteral(" MM-dd-yyyy hh_mm_ss")));
     QString last;
     QString sms;
     QString contacts;
@@ -147,7 +149,7 @@ void AttachmentThread::writeAttachments(const QString& folder) const
     for (sms_conversation_st* c = list ? list->first : nullptr; c; c = c->next) {
         for (sms_node_st* node = c->attachments; node; node = node->next) {
             auto* attachment = static_cast<sms_attachment_st*>(node->record);
-            if (!attachment || !attachment->fileName || !attachment->sourcePath)
+            if (!attachment || !attachment->fileName || (!attachment->sourcePath && !attachment->data))
                 continue;
             // The name comes from the phone: it never leads out of the folder and never
             // lands on a file this backup already wrote.
@@ -161,11 +163,8 @@ void AttachmentThread::writeAttachments(const QString& folder) const
                                : QStringLiteral("%1 (%2)").arg(base).arg(n);
             }
             written.insert(name.toLower());
-            QFile file(folder + QLatin1Char('/') + name);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                continue;
-            if (attachment->data && attachment->size > 0)
-                file.write(reinterpret_cast<const char*>(attachment->data), attachment->size);
+            // Streamed from the phone's file, whatever its size.
+            copySmsAttachment(attachment, QFile::encodeName(folder + QLatin1Char('/') + name).constData());
         }
     }
 }

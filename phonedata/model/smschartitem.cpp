@@ -1,8 +1,12 @@
 #include "phonedata/model/smschartitem.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include "codeclinememorysource.h"
 #include "core/library/trackselectmsgdata.h"
 #include "core/services/sharedhelpers.h"
+#include "phonedata.h"
 #include "phonerecords.h"
 #include "qffpreviewwrapper.h"
 
@@ -100,21 +104,53 @@ QString SMSChartItem::mimeType() const
 
 QByteArray SMSChartItem::attachmentBytes() const
 {
-    if (!m_attachment || !m_attachment->data || m_attachment->size <= 0)
+    // Read from the file when shown; the list itself holds no attachment's bytes.
+    if (!m_attachment || m_attachment->size <= 0 || m_attachment->size > kMaxShownBytes)
         return QByteArray();
-    return QByteArray(reinterpret_cast<const char*>(m_attachment->data), m_attachment->size);
+    QByteArray bytes(m_attachment->size, Qt::Uninitialized);
+    const qint64 read = readSmsAttachment(m_attachment, bytes.data(), bytes.size());
+    if (read <= 0)
+        return QByteArray();
+    bytes.truncate(read);
+    return bytes;
 }
 
-QString SMSChartItem::memorySource()
+QString SMSChartItem::partText()
+{
+    if (!m_partTextRead) {
+        m_partTextRead = true;
+        m_partText = QString::fromUtf8(attachmentBytes());
+    }
+    return m_partText;
+}
+
+QImage SMSChartItem::bubblePicture(int side)
+{
+    if (!m_bubblePictureMade) {
+        m_bubblePictureMade = true;
+        QByteArray bytes = attachmentBytes();
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        reader.setScaledSize(QSize(side, side));
+        m_bubblePicture = reader.read();
+    }
+    return m_bubblePicture;
+}
+
+QString SMSChartItem::memorySource(quint64* handle)
 {
     const QString mime = mimeType();
     const int slash = mime.indexOf(QLatin1Char('/'));
-    if (slash < 0 || !m_attachment || !m_attachment->data || m_attachment->size <= 0)
+    if (slash < 0 || !m_attachment || m_attachment->size <= 0)
         return QString();
     // The engine reads only buffers registered with it, never a raw address.
-    if (!m_memoryHandle)
-        m_memoryHandle = CodeclineMemorySource::registerBuffer(attachmentBytes());
-    return CodeclineMemorySource::sourceName(m_memoryHandle, mime.mid(slash + 1));
+    if (!*handle) {
+        const QByteArray bytes = attachmentBytes();
+        if (bytes.isEmpty())
+            return QString();
+        *handle = CodeclineMemorySource::registerBuffer(bytes);
+    }
+    return CodeclineMemorySource::sourceName(*handle, mime.mid(slash + 1));
 }
 
 void SMSChartItem::loadThumbnail()
@@ -123,7 +159,10 @@ void SMSChartItem::loadThumbnail()
         return;
     const QString mime = mimeType();
     if (!mime.contains(QLatin1String("audio"))) {
-        const QString source = memorySource();
+        // The bytes are held only while the picture is made, unless a preview holds them already.
+        quint64 ownHandle = 0;
+        quint64* handle = m_memoryHandle ? &m_memoryHandle : &ownHandle;
+        const QString source = memorySource(handle);
         if (!source.isEmpty()) {
             AVFileMediaInfo info {};
             QImage picture;
@@ -133,6 +172,8 @@ void SMSChartItem::loadThumbnail()
                 && !picture.isNull())
                 m_thumbnail = new QImage(picture);
         }
+        if (ownHandle)
+            CodeclineMemorySource::releaseBuffer(ownHandle);
     }
     if (!m_thumbnail) {
         const int type = mime.contains(QLatin1String("audio")) ? 1 : (mime.contains(QLatin1String("video")) ? 2 : 0);
@@ -148,7 +189,7 @@ TrackSelectMsgData* SMSChartItem::previewData()
     loadThumbnail();
     auto* data = new TrackSelectMsgData;
     data->fromMemory = true;
-    data->source = memorySource();
+    data->source = memorySource(&m_memoryHandle);
     data->keepPicture(m_thumbnail);
     data->pictureHeight = kThumbnailHeight;
     data->pictureWidth = kThumbnailWidth;

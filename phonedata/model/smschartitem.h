@@ -29,6 +29,8 @@ public:
     };
     static constexpr int kThumbnailWidth = 160;
     static constexpr int kThumbnailHeight = 120;
+    // A larger part is listed without a picture or a preview.
+    static constexpr qint64 kMaxShownBytes = 64 * 1024 * 1024;
 
     SMSChartItem();
     ~SMSChartItem() override;
@@ -56,8 +58,13 @@ public:
     QString shownText() const;
     // The part's MIME type, empty without a part.
     QString mimeType() const;
-    // The part's bytes, empty without data.
+    // The part's bytes, read from its file now; empty without them or beyond kMaxShownBytes.
     QByteArray attachmentBytes() const;
+
+    // A text part's text, read from its file once.
+    QString partText();
+    // A picture part as its bubble shows it, side by side pixels, decoded from its file once.
+    QImage bubblePicture(int side);
 
     static int kindOfFlags(int flags);
 
@@ -67,7 +74,8 @@ public:
     const QImage* thumbnail() const { return m_thumbnail; }
 
 private:
-    QString memorySource();
+    // The engine's name for the part's bytes, registering them under *handle when it holds none.
+    QString memorySource(quint64* handle);
 
     int m_kind = KindNone;
     QDateTime m_date;
@@ -84,4 +92,8 @@ private:
     int m_thumbnailWidth = 0;
     bool m_alternative = false;
     quint64 m_memoryHandle = 0;
+    bool m_partTextRead = false;
+    QString m_partText;
+    bool m_bubblePictureMade = false;
+    QImage m_bubblePicture;
 };

@@ -7,7 +7,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
-#include "core/services/sharedhelpers.h"
+#include "filenames.h"
+#include "phonedata.h"
 #include "phonedata/model/smschartitem.h"
 #include "phonedata/model/smschartmodel.h"
 #include "phonedata/model/smsrecords.h"
@@ -18,7 +19,10 @@ namespace {
 // Long enough for names and numbers of a group chat, short enough that
 // "SMS_<title>_<stamp>_<n><extension>" stays within a file name's limit.
 constexpr int kMaxTitleLength = 80;
+constexpr int kMaxTitleBytes = 160;
 constexpr int kMaxExtensionLength = 16;
+// A text part goes into the text file; a larger one is no message text.
+constexpr qint64 kMaxPartTextBytes = 1024 * 1024;
 
 QString translated(const char* text)
 {
@@ -39,7 +43,7 @@ bool isReceived(int flags)
 
 bool SmsExportWriter::hasData(const sms_attachment_st* attachment)
 {
-    return attachment && attachment->data && attachment->size > 0 && hasText(attachment->mimeType);
+    return attachment && attachment->size > 0 && hasText(attachment->mimeType);
 }
 
 bool SmsExportWriter::isTextPart(const sms_attachment_st* attachment)
@@ -54,17 +58,19 @@ SmsExportWriter::SmsExportWriter(int exportType)
 
 QString SmsExportWriter::fileNamePart(const QString& text)
 {
-    static const QRegularExpression unwanted(QStringLiteral("[\\x00-\\x1f\\x7f]|\\.{2,}"));
-    QString name = makeValidFileName(text);
-    name.replace(unwanted, QStringLiteral("_"));
-    name = name.trimmed();
+    static const QRegularExpression dots(QStringLiteral("\\.{2,}"));
+    // The rules of every name made from outside text first; a run of dots then
+    // reads as one mark, not as a step up in the name.
+    QString name = FileNames::cleanFolderName(text, QString());
+    name.replace(dots, QStringLiteral("_"));
     if (name.size() > kMaxTitleLength) {
         name.truncate(kMaxTitleLength);
         // Never leave half of a surrogate pair behind.
         if (name.back().isHighSurrogate())
             name.chop(1);
     }
-    return name;
+    // Characters, not bytes, were counted: a title of wide ones is cut to its share of the limit.
+    return FileNames::cutToBytes(name, kMaxTitleBytes);
 }
 
 QString SmsExportWriter::attachmentExtension(const char* fileName)
@@ -84,10 +90,14 @@ QString SmsExportWriter::timeStamp()
 
 QString SmsExportWriter::partText(const sms_attachment_st* attachment)
 {
-    if (!attachment || !attachment->data || attachment->size <= 0)
+    if (!attachment || attachment->size <= 0 || attachment->size > kMaxPartTextBytes)
         return QString();
-    const char* bytes = reinterpret_cast<const char*>(attachment->data);
-    return QString::fromUtf8(bytes, qstrnlen(bytes, uint(attachment->size)));
+    QByteArray bytes(attachment->size, Qt::Uninitialized);
+    const qint64 read = readSmsAttachment(attachment, bytes.data(), bytes.size());
+    if (read <= 0)
+        return QString();
+    bytes.truncate(read);
+    return QString::fromUtf8(bytes.constData(), qstrnlen(bytes.constData(), uint(bytes.size())));
 }
 
 bool SmsExportWriter::wants(int type) const
@@ -193,14 +203,8 @@ QString SmsExportWriter::saveAttachmentFile(const sms_attachment_st* attachment,
     for (int k = 1; QFile::exists(path); ++k)
         path = base + QLatin1Char('_') + QString::number(k) + extension;
 
-    QFile file(path);
-    const qint64 size = attachment->data && attachment->size > 0 ? attachment->size : 0;
-    const bool written = file.open(QIODevice::WriteOnly)
-        && file.write(reinterpret_cast<const char*>(attachment->data), size) == size && file.flush();
-    file.close();
-    if (!written) {
-        // A cut file would pass for the attachment.
-        file.remove();
+    // Streamed, and there whole or not at all: a cut file would pass for the attachment.
+    if (!copySmsAttachment(attachment, QFile::encodeName(path).constData())) {
         m_failed << path;
         return QString();
     }

@@ -1,11 +1,12 @@
 #include "phonedata/model/vcardfiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 
 #include "contactvcard.h"
-#include "core/services/sharedhelpers.h"
+#include "filenames.h"
 #include "phonedata.h"
 #include "phonedata/model/contactmodel.h"
 #include "phonedata/model/contactnames.h"
@@ -63,10 +64,12 @@ bool writeVCardPlain(backup_reader* reader, phone_data_store* store, const QList
     QDir().mkpath(folder);
     int written = 0;
     for (contact_node_st* node : contactsOf(rows, onlyContact)) {
-        QString name = makeValidFileName(contactDisplayName(node->record));
-        if (name.isEmpty())
-            name = QStringLiteral("no_name");
-        const QString path = makeUniqueFilePath(folder + QLatin1Char('/') + name + QStringLiteral(".vcf"));
+        // The contact's name is the phone's text: cleaned before the names are told apart.
+        const QString name = FileNames::cleanFolderName(contactDisplayName(node->record), QStringLiteral("no_name"));
+        QString path = folder + QLatin1Char('/') + FileNames::fitName(name, QStringLiteral(".vcf"));
+        for (int n = 0; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+            path = folder + QLatin1Char('/')
+                + FileNames::fitName(name, QLatin1Char('_') + QString::number(n) + QStringLiteral(".vcf"));
         if (!writeWhole(path, cardOf(reader, store, node, false)))
             return false;
         ++written;

@@ -149,11 +149,23 @@ void TestContactExport::plainWriterNamesFilesAfterTheContacts()
     contacts.add("A/B", nullptr);
     contacts.add("..", nullptr);
     contacts.add(nullptr, nullptr);
+    // Names from the phone that no file name should carry.
+    contacts.add("Line\nBreak\x1b\x07\x7f", nullptr);
+    contacts.add("\xe2\x80\xae"
+                 "fdp.exe",
+                 nullptr);
+    contacts.add(".hidden", nullptr);
+    const QByteArray wide = QString(150, QChar(0x00f1)).toUtf8();
+    contacts.add(wide.constData(), nullptr);
+    contacts.add(wide.constData(), nullptr);
     const ContactRows model(contacts.list());
     contact_node_st* ann = contacts.list()->first;
     const QString folder = m_dir.filePath("plain");
     QVERIFY(writeVCardPlain(m_reader, nullptr, model.rows, folder, nullptr));
-    QCOMPARE(filesIn(folder), (QStringList {"A_B.vcf", "Ann Lee.vcf", "Ann Lee_0.vcf", "__.vcf", "no_name.vcf"}));
+    const QString cut = QString(125, QChar(0x00f1));
+    QCOMPARE(filesIn(folder),
+             (QStringList {"A_B.vcf", "Ann Lee.vcf", "Ann Lee_0.vcf", "LineBreak.vcf", "fdp.exe.vcf", "hidden.vcf",
+                           "no_name.vcf", "no_name_0.vcf", cut.left(124) + "_0.vcf", cut.left(125) + ".vcf"}));
     QCOMPARE(readAll(folder + "/Ann Lee.vcf"), contactVCard(ann->record, nullptr, QByteArray(), false));
 
     // Only the one contact asked for; none at all is no success.

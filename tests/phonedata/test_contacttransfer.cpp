@@ -295,7 +295,7 @@ void TestContactTransfer::perContactFilesHaveCleanUniqueNames()
     }
     QCOMPARE(names,
              (QStringList {"Ann Lee.vcf", "Ann Lee_0.vcf", "ann lee_1.vcf", "A_B.vcf", "no_name.vcf", "no_name_0.vcf",
-                           ".._x.vcf", "__.vcf", "Taken_0.vcf"}));
+                           "_x.vcf", "no_name_1.vcf", "Taken_0.vcf"}));
 }
 
 void TestContactTransfer::csvExportNamesOneFile()

@@ -156,6 +156,20 @@ void TestPhoneDataPages::initTestCase()
     const QString sms = m_phone + "/Library/SMS/sms.db";
     QVERIFY(QProcess::execute("sqlite3", {sms, "UPDATE attachment SET transfer_name = '../../evil' WHERE ROWID = 1"})
             == 0);
+    // And one of its attachments is a link to a file of the user's, outside the phone.
+    QFile secret(m_dir.filePath("id_rsa"));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("PRIVATE KEY");
+    secret.close();
+    QVERIFY(QDir().mkpath(m_phone + "/Library/SMS/Attachments/ff"));
+    QVERIFY(QFile::link(secret.fileName(), m_phone + "/Library/SMS/Attachments/ff/key.jpg"));
+    QVERIFY(QProcess::execute("sqlite3",
+                              {sms,
+                               "INSERT INTO attachment (guid, filename, mime_type, transfer_name) "
+                               "VALUES ('linked', '~/Library/SMS/Attachments/ff/key.jpg', "
+                               "'image/jpeg', 'key.jpg'); INSERT INTO message_attachment_join "
+                               "(message_id, attachment_id) VALUES (1, last_insert_rowid());"})
+            == 0);
 
     qputenv("TRANSFER_DEVICE_PATHS", m_phone.toUtf8());
     Initialize_IPodBase(nullptr);
@@ -356,6 +370,8 @@ void TestPhoneDataPages::backupWritesDatedFolders()
     QVERIFY(QFileInfo(smsFolder + "/evil").isFile());
     QVERIFY(!QFileInfo::exists(root + "/evil") && !QFileInfo::exists(m_dir.filePath("evil")));
     QVERIFY(QFileInfo(smsFolder + "/IMG_0001.jpg").isFile());
+    // The link's file is not copied: the backup holds nothing from outside the phone.
+    QVERIFY(!QFileInfo::exists(smsFolder + "/key.jpg"));
     QCOMPARE(QDir(smsFolder).entryList(QDir::Files).size(), 3);
 
     backup_reader* reader = nullptr;

@@ -394,7 +394,7 @@ void TestSmsExport::unopenableTextFileIsAFailureWithItsPath()
     view.transfergroupmsg();
     QCOMPARE(answers.results.size(), 1);
     QVERIFY2(!answers.results.first().contains("Successfully"), qPrintable(answers.results.first()));
-    QVERIFY2(answers.results.first().contains(QDir::toNativeSeparators(m_out + "/SMS/SMS___x_")),
+    QVERIFY2(answers.results.first().contains(QDir::toNativeSeparators(m_out + "/SMS/SMS__x_")),
              qPrintable(answers.results.first()));
 }
 
@@ -417,7 +417,7 @@ void TestSmsExport::currentMessageExports()
     };
     // Rows: day, "hello", the alternative text, then the parts by order key.
     exportRow(1);
-    const QStringList texts = QDir(m_out + "/SMS").entryList({"SMS___x_1_*.txt"}, QDir::Files);
+    const QStringList texts = QDir(m_out + "/SMS").entryList({"SMS__x_1_*.txt"}, QDir::Files);
     QCOMPARE(texts.size(), 1);
     QCOMPARE(fileBytes(m_out + "/SMS/" + texts.first()),
              kBom + "../x:\n\tMessage 1:\n\tFrom ../x At 03/01/2024 09:00:00\n\thello\n\n");
@@ -445,7 +445,13 @@ void TestSmsExport::attachmentNames_data()
     QTest::newRow("no name") << QByteArray() << "Ann"
                              << "SMS_Ann_%1.unknow";
     QTest::newRow("separators in the title") << QByteArray("a.jpg") << "../..\\up"
-                                             << "SMS_____up_%1.jpg";
+                                             << "SMS____up_%1.jpg";
+    QTest::newRow("control and direction marks in the title")
+        << QByteArray("a.jpg") << QStringLiteral("Ann\nLee\x1b\x07\x7f\u202e\u2028") << "SMS_AnnLee_%1.jpg";
+    QTest::newRow("hidden title") << QByteArray("a.jpg") << ".hidden"
+                                  << "SMS_hidden_%1.jpg";
+    QTest::newRow("wide title") << QByteArray("a.jpg") << QString(200, QChar(0x4e2d))
+                                << "SMS_" + QString(53, QChar(0x4e2d)) + "_%1.jpg";
     QTest::newRow("separator in the extension") << QByteArray("a.j/g") << "Ann"
                                                 << "SMS_Ann_%1.j_g";
     QTest::newRow("long title") << QByteArray("a.jpg") << QString(300, 'n') << "SMS_" + QString(80, 'n') + "_%1.jpg";

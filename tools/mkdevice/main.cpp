@@ -207,6 +207,7 @@ bool fillFiles(DeviceFiller& filler, const QStringList& files, QString* error)
 bool fillPhoneData(const QString& folder, const DemoContent& demo, QString* error)
 {
     vdevice::PhoneContent content;
+    content.mailHandles = true;
     for (const DemoContent::Item& item : demo.items()) {
         if (item.kind == DemoContent::Kind::Photo || item.kind == DemoContent::Kind::CameraPicture)
             content.pictures << item.file;

@@ -205,10 +205,8 @@ bool writeContacts(const QString& root, const PhoneContent& content, PhoneFacts*
         ok = ok && book.run(value, {++uid, id, 3, 0, 1, formatted(contactNumber(i))});
         if (ok && i % 3 == 0)
             ok = book.run(value, {++uid, id, 3, 1, 3, formatted(contactNumber(i + 100000))});
-        if (ok && i % 2 == 0) {
-            const QString mail = QStringLiteral("%1.%2@example.org").arg(i).arg(QString::fromLatin1("contact"));
-            ok = book.run(value, {++uid, id, 4, 0, 2, mail});
-        }
+        if (ok && i % 2 == 0)
+            ok = book.run(value, {++uid, id, 4, 0, 2, contactMail(i)});
         if (ok && i % 4 == 1) {
             ok = book.run(value, {++uid, id, 5, 0, 2, QVariant()});
             const qint64 parent = uid;
@@ -314,11 +312,17 @@ bool writeMessages(const QString& root, const PhoneContent& content, PhoneFacts*
     qint64 messageNumber = 0;
     for (int c = 0; ok && c < content.conversations; ++c) {
         const bool group = c % 4 == 3;
-        const QString service = c % 2 == 0 ? QStringLiteral("iMessage") : QStringLiteral("SMS");
+        const bool mail = content.mailHandles && !group && content.contacts > 0;
+        const QString service = c % 2 == 0 || mail ? QStringLiteral("iMessage") : QStringLiteral("SMS");
         QList<qint64> handles;
         const int people = group ? 3 : 1;
         for (int p = 0; ok && p < people; ++p) {
-            const QString number = contactNumber(content.contacts > 0 ? (c + p * 7) % content.contacts : 500000 + c);
+            QString number = contactNumber(content.contacts > 0 ? (c + p * 7) % content.contacts : 500000 + c);
+            if (mail) {
+                const QString address = contactMail(mailContact(c, content.contacts));
+                number = c % 3 == 1 ? address.toUpper() : address;
+                ++facts->mailHandles;
+            }
             ok = sms.run(handle, {number, service});
             sqlite3_reset(handleId);
             const QByteArray n = number.toUtf8();
@@ -329,11 +333,14 @@ bool writeMessages(const QString& root, const PhoneContent& content, PhoneFacts*
             if (ok)
                 handles << sqlite3_column_int64(handleId, 0);
         }
-        const QString identifier = group ? QStringLiteral("chat%1").arg(100000 + c) : contactNumber(c);
+        const QString identifier = group ? QStringLiteral("chat%1").arg(100000 + c)
+            : mail                       ? contactMail(mailContact(c, content.contacts))
+                                         : contactNumber(c);
         ok = ok
             && sms.run(chat,
-                       {QStringLiteral("%1;%2;%3").arg(service, group ? "+" : "-", identifier), group ? 43 : 45,
-                        identifier, service, group ? QVariant(QStringLiteral("Harbour crew %1").arg(c)) : QVariant()});
+                       {QStringLiteral("%1;%2;%3;%4").arg(service, group ? "+" : "-", identifier).arg(c),
+                        group ? 43 : 45, identifier, service,
+                        group ? QVariant(QStringLiteral("Harbour crew %1").arg(c)) : QVariant()});
         const qint64 chatId = sms.lastId();
         facts->groupChats += group ? 1 : 0;
         for (qint64 h : std::as_const(handles))
@@ -379,6 +386,18 @@ bool writeMessages(const QString& root, const PhoneContent& content, PhoneFacts*
 QString contactNumber(int index)
 {
     return QStringLiteral("+1555%1").arg(index, 7, 10, QLatin1Char('0'));
+}
+
+QString contactMail(int index)
+{
+    return QStringLiteral("%1.contact@example.org").arg(index);
+}
+
+int mailContact(int conversation, int contacts)
+{
+    // Spread over the whole book, always an even contact, which has an address.
+    const int index = contacts > 0 ? int(qint64(conversation) * 15838 % contacts) : 0;
+    return index - index % 2;
 }
 
 void callShape(int index, int* flags, int* duration)

@@ -181,6 +181,19 @@ TRANSFER_EXPORT void UninitBackupContact(backup_reader** reader);
 // not, the reason goes into the buffer (UTF-8, cut to its capacity).
 TRANSFER_EXPORT bool checkPhoneDataBackup(const char* folder, int kind, char* reason, int capacity);
 
+// The bytes of an SMS attachment (see sms_attachment_st), read from its file
+// only now and only while it is still the file the list was loaded with, a
+// regular file inside its device or backup folder: the records hold none of
+// them, so a list costs the same whatever its attachments weigh. Fills up to
+// capacity bytes and gives their count; -1 when the attachment has no file,
+// the file is no longer what was loaded, or it holds more than capacity.
+TRANSFER_EXPORT int64_t readSmsAttachment(const sms_attachment_st* attachment, void* buffer, int64_t capacity);
+
+// Streams an SMS attachment's bytes into the file at target (UTF-8 path),
+// whatever their size, replacing it only once the whole copy is written;
+// false (and no file) when they cannot be read or written.
+TRANSFER_EXPORT bool copySmsAttachment(const sms_attachment_st* attachment, const char* target);
+
 // A name made from outside text for a backup folder or file: the last path
 // component when lastComponent is set, without what no file name may hold,
 // never "." or "..". UTF-8 in and out; false when it does not fit.

@@ -227,11 +227,11 @@ struct sms_attachment_st
     int32_t id;         // <= 0: none
     int32_t order;      // position within its message
     int32_t messageId;  // the sms_message_st id it belongs to
-    uint8_t* data;      // null when the file is missing
-    int32_t size;
+    uint8_t* data;      // null: the bytes are in the file, read with readSmsAttachment
+    int32_t size;       // the bytes the file holds; 0 when it is missing
     char* mimeType;
     char* fileName;    // a bare, cleaned file name, unique within its store
-    char* sourcePath;  // where it was read from
+    char* sourcePath;  // the file's real path inside its device or backup; null when it has none
 };
 
 struct sms_conversation_st

@@ -177,6 +177,9 @@ private slots:
     void csvFlavoursRoundTripThroughTheFieldMap();
     void importKeepsAMultiLineNoteAndWritesOnlyTheAddressBook_data();
     void importKeepsAMultiLineNoteAndWritesOnlyTheAddressBook();
+    void csvCellsNeverReadAsFormulas();
+    void importKeepsOnlyPhotosThatArePictures_data();
+    void importKeepsOnlyPhotosThatArePictures();
     void malformedFilesFailTheirItemAndChangeNothing_data();
     void malformedFilesFailTheirItemAndChangeNothing();
     void deleteAndRestoreSurviveRereading();
@@ -593,6 +596,107 @@ void TestContactTasks::importKeepsAMultiLineNoteAndWritesOnlyTheAddressBook()
         added.removeAll(f);
     for (const QString& f : std::as_const(added))
         QVERIFY2(f.startsWith(m_spare + "/Library/AddressBook/") && f.endsWith(".harborline-backup"), qPrintable(f));
+}
+
+void TestContactTasks::csvCellsNeverReadAsFormulas()
+{
+    // Texts a spreadsheet would run, one that begins like the escaped form
+    // already, and a phone number that must stay a readable number.
+    contact_record_st record {};
+    record.firstName = const_cast<char*>("=HYPERLINK(\"http://x\";\"y\")");
+    record.lastName = const_cast<char*>("@SUM(A1:A9)");
+    record.nickname = const_cast<char*>("-2+3");
+    record.organization = const_cast<char*>("'=kept as typed");
+    record.jobTitle = const_cast<char*>("'plain apostrophe");
+    record.note = const_cast<char*>("\tcmd|' /C calc'!A0");
+    contact_value_st phone {
+        1,       0,      ContactPropertyPhone, 0, const_cast<char*>("_$!<Mobile>!$_"), const_cast<char*>("+1 555 0100"),
+        nullptr, nullptr};
+    contact_value_st mail {2,
+                           0,
+                           ContactPropertyEmail,
+                           0,
+                           const_cast<char*>("_$!<Home>!$_"),
+                           const_cast<char*>("+ann@example.org"),
+                           nullptr,
+                           nullptr};
+    contact_value_node_st second {&mail, nullptr};
+    contact_value_node_st first {&phone, &second};
+    contact_node_st node {&record, &first, nullptr};
+
+    const QString file = m_dir.filePath("csv/formulas.csv");
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    {
+        ContactList task(TaskExportContacts);
+        taskitem_st* item = task.add(m_devices.byFolder(m_phone));
+        item->contact_csv_format = TaskCsvHotmail;
+        item->contact_entry = &node;
+        item->contact_export_path = copy(file);
+        QCOMPARE(runList(task), QStringList {QString()});
+    }
+    const QList<QByteArray> cells = readAll(file).split('\n').value(1).trimmed().split(',');
+    for (const QByteArray& cell :
+         {QByteArray("\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\""), QByteArray("\"'@SUM(A1:A9)\""),
+          QByteArray("\"'-2+3\""), QByteArray("\"''=kept as typed\""), QByteArray("'plain apostrophe"),
+          QByteArray("\"'\tcmd|' /C calc'!A0\""), QByteArray("\"'+1 555 0100\""), QByteArray("\"'+ann@example.org\"")})
+        QVERIFY2(cells.contains(cell), cell.constData());
+
+    // Read back, every text is the one that was written.
+    emptyTheSparePhone();
+    {
+        ContactList task(TaskImportContacts);
+        taskitem_st* item = task.add(m_devices.byFolder(m_spare));
+        item->contact_import_flag = 1;
+        item->contact_import_path = copy(file);
+        QCOMPARE(runList(task), QStringList {QString()});
+    }
+    const QString spare = m_spare + "/Library/AddressBook/AddressBook.sqlitedb";
+    QCOMPARE(people(spare),
+             QStringList {QString::fromUtf8("|=HYPERLINK(\"http://x\";\"y\")||@SUM(A1:A9)||-2+3||"
+                                            "'=kept as typed|'plain apostrophe|\tcmd|' /C calc'!A0")});
+    QCOMPARE(values(spare, ContactPropertyPhone), QStringList {"+1 555 0100"});
+    QCOMPARE(values(spare, ContactPropertyEmail), QStringList {"+ann@example.org"});
+}
+
+void TestContactTasks::importKeepsOnlyPhotosThatArePictures_data()
+{
+    QTest::addColumn<QByteArray>("photo");
+    QTest::addColumn<QString>("stored");
+    QByteArray noise(300 * 1024, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 2654435761u) >> 13);
+    QTest::newRow("a picture") << m_picture << QStringLiteral("1");
+    QTest::newRow("300 kB of noise") << noise << QStringLiteral("0");
+    QTest::newRow("noise behind a JPEG's first bytes") << m_picture.left(64) + noise << QStringLiteral("0");
+    QTest::newRow("30 MB") << QByteArray(30 * 1024 * 1024, 'x') << QStringLiteral("0");
+}
+
+void TestContactTasks::importKeepsOnlyPhotosThatArePictures()
+{
+    QFETCH(QByteArray, photo);
+    QFETCH(QString, stored);
+    emptyTheSparePhone();
+    const QString file = m_dir.filePath("photo.vcf");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nPHOTO;ENCODING=b;TYPE=JPEG:");
+    const QByteArray base64 = photo.toBase64();
+    for (int i = 0; i < base64.size(); i += 74)
+        out.write((i ? " " : "") + base64.mid(i, 74) + "\r\n");
+    out.write("END:VCARD\r\n");
+    out.close();
+
+    ContactList task(TaskImportContacts);
+    taskitem_st* item = task.add(m_devices.byFolder(m_spare));
+    item->contact_import_flag = 1;
+    item->contact_import_path = copy(file);
+    QCOMPARE(runList(task), QStringList {QString()});
+    // The contact is there either way; only a picture goes with it.
+    QCOMPARE(sqlite(m_spare + "/Library/AddressBook/AddressBook.sqlitedb", "SELECT First FROM ABPerson"), "Ann");
+    const QString images = m_spare + "/Library/AddressBook/AddressBookImages.sqlitedb";
+    QCOMPARE(sqlite(images, "SELECT count(*) FROM ABFullSizeImage"), stored);
+    if (stored == "1")
+        QCOMPARE(sqlite(images, "SELECT hex(data) FROM ABFullSizeImage"), QString::fromLatin1(photo.toHex().toUpper()));
 }
 
 void TestContactTasks::malformedFilesFailTheirItemAndChangeNothing_data()

@@ -49,6 +49,14 @@ QString duration(int s)
                           .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
+// What the layer reads of an attachment's file; null when it refuses.
+QByteArray bytesOf(const sms_attachment_st* attachment)
+{
+    QByteArray bytes(attachment->size, '\0');
+    const qint64 read = readSmsAttachment(attachment, bytes.data(), bytes.size());
+    return read < 0 ? QByteArray() : bytes.left(read);
+}
+
 struct SmsCounts
 {
     int conversations = 0;
@@ -77,7 +85,7 @@ SmsCounts countSms(void* head)
         for (sms_node_st* a = c->attachments; a; a = a->next) {
             auto* attachment = static_cast<sms_attachment_st*>(a->record);
             ++counts.attachments;
-            counts.attachmentsWithBytes += attachment->data && attachment->size > 0 ? 1 : 0;
+            counts.attachmentsWithBytes += attachment->size > 0 && !bytesOf(attachment).isEmpty() ? 1 : 0;
             counts.fileNames << text(attachment->fileName);
         }
     }
@@ -105,6 +113,7 @@ private slots:
     void smsRecords();
     void contactRecords();
     void callRecords();
+    void mailHandlesNameTheirContacts();
     void damagedDatabaseGivesEmptyList_data();
     void damagedDatabaseGivesEmptyList();
     void deletesSurviveRereading();
@@ -125,6 +134,8 @@ private:
     QString m_touch;
     QString m_spare;
     QString m_media;
+    QString m_book;
+    vdevice::PhoneFacts m_bookFacts;
     vdevice::PhoneContent m_content;
     vdevice::PhoneFacts m_facts;
     QByteArray m_photo;
@@ -165,6 +176,20 @@ void TestPhoneData::initTestCase()
 
     m_phone = makePhone("Phone");
     m_spare = makePhone("Spare");
+    // A large address book, whose e-mail addresses name one-to-one chats all over it.
+    m_book = m_dir.filePath("Book");
+    vdevice::Options book;
+    book.model = vdevice::Model::IPhone;
+    book.name = "Book";
+    vdevice::PhoneContent large;
+    large.contacts = 100024;
+    large.conversations = 64;
+    large.messagesPerConversation = 2;
+    large.calls = 0;
+    large.mailHandles = true;
+    QVERIFY2(vdevice::createSkeleton(m_book, book, &error), qPrintable(error));
+    QVERIFY2(vdevice::writePhoneDatabases(m_book, large, &m_bookFacts, &error), qPrintable(error));
+
     vdevice::Options touch;
     touch.model = vdevice::Model::IPodTouch;
     m_touch = m_dir.filePath("Touch");
@@ -176,14 +201,14 @@ void TestPhoneData::initTestCase()
     QVERIFY2(vdevice::createSkeleton(m_media, phone, &error), qPrintable(error));
     QVERIFY(QDir(m_media).rename("iPod_Control", "iTunes_Control"));
 
-    qputenv("TRANSFER_DEVICE_PATHS", (m_phone + ':' + m_touch + ':' + m_spare + ':' + m_media).toUtf8());
+    qputenv("TRANSFER_DEVICE_PATHS", (m_phone + ':' + m_touch + ':' + m_spare + ':' + m_media + ':' + m_book).toUtf8());
     Initialize_IPodBase(nullptr);
     GetIPodMedium()->addListener(&m_devices);
     QVERIFY(GetIPodMedium()->readyCheck1() && GetIPodMedium()->readyCheck2());
     QVERIFY(QTest::qWaitFor(
         [this] {
             return m_devices.byFolder(m_phone) && m_devices.byFolder(m_touch) && m_devices.byFolder(m_spare)
-                && m_devices.byFolder(m_media);
+                && m_devices.byFolder(m_media) && m_devices.byFolder(m_book);
         },
         20000));
 }
@@ -243,12 +268,13 @@ void TestPhoneData::smsRecords()
     QCOMPARE(text(participant->handle), vdevice::contactNumber(0));
     QVERIFY(participant->contact);
     QCOMPARE(text(participant->contact->record->firstName), QStringLiteral("Ann"));
-    // The picture's record holds the file's bytes, whatever the database claims.
+    // The records hold no bytes; what is read is the file's, whatever the database claims.
     for (sms_node_st* a = first->attachments; a; a = a->next) {
         auto* attachment = static_cast<sms_attachment_st*>(a->record);
+        QVERIFY(!attachment->data);
         QFile file(text(attachment->sourcePath));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(attachment->data), attachment->size), file.readAll());
+        QCOMPARE(bytesOf(attachment), file.readAll());
     }
     QCOMPARE(first->latest->conversationKey, first->group->key);
 }
@@ -328,6 +354,37 @@ void TestPhoneData::callRecords()
         rows,
         (QStringList {"5 0:59 Ann " + vdevice::contactNumber(0), "4 1:00:00 Ben " + vdevice::contactNumber(1),
                       "5 1:02:05 Chloé " + vdevice::contactNumber(2), "4 0:00 Dmitri " + vdevice::contactNumber(3)}));
+}
+
+void TestPhoneData::mailHandlesNameTheirContacts()
+{
+    // The addresses are keys of the lookup the SMS list is matched through:
+    // each must be the contact's whose entry holds it, whatever its case.
+    phone_data_provider* provider = phoneDataProviderOf(m_devices.byFolder(m_book), 13);
+    QVERIFY(provider);
+    phone_data_store* store = *provider->storeHolder();
+    QVERIFY2(store, provider->message());
+    QStringList unnamed;
+    int handles = 0;
+    for (sms_conversation_st* c = static_cast<sms_conversation_list_st*>(store->list())->first; c; c = c->next) {
+        for (sms_node_st* p = c->participants; p; p = p->next) {
+            const auto* participant = static_cast<sms_participant_st*>(p->record);
+            const QString handle = text(participant->handle);
+            if (!handle.contains('@'))
+                continue;
+            ++handles;
+            bool named = false;
+            for (contact_value_node_st* v = participant->contact ? participant->contact->values : nullptr; v;
+                 v = v->next)
+                named = named || text(v->value->value).compare(handle, Qt::CaseInsensitive) == 0;
+            if (!named)
+                unnamed << handle;
+        }
+    }
+    QCOMPARE(handles, m_bookFacts.mailHandles);
+    QVERIFY(handles >= 40);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    store->release();
 }
 
 void TestPhoneData::damagedDatabaseGivesEmptyList_data()
@@ -434,9 +491,7 @@ void TestPhoneData::backupReadsBackTheSameCounts()
     for (sms_conversation_st* c = static_cast<sms_conversation_list_st*>(sms->list())->first; c; c = c->next) {
         for (sms_node_st* a = c->attachments; a; a = a->next) {
             auto* attachment = static_cast<sms_attachment_st*>(a->record);
-            QFile out(folders[0] + '/' + text(attachment->fileName));
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(reinterpret_cast<const char*>(attachment->data), attachment->size);
+            QVERIFY(copySmsAttachment(attachment, (folders[0] + '/' + text(attachment->fileName)).toUtf8()));
         }
     }
 

@@ -23,7 +23,7 @@ call_list_st* CallLoader::load(const QString& path)
     while (rows.next()) {
         auto* record = m_arena->make<call_record_st>();
         record->id = int32_t(rows.integer(0));
-        const QByteArray number = rows.text(1);
+        const QByteArray number = rows.textView(1);
         record->number = m_arena->text(number);
         record->startTime = rows.integer(2);
         // A negative or absurd duration is no call length; it counts as none.

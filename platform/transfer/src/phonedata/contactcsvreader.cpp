@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include "phonedata/contactcsvwriter.h"
+
 bool ContactCsvReader::fail(const QString& reason)
 {
     m_error = reason;
@@ -27,7 +29,7 @@ bool ContactCsvReader::read(const QByteArray& input, QList<QStringList>* rows)
     int line = 1;
     const int size = int(text.size());
     auto endRow = [&] {
-        row.append(current);
+        row.append(ContactCsvWriter::cellText(current));
         // A blank line between rows is no row.
         if (!(row.size() == 1 && row.first().isEmpty() && !wasQuoted))
             rows->append(row);
@@ -54,7 +56,7 @@ bool ContactCsvReader::read(const QByteArray& input, QList<QStringList>* rows)
             continue;
         }
         if (c == QLatin1Char(',')) {
-            row.append(current);
+            row.append(ContactCsvWriter::cellText(current));
             current.clear();
             wasQuoted = fieldStarted = false;
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {

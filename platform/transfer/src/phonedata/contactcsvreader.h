@@ -6,7 +6,9 @@
 #include <QStringList>
 
 // Reads a CSV file (RFC 4180: quoted fields with doubled quotes and line
-// breaks inside, CR LF or LF between rows, a UTF-8 byte-order mark).
+// breaks inside, CR LF or LF between rows, a UTF-8 byte-order mark). A cell
+// the writer kept from reading as a formula gives its text back without the
+// apostrophe (ContactCsvWriter::cellText).
 class ContactCsvReader
 {
 public:

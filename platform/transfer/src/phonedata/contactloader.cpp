@@ -38,7 +38,7 @@ contact_list_st* ContactLoader::load(SqliteDatabase& db)
                            &record->birthday,      &record->jobTitle,     &record->nickname,
                            &record->prefix,        &record->suffix};
         for (int i = 0; i < int(std::size(fields)); ++i)
-            *fields[i] = m_arena->text(people.text(i + 1));
+            *fields[i] = m_arena->text(people.textView(i + 1));
         auto* node = m_arena->make<contact_node_st>();
         node->record = record;
         *tail = node;
@@ -69,7 +69,8 @@ bool ContactLoader::loadValues(SqliteDatabase& db, const QHash<qint64, contact_n
         value->id = int32_t(values.integer(0));
         value->property = int32_t(values.integer(2));
         value->identifier = int32_t(values.integer(3));
-        value->label = m_arena->text(values.text(4));
+        value->label = m_arena->text(values.textView(4));
+        // A copy: the address becomes a key of the lookup, which outlives the row.
         const QByteArray text = values.text(5);
         value->value = m_arena->text(text);
         auto* node = m_arena->make<contact_value_node_st>();
@@ -105,8 +106,8 @@ bool ContactLoader::loadValues(SqliteDatabase& db, const QHash<qint64, contact_n
         if (!value)
             continue;
         auto* part = m_arena->make<contact_value_part_st>();
-        part->key = m_arena->text(parts.text(1));
-        part->value = m_arena->text(parts.text(2));
+        part->key = m_arena->text(parts.textView(1));
+        part->value = m_arena->text(parts.textView(2));
         contact_value_part_st**& tail = partTails[value];
         if (!tail)
             tail = &value->parts;

@@ -7,12 +7,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <plist/plist.h>
-
-#include <memory>
-
 #include "phonedata.h"
 #include "phonedata/phonedataprovider.h"
+#include "phonedata/phonemodule.h"
+#include "phonedata/phoneops.h"
 #include "phonedata/sqlitedatabase.h"
 
 namespace {
@@ -21,19 +19,11 @@ namespace {
 bool isEncrypted(const QString& folder)
 {
     QFile file(QDir(folder).filePath(QStringLiteral("Manifest.plist")));
-    if (!file.open(QIODevice::ReadOnly))
+    const TransferPhoneOps* ops = PhoneModule::ops();
+    if (!ops || !file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
-    plist_t root = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
-    if (!root)
-        return false;
-    std::unique_ptr<void, void (*)(plist_t)> guard(root, plist_free);
-    plist_t node = plist_get_node_type(root) == PLIST_DICT ? plist_dict_get_item(root, "IsEncrypted") : nullptr;
-    uint8_t encrypted = 0;
-    if (node && plist_get_node_type(node) == PLIST_BOOLEAN)
-        plist_get_bool_val(node, &encrypted);
-    return encrypted != 0;
+    return ops->plistSaysEncrypted(bytes.constData(), uint32_t(bytes.size()));
 }
 
 // Where the backup keeps a file: <folder>/<first two of its id>/<id>.
@@ -72,7 +62,8 @@ bool MobileBackup::sourcesOf(const QString& folder, PhoneDataSources* sources, Q
     auto attachments = std::make_shared<QHash<QString, QString>>();
     *sources = PhoneDataSources();
     while (files.next()) {
-        const QString path = storedFile(folder, files.text(0));
+        // Every file the manifest names must be one of the backup's own.
+        const QString path = PhoneDataSources::confined(folder, storedFile(folder, files.text(0)));
         const QString relative = QString::fromUtf8(files.text(2));
         if (path.isEmpty())
             continue;

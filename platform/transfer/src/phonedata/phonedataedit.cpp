@@ -1,13 +1,13 @@
 #include "phonedata/phonedataedit.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <memory>
 
-#include <sqlite3.h>
-
 #include "phonedata.h"
+#include "phonedata/safefile.h"
 #include "phonedata/sqlitedatabase.h"
 
 namespace {
@@ -63,7 +63,7 @@ public:
         m_add.reset();
         if (!m_add.bind(1, text).run())
             return -1;
-        return sqlite3_last_insert_rowid(m_db.handle());
+        return m_db.lastInsertId();
     }
 
 private:
@@ -107,7 +107,7 @@ bool insertValue(SqliteDatabase& db, NameIds& labels, NameIds* keys, bool entrie
         row.bind(4, label);
     if (!row.bind(5, value.parts.isEmpty() ? textOrNull(value.value) : QByteArray()).run())
         return false;
-    const qint64 parent = sqlite3_last_insert_rowid(db.handle());
+    const qint64 parent = db.lastInsertId();
     if (uid)
         *uid = parent;
     for (const auto& [key, text] : value.parts) {
@@ -130,7 +130,7 @@ bool insertContact(SqliteDatabase& db, NameIds& labels, NameIds* keys, bool entr
         person.bind(i + 1, textOrNull(fields[i]));
     if (!person.run())
         return false;
-    *id = sqlite3_last_insert_rowid(db.handle());
+    *id = db.lastInsertId();
     QHash<int, int> identifiers;
     for (const ContactData::Value& value : contact.values) {
         if (!insertValue(db, labels, keys, entries, *id, identifiers[value.property]++, value))
@@ -204,7 +204,7 @@ public:
 private:
     bool changedOne()
     {
-        if (sqlite3_changes(m_db.handle()) == 1)
+        if (m_db.changes() == 1)
             return true;
         m_reason = QStringLiteral("the contact or its entry is not in the address book any more");
         return false;
@@ -283,10 +283,36 @@ QString PhoneDataEdit::copyPathOf(const QString& path)
 
 bool PhoneDataEdit::copyTo(SqliteDatabase& db, const QString& path, QString* error)
 {
-    QFile::remove(path);
+    // The copy is made beside its place and put there only when it is whole: a copy
+    // cut off halfway must never take the place of the one that was there.
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
     SqliteQuery vacuum(db, "VACUUM INTO ?1");
-    if (!vacuum.bind(1, QFile::encodeName(path)).run()) {
+    if (!vacuum.bind(1, QFile::encodeName(partial)).run()) {
         *error = db.error();
+        QFile::remove(partial);
+        return false;
+    }
+    QString reason;
+    if (!isSound(partial, &reason) || !SafeFile::syncFile(partial, &reason)
+        || !SafeFile::replace(partial, path, &reason)) {
+        *error = QStringLiteral("%1: the copy could not be kept (%2)").arg(QFileInfo(path).fileName(), reason);
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+bool PhoneDataEdit::isSound(const QString& path, QString* reason)
+{
+    SqliteDatabase copy;
+    if (!copy.open(path, SqliteDatabase::ReadOnly)) {
+        *reason = copy.error();
+        return false;
+    }
+    SqliteQuery check(copy, "PRAGMA quick_check(1)");
+    if (!check.next() || check.text(0) != "ok") {
+        *reason = check.failed() ? copy.error() : QStringLiteral("damaged");
         return false;
     }
     return true;
@@ -398,7 +424,7 @@ bool PhoneDataEdit::changeContactValues(const QString& addressBook, const QVecto
     bool ok = true;
     for (const auto& [id, text] : changes) {
         SqliteQuery value(db, "UPDATE ABMultiValue SET value = ?2 WHERE UID = ?1");
-        ok = ok && value.bind(1, id).bind(2, text).run() && sqlite3_changes(db.handle()) == 1;
+        ok = ok && value.bind(1, id).bind(2, text).run() && db.changes() == 1;
     }
     return finish(db, ok);
 }

@@ -32,8 +32,12 @@ public:
     QString error() const { return m_error; }
 
     static QString copyPathOf(const QString& path);
-    // Writes a compact copy of the open database to the path (replacing a file there).
+    // Writes a compact copy of the open database to the path: under a name of its own
+    // first, then, once it reads back whole and is on the disk, in place of a file there.
+    // Until then a file at the path stays as it was.
     static bool copyTo(SqliteDatabase& db, const QString& path, QString* error);
+    // Whether the file is a database that reads back whole.
+    static bool isSound(const QString& path, QString* reason);
 
 private:
     bool begin(SqliteDatabase& db, const QString& path);

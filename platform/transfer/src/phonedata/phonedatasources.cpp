@@ -1,8 +1,12 @@
 #include "phonedata/phonedatasources.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include "filenames.h"
 #include "phonedata.h"
 
 namespace {
@@ -36,7 +40,7 @@ PhoneDataSources PhoneDataSources::ofDevice(const QString& root)
                 break;
             }
         }
-        return insideFolder(root, name);
+        return confined(root, insideFolder(root, name));
     };
     return sources;
 }
@@ -60,9 +64,27 @@ PhoneDataSources PhoneDataSources::ofBackup(const QString& folder, int kind)
         break;
     }
     sources.attachmentFile = [folder](const QByteArray& stored) {
-        return QDir(folder).filePath(PhoneDataNames::cleanFileName(QString::fromUtf8(stored)));
+        return confined(folder, QDir(folder).filePath(PhoneDataNames::cleanFileName(QString::fromUtf8(stored))));
     };
     return sources;
+}
+
+QString PhoneDataSources::confined(const QString& root, const QString& path)
+{
+    if (root.isEmpty() || path.isEmpty())
+        return {};
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (realRoot.isEmpty() || real.isEmpty())
+        return {};
+    const QString prefix = realRoot.endsWith(QLatin1Char('/')) ? realRoot : realRoot + QLatin1Char('/');
+    if (!real.startsWith(prefix))
+        return {};
+    // A pipe or a device would block a reader or never end.
+    struct stat status;
+    if (::stat(QFile::encodeName(real).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    return real;
 }
 
 namespace PhoneDataNames {
@@ -81,23 +103,7 @@ QString backupFileName(int kind)
 
 QString cleanFolderName(const QString& name)
 {
-    QString clean;
-    clean.reserve(name.size());
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\')
-            || QStringLiteral("<>:\"|?*").contains(c))
-            clean += QLatin1Char('_');
-        else
-            clean += c;
-    }
-    // Leading dots would hide the file or climb out of the folder.
-    while (clean.startsWith(QLatin1Char('.')) || clean.startsWith(QLatin1Char(' ')))
-        clean.remove(0, 1);
-    while (clean.endsWith(QLatin1Char('.')) || clean.endsWith(QLatin1Char(' ')))
-        clean.chop(1);
-    if (clean.toUtf8().size() > 200)
-        clean.truncate(100);
-    return clean;
+    return FileNames::cleanFolderName(name, QString());
 }
 
 QString cleanFileName(const QString& name)
@@ -106,8 +112,7 @@ QString cleanFileName(const QString& name)
     const int slash = int(std::max(last.lastIndexOf(QLatin1Char('/')), last.lastIndexOf(QLatin1Char('\\'))));
     if (slash >= 0)
         last = last.mid(slash + 1);
-    const QString clean = cleanFolderName(last);
-    return clean.isEmpty() ? QStringLiteral("attachment") : clean;
+    return FileNames::cleanFileName(last, QStringLiteral("attachment"));
 }
 
 QString uniqueName(const QString& name, QSet<QString>* taken)
@@ -117,7 +122,7 @@ QString uniqueName(const QString& name, QSet<QString>* taken)
     const QString base = info.completeBaseName();
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     for (int n = 2; taken->contains(candidate.toLower()); ++n)
-        candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        candidate = FileNames::fitName(base, QStringLiteral(" (%1)%2").arg(n).arg(suffix));
     taken->insert(candidate.toLower());
     return candidate;
 }

@@ -15,8 +15,8 @@ struct PhoneDataSources
     QString addressBook;
     QString addressImages;  // empty: the images are in the address book itself
     QString callHistory;
-    // The file of an attachment as the SMS database names it ("~/Library/SMS/Attachments/…");
-    // empty when it cannot be found inside the source.
+    // The file of an attachment as the SMS database names it ("~/Library/SMS/Attachments/…"):
+    // its real path, empty unless that is a regular file inside the source's folder.
     std::function<QString(const QByteArray& storedName)> attachmentFile;
     // Own backups keep their attachments under their bare names.
     bool backupFolder = false;
@@ -27,6 +27,11 @@ struct PhoneDataSources
     static PhoneDataSources ofDevice(const QString& root);
     // A backup folder of the kind: sms.db, addressbook.db or calllist.db.
     static PhoneDataSources ofBackup(const QString& folder, int kind);
+
+    // The real path of a file a database names, when that is a regular file
+    // inside the real path of root; empty otherwise. Links are followed to see
+    // where they lead, so a link out of the folder names nothing.
+    static QString confined(const QString& root, const QString& path);
 };
 
 namespace PhoneDataNames {

@@ -1,8 +1,11 @@
 #include "phonedata/smsloader.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "phonedata/contactloader.h"
 #include "phonedata/recordarena.h"
@@ -30,12 +33,6 @@ int32_t flagsOf(bool fromMe, bool failed, bool iMessage)
     if (failed)
         return SmsSendFailed;
     return iMessage ? SmsSentIMessage : SmsSent;
-}
-
-// The query's texts are views into its current row; kept ones are copied.
-QByteArray deepCopy(const QByteArray& view)
-{
-    return view.isNull() ? QByteArray() : QByteArray(view.constData(), view.size());
 }
 
 // Appends a record to a node chain through its tail.
@@ -92,7 +89,7 @@ sms_conversation_list_st* SmsLoader::load(const PhoneDataSources& sources)
     QHash<qint64, QPair<QByteArray, QByteArray>> handles;
     SqliteQuery handleRows(db, "SELECT ROWID, id, service FROM handle");
     while (handleRows.next())
-        handles.insert(handleRows.integer(0), {deepCopy(handleRows.text(1)), deepCopy(handleRows.text(2))});
+        handles.insert(handleRows.integer(0), {handleRows.text(1), handleRows.text(2)});
 
     SqliteQuery chats(db, "SELECT ROWID, chat_identifier, display_name FROM chat ORDER BY ROWID");
     sms_conversation_st** tail = &list->first;
@@ -102,8 +99,8 @@ sms_conversation_list_st* SmsLoader::load(const PhoneDataSources& sources)
         chat.conversation->group = m_arena->make<sms_group_st>();
         // Conversation keys are the chat's row, which fits the page's int.
         chat.conversation->group->key = int32_t(chats.integer(0));
-        chat.conversation->chatIdentifier = m_arena->text(chats.text(1));
-        chat.conversation->displayName = m_arena->text(chats.text(2));
+        chat.conversation->chatIdentifier = m_arena->text(chats.textView(1));
+        chat.conversation->displayName = m_arena->text(chats.textView(2));
         chat.participantTail = &chat.conversation->participants;
         chat.messageTail = &chat.conversation->messages;
         chat.attachmentTail = &chat.conversation->attachments;
@@ -151,16 +148,17 @@ bool SmsLoader::loadMessages(SqliteDatabase& db, sms_conversation_list_st* list)
         auto* message = m_arena->make<sms_message_st>();
         message->index = conversation->messageCount++;
         message->id = int32_t(rows.integer(0));
-        message->guid = m_arena->text(rows.text(1));
-        const QByteArray text = rows.text(2);
+        // Every text goes into the arena before the next step.
+        message->guid = m_arena->text(rows.textView(1));
+        const QByteArray text = rows.textView(2);
         message->text = text.isEmpty() ? nullptr : m_arena->text(text);
-        message->address = m_arena->text(rows.text(3));
-        message->service = m_arena->text(rows.text(4));
+        message->address = m_arena->text(rows.textView(3));
+        message->service = m_arena->text(rows.textView(4));
         message->date = unixTimeOf(rows.integer(5));
-        const bool iMessage = rows.text(4) == "iMessage";
+        const bool iMessage = rows.textView(4) == "iMessage";
         message->flags = flagsOf(rows.integer(6) != 0, rows.integer(7) != 0, iMessage);
         message->variant = iMessage ? 1 : 0;
-        message->subject = m_arena->text(rows.text(8));
+        message->subject = m_arena->text(rows.textView(8));
         message->conversationKey = conversation->group->key;
         message->preview = message->text;
         append(m_arena, &chat->messageTail, message);
@@ -200,13 +198,11 @@ bool SmsLoader::loadAttachments(SqliteDatabase& db, const PhoneDataSources& sour
         const QString file = sources.attachmentFile && !stored.isEmpty()
             ? sources.attachmentFile(sources.backupFolder ? name.toUtf8() : stored)
             : QString();
-        attachment->sourcePath = m_arena->text(file.toUtf8());
-        QFile input(file);
-        if (!file.isEmpty() && input.open(QIODevice::ReadOnly) && input.size() <= kMaxAttachmentBytes) {
-            // The size is what the file holds, whatever the database claims.
-            const QByteArray bytes = input.readAll();
-            attachment->data = m_arena->bytes(bytes);
-            attachment->size = attachment->data ? int32_t(bytes.size()) : 0;
+        // The bytes stay in the file until they are shown, exported or backed up; the
+        // size is what the file holds, whatever the database claims.
+        if (!file.isEmpty()) {
+            attachment->sourcePath = m_arena->text(file.toUtf8());
+            attachment->size = int32_t(std::min<qint64>(QFileInfo(file).size(), INT32_MAX));
         }
         if (message->attachmentCount == 1) {
             message->attachmentKind = attachmentKindOf(mime);

@@ -10,7 +10,8 @@ class RecordArena;
 class SqliteDatabase;
 
 // Reads the phone's SMS database (message, chat, handle, attachment and the
-// join tables) into conversation records, with the attachment files' bytes.
+// join tables) into conversation records. Attachments are named with their
+// files and sizes; their bytes are read only when asked for (AttachmentFile).
 class SmsLoader
 {
 public:
@@ -20,9 +21,6 @@ public:
     // Null with error() set when the database cannot be read.
     sms_conversation_list_st* load(const PhoneDataSources& sources);
     QString error() const { return m_error; }
-
-    // Attachments larger than this are listed without their bytes.
-    static constexpr qint64 kMaxAttachmentBytes = 64 * 1024 * 1024;
 
     // Seconds since 1970 of a date of the SMS database (seconds or, since iOS 11,
     // nanoseconds since 2001).

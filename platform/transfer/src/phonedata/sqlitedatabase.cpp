@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sqlite3.h>
+#include <string>
+
+#include "phonedata/phonemodule.h"
+#include "phonedata/phoneops.h"
 
 SqliteDatabase::~SqliteDatabase()
 {
@@ -19,15 +22,18 @@ bool SqliteDatabase::open(const QString& path, Mode mode)
         m_error = QStringLiteral("%1: no such database").arg(QFileInfo(path).fileName());
         return false;
     }
-    const int flags =
-        mode == ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | (mode == Create ? SQLITE_OPEN_CREATE : 0));
-    const QByteArray name = QFile::encodeName(path);
-    if (sqlite3_open_v2(name.constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        remember("open");
-        close();
+    m_ops = PhoneModule::ops();
+    if (!m_ops) {
+        m_error = QStringLiteral("phone data cannot be read: %1").arg(PhoneModule::unavailableReason());
         return false;
     }
-    sqlite3_busy_timeout(m_db, 2000);
+    const int access = mode == ReadOnly ? PhoneOpenReadOnly : mode == Create ? PhoneOpenCreate : PhoneOpenReadWrite;
+    std::string reason;
+    m_db = m_ops->open(QFile::encodeName(path).constData(), access, &reason);
+    if (!m_db) {
+        m_error = QStringLiteral("%1: %2 (open)").arg(QFileInfo(path).fileName(), QString::fromStdString(reason));
+        return false;
+    }
     // SQLite opens lazily: reading the schema now tells a foreign or damaged file at once.
     if (!exec("SELECT count(*) FROM sqlite_master")) {
         close();
@@ -39,7 +45,7 @@ bool SqliteDatabase::open(const QString& path, Mode mode)
 void SqliteDatabase::close()
 {
     if (m_db)
-        sqlite3_close_v2(m_db);
+        m_ops->close(m_db);
     m_db = nullptr;
 }
 
@@ -47,11 +53,9 @@ bool SqliteDatabase::exec(const char* sql)
 {
     if (!m_db)
         return false;
-    char* message = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        m_error =
-            QStringLiteral("%1: %2").arg(QFileInfo(m_path).fileName(), QString::fromUtf8(message ? message : "error"));
-        sqlite3_free(message);
+    std::string message;
+    if (!m_ops->exec(m_db, sql, &message)) {
+        m_error = QStringLiteral("%1: %2").arg(QFileInfo(m_path).fileName(), QString::fromStdString(message));
         return false;
     }
     return true;
@@ -63,6 +67,16 @@ bool SqliteDatabase::hasTable(const char* name)
     return query.bind(1, QByteArray(name)).next();
 }
 
+qint64 SqliteDatabase::lastInsertId() const
+{
+    return m_db ? m_ops->lastInsertRowid(m_db) : 0;
+}
+
+int SqliteDatabase::changes() const
+{
+    return m_db ? m_ops->changes(m_db) : 0;
+}
+
 QString SqliteDatabase::error() const
 {
     return m_error;
@@ -70,49 +84,46 @@ QString SqliteDatabase::error() const
 
 void SqliteDatabase::remember(const char* what)
 {
-    const char* text = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+    const std::string text = m_db ? m_ops->errorMessage(m_db) : std::string("out of memory");
     m_error = QStringLiteral("%1: %2 (%3)")
-                  .arg(QFileInfo(m_path).fileName(), QString::fromUtf8(text), QString::fromLatin1(what));
+                  .arg(QFileInfo(m_path).fileName(), QString::fromStdString(text), QString::fromLatin1(what));
 }
 
 SqliteQuery::SqliteQuery(SqliteDatabase& db, const char* sql)
     : m_db(db)
 {
-    if (!db.m_db || sqlite3_prepare_v2(db.m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
+    m_stmt = db.m_db ? db.m_ops->prepare(db.m_db, sql) : nullptr;
+    if (!m_stmt) {
         if (db.m_db)
             db.remember("prepare");
-        m_stmt = nullptr;
         m_failed = true;
     }
 }
 
 SqliteQuery::~SqliteQuery()
 {
-    sqlite3_finalize(m_stmt);
+    if (m_stmt)
+        m_db.m_ops->finalize(m_stmt);
 }
 
 SqliteQuery& SqliteQuery::bind(int index, qint64 value)
 {
     if (m_stmt)
-        sqlite3_bind_int64(m_stmt, index, value);
+        m_db.m_ops->bindInteger(m_stmt, index, value);
     return *this;
 }
 
 SqliteQuery& SqliteQuery::bind(int index, const QByteArray& text)
 {
-    if (m_stmt) {
-        if (text.isNull())
-            sqlite3_bind_null(m_stmt, index);
-        else
-            sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    }
+    if (m_stmt)
+        m_db.m_ops->bindText(m_stmt, index, text.isNull() ? nullptr : text.constData(), int(text.size()));
     return *this;
 }
 
 SqliteQuery& SqliteQuery::bindBlob(int index, const QByteArray& bytes)
 {
     if (m_stmt)
-        sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        m_db.m_ops->bindBlob(m_stmt, index, bytes.constData(), int(bytes.size()));
     return *this;
 }
 
@@ -120,10 +131,10 @@ bool SqliteQuery::next()
 {
     if (!m_stmt || m_failed)
         return false;
-    const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
+    const int result = m_db.m_ops->step(m_stmt);
+    if (result == PhoneStepRow)
         return true;
-    if (rc != SQLITE_DONE) {
+    if (result != PhoneStepDone) {
         m_db.remember("step");
         m_failed = true;
     }
@@ -138,45 +149,48 @@ bool SqliteQuery::run()
 
 void SqliteQuery::reset()
 {
-    if (m_stmt) {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
+    if (m_stmt)
+        m_db.m_ops->reset(m_stmt);
 }
 
 bool SqliteQuery::isNull(int column) const
 {
-    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+    return !m_stmt || m_db.m_ops->isNull(m_stmt, column);
 }
 
 qint64 SqliteQuery::integer(int column) const
 {
-    return sqlite3_column_int64(m_stmt, column);
+    return m_stmt ? m_db.m_ops->integer(m_stmt, column) : 0;
 }
 
 double SqliteQuery::real(int column) const
 {
-    return sqlite3_column_double(m_stmt, column);
+    return m_stmt ? m_db.m_ops->real(m_stmt, column) : 0.0;
 }
 
-QByteArray SqliteQuery::bytes(int column, bool text) const
+QByteArray SqliteQuery::view(int column, bool text) const
 {
     if (isNull(column))
         return QByteArray();
-    // Asking for the pointer first makes SQLite convert the value; the size is then the converted one.
-    const auto* data = text ? reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column))
-                            : static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+    int size = 0;
+    const char* data = text ? m_db.m_ops->text(m_stmt, column, &size) : m_db.m_ops->blob(m_stmt, column, &size);
     // The length SQLite reports is what the row holds; nothing past it is read.
-    const int size = sqlite3_column_bytes(m_stmt, column);
     return data ? QByteArray::fromRawData(data, size) : QByteArray("");
 }
 
 QByteArray SqliteQuery::text(int column) const
 {
-    return bytes(column, true);
+    const QByteArray bytes = view(column, true);
+    return bytes.isNull() ? QByteArray() : QByteArray(bytes.constData(), bytes.size());
 }
 
 QByteArray SqliteQuery::blob(int column) const
 {
-    return bytes(column, false);
+    const QByteArray bytes = view(column, false);
+    return bytes.isNull() ? QByteArray() : QByteArray(bytes.constData(), bytes.size());
+}
+
+QByteArray SqliteQuery::textView(int column) const
+{
+    return view(column, true);
 }

@@ -3,13 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
-struct sqlite3;
-struct sqlite3_stmt;
+struct PhoneDatabase;
+struct PhoneStatement;
+struct TransferPhoneOps;
 
 class SqliteQuery;
 
-// One SQLite connection. Every statement binds its values: no outside text is
-// ever part of the SQL.
+// One SQLite connection, reached through the transferphone module: without
+// the module no database opens and error() says why. Every statement binds
+// its values: no outside text is ever part of the SQL.
 class SqliteDatabase
 {
 public:
@@ -30,20 +32,25 @@ public:
     // Runs SQL of the program's own that takes no values.
     bool exec(const char* sql);
     bool hasTable(const char* name);
+    // The row of the last insert and the rows the last statement changed.
+    qint64 lastInsertId() const;
+    int changes() const;
     // "file is not a database" and the like, with the file's name.
     QString error() const;
-    sqlite3* handle() const { return m_db; }
 
 private:
     friend class SqliteQuery;
     void remember(const char* what);
 
-    sqlite3* m_db = nullptr;
+    const TransferPhoneOps* m_ops = nullptr;
+    PhoneDatabase* m_db = nullptr;
     QString m_path;
     QString m_error;
 };
 
-// A prepared statement; next() steps it, the column readers copy nothing.
+// A prepared statement; next() steps it. The column readers copy what they
+// return: SQLite reuses a row's buffer with the next step, so nothing read from
+// a row may point into it once the row is gone.
 class SqliteQuery
 {
 public:
@@ -66,14 +73,17 @@ public:
     bool isNull(int column) const;
     qint64 integer(int column) const;
     double real(int column) const;
-    // A view of the column's bytes, valid until the next step; null for NULL.
+    // A copy of the column's bytes; null for NULL.
     QByteArray text(int column) const;
     QByteArray blob(int column) const;
+    // The column's bytes inside SQLite's row buffer, gone with the next step,
+    // reset or the statement: only for a caller that copies them at once.
+    QByteArray textView(int column) const;
 
 private:
-    QByteArray bytes(int column, bool text) const;
+    QByteArray view(int column, bool text) const;
 
     SqliteDatabase& m_db;
-    sqlite3_stmt* m_stmt = nullptr;
+    PhoneStatement* m_stmt = nullptr;
     bool m_failed = false;
 };

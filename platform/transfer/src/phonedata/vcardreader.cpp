@@ -1,6 +1,9 @@
 #include "phonedata/vcardreader.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringList>
@@ -177,6 +180,21 @@ QString placeLabel(const QSet<QByteArray>& types, bool url)
 
 }  // namespace
 
+bool VCardReader::isPicture(const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > kMaxPhotoBytes)
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    // The header tells the size before a pixel is decoded: a picture too large to be
+    // a photo is not decoded at all.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxPhotoSide || size.height() > kMaxPhotoSide)
+        return false;
+    return !reader.read().isNull();
+}
+
 bool VCardReader::fail(const QString& reason)
 {
     m_error = reason;
@@ -318,10 +336,14 @@ void VCardReader::apply(const Property& property, ContactData* contact)
     } else if (name == "PHOTO" && (property.encoding == "BASE64" || property.encoding == "B")) {
         QByteArray base64 = property.value;
         base64.replace(' ', QByteArray()).replace('\t', QByteArray());
+        // Base64 takes four characters for three bytes: a longer text holds more than a photo may.
+        if (base64.size() / 4 * 3 > kMaxPhotoBytes)
+            return;
         const auto decoded = QByteArray::fromBase64Encoding(
             base64, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-        // A picture that does not decode is left out; the contact still counts.
-        if (decoded)
+        // Only a picture goes into the images database; anything else is left
+        // out, and the contact still counts.
+        if (decoded && isPicture(*decoded))
             contact->photo = *decoded;
     }
 }

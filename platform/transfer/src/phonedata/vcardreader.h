@@ -18,6 +18,13 @@ public:
     bool readFile(const QString& path, QList<ContactData>* contacts);
     const QString& error() const { return m_error; }
 
+    // A photo is kept only when it decodes as a picture within these bounds:
+    // phones keep photos of a few hundred kilobytes.
+    static constexpr int kMaxPhotoBytes = 4 * 1024 * 1024;
+    static constexpr int kMaxPhotoSide = 4096;
+    // Whether the bytes are such a picture.
+    static bool isPicture(const QByteArray& bytes);
+
 private:
     struct Property
     {
