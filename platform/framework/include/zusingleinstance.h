@@ -6,7 +6,7 @@
 
 #include "frameworkexport.h"
 
-class QSocketNotifier;
+class QLocalServer;
 class QWidget;
 
 // Keeps a second start of the application from running: a lock file in the
@@ -52,8 +52,7 @@ private:
 
     QString m_key;
     int m_lockFd = -1;
-    int m_serverFd = -1;
-    QSocketNotifier* m_serverNotifier = nullptr;
+    QLocalServer* m_server = nullptr;
     QPointer<QWidget> m_topLevel;
     bool m_decided = false;
     bool m_runnable = false;

@@ -3,25 +3,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QRegularExpression>
-#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QWidget>
 
 #include <cerrno>
-#include <cstddef>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
-#include <sys/un.h>
 #include <unistd.h>
-
-#include <functional>
-#include <utility>
 
 #include "zuproductinfo.h"
 
@@ -33,72 +27,6 @@ const QByteArray kActivate = QByteArrayLiteral("activate\n");
 constexpr int kConnectTimeoutMs = 2000;
 // A request is one short line; a peer sending more is not a second start.
 constexpr qsizetype kMaxRequest = 64;
-
-bool socketAddress(const QString& path, sockaddr_un* address, socklen_t* length)
-{
-    const QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty() || size_t(name.size()) >= sizeof address->sun_path)
-        return false;
-    std::memset(address, 0, sizeof *address);
-    address->sun_family = AF_UNIX;
-    std::memcpy(address->sun_path, name.constData(), size_t(name.size()));
-    *length = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(name.size()) + 1);
-    return true;
-}
-
-// One second start knocking: its request line is read as it arrives, then
-// the connection is closed.
-class Knock : public QObject
-{
-public:
-    Knock(int fd, QObject* parent, std::function<void()> activate)
-        : QObject(parent)
-        , m_fd(fd)
-        , m_activate(std::move(activate))
-        , m_notifier(fd, QSocketNotifier::Read, this)
-    {
-        connect(&m_notifier, &QSocketNotifier::activated, this, [this] { read(); });
-        // The request may have arrived with the connection.
-        read();
-    }
-
-    ~Knock() override { ::close(m_fd); }
-
-private:
-    void read()
-    {
-        if (m_done)
-            return;
-        char chunk[kMaxRequest];
-        for (;;) {
-            const ssize_t got = ::recv(m_fd, chunk, sizeof chunk, 0);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                return;
-            if (got <= 0)
-                break;
-            m_request.append(chunk, qsizetype(got));
-            const qsizetype end = m_request.indexOf('\n');
-            if (end >= 0) {
-                if (m_request.left(end + 1) == kActivate)
-                    m_activate();
-                break;
-            }
-            if (m_request.size() > kMaxRequest)
-                break;
-        }
-        m_done = true;
-        m_notifier.setEnabled(false);
-        deleteLater();
-    }
-
-    const int m_fd;
-    const std::function<void()> m_activate;
-    QSocketNotifier m_notifier;
-    QByteArray m_request;
-    bool m_done = false;
-};
 
 QString userName()
 {
@@ -150,10 +78,9 @@ ZuSingleInstance::ZuSingleInstance(QObject* parent)
 
 ZuSingleInstance::~ZuSingleInstance()
 {
-    if (m_serverFd >= 0) {
-        delete m_serverNotifier;
-        ::close(m_serverFd);
-        ::unlink(QFile::encodeName(serverName()).constData());
+    if (m_server) {
+        m_server->close();
+        delete m_server;
     }
     if (m_lockFd >= 0) {
         // Removed while still held: a start that opened the file meanwhile
@@ -232,74 +159,65 @@ bool ZuSingleInstance::runUnguarded() const
     return true;
 }
 
-// A plain local socket of the kernel's: the guard is asked at every start,
-// before the window, and needs no more than a line from a second start.
 void ZuSingleInstance::listenForKnocks()
 {
-    const QString path = serverName();
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address {};
-    socklen_t length = 0;
-    if (!socketAddress(path, &address, &length)) {
-        qWarning("Single-instance server %s: the path is too long for a local socket.", name.constData());
+    // A socket left behind by a crashed owner would make listen() fail.
+    QLocalServer::removeServer(serverName());
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(serverName())) {
+        qWarning("Single-instance server %s: %s", qPrintable(serverName()), qPrintable(m_server->errorString()));
         return;
     }
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        qWarning("Single-instance server %s: %s", name.constData(), std::strerror(errno));
-        return;
-    }
-    // A socket left behind by a crashed owner would make bind() fail.
-    ::unlink(name.constData());
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0
-        || ::chmod(name.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 8) != 0) {
-        qWarning("Single-instance server %s: %s", name.constData(), std::strerror(errno));
-        ::close(fd);
-        ::unlink(name.constData());
-        return;
-    }
-    m_serverFd = fd;
-    m_serverNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_serverNotifier, &QSocketNotifier::activated, this, &ZuSingleInstance::onNewConnection);
+    connect(m_server, &QLocalServer::newConnection, this, &ZuSingleInstance::onNewConnection);
 }
 
 void ZuSingleInstance::notifyRunningInstance() const
 {
-    sockaddr_un address {};
-    socklen_t length = 0;
-    if (!socketAddress(serverName(), &address, &length))
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    if (!socket.waitForConnected(kConnectTimeoutMs))
         return;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return;
-    // Bounds both the connect, should the first instance not accept, and the write.
-    const timeval limit {kConnectTimeoutMs / 1000, (kConnectTimeoutMs % 1000) * 1000};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0)
-        ::send(fd, kActivate.constData(), size_t(kActivate.size()), MSG_NOSIGNAL);
-    ::close(fd);
+    socket.write(kActivate);
+    socket.waitForBytesWritten(kConnectTimeoutMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(kConnectTimeoutMs);
 }
 
+// Only the same user's second start may bring the window forward: the peer is
+// checked on every connection before anything it sent is read.
 void ZuSingleInstance::onNewConnection()
 {
-    for (;;) {
-        const int client = ::accept4(m_serverFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (client < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        // Only the same user's second start may bring the window forward.
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         ucred peer {};
         socklen_t size = sizeof peer;
-        if (::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid()) {
-            ::close(client);
+        if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0
+            || peer.uid != ::getuid()) {
+            socket->abort();
+            socket->deleteLater();
             continue;
         }
-        new Knock(client, this, [this] {
-            raiseTopLevelWidget();
-            emit activationRequested();
-        });
+        socket->setReadBufferSize(kMaxRequest);
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        const auto readRequest = [this, socket]() {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() >= kMaxRequest) {
+                    socket->abort();
+                    socket->deleteLater();
+                }
+                return;
+            }
+            const QByteArray line = socket->readLine(kMaxRequest);
+            socket->disconnectFromServer();
+            if (line == kActivate) {
+                raiseTopLevelWidget();
+                emit activationRequested();
+            }
+        };
+        connect(socket, &QLocalSocket::readyRead, this, readRequest);
+        // The request may have arrived with the connection.
+        readRequest();
     }
 }
 
