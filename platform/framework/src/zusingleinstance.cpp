@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -44,13 +45,46 @@ QString safeKey(const QString& raw)
     return key.left(64);
 }
 
-QString runtimeFolder()
+// The folder of the guard's files, "harborline-<uid>" in the runtime folder
+// (the temporary folder without one), made with mode 0700. It is used only
+// when it is a real folder of this user's that no one else may enter: in a
+// folder others can write to, another user could plant a link where the guard
+// writes, or hold its lock and keep the application from starting. `problem`
+// says why it is refused.
+QString guardFolder(QString* problem)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    QDir().mkpath(folder);
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    const QString folder = base + QStringLiteral("/harborline-") + QString::number(::getuid());
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST) {
+        *problem = QString::fromLocal8Bit(std::strerror(errno));
+        return folder;
+    }
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0)
+        *problem = QString::fromLocal8Bit(std::strerror(errno));
+    else if (!S_ISDIR(info.st_mode))
+        *problem = QStringLiteral("it is not a folder");
+    else if (info.st_uid != ::getuid())
+        *problem = QStringLiteral("it belongs to another user");
+    else if (info.st_mode & (S_IRWXG | S_IRWXO))
+        *problem = QStringLiteral("other users may enter it");
     return folder;
+}
+
+// The number of the process that wrote the lock file, or empty.
+QByteArray holderOf(int fd)
+{
+    char text[32] = {};
+    const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+    if (got <= 0)
+        return {};
+    const QByteArray pid = QByteArray(text, int(got)).split('\n').value(0).trimmed();
+    bool number = false;
+    pid.toLongLong(&number);
+    return number ? pid : QByteArray();
 }
 
 }  // namespace
@@ -74,6 +108,7 @@ ZuSingleInstance::ZuSingleInstance(QObject* parent)
     const QString overrideKey = qEnvironmentVariable("HARBORLINE_INSTANCE_KEY");
     m_key = safeKey(overrideKey.isEmpty() ? ZuProductInfo::instance()->productName() + QLatin1Char('-') + userName()
                                           : overrideKey);
+    m_folder = guardFolder(&m_folderProblem);
 }
 
 ZuSingleInstance::~ZuSingleInstance()
@@ -97,21 +132,30 @@ QString ZuSingleInstance::key() const
 
 QString ZuSingleInstance::lockFilePath() const
 {
-    return runtimeFolder() + QLatin1Char('/') + m_key + QStringLiteral(".lock");
+    return m_folder + QLatin1Char('/') + m_key + QStringLiteral(".lock");
 }
 
 QString ZuSingleInstance::serverName() const
 {
-    return runtimeFolder() + QLatin1Char('/') + m_key + QStringLiteral(".sock");
+    return m_folder + QLatin1Char('/') + m_key + QStringLiteral(".sock");
 }
 
 bool ZuSingleInstance::isAppRunnabled()
 {
     if (!m_decided) {
-        m_runnable = claim();
+        QByteArray holder;
+        m_runnable = claim(&holder);
         m_decided = true;
-        if (!m_runnable)
-            notifyRunningInstance();
+        if (!m_runnable) {
+            const QByteArray process = holder.isEmpty() ? QByteArray("unknown") : holder;
+            if (notifyRunningInstance())
+                qWarning("Another instance of the application runs (process %s); it was asked to show its window.",
+                         process.constData());
+            else
+                qWarning("Another instance of the application holds %s (process %s) but does not answer; this "
+                         "start ends.",
+                         qPrintable(lockFilePath()), process.constData());
+        }
     }
     return m_runnable;
 }
@@ -119,23 +163,32 @@ bool ZuSingleInstance::isAppRunnabled()
 // The first start holds the kernel's lock on the lock file. That lock ends
 // with its owner, so a crashed owner blocks nothing, and taking it writes
 // nothing the disk has to sync before the window can show.
-bool ZuSingleInstance::claim()
+bool ZuSingleInstance::claim(QByteArray* holder)
 {
+    if (!m_folderProblem.isEmpty())
+        return runUnguarded(QStringLiteral("the folder %1 cannot be used: %2").arg(m_folder, m_folderProblem));
     const QByteArray path = QFile::encodeName(lockFilePath());
     for (;;) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // Never through a link, and never anything but a plain file of this user's.
+        const int fd =
+            ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, S_IRUSR | S_IWUSR);
         if (fd < 0)
-            return runUnguarded();
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const bool held = errno == EWOULDBLOCK;
+            return runUnguarded(QString::fromLocal8Bit(std::strerror(errno)));
+        struct stat opened;
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::getuid()) {
             ::close(fd);
-            return held ? false : runUnguarded();
+            return runUnguarded(QStringLiteral("it is not a file of this user's"));
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EWOULDBLOCK)
+                *holder = holderOf(fd);
+            ::close(fd);
+            return error == EWOULDBLOCK ? false : runUnguarded(QString::fromLocal8Bit(std::strerror(error)));
         }
         // The owner before may have removed the file between the open and the lock.
-        struct stat opened;
         struct stat named;
-        if (::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
-            && opened.st_ino == named.st_ino) {
+        if (::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
             m_lockFd = fd;
             break;
         }
@@ -151,11 +204,12 @@ bool ZuSingleInstance::claim()
     return true;
 }
 
-// The runtime folder is unusable; refusing to start over that would lock the
-// user out, so this start runs unguarded.
-bool ZuSingleInstance::runUnguarded() const
+// The guard's folder or file is unusable; refusing to start over that would
+// lock the user out, so this start runs unguarded.
+bool ZuSingleInstance::runUnguarded(const QString& why) const
 {
-    qWarning("Single-instance lock %s cannot be created; running without the guard.", qPrintable(lockFilePath()));
+    qWarning("Single-instance lock %s cannot be used (%s); running without the guard.", qPrintable(lockFilePath()),
+             qPrintable(why));
     return true;
 }
 
@@ -172,17 +226,18 @@ void ZuSingleInstance::listenForKnocks()
     connect(m_server, &QLocalServer::newConnection, this, &ZuSingleInstance::onNewConnection);
 }
 
-void ZuSingleInstance::notifyRunningInstance() const
+bool ZuSingleInstance::notifyRunningInstance() const
 {
     QLocalSocket socket;
     socket.connectToServer(serverName());
     if (!socket.waitForConnected(kConnectTimeoutMs))
-        return;
+        return false;
     socket.write(kActivate);
-    socket.waitForBytesWritten(kConnectTimeoutMs);
+    const bool sent = socket.waitForBytesWritten(kConnectTimeoutMs);
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(kConnectTimeoutMs);
+    return sent;
 }
 
 // Only the same user's second start may bring the window forward: the peer is
