@@ -1,11 +1,9 @@
 #include "shell/mainentry.h"
 
 #include <memory>
-#include <optional>
 
 #include <QApplication>
 
-#include "backingstorewarmup.h"
 #include "framework.h"
 #include "picturedecoder.h"
 #include "zucontainers.h"
@@ -132,12 +130,9 @@ int main_entry(int argc, char** argv)
         placeMainWindow(*frame, defaultMainWindowWidth(ProductType), kDefaultMainWindowHeight);
         const std::unique_ptr<FirstPaintReport> firstPaint = FirstPaintReport::fromEnvironment(frame);
         frame->show();
-        // Its pixels are mapped while it waits to be exposed.
-        std::optional<BackingStoreWarmup> pixels(std::in_place, frame);
 
         guard->setTopLevelWidget(frame);
         splash.finish(frame);
-        pixels.reset();
 
         Framework::startService(true);
         QCoreApplication::processEvents();

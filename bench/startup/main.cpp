@@ -1,6 +1,10 @@
 // Start-up: from starting a fresh process to its main window painted, the
 // application against a trivial Qt window of the same size. Run by hand:
 //   bench_startup [--runs N]
+// Both draw on an X display: the one of the session when there is one, else
+// an Xvfb of the benchmark's own; only without either (or when
+// QT_QPA_PLATFORM says so) on Qt's offscreen platform, whose start costs
+// nothing of a display server's. The report says which.
 // Both report their first paint on the standard output (FirstPaintReport);
 // the trivial window is a program of its own that links Qt Widgets only;
 // the clock runs in this process from the start of the child until that line
@@ -16,11 +20,13 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "benchmedian.h"
 
@@ -57,6 +63,45 @@ double timeToPaint(const QString& program, const QStringList& arguments, const Q
     return ms;
 }
 
+// An Xvfb server for the benchmark's run, on a display number it picks itself.
+class PrivateDisplay
+{
+public:
+    ~PrivateDisplay()
+    {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000)) {
+            m_server.kill();
+            m_server.waitForFinished();
+        }
+    }
+
+    // The display's name (":N"), or empty when no server could be started.
+    QString start()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (program.isEmpty())
+            return {};
+        m_server.setStandardErrorFile(QProcess::nullDevice());
+        // -displayfd writes the number chosen once the server accepts clients.
+        m_server.start(program,
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
+        QByteArray number;
+        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
+            number += m_server.readAllStandardOutput();
+        if (!number.contains('\n'))
+            return {};
+        return QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    }
+
+private:
+    QProcess m_server;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -85,8 +130,26 @@ int main(int argc, char** argv)
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("TRANSFER_DEVICE_PATHS"), home.filePath(QStringLiteral("no-device")));
-    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    std::unique_ptr<PrivateDisplay> privateDisplay;
+    QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
+    if (platform.isEmpty()) {
+        QString display = environment.value(QStringLiteral("DISPLAY"));
+        QString origin = QStringLiteral("the session's");
+        if (display.isEmpty()) {
+            privateDisplay = std::make_unique<PrivateDisplay>();
+            display = privateDisplay->start();
+            origin = QStringLiteral("an Xvfb of the benchmark's own");
+        }
+        if (display.isEmpty()) {
+            platform = QStringLiteral("offscreen (no X display, no Xvfb)");
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            platform = QStringLiteral("xcb on display %1, %2").arg(display, origin);
+            environment.insert(QStringLiteral("DISPLAY"), display);
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        }
+    }
 
     // One start of each beforehand: the first start writes the settings and
     // fills the system's file caches.
@@ -112,8 +175,7 @@ int main(int argc, char** argv)
         trivial << trivialMs;
         ratio << appMs / trivialMs;
     }
-    std::printf("medians over %d fresh starts of each (platform %s)\n", runs,
-                qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"))));
+    std::printf("medians over %d fresh starts of each (platform %s)\n", runs, qPrintable(platform));
     std::printf("  start to main window painted   %8.1f ms\n", median(harborline));
     std::printf("  start to trivial window painted %7.1f ms\n", median(trivial));
     std::printf("  ratio run by run: median %.2f, worst %.2f  (goal <= 2.0)\n", median(ratio),

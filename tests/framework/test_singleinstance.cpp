@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "framework.h"
 #include "zusingleinstance.h"
 
@@ -17,8 +19,11 @@ class TestSingleInstance : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
+    void guardTrustsOnlyItsPrivateFolder_data();
+    void guardTrustsOnlyItsPrivateFolder();
     void secondProcessIsRefusedAndRaisesTheFirst();
     void staleLockOfADeadProcessDoesNotBlock();
     void releaseLetsTheNextStartRun();
@@ -27,7 +32,16 @@ private slots:
 private:
     int runChild(QString* output = nullptr);
     QByteArray m_key;
+    QString m_folder;
+    QTemporaryDir m_outside;
 };
+
+void TestSingleInstance::initTestCase()
+{
+    QVERIFY(m_outside.isValid());
+    m_folder = QFileInfo(ZuSingleInstance::instance()->lockFilePath()).path();
+    ZuSingleInstance::release();
+}
 
 void TestSingleInstance::init()
 {
@@ -38,6 +52,81 @@ void TestSingleInstance::init()
 void TestSingleInstance::cleanup()
 {
     ZuSingleInstance::release();
+    // The guard's folder as a start makes it, for the next test.
+    if (QFileInfo(m_folder).isSymLink())
+        QFile::remove(m_folder);
+    QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QFileInfo& entry : QDir(m_folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (entry.isSymLink())
+            QFile::remove(entry.filePath());
+}
+
+void TestSingleInstance::guardTrustsOnlyItsPrivateFolder_data()
+{
+    QTest::addColumn<QString>("fixture");
+    // What the start warns of when it runs unguarded; empty when it is guarded.
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("made by the start") << QString() << QString();
+    QTest::newRow("lock file is a link to another file")
+        << QStringLiteral("link") << QStringLiteral("Too many levels of symbolic links");
+    QTest::newRow("folder others may enter") << QStringLiteral("open") << QStringLiteral("other users may enter it");
+    QTest::newRow("folder is a link") << QStringLiteral("folder link") << QStringLiteral("it is not a folder");
+}
+
+void TestSingleInstance::guardTrustsOnlyItsPrivateFolder()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, warning);
+    const QString lockPath = ZuSingleInstance::instance()->lockFilePath();
+    ZuSingleInstance::release();
+    QCOMPARE(QFileInfo(lockPath).path(), m_folder);
+
+    // A file of the user's that a planted link points at, and a folder one points at.
+    const QString victim = m_outside.filePath(QStringLiteral("precious.txt"));
+    {
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("precious\n");
+    }
+    const QString elsewhere = m_outside.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    if (fixture == QLatin1String("link")) {
+        QVERIFY(QFile::link(victim, lockPath));
+    } else if (fixture == QLatin1String("open")) {
+        QVERIFY(::chmod(QFile::encodeName(m_folder).constData(), 0777) == 0);
+    } else if (fixture == QLatin1String("folder link")) {
+        QVERIFY(QDir(m_folder).removeRecursively());
+        QVERIFY(QFile::link(elsewhere, m_folder));
+    }
+
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("cannot be used \\(.*%1.*\\); running without the guard")
+                                                    .arg(QRegularExpression::escape(warning))));
+    ZuSingleInstance* guard = ZuSingleInstance::instance();
+    QVERIFY(guard->isAppRunnabled());
+
+    QFile victimFile(victim);
+    QVERIFY(victimFile.open(QIODevice::ReadOnly));
+    QCOMPARE(victimFile.readAll(), QByteArray("precious\n"));
+    QVERIFY(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+    if (!warning.isEmpty()) {
+        // Nothing listens for second starts.
+        QVERIFY(!QFileInfo::exists(guard->serverName()));
+        return;
+    }
+    // Guarded: the folder and the lock file are the user's alone.
+    struct stat folder;
+    struct stat lock;
+    QCOMPARE(::lstat(QFile::encodeName(m_folder).constData(), &folder), 0);
+    QCOMPARE(::lstat(QFile::encodeName(lockPath).constData(), &lock), 0);
+    QVERIFY(S_ISDIR(folder.st_mode));
+    QCOMPARE(folder.st_mode & 07777, mode_t(0700));
+    QVERIFY(S_ISREG(lock.st_mode));
+    QCOMPARE(lock.st_mode & 077, mode_t(0));
+    QString output;
+    QCOMPARE(runChild(&output), 0);
+    QCOMPARE(output, QStringLiteral("refused"));
 }
 
 int TestSingleInstance::runChild(QString* output)
@@ -112,6 +201,9 @@ void TestSingleInstance::killedOwnerDoesNotBlock()
     QVERIFY(owner.waitForStarted(10000));
     QVERIFY(owner.waitForReadyRead(10000));
     QCOMPARE(owner.readLine().trimmed(), QByteArray("held"));
+    // The refused start says who holds the lock.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("Another instance .*process %1\\)").arg(owner.processId())));
     QVERIFY(!ZuSingleInstance::instance()->isAppRunnabled());
     ZuSingleInstance::release();
 

@@ -1,7 +1,5 @@
 #include <QApplication>
-#include <QBackingStore>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPixmapCache>
@@ -13,16 +11,6 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <sched.h>
-#include <sys/inotify.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <atomic>
-
-#include "backingstorewarmup.h"
-#include "besidecaller.h"
-#include "iconthemeindexes.h"
 #include "lazyfileiconengine.h"
 #include "picturedecoder.h"
 #include "standardicons.h"
@@ -89,37 +77,6 @@ QColor centreOf(const QIcon& icon)
     return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
 }
 
-// The share of a window's pixel memory that is mapped in.
-double mappedShare(QWidget* window)
-{
-    QPaintDevice* device = window->backingStore()->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return -1;
-    const auto* image = static_cast<const QImage*>(device);
-    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(image->constBits()) & ~(page - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(image->constBits()) + std::uintptr_t(image->sizeInBytes());
-    std::vector<unsigned char> resident((end - start + page - 1) / page);
-    if (mincore(reinterpret_cast<void*>(start), end - start, resident.data()) != 0)
-        return -1;
-    return double(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }))
-        / double(resident.size());
-}
-
-// An icon theme's index: the themes it inherits and its folders of 16-pixel icons.
-bool writeTheme(const QString& root, const QString& name, const QString& inherits, const QString& folders)
-{
-    QDir().mkpath(root + QLatin1Char('/') + name);
-    QByteArray text = "[Icon Theme]\nName=" + name.toUtf8() + "\n";
-    if (!inherits.isEmpty())
-        text += "Inherits=" + inherits.toUtf8() + "\n";
-    text += "Directories=" + folders.toUtf8() + "\n";
-    for (const QString& folder : folders.split(QLatin1Char(',')))
-        text += "\n[" + folder.toUtf8() + "]\nSize=16\nType=Fixed\n";
-    QFile index(root + QLatin1Char('/') + name + QStringLiteral("/index.theme"));
-    return index.open(QIODevice::WriteOnly) && index.write(text) == text.size();
-}
-
 }  // namespace
 
 class TestWindows : public QObject
@@ -135,16 +92,10 @@ private slots:
     void discLeavingItsDriveIsReported();
     void splashDrawsItsTexts();
     void splashFinishWaitsForTheWindow();
-    void startUpThreadsKeepOffTheCallersProcessor_data();
-    void startUpThreadsKeepOffTheCallersProcessor();
     void splashTakesAPictureDecodedAhead();
     void styleSheetTakesAPictureDecodedAhead();
     void resourcesExist();
     void standardIconsAreSharedPerStyleAndTheme();
-    void shownWindowsPixelsAreMappedAhead();
-    void iconThemeIndexesFollowTheirParents_data();
-    void iconThemeIndexesFollowTheirParents();
-    void iconLoaderReadsTheHeldIndexes();
     void lazyIconAgreesWithQtsOwn_data();
     void lazyIconAgreesWithQtsOwn();
     void waitingBarMovesWhileShown();
@@ -297,49 +248,6 @@ void TestWindows::splashFinishWaitsForTheWindow()
     QVERIFY(!splash.isVisible());
 }
 
-void TestWindows::startUpThreadsKeepOffTheCallersProcessor_data()
-{
-    QTest::addColumn<bool>("callerPinned");
-    QTest::newRow("caller free to move") << false;
-    // Nothing is left to move to: the thread must still run.
-    QTest::newRow("caller on one processor") << true;
-}
-
-void TestWindows::startUpThreadsKeepOffTheCallersProcessor()
-{
-    QFETCH(bool, callerPinned);
-    cpu_set_t original;
-    QCOMPARE(sched_getaffinity(0, sizeof original, &original), 0);
-    const int current = sched_getcpu();
-    QVERIFY(current >= 0);
-    if (!callerPinned && CPU_COUNT(&original) < 2)
-        QSKIP("one processor only");
-    if (callerPinned) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(current, &one);
-        QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
-    }
-    cpu_set_t seen;
-    CPU_ZERO(&seen);
-    std::atomic<bool> ran {false};
-    std::thread thread = startBesideCaller([&] {
-        sched_getaffinity(0, sizeof seen, &seen);
-        ran = true;
-    });
-    thread.join();
-    sched_setaffinity(0, sizeof original, &original);
-    QVERIFY(ran);
-    // Free, the caller may have moved since it was asked where it runs: one of its processors is left out,
-    // no other is added.
-    cpu_set_t within;
-    CPU_AND(&within, &seen, &original);
-    QCOMPARE(CPU_COUNT(&within), CPU_COUNT(&seen));
-    QCOMPARE(CPU_COUNT(&seen), callerPinned ? 1 : CPU_COUNT(&original) - 1);
-    if (callerPinned)
-        QVERIFY(CPU_ISSET(current, &seen));
-}
-
 void TestWindows::splashTakesAPictureDecodedAhead()
 {
     const QString path = ZuResourceMgr::instance()->splashScreenImagePath(QStringLiteral("en"));
@@ -395,101 +303,6 @@ void TestWindows::standardIconsAreSharedPerStyleAndTheme()
         QCOMPARE(shared.pixmap(32, 32).toImage(), style->standardIcon(which).pixmap(32, 32).toImage());
     }
     QVERIFY(StandardIcons::icon(nullptr, QStyle::SP_DriveHDIcon).isNull());
-}
-
-void TestWindows::shownWindowsPixelsAreMappedAhead()
-{
-    QWidget window;
-    window.resize(1000, 700);
-    {
-        // Neither a hidden window nor a child is touched.
-        BackingStoreWarmup hidden(&window);
-        QWidget child(&window);
-        BackingStoreWarmup inner(&child);
-        BackingStoreWarmup none(nullptr);
-    }
-    QVERIFY(!window.backingStore() || window.backingStore()->size() != window.size());
-
-    window.show();
-    {
-        BackingStoreWarmup pixels(&window);
-    }
-    QCOMPARE(window.backingStore()->size(), window.size());
-    QCOMPARE(mappedShare(&window), 1.0);
-
-    // The first paint still covers the whole window.
-    window.setStyleSheet(QStringLiteral("background: #2a7"));
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.repaint();
-    const QImage pixels = *static_cast<const QImage*>(window.backingStore()->paintDevice());
-    QCOMPARE(pixels.pixelColor(0, 0), QColor(0x22, 0xaa, 0x77));
-    QCOMPARE(pixels.pixelColor(999, 699), QColor(0x22, 0xaa, 0x77));
-}
-
-void TestWindows::iconThemeIndexesFollowTheirParents_data()
-{
-    QTest::addColumn<QStringList>("themes");
-    QTest::addColumn<QStringList>("expected");
-    QTest::newRow("a theme and what it inherits, each from the first folder holding it")
-        << QStringList {QStringLiteral("child")} << QStringList {QStringLiteral("first/child"), QStringLiteral("second/parent")};
-    QTest::newRow("named twice, read once")
-        << QStringList {QStringLiteral("parent"), QStringLiteral("child"), QStringLiteral("parent")}
-        << QStringList {QStringLiteral("second/parent"), QStringLiteral("first/child")};
-    QTest::newRow("themes that inherit each other")
-        << QStringList {QStringLiteral("loop")} << QStringList {QStringLiteral("first/loop"), QStringLiteral("second/loop-back")};
-    QTest::newRow("no such theme, no name") << QStringList {QString(), QStringLiteral("none")} << QStringList {};
-}
-
-void TestWindows::iconThemeIndexesFollowTheirParents()
-{
-    QFETCH(QStringList, themes);
-    QFETCH(QStringList, expected);
-    QTemporaryDir dir;
-    const QString first = dir.filePath(QStringLiteral("first"));
-    const QString second = dir.filePath(QStringLiteral("second"));
-    QVERIFY(writeTheme(first, QStringLiteral("child"), QStringLiteral("parent"), QStringLiteral("a")));
-    QVERIFY(writeTheme(second, QStringLiteral("child"), QString(), QStringLiteral("a")));
-    QVERIFY(writeTheme(second, QStringLiteral("parent"), QString(), QStringLiteral("a")));
-    QVERIFY(writeTheme(first, QStringLiteral("loop"), QStringLiteral("loop-back"), QStringLiteral("a")));
-    QVERIFY(writeTheme(second, QStringLiteral("loop-back"), QStringLiteral("loop"), QStringLiteral("a")));
-
-    IconThemeIndexes indexes(themes, {first, second + QLatin1Char('/')});
-    QStringList files = indexes.files();
-    for (QString& file : files)
-        file = QDir(dir.path()).relativeFilePath(QFileInfo(file).path());
-    QCOMPARE(files, expected);
-}
-
-void TestWindows::iconLoaderReadsTheHeldIndexes()
-{
-    QTemporaryDir dir;
-    const QString theme = QStringLiteral("harborline-held-theme");
-    QVERIFY(writeTheme(dir.path(), theme, QString(), QStringLiteral("a")));
-    QVERIFY(QDir().mkpath(dir.filePath(theme + QStringLiteral("/a"))));
-    QPixmap square(16, 16);
-    square.fill(Qt::red);
-    QVERIFY(square.save(dir.filePath(theme + QStringLiteral("/a/harborline-held-icon.png"))));
-
-    IconThemeIndexes indexes(QStringList {theme}, QStringList {dir.path()});
-    QCOMPARE(indexes.files().size(), 1);
-    // Read ahead, the index is not opened again by Qt's loader.
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    QVERIFY(watch >= 0);
-    const QString index = dir.filePath(theme + QStringLiteral("/index.theme"));
-    QVERIFY(inotify_add_watch(watch, QFile::encodeName(index).constData(), IN_OPEN) >= 0);
-
-    const QStringList paths = QIcon::themeSearchPaths();
-    const QString name = QIcon::themeName();
-    QIcon::setThemeSearchPaths({dir.path()});
-    QIcon::setThemeName(theme);
-    const QColor found = centreOf(QIcon::fromTheme(QStringLiteral("harborline-held-icon")));
-    QIcon::setThemeName(name);
-    QIcon::setThemeSearchPaths(paths);
-    char events[4096];
-    const bool opened = ::read(watch, events, sizeof events) > 0;
-    ::close(watch);
-    QCOMPARE(found, QColor(Qt::red));
-    QVERIFY(!opened);
 }
 
 void TestWindows::styleSheetTakesAPictureDecodedAhead()

@@ -8,7 +8,9 @@
 // A Start that cannot begin (no Init, no job) reports convertStopped(true,
 // false) too, later, so nobody waits for a job that never runs. Delete a
 // converter with deleteLater from a slot of its own signals; deleting one that
-// still converts stops its job and joins its thread first.
+// still converts stops its job and joins its thread first. Making a converter
+// loads nothing; its first Init loads the engine, and without the engine Init
+// fails with a reason.
 
 #include "codeclineexport.h"
 
@@ -16,15 +18,10 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
-#include <QThread>
 
-#include <deque>
 #include <memory>
 
 #include "codeclinerecords.h"
-
-class ConvertWorker;
-struct ConvertTask;
 
 class CODECLINE_EXPORT QFFConverterWrapper : public QObject
 {
@@ -54,11 +51,11 @@ public:
     // Ends the running job (convertStopped(false, true)) and drops the rest.
     void Stop();
     void TogglePreview();
-    int ffConverterState() const { return m_state; }
+    int ffConverterState() const;
     // The latest live picture; false when there is none.
     bool retrieveOutputPicture(QImage& image) const;
-    QString lastError() const { return m_error; }
-    int threadCount() const { return m_threads; }
+    QString lastError() const;
+    int threadCount() const;
     // Seconds the queued jobs take, the running one first.
     double queuedLength() const;
 
@@ -71,25 +68,14 @@ signals:
     void gotOutputPicture();
     void gotOutputLog(const QString& text);
 
-private slots:
-    void onPicture(const QImage& image);
-    void onFinished(bool error, bool canceled);
-
 private:
-    bool addJob(const COOutput* output, int count, const CIInput* inputs);
-    void startNext();
-    void join();
+    class Relay;
+
+    // Makes the engine's converter on first use; false without the engine.
+    bool loadEngine();
     void refuseStart(const QString& why);
 
-    std::deque<std::unique_ptr<ConvertTask>> m_queue;
-    double m_runningLength = 0;
-    QThread m_thread;
-    ConvertWorker* m_worker = nullptr;
-    bool m_initialized = false;
-    bool m_preview = true;
-    QSize m_previewSize;
-    int m_threads = 1;
-    int m_state = Idle;
-    QImage m_picture;
+    // The engine's converter, made on first use; null before and without the engine.
+    std::unique_ptr<Relay> m_relay;
     QString m_error;
 };

@@ -23,7 +23,8 @@ public:
         Performer = 1
     };
 
-    // Reads the sheet at once; a sheet that cannot be read holds no track.
+    // Reads the sheet at once, through the engine (the sheet's parser and the
+    // probes of its audio); a sheet that cannot be read holds no track.
     explicit QFFCUEInfoWrapper(const QString& cuePath, QObject* parent = nullptr);
     ~QFFCUEInfoWrapper() override;
 
@@ -59,7 +60,6 @@ private:
         QString performer;
     };
 
-    bool read(const QString& cuePath);
     const Track* trackAt(int track) const;
 
     QList<Track> m_tracks;

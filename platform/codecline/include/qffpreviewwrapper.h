@@ -6,6 +6,8 @@
 // as QImages (`retrieveOutput*` after the `gotOutput*` signals); the widget
 // library paints them. Delete a player with deleteLater from a slot of its own
 // signals; deleting one that still plays stops and joins its thread first.
+// Making a player loads nothing; its first Init, like the first probe, loads
+// the engine, and without the engine both fail with a reason.
 
 #include "codeclineexport.h"
 
@@ -13,14 +15,10 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
-#include <QThread>
 
 #include <memory>
 
 #include "codeclinerecords.h"
-
-class PreviewWorker;
-struct PreviewSettings;
 
 class CODECLINE_EXPORT QFFPreviewWrapper : public QObject
 {
@@ -50,7 +48,7 @@ public:
     bool Init(bool hasVideo, QSize originalView, QSize renderView, QSize frame, bool unpaced, const CIInput* input);
     // Stops, joins and forgets the source; Init may follow.
     void reset();
-    QString lastError() const { return m_error; }
+    QString lastError() const;
 
     bool Play();
     void Pause();
@@ -63,7 +61,7 @@ public:
     void SetWaterMark(const AVWaterMark* watermark);
 
     int GetProgress(int* position) const;
-    int ffPreviewState() const { return m_state; }
+    int ffPreviewState() const;
 
     bool retrieveOutputOriginal(QImage& image) const;
     bool retrieveOutputRender(QImage& image) const;
@@ -78,26 +76,10 @@ signals:
     void previewStopped(bool error);
     void progressChanged(int seconds);
 
-private slots:
-    void onOriginalFrame(const QImage& image, double seconds);
-    void onRenderFrame(const QImage& image, double seconds);
-    void onProgress(int seconds);
-    void onFinished(bool error);
-
 private:
-    void join();
-    void pushPicture();
+    class Relay;
 
-    std::unique_ptr<PreviewSettings> m_settings;
-    QThread m_thread;
-    PreviewWorker* m_worker = nullptr;
-    bool m_initialized = false;
-    int m_state = Stopped;
-    int m_position = 0;
-    QImage m_original;
-    QImage m_render;
-    QImage m_picture;
-    double m_renderTime = 0;
-    bool m_snapPending = false;
+    // The engine's player, made with the first Init; null before and without the engine.
+    std::unique_ptr<Relay> m_relay;
     QString m_error;
 };

@@ -1,48 +1,82 @@
 #include "codecline.h"
 
-#include <QDir>
-#include <QFile>
-
-extern "C" {
-#include <libavutil/buffer.h>
-#include <libavutil/hwcontext.h>
-}
-
-namespace {
-
-bool opens(AVHWDeviceType type, const char* device)
-{
-    AVBufferRef* context = nullptr;
-    if (av_hwdevice_ctx_create(&context, type, device, nullptr, 0) < 0)
-        return false;
-    av_buffer_unref(&context);
-    return true;
-}
-
-// VA-API opens on any vendor's card; only AMD's render nodes count.
-bool amdRenderNodeOpens()
-{
-    const QDir nodes(QStringLiteral("/sys/class/drm"));
-    for (const QString& node : nodes.entryList({QStringLiteral("renderD*")}, QDir::Dirs | QDir::System)) {
-        QFile vendor(nodes.filePath(node + QStringLiteral("/device/vendor")));
-        if (!vendor.open(QIODevice::ReadOnly) || vendor.readAll().trimmed() != "0x1002")
-            continue;
-        if (opens(AV_HWDEVICE_TYPE_VAAPI, QFile::encodeName(QStringLiteral("/dev/dri/") + node).constData()))
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
+#include "enginemodule.h"
+#include "engineops.h"
 
 bool Codecline::isCUDASystemSupported()
 {
-    static const bool supported = opens(AV_HWDEVICE_TYPE_CUDA, nullptr);
+    static const bool supported = EngineModule::ops() && EngineModule::ops()->cudaDevice();
     return supported;
 }
 
 bool Codecline::isATISystemSupported()
 {
-    static const bool supported = amdRenderNodeOpens();
+    static const bool supported = EngineModule::ops() && EngineModule::ops()->amdDevice();
     return supported;
+}
+
+bool Codecline::isEngineAvailable()
+{
+    return EngineModule::ops() != nullptr;
+}
+
+QList<CodeclineReadableFormat> Codecline::readableFormats()
+{
+    const CodeclineEngineOps* ops = EngineModule::ops();
+    return ops ? ops->readableFormats() : QList<CodeclineReadableFormat>();
+}
+
+bool Codecline::hasMuxer(const QByteArray& name)
+{
+    const CodeclineEngineOps* ops = EngineModule::ops();
+    return ops && ops->hasMuxer(name);
+}
+
+bool Codecline::hasEncoder(const QByteArray& name)
+{
+    const CodeclineEngineOps* ops = EngineModule::ops();
+    return ops && ops->hasEncoder(name);
+}
+
+int Codecline::codecIdOfName(const QByteArray& name)
+{
+    const CodeclineEngineOps* ops = EngineModule::ops();
+    return ops ? ops->codecIdOfName(name) : 0;
+}
+
+QString Codecline::codecLongName(int codecId)
+{
+    const CodeclineEngineOps* ops = EngineModule::ops();
+    return ops ? ops->codecLongName(codecId) : QString();
+}
+
+bool Codecline::readFileFacts(const QByteArray& path, CodeclineFileFacts* facts)
+{
+    if (!facts)
+        return false;
+    const CodeclineEngineOps* ops = EngineModule::ops();
+    if (!ops) {
+        *facts = CodeclineFileFacts();
+        return false;
+    }
+    return ops->readFileFacts(path, facts);
+}
+
+bool Codecline::attachedPicture(const QByteArray& path, QByteArray* bytes, QSize* size)
+{
+    QByteArray picture;
+    QSize pictureSize;
+    const CodeclineEngineOps* ops = EngineModule::ops();
+    const bool found = ops && ops->attachedPicture(path, &picture, &pictureSize);
+    if (bytes)
+        *bytes = picture;
+    if (size)
+        *size = pictureSize;
+    return found;
+}
+
+QImage Codecline::videoFrame(const QByteArray& path, QSize box)
+{
+    const CodeclineEngineOps* ops = EngineModule::ops();
+    return ops ? ops->videoFrame(path, box) : QImage();
 }

@@ -1,112 +1,85 @@
 #include "qffconverterwrapper.h"
 
-#include <QDir>
-#include <QPointer>
+#include "enginemodule.h"
+#include "engineops.h"
 
-#include <algorithm>
+// Owns the engine's converter and turns what it reports into this converter's signals.
+class QFFConverterWrapper::Relay final : public EngineConverter::Listener
+{
+public:
+    Relay(QFFConverterWrapper* owner, const CodeclineEngineOps* ops)
+        : owner(owner)
+        , converter(ops->createConverter(this))
+    {
+    }
 
-#include "convertjob.h"
-#include "convertworker.h"
-#include "qffpreviewwrapper.h"
-#include "sourcename.h"
+    void started() override { emit owner->convertStarted(); }
+    void paused() override { emit owner->convertPaused(); }
+    void stopped(bool error, bool canceled) override { emit owner->convertStopped(error, canceled); }
+    void progress(int seconds) override { emit owner->progressChanged(seconds); }
+    void pictureReady() override { emit owner->gotOutputPicture(); }
+    void log(const QString& text) override { emit owner->gotOutputLog(text); }
 
-namespace {
-
-constexpr int kMaxThreads = 16;
-
-}  // namespace
+    QFFConverterWrapper* const owner;
+    // Its job is stopped and its thread joined when it is destroyed.
+    const std::unique_ptr<EngineConverter> converter;
+};
 
 QFFConverterWrapper::QFFConverterWrapper(QObject* parent)
     : QObject(parent)
 {
 }
 
-QFFConverterWrapper::~QFFConverterWrapper()
+QFFConverterWrapper::~QFFConverterWrapper() = default;
+
+bool QFFConverterWrapper::loadEngine()
 {
-    m_queue.clear();
-    if (m_worker)
-        m_worker->stop();
-    join();
+    if (!m_relay) {
+        const CodeclineEngineOps* ops = EngineModule::ops();
+        if (!ops)
+            return false;
+        m_relay = std::make_unique<Relay>(this, ops);
+    }
+    return true;
 }
 
 bool QFFConverterWrapper::Init(const QString& presetDir, bool preview, QSize previewSize, int threads)
 {
-    if (m_state != Idle) {
-        m_error = QStringLiteral("a job is running");
+    if (!loadEngine()) {
+        m_error = EngineModule::unavailable();
         return false;
     }
-    if (!presetDir.isEmpty() && !QDir(presetDir).exists())
-        emit gotOutputLog(QStringLiteral("No preset folder %1; the encoders' own defaults apply").arg(presetDir));
-    m_preview = preview;
-    m_previewSize = previewSize;
-    m_threads = threads > 0 ? std::min(threads, kMaxThreads) : std::clamp(QThread::idealThreadCount(), 1, kMaxThreads);
-    m_initialized = true;
     m_error.clear();
-    return true;
+    return m_relay->converter->init(presetDir, preview, previewSize, threads);
 }
 
 bool QFFConverterWrapper::AddTask(const COOutput* output, CIInput* input)
 {
-    return addJob(output, 1, input);
+    return AddMergeTask(output, 1, input);
 }
 
 bool QFFConverterWrapper::AddMergeTask(const COOutput* output, int count, CIInput* inputs)
 {
-    return addJob(output, count, inputs);
-}
-
-bool QFFConverterWrapper::addJob(const COOutput* output, int count, const CIInput* inputs)
-{
+    if (!loadEngine()) {
+        m_error = EngineModule::unavailable();
+        return false;
+    }
     m_error.clear();
-    if (!output || !inputs || count < 1) {
+    if (!output) {
         m_error = QStringLiteral("a job needs an output and an input");
         return false;
     }
-    auto task = std::make_unique<ConvertTask>();
-    task->output = *output;
-    QString path;
-    if (!SourceName::fromField(output->outputName, sizeof output->outputName, &path) || path.isEmpty()) {
-        m_error = QStringLiteral("the output name is missing or does not fit its field");
-        return false;
-    }
-    if (path.startsWith(QLatin1String("ufile:")))
-        path = path.mid(6);
-    task->outputPath = QDir::cleanPath(path);
-    for (int i = 0; i < count; ++i) {
-        const CIInput& input = inputs[i];
-        double duration = input.mediaInfo.duration;
-        QString name;
-        if (!SourceName::fromField(input.sourceName, sizeof input.sourceName, &name)) {
-            m_error = QStringLiteral("the source name does not fit its field");
-            return false;
-        }
-        if (duration <= 0) {
-            AVFileMediaInfo info;
-            if (!QFFPreviewWrapper::GetFileInfoInternal(name, &info, &m_error))
-                return false;
-            duration = info.duration;
-        }
-        const double start = std::max(0.0, input.trimStart);
-        const double length = input.trimLength >= 0.5 ? input.trimLength : duration - start;
-        task->inputs.push_back(input);
-        task->lengths.push_back(std::max(0.0, length));
-    }
-    // Callers measure progress against the job's whole seconds.
-    if (task->length() < 1.0) {
-        m_error = QStringLiteral("the job is shorter than a second");
-        emit gotOutputLog(QStringLiteral("Refused %1: %2").arg(task->outputPath, m_error));
-        return false;
-    }
-    m_queue.push_back(std::move(task));
-    return true;
+    return m_relay->converter->addJob(*output, count, inputs);
 }
 
-double QFFConverterWrapper::queuedLength() const
+bool QFFConverterWrapper::Start()
 {
-    double sum = m_worker ? m_runningLength : 0;
-    for (const auto& task : m_queue)
-        sum += task->length();
-    return sum;
+    if (!loadEngine()) {
+        refuseStart(EngineModule::unavailable());
+        return false;
+    }
+    m_error.clear();
+    return m_relay->converter->start();
 }
 
 void QFFConverterWrapper::refuseStart(const QString& why)
@@ -117,109 +90,55 @@ void QFFConverterWrapper::refuseStart(const QString& why)
         this, [this] { emit convertStopped(true, false); }, Qt::QueuedConnection);
 }
 
-bool QFFConverterWrapper::Start()
-{
-    if (m_state != Idle)
-        return false;
-    if (!m_initialized) {
-        refuseStart(QStringLiteral("the converter was not initialised"));
-        return false;
-    }
-    if (m_queue.empty()) {
-        refuseStart(m_error.isEmpty() ? QStringLiteral("there is no job to convert") : m_error);
-        return false;
-    }
-    startNext();
-    return true;
-}
-
-void QFFConverterWrapper::startNext()
-{
-    std::unique_ptr<ConvertTask> task = std::move(m_queue.front());
-    m_queue.pop_front();
-    m_runningLength = task->length();
-    m_worker = new ConvertWorker(*task, m_threads, m_previewSize, m_preview);
-    m_worker->moveToThread(&m_thread);
-    connect(m_worker, &ConvertWorker::started, this, &QFFConverterWrapper::convertStarted);
-    connect(m_worker, &ConvertWorker::paused, this, [this] {
-        if (m_worker)
-            m_state = Paused;
-        emit convertPaused();
-    });
-    connect(m_worker, &ConvertWorker::resumed, this, [this] {
-        if (m_worker)
-            m_state = Converting;
-    });
-    connect(m_worker, &ConvertWorker::progress, this, &QFFConverterWrapper::progressChanged);
-    connect(m_worker, &ConvertWorker::picture, this, &QFFConverterWrapper::onPicture);
-    connect(m_worker, &ConvertWorker::log, this, &QFFConverterWrapper::gotOutputLog);
-    connect(m_worker, &ConvertWorker::finished, this, &QFFConverterWrapper::onFinished);
-    m_state = Converting;
-    m_thread.start();
-    QMetaObject::invokeMethod(m_worker, &ConvertWorker::run, Qt::QueuedConnection);
-}
-
-void QFFConverterWrapper::join()
-{
-    m_thread.quit();
-    m_thread.wait();
-    delete m_worker;
-    m_worker = nullptr;
-}
-
-void QFFConverterWrapper::onFinished(bool error, bool canceled)
-{
-    join();
-    m_state = Idle;
-    m_runningLength = 0;
-    if (canceled)
-        m_queue.clear();
-    const QPointer<QFFConverterWrapper> self(this);
-    emit convertStopped(error, canceled);
-    if (self && m_state == Idle && !m_worker && !m_queue.empty())
-        startNext();
-}
-
 void QFFConverterWrapper::Pause()
 {
-    if (m_worker && m_state == Converting)
-        m_worker->setPaused(true);
+    if (m_relay)
+        m_relay->converter->pause();
 }
 
 void QFFConverterWrapper::Continue()
 {
-    if (m_worker)
-        m_worker->setPaused(false);
+    if (m_relay)
+        m_relay->converter->resume();
 }
 
 void QFFConverterWrapper::Stop()
 {
-    m_queue.clear();
-    if (m_worker)
-        m_worker->stop();
+    if (m_relay)
+        m_relay->converter->stop();
 }
 
 void QFFConverterWrapper::TogglePreview()
 {
-    m_preview = !m_preview;
-    if (m_worker)
-        m_worker->setPreview(m_preview);
-    if (!m_preview)
-        m_picture = QImage();
+    if (m_relay)
+        m_relay->converter->togglePreview();
 }
 
-void QFFConverterWrapper::onPicture(const QImage& image)
+int QFFConverterWrapper::ffConverterState() const
 {
-    if (!m_preview)
-        return;
-    m_picture = image;
-    emit gotOutputPicture();
+    return m_relay ? m_relay->converter->state() : Idle;
 }
 
 bool QFFConverterWrapper::retrieveOutputPicture(QImage& image) const
 {
-    if (m_picture.isNull())
+    const QImage picture = m_relay ? m_relay->converter->picture() : QImage();
+    if (picture.isNull())
         return false;
-    image = m_picture;
+    image = picture;
     return true;
+}
+
+QString QFFConverterWrapper::lastError() const
+{
+    return m_relay && m_error.isEmpty() ? m_relay->converter->lastError() : m_error;
+}
+
+int QFFConverterWrapper::threadCount() const
+{
+    return m_relay ? m_relay->converter->threadCount() : 1;
+}
+
+double QFFConverterWrapper::queuedLength() const
+{
+    return m_relay ? m_relay->converter->queuedLength() : 0;
 }

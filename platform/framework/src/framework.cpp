@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QStandardPaths>
@@ -12,7 +11,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "iconthemeindexes.h"
 #include "warmupthread.h"
 #include "zuproductinfo.h"
 #include "zuresourcemgr.h"
@@ -29,20 +27,6 @@ bool s_aboutIconShow = true;
 bool s_servicesStarted = false;
 // Joined at uninit(), or at exit when a start ends without it.
 std::unique_ptr<WarmupThread> s_fontConfigWarmup;
-// Held from the start until the services start, by when the main window has
-// made its themed icons.
-std::unique_ptr<IconThemeIndexes> s_iconThemes;
-
-// The themes Qt's icon loader reads when it makes its first themed icon.
-void readIconThemesAhead()
-{
-    const QString theme = QIcon::themeName();
-    // Without a theme the styles make no themed icons.
-    if (theme.isEmpty())
-        return;
-    s_iconThemes = std::make_unique<IconThemeIndexes>(
-        QStringList {theme, QIcon::fallbackThemeName(), QStringLiteral("hicolor")}, QIcon::themeSearchPaths());
-}
 
 }  // namespace
 
@@ -58,7 +42,6 @@ bool Framework::init(int& argc, char** argv)
     s_argc = argc;
     s_app = new QApplication(s_argc, argv);
     argc = s_argc;
-    readIconThemesAhead();
     const ZuProductInfo* product = ZuProductInfo::instance();
     QCoreApplication::setOrganizationName(product->companyTitle());
     QCoreApplication::setApplicationName(product->productName());
@@ -76,7 +59,6 @@ void Framework::uninit()
     ZuResourceMgr::release();
     // Long done by now.
     s_fontConfigWarmup.reset();
-    s_iconThemes.reset();
     delete s_app;
     s_app = nullptr;
 }
@@ -101,7 +83,6 @@ void Framework::startService(bool start)
     if (!start || s_servicesStarted)
         return;
     s_servicesStarted = true;
-    s_iconThemes.reset();
     // The folders every later part writes into; a failure surfaces where a
     // file is written, with that file's name.
     const QStandardPaths::StandardLocation places[] = {

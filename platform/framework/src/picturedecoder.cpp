@@ -4,8 +4,6 @@
 #include <QImageReader>
 #include <QPixmapCache>
 
-#include "besidecaller.h"
-
 namespace {
 
 // Each byte of the value as it lies in memory, its low digit first, as Qt
@@ -50,7 +48,7 @@ QImage decoded(const QString& path)
 
 PictureDecoder::PictureDecoder(const QString& path)
     : m_path(path)
-    , m_thread(startBesideCaller([this] { m_picture = decoded(m_path); }))
+    , m_thread([this] { m_picture = decoded(m_path); })
 {
 }
 

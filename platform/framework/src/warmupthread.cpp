@@ -2,10 +2,8 @@
 
 #include <utility>
 
-#include "besidecaller.h"
-
 WarmupThread::WarmupThread(std::function<void()> job)
-    : m_thread(startBesideCaller(std::move(job)))
+    : m_thread(std::move(job))
 {
 }
 

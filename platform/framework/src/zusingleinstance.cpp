@@ -3,25 +3,20 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QRegularExpression>
-#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QWidget>
 
 #include <cerrno>
-#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
-#include <sys/un.h>
 #include <unistd.h>
-
-#include <functional>
-#include <utility>
 
 #include "zuproductinfo.h"
 
@@ -33,72 +28,6 @@ const QByteArray kActivate = QByteArrayLiteral("activate\n");
 constexpr int kConnectTimeoutMs = 2000;
 // A request is one short line; a peer sending more is not a second start.
 constexpr qsizetype kMaxRequest = 64;
-
-bool socketAddress(const QString& path, sockaddr_un* address, socklen_t* length)
-{
-    const QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty() || size_t(name.size()) >= sizeof address->sun_path)
-        return false;
-    std::memset(address, 0, sizeof *address);
-    address->sun_family = AF_UNIX;
-    std::memcpy(address->sun_path, name.constData(), size_t(name.size()));
-    *length = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(name.size()) + 1);
-    return true;
-}
-
-// One second start knocking: its request line is read as it arrives, then
-// the connection is closed.
-class Knock : public QObject
-{
-public:
-    Knock(int fd, QObject* parent, std::function<void()> activate)
-        : QObject(parent)
-        , m_fd(fd)
-        , m_activate(std::move(activate))
-        , m_notifier(fd, QSocketNotifier::Read, this)
-    {
-        connect(&m_notifier, &QSocketNotifier::activated, this, [this] { read(); });
-        // The request may have arrived with the connection.
-        read();
-    }
-
-    ~Knock() override { ::close(m_fd); }
-
-private:
-    void read()
-    {
-        if (m_done)
-            return;
-        char chunk[kMaxRequest];
-        for (;;) {
-            const ssize_t got = ::recv(m_fd, chunk, sizeof chunk, 0);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                return;
-            if (got <= 0)
-                break;
-            m_request.append(chunk, qsizetype(got));
-            const qsizetype end = m_request.indexOf('\n');
-            if (end >= 0) {
-                if (m_request.left(end + 1) == kActivate)
-                    m_activate();
-                break;
-            }
-            if (m_request.size() > kMaxRequest)
-                break;
-        }
-        m_done = true;
-        m_notifier.setEnabled(false);
-        deleteLater();
-    }
-
-    const int m_fd;
-    const std::function<void()> m_activate;
-    QSocketNotifier m_notifier;
-    QByteArray m_request;
-    bool m_done = false;
-};
 
 QString userName()
 {
@@ -116,13 +45,46 @@ QString safeKey(const QString& raw)
     return key.left(64);
 }
 
-QString runtimeFolder()
+// The folder of the guard's files, "harborline-<uid>" in the runtime folder
+// (the temporary folder without one), made with mode 0700. It is used only
+// when it is a real folder of this user's that no one else may enter: in a
+// folder others can write to, another user could plant a link where the guard
+// writes, or hold its lock and keep the application from starting. `problem`
+// says why it is refused.
+QString guardFolder(QString* problem)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    QDir().mkpath(folder);
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    const QString folder = base + QStringLiteral("/harborline-") + QString::number(::getuid());
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST) {
+        *problem = QString::fromLocal8Bit(std::strerror(errno));
+        return folder;
+    }
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0)
+        *problem = QString::fromLocal8Bit(std::strerror(errno));
+    else if (!S_ISDIR(info.st_mode))
+        *problem = QStringLiteral("it is not a folder");
+    else if (info.st_uid != ::getuid())
+        *problem = QStringLiteral("it belongs to another user");
+    else if (info.st_mode & (S_IRWXG | S_IRWXO))
+        *problem = QStringLiteral("other users may enter it");
     return folder;
+}
+
+// The number of the process that wrote the lock file, or empty.
+QByteArray holderOf(int fd)
+{
+    char text[32] = {};
+    const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+    if (got <= 0)
+        return {};
+    const QByteArray pid = QByteArray(text, int(got)).split('\n').value(0).trimmed();
+    bool number = false;
+    pid.toLongLong(&number);
+    return number ? pid : QByteArray();
 }
 
 }  // namespace
@@ -146,14 +108,14 @@ ZuSingleInstance::ZuSingleInstance(QObject* parent)
     const QString overrideKey = qEnvironmentVariable("HARBORLINE_INSTANCE_KEY");
     m_key = safeKey(overrideKey.isEmpty() ? ZuProductInfo::instance()->productName() + QLatin1Char('-') + userName()
                                           : overrideKey);
+    m_folder = guardFolder(&m_folderProblem);
 }
 
 ZuSingleInstance::~ZuSingleInstance()
 {
-    if (m_serverFd >= 0) {
-        delete m_serverNotifier;
-        ::close(m_serverFd);
-        ::unlink(QFile::encodeName(serverName()).constData());
+    if (m_server) {
+        m_server->close();
+        delete m_server;
     }
     if (m_lockFd >= 0) {
         // Removed while still held: a start that opened the file meanwhile
@@ -170,21 +132,30 @@ QString ZuSingleInstance::key() const
 
 QString ZuSingleInstance::lockFilePath() const
 {
-    return runtimeFolder() + QLatin1Char('/') + m_key + QStringLiteral(".lock");
+    return m_folder + QLatin1Char('/') + m_key + QStringLiteral(".lock");
 }
 
 QString ZuSingleInstance::serverName() const
 {
-    return runtimeFolder() + QLatin1Char('/') + m_key + QStringLiteral(".sock");
+    return m_folder + QLatin1Char('/') + m_key + QStringLiteral(".sock");
 }
 
 bool ZuSingleInstance::isAppRunnabled()
 {
     if (!m_decided) {
-        m_runnable = claim();
+        QByteArray holder;
+        m_runnable = claim(&holder);
         m_decided = true;
-        if (!m_runnable)
-            notifyRunningInstance();
+        if (!m_runnable) {
+            const QByteArray process = holder.isEmpty() ? QByteArray("unknown") : holder;
+            if (notifyRunningInstance())
+                qWarning("Another instance of the application runs (process %s); it was asked to show its window.",
+                         process.constData());
+            else
+                qWarning("Another instance of the application holds %s (process %s) but does not answer; this "
+                         "start ends.",
+                         qPrintable(lockFilePath()), process.constData());
+        }
     }
     return m_runnable;
 }
@@ -192,23 +163,32 @@ bool ZuSingleInstance::isAppRunnabled()
 // The first start holds the kernel's lock on the lock file. That lock ends
 // with its owner, so a crashed owner blocks nothing, and taking it writes
 // nothing the disk has to sync before the window can show.
-bool ZuSingleInstance::claim()
+bool ZuSingleInstance::claim(QByteArray* holder)
 {
+    if (!m_folderProblem.isEmpty())
+        return runUnguarded(QStringLiteral("the folder %1 cannot be used: %2").arg(m_folder, m_folderProblem));
     const QByteArray path = QFile::encodeName(lockFilePath());
     for (;;) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // Never through a link, and never anything but a plain file of this user's.
+        const int fd =
+            ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, S_IRUSR | S_IWUSR);
         if (fd < 0)
-            return runUnguarded();
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const bool held = errno == EWOULDBLOCK;
+            return runUnguarded(QString::fromLocal8Bit(std::strerror(errno)));
+        struct stat opened;
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::getuid()) {
             ::close(fd);
-            return held ? false : runUnguarded();
+            return runUnguarded(QStringLiteral("it is not a file of this user's"));
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EWOULDBLOCK)
+                *holder = holderOf(fd);
+            ::close(fd);
+            return error == EWOULDBLOCK ? false : runUnguarded(QString::fromLocal8Bit(std::strerror(error)));
         }
         // The owner before may have removed the file between the open and the lock.
-        struct stat opened;
         struct stat named;
-        if (::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
-            && opened.st_ino == named.st_ino) {
+        if (::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
             m_lockFd = fd;
             break;
         }
@@ -224,82 +204,75 @@ bool ZuSingleInstance::claim()
     return true;
 }
 
-// The runtime folder is unusable; refusing to start over that would lock the
-// user out, so this start runs unguarded.
-bool ZuSingleInstance::runUnguarded() const
+// The guard's folder or file is unusable; refusing to start over that would
+// lock the user out, so this start runs unguarded.
+bool ZuSingleInstance::runUnguarded(const QString& why) const
 {
-    qWarning("Single-instance lock %s cannot be created; running without the guard.", qPrintable(lockFilePath()));
+    qWarning("Single-instance lock %s cannot be used (%s); running without the guard.", qPrintable(lockFilePath()),
+             qPrintable(why));
     return true;
 }
 
-// A plain local socket of the kernel's: the guard is asked at every start,
-// before the window, and needs no more than a line from a second start.
 void ZuSingleInstance::listenForKnocks()
 {
-    const QString path = serverName();
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address {};
-    socklen_t length = 0;
-    if (!socketAddress(path, &address, &length)) {
-        qWarning("Single-instance server %s: the path is too long for a local socket.", name.constData());
+    // A socket left behind by a crashed owner would make listen() fail.
+    QLocalServer::removeServer(serverName());
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(serverName())) {
+        qWarning("Single-instance server %s: %s", qPrintable(serverName()), qPrintable(m_server->errorString()));
         return;
     }
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        qWarning("Single-instance server %s: %s", name.constData(), std::strerror(errno));
-        return;
-    }
-    // A socket left behind by a crashed owner would make bind() fail.
-    ::unlink(name.constData());
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0
-        || ::chmod(name.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 8) != 0) {
-        qWarning("Single-instance server %s: %s", name.constData(), std::strerror(errno));
-        ::close(fd);
-        ::unlink(name.constData());
-        return;
-    }
-    m_serverFd = fd;
-    m_serverNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_serverNotifier, &QSocketNotifier::activated, this, &ZuSingleInstance::onNewConnection);
+    connect(m_server, &QLocalServer::newConnection, this, &ZuSingleInstance::onNewConnection);
 }
 
-void ZuSingleInstance::notifyRunningInstance() const
+bool ZuSingleInstance::notifyRunningInstance() const
 {
-    sockaddr_un address {};
-    socklen_t length = 0;
-    if (!socketAddress(serverName(), &address, &length))
-        return;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return;
-    // Bounds both the connect, should the first instance not accept, and the write.
-    const timeval limit {kConnectTimeoutMs / 1000, (kConnectTimeoutMs % 1000) * 1000};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0)
-        ::send(fd, kActivate.constData(), size_t(kActivate.size()), MSG_NOSIGNAL);
-    ::close(fd);
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return false;
+    socket.write(kActivate);
+    const bool sent = socket.waitForBytesWritten(kConnectTimeoutMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(kConnectTimeoutMs);
+    return sent;
 }
 
+// Only the same user's second start may bring the window forward: the peer is
+// checked on every connection before anything it sent is read.
 void ZuSingleInstance::onNewConnection()
 {
-    for (;;) {
-        const int client = ::accept4(m_serverFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (client < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        // Only the same user's second start may bring the window forward.
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         ucred peer {};
         socklen_t size = sizeof peer;
-        if (::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid()) {
-            ::close(client);
+        if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0
+            || peer.uid != ::getuid()) {
+            socket->abort();
+            socket->deleteLater();
             continue;
         }
-        new Knock(client, this, [this] {
-            raiseTopLevelWidget();
-            emit activationRequested();
-        });
+        socket->setReadBufferSize(kMaxRequest);
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        const auto readRequest = [this, socket]() {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() >= kMaxRequest) {
+                    socket->abort();
+                    socket->deleteLater();
+                }
+                return;
+            }
+            const QByteArray line = socket->readLine(kMaxRequest);
+            socket->disconnectFromServer();
+            if (line == kActivate) {
+                raiseTopLevelWidget();
+                emit activationRequested();
+            }
+        };
+        connect(socket, &QLocalSocket::readyRead, this, readRequest);
+        // The request may have arrived with the connection.
+        readRequest();
     }
 }
 

@@ -3,10 +3,7 @@
 #include <QReadLocker>
 #include <QWriteLocker>
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
+#include "codecline.h"
 #include "presetrycatalogue.h"
 
 namespace {
@@ -14,18 +11,17 @@ namespace {
 QSet<QString> demuxerExtensions(const QStringList& excludedDemuxers)
 {
     QSet<QString> extensions;
-    void* state = nullptr;
-    while (const AVInputFormat* demuxer = av_demuxer_iterate(&state)) {
-        if (!demuxer->extensions)
+    for (const CodeclineReadableFormat& demuxer : Codecline::readableFormats()) {
+        if (demuxer.extensions.isEmpty())
             continue;
         // A demuxer name may list aliases: "mov,mp4,m4a,3gp,3g2,mj2".
-        const QStringList names = QString::fromLatin1(demuxer->name).split(QLatin1Char(','));
+        const QStringList names = demuxer.name.split(QLatin1Char(','));
         const bool excluded = std::any_of(names.begin(), names.end(), [&excludedDemuxers](const QString& name) {
             return excludedDemuxers.contains(name);
         });
         if (excluded)
             continue;
-        for (const QString& extension : QString::fromLatin1(demuxer->extensions).split(QLatin1Char(',')))
+        for (const QString& extension : demuxer.extensions.split(QLatin1Char(',')))
             extensions.insert(extension.trimmed().toLower());
     }
     extensions.remove(QString());

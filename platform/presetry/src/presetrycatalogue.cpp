@@ -5,11 +5,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
-
+#include "codecline.h"
 #include "presetryitem.h"
 
 namespace {
@@ -129,13 +125,9 @@ void PresetryCatalogue::writeProfile(QXmlStreamWriter& writer, const PresetryIte
 
 bool PresetryCatalogue::isEncodable(const PresetryItem& profile)
 {
-    const QByteArray format = profile.formatName.toLatin1();
-    if (format.isEmpty() || !av_guess_format(format.constData(), nullptr, nullptr))
+    if (!Codecline::hasMuxer(profile.formatName.toLatin1()))
         return false;
-    const auto hasEncoder = [](const QString& name) {
-        const QByteArray codec = name.toLatin1();
-        return !codec.isEmpty() && avcodec_find_encoder_by_name(codec.constData()) != nullptr;
-    };
+    const auto hasEncoder = [](const QString& name) { return Codecline::hasEncoder(name.toLatin1()); };
     if (!profile.audioOnly && !hasEncoder(profile.videoCodec))
         return false;
     return hasEncoder(profile.audioCodec);

@@ -11,9 +11,12 @@
 #include <cstring>
 #include <string>
 
+// For the codec and profile numbers only; names are looked up by the media engine.
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
+
+#include "codecline.h"
 
 using playback::Rule;
 
@@ -159,11 +162,7 @@ int codecIdOfName(const char* name)
         return AV_CODEC_ID_AAC;
     if (n == "lame")
         return AV_CODEC_ID_MP3;
-    if (const AVCodec* codec = avcodec_find_encoder_by_name(n.c_str()))
-        return codec->id;
-    if (const AVCodecDescriptor* d = avcodec_descriptor_get_by_name(n.c_str()))
-        return d->id;
-    return AV_CODEC_ID_NONE;
+    return Codecline::codecIdOfName(QByteArray::fromStdString(n));
 }
 
 }  // namespace

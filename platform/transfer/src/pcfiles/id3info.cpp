@@ -16,9 +16,12 @@
 #include <string>
 #include <vector>
 
+// For the codec numbers only; the facts come from the media engine.
 extern "C" {
-#include <libavcodec/avcodec.h>
+#include <libavcodec/codec_id.h>
 }
+
+#include "codecline.h"
 
 struct ID3Info
 {
@@ -107,8 +110,7 @@ std::string kindOf(const MediaFacts& f, const std::string& suffix)
 std::string formatOf(const MediaFacts& f)
 {
     const int codec = f.mediaClass == MediaClassVideo ? f.videoCodec : f.audioCodec;
-    const AVCodecDescriptor* d = avcodec_descriptor_get(AVCodecID(codec));
-    return d && d->long_name ? d->long_name : std::string();
+    return Codecline::codecLongName(codec).toStdString();
 }
 
 std::string channelText(int channels)
