@@ -10,7 +10,7 @@ set_target_properties(HarborlineObjects PROPERTIES
 target_compile_definitions(HarborlineObjects PRIVATE HARBORLINE_BUILD)
 target_link_libraries(HarborlineObjects PUBLIC
     Framework Clipwright transfer Codecline Presetry Widgetry
-    OnDemandQtNetwork Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Xml Qt6::Concurrent Qt6::Multimedia)
+    Qt6::Network Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Xml Qt6::Concurrent Qt6::Multimedia)
 
 add_library(Harborline SHARED $<TARGET_OBJECTS:HarborlineObjects>)
 target_link_libraries(Harborline PUBLIC HarborlineObjects)
