@@ -37,6 +37,9 @@
 #include "repair/model/drtrackmodel.h"
 #include "repairfixture.h"
 #include "shell/mainwindow.h"
+#include "workerhold.h"
+
+using workerhold::holdUntilReleased;
 
 namespace {
 
@@ -61,16 +64,6 @@ QToolButton* button(QWidget* page, const char* name)
 bool isShown(DeviceRepairFrame* frame, QWidget* page)
 {
     return frame->stackedWidget()->currentWidget() == page->parentWidget();
-}
-
-// Holds a worker inside one of its reports, for at most 15 s, until the test lets it go on.
-void holdUntilReleased(QAtomicInt& held, const QAtomicInt& released)
-{
-    held.storeRelease(1);
-    QElapsedTimer waited;
-    waited.start();
-    while (!released.loadAcquire() && waited.elapsed() < 15000)
-        QThread::msleep(1);
 }
 
 }  // namespace
