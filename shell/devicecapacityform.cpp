@@ -7,7 +7,6 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-
 #include "core/controller/devicemodel.h"
 #include "core/devices/deviceitemkind.h"
 #include "core/settings/productswitches.h"
