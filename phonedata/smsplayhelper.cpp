@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 
-#include "core/controller/devicemodel.h"
 #include "core/library/trackselectmsgdata.h"
 #include "phonedata/model/smschartmodel.h"
 #include "phonedata/model/smspreviewreader.h"
@@ -26,44 +25,23 @@ SmsPlayHelper::~SmsPlayHelper()
     finish(&m_thread);
 }
 
-void SmsPlayHelper::moveCurrent(int step)
+QList<QModelIndex> SmsPlayHelper::selectedRows() const
 {
-    const QModelIndex current = m_view->currentIndex();
-    if (!current.isValid())
-        return;
-    const QModelIndex proxy = m_model->mapFromSource(current);
-    if (!proxy.isValid())
-        return;
-    const QModelIndex next = m_model->mapToSource(proxy.sibling(proxy.row() + step, proxy.column()));
-    if (next.isValid())
-        m_view->setCurrentIndex(next);
+    return m_model->selectedIndexes();
 }
 
-void SmsPlayHelper::onPlayNextTrack()
-{
-    moveCurrent(1);
-}
-
-void SmsPlayHelper::onPlayPreviousTrack()
-{
-    moveCurrent(-1);
-}
-
-void SmsPlayHelper::onCurrentTrackChanged(const QModelIndex& index)
+void SmsPlayHelper::requestRow(const QModelIndex& index)
 {
     requestPreview(m_model, index);
 }
 
-void SmsPlayHelper::onTrackSelectionChanged()
+QModelIndex SmsPlayHelper::rowAfter(const QModelIndex& current, int step) const
 {
-    const QList<QModelIndex> rows = m_model->selectedIndexes();
-    if (rows.isEmpty()) {
-        if (DeviceModel* controller = DeviceModel::existingInstance())
-            controller->setTrackPlayInfo(nullptr);
-        forgetRequest();
-    } else if (rows.size() == 1) {
-        requestPreview(m_model, rows.first());
-    }
+    // The media rows are those the chat's filter keeps.
+    const QModelIndex proxy = m_model->mapFromSource(current);
+    if (!proxy.isValid())
+        return QModelIndex();
+    return m_model->mapToSource(proxy.sibling(proxy.row() + step, proxy.column()));
 }
 
 SmsPreviewReader* SmsPlayHelper::startWorker()
@@ -84,10 +62,8 @@ void SmsPlayHelper::requestPreview(SmsChartModel* model, const QModelIndex& inde
 {
     if (!m_worker)
         m_worker = startWorker();
-    if (!takeRequest(index))
-        return;
-    m_worker->setRequest(model, index);
-    emit ReadPreviewData(model, index);
+    if (handOver(m_worker, model, index))
+        emit ReadPreviewData(model, index);
 }
 
 void SmsPlayHelper::TrackPreviewDataThdFinished()

@@ -8,12 +8,9 @@
 class QAbstractItemView;
 class SmsChartModel;
 class SmsPreviewReader;
-class TrackSelectMsgData;
-class ZuWaitingWidget;
 
-// Connects the chat to the embedded player: the current or single selected
-// chat row becomes a play request built on the helper's own thread, and the
-// player's next / previous move the chat's current row among the media rows.
+// Connects the chat to the embedded player (see PreviewSteering); next and
+// previous step among the chat's media rows.
 class SmsPlayHelper : public PreviewSteering
 {
     Q_OBJECT
@@ -29,14 +26,14 @@ signals:
     void ReadPreviewData(SmsChartModel* model, const QModelIndex& index);
 
 public slots:
-    void onPlayNextTrack();
-    void onPlayPreviousTrack();
-    void onCurrentTrackChanged(const QModelIndex& index);
-    void onTrackSelectionChanged();
     void TrackPreviewDataThdFinished();
 
+protected:
+    QList<QModelIndex> selectedRows() const override;
+    void requestRow(const QModelIndex& index) override;
+    QModelIndex rowAfter(const QModelIndex& current, int step) const override;
+
 private:
-    void moveCurrent(int step);
     SmsPreviewReader* startWorker();
 
     SmsChartModel* m_model;

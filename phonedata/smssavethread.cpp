@@ -1,6 +1,5 @@
 #include "phonedata/smssavethread.h"
 
-#include "phonedata/model/smsexportwriter.h"
 #include "phonedata/smsview.h"
 
 SmsSaveThread::SmsSaveThread()
@@ -17,7 +16,7 @@ SmsSaveThread::~SmsSaveThread()
 void SmsSaveThread::setJob(SmsView* page, const QString& textPath, const QString& title, const QString& folder,
                            int exportType, int mode)
 {
-    m_chartModel = page ? page->chartModel() : nullptr;
+    m_chatRows = SmsExportWriter::chatRows(page ? page->chartModel() : nullptr);
     m_textPath = textPath;
     m_title = title;
     m_folder = folder;
@@ -58,7 +57,7 @@ void SmsSaveThread::run()
     }
     case SaveChatRows: {
         SmsExportWriter writer(m_chatExportType);
-        m_succeeded = writer.exportChatRows(m_chartModel, m_textPath, m_title, m_folder);
+        m_succeeded = writer.exportChatRows(m_chatRows, m_textPath, m_title, m_folder);
         m_failedPaths = writer.failedPaths();
         emit transferResult(m_succeeded);
         break;

@@ -1,19 +1,22 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
+#include "phonedata/model/smsexportwriter.h"
+
 class IIPod;
-class SmsChartModel;
 class SmsView;
 struct sms_attachment_st;
 struct sms_conversation_list_st;
 
 // Writes an SMS export off the GUI thread while the page waits in its modal
 // "Processing" dialog: one attachment (mode 0), the chat shown (mode 1) or a
-// conversation list (mode 2). The records it reads stay put meanwhile, since
-// the GUI thread only runs the dialog until the result signal arrives.
+// conversation list (mode 2). The chat's rows are copied when the job is set;
+// the records they point at stay with the store meanwhile, since the GUI
+// thread only runs the dialog until the result signal arrives.
 class SmsSaveThread : public QThread
 {
     Q_OBJECT
@@ -28,6 +31,7 @@ public:
     SmsSaveThread();
     ~SmsSaveThread() override;
 
+    // GUI thread: copies the rows of the page's chat.
     void setJob(SmsView* page, const QString& textPath, const QString& title, const QString& folder, int exportType,
                 int mode);
     void setAttachmentJob(sms_attachment_st* attachment, IIPod* device, const QString& title, const QString& folder);
@@ -46,7 +50,7 @@ protected:
     void run() override;
 
 private:
-    SmsChartModel* m_chartModel = nullptr;
+    QList<SmsExportWriter::ChatRow> m_chatRows;
     sms_conversation_list_st* m_list = nullptr;
     IIPod* m_device = nullptr;
     QString m_textPath;

@@ -7,12 +7,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
-#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cstring>
 #include <utility>
 
 #include "qffpreviewwrapper.h"
@@ -21,6 +19,7 @@
 #include "zuvideoviewer.h"
 
 #include "core/library/trackselectmsgdata.h"
+#include "repair/previewcontrols.h"
 #include "repair/repairformparts.h"
 
 using repairform::bare;
@@ -33,8 +32,6 @@ const QString wideZoom = QStringLiteral("16:9");
 constexpr int autoPlayDelayMs = 100;
 constexpr int plainSize = 100;
 constexpr int viewerMinimumWidth = 224;
-// The engine counts 256 as full volume; the player counts percent.
-constexpr int engineFullVolume = 256;
 // What the preview input asks of the engine beyond the file: the picture fitted whole, a half-clear watermark.
 constexpr int letterboxZoom = ZoomLetterbox;
 constexpr int watermarkTransparency = 50;
@@ -50,22 +47,6 @@ QString formText(const char* text)
     return QCoreApplication::translate("DREditFileFrameClass", text);
 }
 
-// Books and pictures are never previewed.
-bool isPreviewableType(int mediaType)
-{
-    return mediaType != 8 && mediaType != 9 && mediaType != 12;
-}
-
-int engineVolume(int percent)
-{
-    return percent * engineFullVolume / 100;
-}
-
-QString clockText(int seconds)
-{
-    return QTime(0, 0).addSecs(qMax(0, seconds)).toString(QStringLiteral("hh:mm:ss"));
-}
-
 }  // namespace
 
 DRPreviewPlayer::DRPreviewPlayer(QFrame* frame, QAbstractItemView* table, QObject* parent)
@@ -73,6 +54,8 @@ DRPreviewPlayer::DRPreviewPlayer(QFrame* frame, QAbstractItemView* table, QObjec
     , m_table(table)
 {
     setupUi(frame);
+    m_controls.setWidgets({m_frmPreview, m_frmPreview169, m_seekBar, m_lblPreviewTip, m_btnPreviewVoice,
+                           m_btnPreviewUnVoice, m_slideVoice});
     retranslateUi();
     initPlayer();
 }
@@ -193,12 +176,8 @@ void DRPreviewPlayer::initPlayer()
 
 void DRPreviewPlayer::setPaddingPicture()
 {
-    const QString path =
-        QStringLiteral("%1/video_padding_black.png").arg(ZuResourceMgr::instance()->productResourceRoot());
-    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169}) {
-        viewer->setShowStaticPicture(true, path);
-        viewer->setPaddingBrush(path);
-    }
+    m_controls.showPadding(
+        QStringLiteral("%1/video_padding_black.png").arg(ZuResourceMgr::instance()->productResourceRoot()));
 }
 
 void DRPreviewPlayer::freePreviewData()
@@ -217,13 +196,10 @@ void DRPreviewPlayer::setPlayMediaPath(TrackSelectMsgData* record)
     freePreviewData();
     m_record = record;
     m_hasVideo = false;
-    if (m_record) {
-        for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
-            viewer->ClearVideo();
-    }
+    if (m_record)
+        m_controls.clearVideo();
     if (m_record && m_record->picture && !m_record->picture->isNull()) {
-        for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
-            viewer->setShowStaticPicture(true, *m_record->picture);
+        m_controls.showStill(*m_record->picture);
     } else {
         setPaddingPicture();
     }
@@ -235,7 +211,8 @@ void DRPreviewPlayer::setPlayMediaPath(TrackSelectMsgData* record)
 
 void DRPreviewPlayer::updatePlayButtons()
 {
-    const bool previewable = m_record && !m_record->fromVideoList && isPreviewableType(m_record->mediaType);
+    const bool previewable =
+        m_record && !m_record->fromVideoList && PreviewControls::isPlayableType(m_record->mediaType);
     const int state = m_engine && previewable ? m_engine->ffPreviewState() : -1;
     const bool playing = state == QFFPreviewWrapper::Playing;
     const bool paused = state == QFFPreviewWrapper::Paused;
@@ -296,44 +273,21 @@ bool DRPreviewPlayer::fillPreviewInput()
 {
     m_hasVideo = false;
     m_input = CIInput();
-    if (!m_record || m_record->fromVideoList || !isPreviewableType(m_record->mediaType))
+    if (!m_record || m_record->fromVideoList || !PreviewControls::isPlayableType(m_record->mediaType))
         return false;
-    const QByteArray name = m_record->source.toUtf8();
-    // A name cut to fit its field could open another file.
-    if (name.isEmpty() || name.size() >= kCodeclineSourceNameSize)
+    if (!PreviewControls::probeFile(m_record->source, m_slideVoice->value(), letterboxZoom, &m_input, &m_hasVideo))
         return false;
-    AVFileMediaInfo info;
-    if (!QFFPreviewWrapper::GetFileInfoInternal(m_record->source, &info))
-        return false;
-    m_hasVideo = info.videoCount != 0;
-    std::memcpy(m_input.sourceName, name.constData(), size_t(name.size()));
-    m_input.inputOptions = kCodeclineInputOptions;
-    m_input.mediaInfo = info;
-    m_input.trimStart = 0;
-    m_input.trimLength = info.duration;
-    m_input.volume = m_slideVoice->value();
-    m_input.deinterlace = m_hasVideo && info.video[0].interlaced != 0 ? 1 : 0;
+    const AVFileMediaInfo& info = m_input.mediaInfo;
     m_input.crop.width = m_hasVideo ? info.video[0].width : 0;
     m_input.crop.height = m_hasVideo ? info.video[0].height : 0;
-    m_input.zoomMode = letterboxZoom;
     m_input.watermark.transparency = watermarkTransparency;
-    m_input.selectedVideoId = m_hasVideo ? info.video[0].streamId : -1;
-    m_input.selectedAudioId = info.audioCount > 0 ? info.audio[0].streamId : -1;
-    m_input.selectedSubtitleId = -1;
     return true;
 }
 
 void DRPreviewPlayer::resetSeekBar()
 {
-    if (!m_record)
-        return;
-    m_seekPending = false;
-    const int duration = durationSeconds();
-    const int length = int(m_input.trimLength) < 1 ? duration : int(m_input.trimLength);
-    const int start = int(m_input.trimStart);
-    m_seekBar->setRange(0, duration);
-    m_seekBar->setUsableRange(start, start + length);
-    m_seekBar->setValue(start);
+    if (m_record)
+        m_controls.prepareSeekBar(m_input);
 }
 
 bool DRPreviewPlayer::initPreview()
@@ -344,13 +298,12 @@ bool DRPreviewPlayer::initPreview()
         // Sized for the viewer on show: a hidden one keeps whatever size it last had.
         const QSize hint =
             shownViewer()->calcVideoHint(QSize(video.width, video.height), video.aspectNum, video.aspectDen);
-        for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
-            viewer->setInputVideo(hint);
+        m_controls.setInputVideo(hint);
         m_hasVideo = true;
         render = hint;
     }
     CIInput call = m_input;
-    call.volume = engineVolume(effectVolume());
+    call.volume = PreviewControls::engineVolume(effectVolume());
     return m_engine->Init(false, QSize(0, 0), render, QSize(plainSize, plainSize), false, &call);
 }
 
@@ -364,31 +317,21 @@ int DRPreviewPlayer::durationSeconds() const
     return int(m_input.mediaInfo.duration);
 }
 
-void DRPreviewPlayer::showProgress(int position, int total)
-{
-    m_seekBar->setValue(position);
-    m_lblPreviewTip->setText(pageText("%1/%2").arg(clockText(position), clockText(total)));
-}
-
 void DRPreviewPlayer::showStopped()
 {
-    showProgress(0, durationSeconds());
+    m_controls.showPosition(0, durationSeconds());
     m_seekBar->setValue(int(m_input.trimStart));
     m_lblPreviewTip->setText(pageText("Preview"));
     updatePlayButtons();
-    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169}) {
-        viewer->ClearVideo();
-        viewer->setShowStaticPicture(true);
-    }
+    m_controls.clearVideo();
+    m_controls.showStill(true);
 }
 
 void DRPreviewPlayer::onPreviewStarted()
 {
     updatePlayButtons();
-    if (m_hasVideo) {
-        for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
-            viewer->setShowStaticPicture(false);
-    }
+    if (m_hasVideo)
+        m_controls.showStill(false);
 }
 
 void DRPreviewPlayer::onPreviewPaused()
@@ -404,58 +347,39 @@ void DRPreviewPlayer::onPreviewStopped(bool)
 
 void DRPreviewPlayer::onProgressChanged(int seconds)
 {
-    if (!m_seekPending)
-        showProgress(seconds, durationSeconds());
+    if (!m_controls.isSeeking())
+        m_controls.showPosition(seconds, durationSeconds());
 }
 
 void DRPreviewPlayer::on_playPosPreChanged(int)
 {
     if (m_engine)
-        m_seekPending = true;
+        m_controls.startSeek();
 }
 
 void DRPreviewPlayer::on_playPosChanged(int position)
 {
-    if (!m_engine || !m_seekPending)
-        return;
-    m_engine->SeekPos(position);
-    m_seekPending = false;
+    m_controls.seekTo(m_engine, position);
 }
 
 int DRPreviewPlayer::effectVolume() const
 {
-    return m_slideVoice->isEnabled() ? m_slideVoice->value() * m_input.volume / 100 : 0;
+    return m_controls.effectiveVolume(m_input);
 }
 
 void DRPreviewPlayer::on_effectChanged()
 {
-    if (m_engine) {
-        CIEffect effect;
-        effect.brightness = m_input.brightness;
-        effect.contrast = m_input.contrast;
-        effect.hue = m_input.hue;
-        effect.saturation = m_input.saturation;
-        effect.volume = engineVolume(effectVolume());
-        effect.deinterlace = m_input.deinterlace;
-        m_engine->SetEffect(&effect);
-    }
-    m_slideVoice->setToolTip(QStringLiteral("%1%").arg(m_slideVoice->value()));
+    m_controls.applyEffect(m_engine, m_input);
 }
 
 void DRPreviewPlayer::on_speakerOn()
 {
-    m_btnPreviewVoice->hide();
-    m_btnPreviewUnVoice->show();
-    m_slideVoice->setEnabled(false);
-    on_effectChanged();
+    m_controls.setMuted(true, m_engine, m_input);
 }
 
 void DRPreviewPlayer::on_speakerOff()
 {
-    m_btnPreviewUnVoice->hide();
-    m_btnPreviewVoice->show();
-    m_slideVoice->setEnabled(true);
-    on_effectChanged();
+    m_controls.setMuted(false, m_engine, m_input);
 }
 
 void DRPreviewPlayer::SetZoom(const QString& text)
@@ -496,11 +420,7 @@ void DRPreviewPlayer::onPlaySelection()
 
 void DRPreviewPlayer::onGotOutputRender()
 {
-    QImage frame;
-    if (!m_engine->retrieveOutputRender(frame))
-        return;
-    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
-        viewer->onUpdateVideo(frame);
+    m_controls.showFrame(m_engine);
 }
 
 void DRPreviewPlayer::showArtworkPicture(const QImage& image)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "codeclinerecords.h"
+#include "repair/previewcontrols.h"
 
 class QAbstractItemView;
 class QComboBox;
@@ -75,13 +76,13 @@ private:
     bool fillPreviewInput();
     void resetSeekBar();
     bool initPreview();
-    void showProgress(int position, int total);
     void showStopped();
     void step(int rows);
     int durationSeconds() const;
     ZuVideoViewer* shownViewer() const;
 
     QAbstractItemView* m_table;
+    PreviewControls m_controls;
     QLabel* m_lblPreviewTip = nullptr;
     QComboBox* m_zoomComboBox = nullptr;
     ZuVideoViewer* m_frmPreview = nullptr;
@@ -96,7 +97,6 @@ private:
     QToolButton* m_btnPreviewUnVoice = nullptr;
     QSlider* m_slideVoice = nullptr;
 
-    bool m_seekPending = false;
     bool m_autoPlay = false;
     QFFPreviewWrapper* m_engine = nullptr;
     CIInput m_input;

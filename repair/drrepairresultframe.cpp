@@ -1,20 +1,15 @@
 #include "repair/drrepairresultframe.h"
 
-#include <QCoreApplication>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "iipod.h"
 #include "zuresourcemgr.h"
 
 #include "core/controller/devicemodel.h"
-#include "core/services/sharedhelpers.h"
-#include "repair/capacitydistribution.h"
 #include "repair/distrubutiongraphform.h"
 #include "repair/repairformparts.h"
 
@@ -23,11 +18,6 @@ using repairform::horizontalGap;
 using repairform::named;
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("DRRepairResultFrameClass", text);
-}
 
 QSpacerItem* verticalGap(int height)
 {
@@ -39,6 +29,7 @@ QSpacerItem* verticalGap(int height)
 DRRepairResultFrame::DRRepairResultFrame(QWidget* parent)
     : QFrame(parent)
     , m_pictureFolder(QStringLiteral("%1/device_ico").arg(ZuResourceMgr::instance()->productResourceRoot()))
+    , m_panel({true, false})
 {
     setupUi();
     connect(m_toolButtonClose, &QToolButton::clicked, this, &DRRepairResultFrame::closeClicked);
@@ -64,39 +55,17 @@ void DRRepairResultFrame::setupInformation()
     auto* row = bare(new QHBoxLayout(information), "horizontalLayout");
     row->setContentsMargins(0, 0, 9, 0);
     row->addItem(horizontalGap(40));
-    m_lblDevicePicture = named<QLabel>(information, "lblDevicePicture");
-    row->addWidget(m_lblDevicePicture);
+    row->addWidget(m_panel.addPicture(information));
     auto* baseInfo = named(information, "frmDeviceBaseInfo");
     auto* column = bare(new QVBoxLayout(baseInfo), "verticalLayout_2");
     column->addItem(verticalGap(40));
     auto* page = named(baseInfo, "frmDeviceBaseInfoPage");
-    auto* facts = bare(new QVBoxLayout(page), "verticalLayout_3");
-    m_lblDeviceName = named<QLabel>(page, "lblDeviceName");
-    facts->addWidget(m_lblDeviceName);
-    m_lblDeviceType = addFactRow(page, "lblDeviceTypeTip", "lblDeviceType", &m_lblDeviceTypeTip);
-    m_lblDeviceCapacity = addFactRow(page, "lblDeviceCapacityTip", "lblDeviceCapacity", &m_lblDeviceCapacityTip);
-    m_lblDeviceVersion = addFactRow(page, "lblDeviceVersionTip", "lblDeviceVersion", &m_lblDeviceVersionTip);
-    m_lblSN = addFactRow(page, "lblSNTip", "lblSN", &m_lblSNTip);
-    m_lblDeviceFormat = addFactRow(page, "lblDeviceFormatTip", "lblDeviceFormat", &m_lblDeviceFormatTip);
+    m_panel.addFacts(page, bare(new QVBoxLayout(page), "verticalLayout_3"));
     column->addWidget(page);
     column->addItem(verticalGap(40));
     row->addWidget(baseInfo);
     row->addItem(horizontalGap(40));
     layout()->addWidget(information);
-}
-
-QLabel* DRRepairResultFrame::addFactRow(QWidget* parent, const char* captionName, const char* valueName,
-                                        QLabel** caption)
-{
-    auto* row = bare(new QHBoxLayout, "");
-    *caption = named<QLabel>(parent, captionName);
-    auto* value = named<QLabel>(parent, valueName);
-    value->setText(QStringLiteral("TextLabel"));
-    row->addWidget(*caption);
-    row->addWidget(value);
-    row->addItem(horizontalGap(40));
-    static_cast<QVBoxLayout*>(parent->layout())->addLayout(row);
-    return value;
 }
 
 void DRRepairResultFrame::setupCapacity()
@@ -110,32 +79,21 @@ void DRRepairResultFrame::setupCapacity()
     auto* leftColumn = bare(new QVBoxLayout(left), "verticalLayout_4");
     auto* info = named(left, "frmCapacityInfo");
     auto* grid = bare(new QGridLayout(info), "gridLayout");
-    m_lblTotalCapTip = named<QLabel>(info, "lblTotalCapTip");
-    grid->addWidget(m_lblTotalCapTip, 0, 0);
     auto* graphFrame = named(info, "frmDistributionGraph");
-    m_frmGraph = named<DistrubutionGraphForm>(graphFrame, "frmGraph");
-    bare(new QVBoxLayout(graphFrame), "verticalLayout_5")->addWidget(m_frmGraph);
+    m_panel.addTotals(info, graphFrame);
+    grid->addWidget(m_panel.totalCaption(), 0, 0);
+    bare(new QVBoxLayout(graphFrame), "verticalLayout_5")->addWidget(m_panel.graph());
     grid->addWidget(graphFrame, 0, 1);
-    m_lblTotalCap = named<QLabel>(info, "lblTotalCap");
-    grid->addWidget(m_lblTotalCap, 1, 0);
-    m_frmDistributionLabel = named(info, "frmDistributionLabel");
-    m_frmDistributionLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* labels = bare(new QHBoxLayout(m_frmDistributionLabel), "horizontalLayout_3");
+    grid->addWidget(m_panel.total(), 1, 0);
+    auto* distribution = named(info, "frmDistributionLabel");
+    distribution->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* labels = bare(new QHBoxLayout(distribution), "horizontalLayout_3");
     auto* boxes = bare(new QHBoxLayout, "horizontalLayout_boxes");
     boxes->setSizeConstraint(QLayout::SetFixedSize);
-    QWidget* parent = m_frmDistributionLabel;
-    m_categories[Audio] = addCategory(parent, "frmAudioCap", "lblAudioIco", "lblAudioCapTip", "lblAudioCap");
-    m_categories[Video] = addCategory(parent, "frmVideoCap", "lblVideoIco", "lblVideoCapTip", "lblVideoCap");
-    m_categories[Photos] = addCategory(parent, "frmPhotoCap", "lblPhotoIco", "lblPhotoCapTip", "lblPhotoCap");
-    m_categories[Books] = addCategory(parent, "frmePubCap", "lblePubIco", "lblePubCapTip", "lblePubCap");
-    m_categories[Others] = addCategory(parent, "frmOthersCap", "lblOthersIco", "lblOthersCapTip", "lblOthersCap");
-    m_categories[Free] =
-        addCategory(parent, "frmFreeSpaceCap", "lblFreeSpaceIco", "lblFreeSpaceTip", "lblFreeSpaceCap");
-    for (const Category& category : m_categories)
-        boxes->addWidget(category.box);
+    m_panel.addShares(distribution, boxes);
     labels->addLayout(boxes);
     labels->addItem(horizontalGap(40));
-    grid->addWidget(m_frmDistributionLabel, 1, 1);
+    grid->addWidget(distribution, 1, 1);
     leftColumn->addWidget(info);
     leftColumn->addItem(verticalGap(61));
     row->addWidget(left);
@@ -148,42 +106,10 @@ void DRRepairResultFrame::setupCapacity()
     layout()->addWidget(capacity);
 }
 
-DRRepairResultFrame::Category DRRepairResultFrame::addCategory(QWidget* parent, const char* box, const char* icon,
-                                                               const char* caption, const char* size)
-{
-    Category category;
-    category.box = named(parent, box);
-    auto* column = bare(new QVBoxLayout(category.box), "");
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    auto* row = bare(new QHBoxLayout, "");
-    row->setSizeConstraint(QLayout::SetFixedSize);
-    category.icon = named<QLabel>(category.box, icon);
-    category.caption = named<QLabel>(category.box, caption);
-    row->addWidget(category.icon);
-    row->addWidget(category.caption);
-    row->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    column->addLayout(row);
-    category.size = named<QLabel>(category.box, size);
-    category.size->setText(QStringLiteral("0.00 GB"));
-    column->addWidget(category.size);
-    return category;
-}
-
 void DRRepairResultFrame::retranslateUi()
 {
     setWindowTitle(tr("DRRepairResultFrame"));
-    m_lblDevicePicture->setText(tr("TextLabel"));
-    m_lblDeviceTypeTip->setText(tr("Type:"));
-    m_lblDeviceCapacityTip->setText(tr("Capacity:"));
-    m_lblDeviceVersionTip->setText(tr("Version:"));
-    m_lblSNTip->setText(tr("Serial Number:"));
-    m_lblDeviceFormatTip->setText(tr("Format:"));
-    m_lblTotalCapTip->setText(tr("Capacity"));
-    static const char* const captions[CategoryCount] = {"Audio", "Video", "Photos", "Books", "Other", "Free"};
-    for (int i = 0; i < CategoryCount; ++i) {
-        m_categories[i].icon->setText(tr("ico"));
-        m_categories[i].caption->setText(tr(captions[i]));
-    }
+    m_panel.retranslate("DRRepairResultFrameClass");
     m_toolButtonClose->setText(tr("Complete"));
 }
 
@@ -198,49 +124,11 @@ void DRRepairResultFrame::showDeviceInfo()
 {
     if (!m_device)
         return;
-    const QString picture = QStringLiteral("%1/%2").arg(m_pictureFolder, deviceIconFile(m_device));
-    m_lblDevicePicture->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(picture));
-
-    const QString name = deviceText(m_device, &IIPod::deviceName);
-    const QString elided =
-        QFontMetrics(m_lblDeviceName->font()).elidedText(name, Qt::ElideMiddle, m_lblDeviceName->width());
-    m_lblDeviceName->setText(elided);
-    if (elided != name)
-        m_lblDeviceName->setToolTip(name);
-    m_lblDeviceType->setText(deviceText(m_device, &IIPod::deviceType));
-    m_lblDeviceCapacity->setText(formatCapacityGB(m_device->totalCapacity()));
-    m_lblDeviceVersion->setText(deviceText(m_device, &IIPod::osVersion));
-    m_lblSN->setText(deviceText(m_device, &IIPod::serialNumber));
-    const QString format = deviceText(m_device, &IIPod::diskFormat);
-    m_lblDeviceFormat->setVisible(!format.isEmpty());
-    m_lblDeviceFormatTip->setVisible(!format.isEmpty());
-    m_lblDeviceFormat->setText(format);
-    showCapacity();
-}
-
-void DRRepairResultFrame::showCapacity()
-{
-    const CapacitySizes sizes = CapacitySizes::read(m_device);
+    m_panel.showPicture(m_device, m_pictureFolder);
+    m_panel.showFacts(m_device);
     DeviceModel* model = DeviceModel::instance();
-    const QString root = model ? model->productResourceRoot() : ZuResourceMgr::instance()->productResourceRoot();
-    m_frmGraph->pictureFolder = QStringLiteral("%1/device_ico").arg(root);
-    m_frmGraph->setValues(CapacityDistribution::of(sizes));
-    m_lblTotalCap->setText(formatCapacityGB(sizes.total));
-    showCategorySize(m_categories[Audio], sizes.audio);
-    showCategorySize(m_categories[Video], sizes.video);
-    showCategorySize(m_categories[Photos], sizes.photos);
-    showCategorySize(m_categories[Books], sizes.books);
-    showCategorySize(m_categories[Others], sizes.other);
-    showCategorySize(m_categories[Free], sizes.free);
-    m_frmDistributionLabel->update();
-}
-
-void DRRepairResultFrame::showCategorySize(const Category& category, double kilobytes)
-{
-    const bool shown = kilobytes > 0;
-    category.box->setVisible(shown);
-    if (shown)
-        category.size->setText(formatCapacityGB(kilobytes));
+    m_panel.showCapacity(m_device,
+                         model ? model->productResourceRoot() : ZuResourceMgr::instance()->productResourceRoot());
 }
 
 void DRRepairResultFrame::closeClicked()

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,7 +65,7 @@ void DRScanFileFrame::endThread()
         return;
     // A scan already under way is not wanted any more: it stops at the next file.
     m_thread->stop();
-    m_thread->wait();
+    keepThreadList();
     delete m_thread;
     m_thread = nullptr;
 }
@@ -79,7 +80,11 @@ void DRScanFileFrame::start(IIPod* device)
     startMovies();
     m_thread = new DRScanFileThread(this, device);
     connect(m_thread, &DRScanFileThread::postProgressMessage, this, &DRScanFileFrame::onGotScanProgressMessage);
-    connect(m_thread, &QThread::finished, this, &DRScanFileFrame::scanFileFinished);
+    connect(m_thread, &QThread::finished, this, [this, thread = QPointer<DRScanFileThread>(m_thread)] {
+        // A finished() still queued from a thread stopped or replaced since is not this scan's end.
+        if (thread && thread == m_thread)
+            onScanThreadFinished();
+    });
     emit scanThreadStarting(m_thread);
     m_thread->start(QThread::InheritPriority);
 }
@@ -89,6 +94,22 @@ RestoreItemList* DRScanFileFrame::takeList()
     RestoreItemList* list = m_list;
     m_list = nullptr;
     return list;
+}
+
+void DRScanFileFrame::keepThreadList()
+{
+    m_thread->wait();
+    if (RestoreItemList* list = m_thread->takeList()) {
+        if (m_list)
+            freeRestoreItemList(m_list);
+        m_list = list;
+    }
+}
+
+void DRScanFileFrame::onScanThreadFinished()
+{
+    keepThreadList();
+    emit scanFileFinished();
 }
 
 void DRScanFileFrame::onGotScanProgressMessage(const QString& text)

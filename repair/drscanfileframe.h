@@ -25,8 +25,6 @@ public:
     RestoreItemList* takeList();
     // Stops a running scan and returns once it has ended; no scanFileFinished() follows.
     void stop() { endThread(); }
-    // Called by the scan thread before it ends.
-    void setList(RestoreItemList* list) { m_list = list; }
 
 signals:
     void scanFileFinished();
@@ -45,6 +43,10 @@ private:
     void setupUi();
     void retranslateUi();
     void endThread();
+    // Joins the scan thread and takes over what it found.
+    void keepThreadList();
+    // Takes the thread's list over, then says the scan finished.
+    void onScanThreadFinished();
 
     DRScanFileThread* m_thread = nullptr;
     RestoreItemList* m_list = nullptr;

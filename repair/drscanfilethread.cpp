@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "repair/drscanfileframe.h"
-
 namespace {
 
 void scanProgressCallback(restore_progress_st* progress, void* user)
@@ -14,9 +12,8 @@ void scanProgressCallback(restore_progress_st* progress, void* user)
 
 }  // namespace
 
-DRScanFileThread::DRScanFileThread(DRScanFileFrame* page, IIPod* device)
-    : QThread(page)
-    , m_page(page)
+DRScanFileThread::DRScanFileThread(QObject* parent, IIPod* device)
+    : QThread(parent)
     , m_device(device)
 {
 }
@@ -25,6 +22,15 @@ DRScanFileThread::~DRScanFileThread()
 {
     stop();
     wait();
+    if (m_list)
+        freeRestoreItemList(m_list);
+}
+
+RestoreItemList* DRScanFileThread::takeList()
+{
+    RestoreItemList* list = m_list;
+    m_list = nullptr;
+    return list;
 }
 
 void DRScanFileThread::stop()
@@ -34,9 +40,7 @@ void DRScanFileThread::stop()
 
 void DRScanFileThread::run()
 {
-    RestoreItemList* list = nullptr;
-    getMediaFromDeviceUntil(m_device, &list, scanProgressCallback, this, &m_stop);
-    m_page->setList(list);
+    getMediaFromDeviceUntil(m_device, &m_list, scanProgressCallback, this, &m_stop);
 }
 
 QString DRScanFileThread::progressText(int code, const char* name)

@@ -5,21 +5,23 @@
 
 #include "restoreitem.h"
 
-class DRScanFileFrame;
 class IIPod;
 
-// Runs the device scan for the scan page. The page gets the list before the
-// thread ends; progress goes out as queued texts. stop() ends the scan between
-// two files.
+// Runs the device scan for the scan page. The list it finds stays with the
+// thread until the page takes it, after finished(); progress goes out as
+// queued texts. stop() ends the scan between two files.
 class DRScanFileThread : public QThread
 {
     Q_OBJECT
 
 public:
-    DRScanFileThread(DRScanFileFrame* page, IIPod* device);
+    DRScanFileThread(QObject* parent, IIPod* device);
+    // Joins the scan and frees a list nobody took.
     ~DRScanFileThread() override;
 
     void stop();
+    // Once the thread has finished: the found files, which the caller frees; null afterwards.
+    RestoreItemList* takeList();
     void reportProgress(const restore_progress_st* progress);
     // The text of a progress code, empty for a code outside 0-8.
     static QString progressText(int code, const char* name);
@@ -31,7 +33,7 @@ protected:
     void run() override;
 
 private:
-    DRScanFileFrame* m_page;
     IIPod* m_device;
+    RestoreItemList* m_list = nullptr;
     int m_stop = 0;
 };

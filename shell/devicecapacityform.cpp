@@ -1,28 +1,20 @@
 #include "shell/devicecapacityform.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include "iipod.h"
-
 #include "core/controller/devicemodel.h"
 #include "core/devices/deviceitemkind.h"
-#include "core/services/sharedhelpers.h"
 #include "core/settings/productswitches.h"
-#include "repair/capacitydistribution.h"
 #include "repair/distrubutiongraphform.h"
 #include "tracks/blongtoolbarform.h"
 #include "tracks/boptiontoolbarform.h"
 
 namespace {
-
-constexpr int kNameWidth = 150;
 
 template <class Widget> Widget* named(QWidget* parent, const char* name)
 {
@@ -40,6 +32,7 @@ QSpacerItem* stretch()
 
 DevicecapacityForm::DevicecapacityForm(QWidget* parent)
     : QFrame(parent)
+    , m_panel({false, true})
 {
     setupUi();
     connect(this, &DevicecapacityForm::UpdateIPodInfo, this, &DevicecapacityForm::onUpdateIpodInfo,
@@ -88,40 +81,16 @@ void DevicecapacityForm::setupInformation(QVBoxLayout* layout)
     auto* frmDeviceInformation = named<QFrame>(this, "frmDeviceInformation");
     auto* row = new QHBoxLayout(frmDeviceInformation);
     row->addItem(stretch());
-    m_lblDevicePicture = named<QLabel>(frmDeviceInformation, "lblDevicePicture");
-    // The size of the skin's device pictures.
-    m_lblDevicePicture->setFixedSize(120, 200);
-    row->addWidget(m_lblDevicePicture);
+    row->addWidget(m_panel.addPicture(frmDeviceInformation));
 
     auto* frmDeviceBaseInfo = named<QFrame>(frmDeviceInformation, "frmDeviceBaseInfo");
     auto* facts = new QVBoxLayout(frmDeviceBaseInfo);
     facts->addStretch();
-    m_lblDeviceName = named<QLabel>(frmDeviceBaseInfo, "lblDeviceName");
-    facts->addWidget(m_lblDeviceName);
-    m_lblDeviceType = addFactRow(facts, "lblDeviceTypeTip", "lblDeviceType", &m_lblDeviceTypeTip);
-    m_lblDeviceCapacity = addFactRow(facts, "lblDeviceCapacityTip", "lblDeviceCapacity", &m_lblDeviceCapacityTip);
-    m_lblDeviceVersion = addFactRow(facts, "lblDeviceVersionTip", "lblDeviceVersion", &m_lblDeviceVersionTip);
-    m_lblSN = addFactRow(facts, "lblSNTip", "lblSN", &m_lblSNTip);
-    m_lblDeviceFormat = addFactRow(facts, "lblDeviceFormatTip", "lblDeviceFormat", &m_lblDeviceFormatTip);
+    m_panel.addFacts(frmDeviceBaseInfo, facts);
     facts->addStretch();
     row->addWidget(frmDeviceBaseInfo);
     row->addItem(stretch());
     layout->addWidget(frmDeviceInformation);
-}
-
-QLabel* DevicecapacityForm::addFactRow(QVBoxLayout* layout, const char* captionName, const char* valueName,
-                                       QLabel** caption)
-{
-    QWidget* parent = layout->parentWidget();
-    auto* row = new QHBoxLayout;
-    *caption = named<QLabel>(parent, captionName);
-    auto* value = named<QLabel>(parent, valueName);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    row->addWidget(*caption);
-    row->addWidget(value);
-    row->addItem(stretch());
-    layout->addLayout(row);
-    return value;
 }
 
 void DevicecapacityForm::setupCapacity(QVBoxLayout* layout)
@@ -133,76 +102,29 @@ void DevicecapacityForm::setupCapacity(QVBoxLayout* layout)
     auto* grid = new QGridLayout(frmCapacityInfo);
     capacityLayout->addWidget(frmCapacityInfo);
 
-    m_lblTotalCapTip = named<QLabel>(frmCapacityInfo, "lblTotalCapTip");
-    grid->addWidget(m_lblTotalCapTip, 0, 0);
     auto* frmDistributionGraph = named<QFrame>(frmCapacityInfo, "frmDistributionGraph");
+    m_panel.addTotals(frmCapacityInfo, frmDistributionGraph);
+    grid->addWidget(m_panel.totalCaption(), 0, 0);
     auto* graphLayout = new QVBoxLayout(frmDistributionGraph);
     graphLayout->setContentsMargins(0, 0, 0, 0);
-    m_frmGraph = named<DistrubutionGraphForm>(frmDistributionGraph, "frmGraph");
-    m_frmGraph->setFrameShape(QFrame::StyledPanel);
-    graphLayout->addWidget(m_frmGraph);
+    m_panel.graph()->setFrameShape(QFrame::StyledPanel);
+    graphLayout->addWidget(m_panel.graph());
     grid->addWidget(frmDistributionGraph, 0, 1);
 
-    m_lblTotalCap = named<QLabel>(frmCapacityInfo, "lblTotalCap");
-    grid->addWidget(m_lblTotalCap, 1, 0, Qt::AlignTop);
-    m_frmDistributionLabel = named<QFrame>(frmCapacityInfo, "frmDistributionLabel");
-    auto* shares = new QHBoxLayout(m_frmDistributionLabel);
+    grid->addWidget(m_panel.total(), 1, 0, Qt::AlignTop);
+    auto* frmDistributionLabel = named<QFrame>(frmCapacityInfo, "frmDistributionLabel");
+    auto* shares = new QHBoxLayout(frmDistributionLabel);
     shares->setContentsMargins(0, 0, 0, 0);
-    m_shares[AudioShare] =
-        addShare(m_frmDistributionLabel, "frmAudioCap", "lblAudioIco", "lblAudioCapTip", "lblAudioCap");
-    m_shares[VideoShare] =
-        addShare(m_frmDistributionLabel, "frmVideoCap", "lblVideoIco", "lblVideoCapTip", "lblVideoCap");
-    m_shares[PhotoShare] =
-        addShare(m_frmDistributionLabel, "frmPhotoCap", "lblPhotoIco", "lblPhotoCapTip", "lblPhotoCap");
-    m_shares[BookShare] = addShare(m_frmDistributionLabel, "frmePubCap", "lblePubIco", "lblePubCapTip", "lblePubCap");
-    m_shares[OtherShare] =
-        addShare(m_frmDistributionLabel, "frmOthersCap", "lblOthersIco", "lblOthersCapTip", "lblOthersCap");
-    m_shares[FreeShare] =
-        addShare(m_frmDistributionLabel, "frmFreeSpaceCap", "lblFreeSpaceIco", "lblFreeSpaceTip", "lblFreeSpaceCap");
-    for (const Share& share : m_shares)
-        shares->addWidget(share.frame);
+    m_panel.addShares(frmDistributionLabel, shares);
     shares->addItem(stretch());
-    grid->addWidget(m_frmDistributionLabel, 1, 1);
+    grid->addWidget(frmDistributionLabel, 1, 1);
     grid->setColumnStretch(1, 1);
     layout->addWidget(frmCapacity);
 }
 
-DevicecapacityForm::Share DevicecapacityForm::addShare(QWidget* parent, const char* frameName, const char* iconName,
-                                                       const char* captionName, const char* sizeName)
-{
-    Share share;
-    share.frame = named<QFrame>(parent, frameName);
-    auto* lines = new QVBoxLayout(share.frame);
-    lines->setContentsMargins(0, 0, 0, 0);
-    auto* first = new QHBoxLayout;
-    share.icon = named<QLabel>(share.frame, iconName);
-    share.caption = named<QLabel>(share.frame, captionName);
-    first->addWidget(share.icon);
-    first->addWidget(share.caption);
-    first->addItem(stretch());
-    lines->addLayout(first);
-    share.size = named<QLabel>(share.frame, sizeName);
-    lines->addWidget(share.size);
-    return share;
-}
-
 void DevicecapacityForm::retranslateUi()
 {
-    m_lblDevicePicture->setText(tr("TextLabel"));
-    m_lblDeviceTypeTip->setText(tr("Type:"));
-    m_lblDeviceCapacityTip->setText(tr("Capacity:"));
-    m_lblDeviceVersionTip->setText(tr("Version:"));
-    m_lblSNTip->setText(tr("Serial Number:"));
-    m_lblDeviceFormatTip->setText(tr("Format:"));
-    m_lblTotalCapTip->setText(tr("Capacity"));
-    for (const Share& share : m_shares)
-        share.icon->setText(tr("ico"));
-    m_shares[AudioShare].caption->setText(tr("Audio"));
-    m_shares[VideoShare].caption->setText(tr("Video"));
-    m_shares[PhotoShare].caption->setText(tr("Photos"));
-    m_shares[BookShare].caption->setText(tr("Books"));
-    m_shares[OtherShare].caption->setText(tr("Other"));
-    m_shares[FreeShare].caption->setText(tr("Free"));
+    m_panel.retranslate("DevicecapacityForm");
 }
 
 // The transfer variants show the output-folder bar, the others the media bar.
@@ -229,32 +151,13 @@ void DevicecapacityForm::onUpdateIpodInfo()
     if (!m_iPod)
         return;
     emit UpdateDeviceImage();
-
-    m_deviceName = deviceText(m_iPod, &IIPod::deviceName);
-    const QString shown = QFontMetrics(QApplication::font()).elidedText(m_deviceName, Qt::ElideMiddle, kNameWidth);
-    m_lblDeviceName->setText(shown);
-    m_lblDeviceName->setToolTip(shown != m_deviceName ? m_deviceName : QString());
-
-    auto orUnknown = [](const QString& text) { return text.isEmpty() ? tr("Unknown") : text; };
-    m_lblDeviceType->setText(orUnknown(deviceText(m_iPod, &IIPod::deviceTypeText)));
-    m_lblDeviceCapacity->setText(formatCapacityGB(m_iPod->totalCapacity()));
-    m_lblDeviceVersion->setText(orUnknown(deviceText(m_iPod, &IIPod::osVersion)));
-    m_lblSN->setText(orUnknown(deviceText(m_iPod, &IIPod::serialNumber)));
-    const QString format = deviceText(m_iPod, &IIPod::diskFormat);
-    m_lblDeviceFormatTip->setVisible(!format.isEmpty());
-    m_lblDeviceFormat->setVisible(!format.isEmpty());
-    m_lblDeviceFormat->setText(orUnknown(format));
-
+    m_panel.showFacts(m_iPod);
     onUpdateCapacityDistrubution();
 }
 
 void DevicecapacityForm::onUpdateDeviceImage()
 {
-    if (!m_iPod)
-        return;
-    const QString path = QStringLiteral("%1/%2").arg(pictureFolder, deviceIconFile(m_iPod));
-    // Quoted: the skin's picture names hold spaces.
-    m_lblDevicePicture->setStyleSheet(QStringLiteral("border-image: url(\"%1\");").arg(path));
+    m_panel.showPicture(m_iPod, pictureFolder);
 }
 
 void DevicecapacityForm::onUpdateCapacityDistrubution()
@@ -262,21 +165,7 @@ void DevicecapacityForm::onUpdateCapacityDistrubution()
     DeviceModel* model = DeviceModel::instance();
     if (!m_iPod || model->currentKind() != KindAppleDevice)
         return;
-    m_frmGraph->pictureFolder = QStringLiteral("%1/device_ico").arg(model->productResourceRoot());
-    const CapacitySizes sizes = CapacitySizes::read(m_iPod);
-    m_frmGraph->setValues(CapacityDistribution::of(sizes));
-
-    if (sizes.total > 0)
-        m_lblTotalCap->setText(formatCapacityGB(sizes.total));
-    const double shareSizes[ShareCount] = {sizes.audio, sizes.video, sizes.photos,
-                                           sizes.books, sizes.other, sizes.free};
-    for (int index = 0; index < ShareCount; ++index) {
-        const bool shown = shareSizes[index] > 0;
-        m_shares[index].frame->setVisible(shown);
-        if (shown)
-            m_shares[index].size->setText(formatCapacityGB(shareSizes[index]));
-    }
-    m_frmDistributionLabel->update();
+    m_panel.showCapacity(m_iPod, model->productResourceRoot());
 }
 
 // The layer frees the device after this; the page must not read it again.

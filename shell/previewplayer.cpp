@@ -1,13 +1,11 @@
 #include "shell/previewplayer.h"
 
-#include <cstring>
 #include <initializer_list>
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QSlider>
-#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 
@@ -23,6 +21,7 @@
 #include "core/controller/devicemodel.h"
 #include "core/library/trackselectmsgdata.h"
 #include "core/settings/productswitches.h"
+#include "repair/previewcontrols.h"
 
 namespace {
 
@@ -39,24 +38,8 @@ constexpr int plainSize = 100;
 // The probe's flags word: both bits mark a protected file.
 constexpr int protectedFlags = 0x3;
 
-// Books and media type 12 are never previewed.
-bool isPlayableType(int mediaType)
-{
-    return mediaType != 8 && mediaType != 9 && mediaType != 12;
-}
-
-// The engine and the video items count 256 as full volume; the player counts percent.
+// The video items count 256 as full volume; the player counts percent.
 constexpr int engineFullVolume = 256;
-
-int engineVolume(int percent)
-{
-    return percent * engineFullVolume / 100;
-}
-
-QString clockText(int seconds)
-{
-    return QTime(0, 0).addSecs(qMax(0, seconds)).toString(QStringLiteral("hh:mm:ss"));
-}
 
 template <class T> T* child(QWidget* pane, const char* name)
 {
@@ -72,6 +55,8 @@ PreviewPlayer::PreviewPlayer(QWidget* pane)
     , m_pane(pane)
 {
     findWidgets(pane);
+    m_controls.setWidgets({m_frmPreview, m_frmPreview169, m_seekBar, m_lblPreviewTip, m_btnPreviewVoice,
+                           m_btnPreviewUnVoice, m_slideVoice});
     ZuSettings* settings = ZuSettings::instance();
     previewShown = settings->applicationParam(displayKey, true).toBool();
     ZuShowWithWindow::setShown(m_previewFrame, previewShown);
@@ -193,7 +178,7 @@ bool PreviewPlayer::isPreviewShown() const
 
 int PreviewPlayer::effectiveVolume() const
 {
-    return m_slideVoice->isEnabled() ? m_slideVoice->value() * input.volume / 100 : 0;
+    return m_controls.effectiveVolume(input);
 }
 
 void PreviewPlayer::makeEngine()
@@ -231,13 +216,12 @@ void PreviewPlayer::stopPlayback()
 
 void PreviewPlayer::showStopped()
 {
-    setPositionDisplay(0, durationSeconds());
+    m_controls.showPosition(0, durationSeconds());
     m_seekBar->setValue(int(input.trimStart));
     m_lblPreviewTip->setText(tr("Preview"));
     updateControls();
-    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
-        viewer->ClearVideo();
-    showStill(true);
+    m_controls.clearVideo();
+    m_controls.showStill(true);
     setItemPlayState(FfVideoModelItem::PlayState_Stopped);
 }
 
@@ -247,7 +231,7 @@ bool PreviewPlayer::isReady() const
         return false;
     if (request->fromVideoList)
         return videoItem && videoItem->input();
-    return isPlayableType(request->mediaType);
+    return PreviewControls::isPlayableType(request->mediaType);
 }
 
 void PreviewPlayer::updateControls()
@@ -306,16 +290,12 @@ bool PreviewPlayer::prepareRequest()
         showRequestPicture();
         return false;
     }
-    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
-        viewer->ClearVideo();
+    m_controls.clearVideo();
     const bool prepared = request->fromVideoList ? copyItemInput() : true;
     if (request->fromVideoList && prepared) {
-        prepareSeekBarFromInput();
+        m_controls.prepareSeekBar(input);
     } else {
-        seekPending = false;
-        m_seekBar->setRange(0, 100);
-        m_seekBar->setUsableRange(0, 100);
-        m_seekBar->setValue(0);
+        m_controls.clearSeekBar();
     }
     showRequestPicture();
     return prepared;
@@ -358,7 +338,7 @@ void PreviewPlayer::togglePlayState()
             makeEngine();
         }
     } else if (probeFile()) {
-        prepareSeekBarFromInput();
+        m_controls.prepareSeekBar(input);
         prepared = startFile();
         if (!prepared) {
             // An engine that could not open the file is never played.
@@ -374,7 +354,7 @@ void PreviewPlayer::togglePlayState()
         previewEngine->Play();
         return;
     }
-    if (!request->fromVideoList && (request->source.isEmpty() || isPlayableType(request->mediaType)))
+    if (!request->fromVideoList && (request->source.isEmpty() || PreviewControls::isPlayableType(request->mediaType)))
         QTimer::singleShot(failedTipDelayMs, this, &PreviewPlayer::onPlayFailedTips);
 }
 
@@ -382,28 +362,9 @@ bool PreviewPlayer::probeFile()
 {
     videoShown = false;
     input = CIInput();
-    if (request->fromVideoList || !isPlayableType(request->mediaType) || request->source.isEmpty())
+    if (request->fromVideoList || !PreviewControls::isPlayableType(request->mediaType) || request->source.isEmpty())
         return false;
-    const QByteArray name = request->source.toUtf8();
-    // A name cut to fit its field could open another file.
-    if (name.size() >= kCodeclineSourceNameSize)
-        return false;
-    AVFileMediaInfo info;
-    if (!QFFPreviewWrapper::GetFileInfoInternal(request->source, &info))
-        return false;
-    videoShown = info.videoCount > 0;
-    std::memcpy(input.sourceName, name.constData(), size_t(name.size()));
-    input.inputOptions = kCodeclineInputOptions;
-    input.mediaInfo = info;
-    input.trimStart = 0;
-    input.trimLength = info.duration;
-    input.volume = m_slideVoice->value();
-    input.deinterlace = videoShown && info.video[0].interlaced ? 1 : 0;
-    input.zoomMode = ZoomFull;
-    input.selectedVideoId = videoShown ? info.video[0].streamId : -1;
-    input.selectedAudioId = info.audioCount > 0 ? info.audio[0].streamId : -1;
-    input.selectedSubtitleId = -1;
-    return true;
+    return PreviewControls::probeFile(request->source, m_slideVoice->value(), ZoomFull, &input, &videoShown);
 }
 
 bool PreviewPlayer::startFile()
@@ -414,10 +375,10 @@ bool PreviewPlayer::startFile()
         render = renderSize(QSize(video.width, video.height), video.aspectNum, video.aspectDen);
         if (render.isEmpty())
             return false;
-        setInputVideo(render);
+        m_controls.setInputVideo(render);
     }
     CIInput call = input;
-    call.volume = engineVolume(effectiveVolume());
+    call.volume = PreviewControls::engineVolume(effectiveVolume());
     return previewEngine->Init(false, QSize(0, 0), render, QSize(plainSize, plainSize), false, &call);
 }
 
@@ -431,7 +392,7 @@ bool PreviewPlayer::startVideoItem()
     if (!output)
         return false;
     CIInput call = input;
-    call.volume = engineVolume(effectiveVolume());
+    call.volume = PreviewControls::engineVolume(effectiveVolume());
     bool initialised = false;
     if (const AVVideoInfo* video = FfVideoModelItem::getSelectedVideo(&input)) {
         // An output of its own size decides the picture; else the stream does.
@@ -442,7 +403,7 @@ bool PreviewPlayer::startVideoItem()
         const QSize render = renderSize(source, aspectWidth, aspectHeight);
         if (render.isEmpty())
             return false;
-        setInputVideo(render);
+        m_controls.setInputVideo(render);
         videoShown = true;
         call.watermark.left = int(qint64(input.watermark.left) * render.width() / source.width());
         call.watermark.width = int(qint64(input.watermark.width) * render.width() / source.width());
@@ -454,30 +415,13 @@ bool PreviewPlayer::startVideoItem()
         const QSize plain(plainSize, plainSize);
         initialised = previewEngine->Init(input.mediaInfo.videoCount > 0, plain, plain, plain, false, &call);
     }
-    setPositionDisplay(int(input.trimStart), durationSeconds());
+    m_controls.showPosition(int(input.trimStart), durationSeconds());
     return initialised;
-}
-
-void PreviewPlayer::prepareSeekBarFromInput()
-{
-    seekPending = false;
-    const int duration = durationSeconds();
-    const int start = int(input.trimStart);
-    const double length = input.trimLength < 1 ? input.mediaInfo.duration : input.trimLength;
-    m_seekBar->setRange(0, duration);
-    m_seekBar->setUsableRange(start, int(input.trimStart + length));
-    m_seekBar->setValue(start);
 }
 
 int PreviewPlayer::durationSeconds() const
 {
     return int(input.mediaInfo.duration);
-}
-
-void PreviewPlayer::setPositionDisplay(int position, int total)
-{
-    m_seekBar->setValue(position);
-    m_lblPreviewTip->setText(tr("%1/%2").arg(clockText(position), clockText(total)));
 }
 
 QSize PreviewPlayer::fitRenderSize(QSize source, int aspectWidth, int aspectHeight, double zoomFactor)
@@ -513,12 +457,6 @@ QSize PreviewPlayer::renderSize(QSize source, int aspectWidth, int aspectHeight)
     return fitRenderSize(source, aspectWidth, aspectHeight, ZuResourceMgr::getZoomDPI());
 }
 
-void PreviewPlayer::setInputVideo(QSize size)
-{
-    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
-        viewer->setInputVideo(size);
-}
-
 void PreviewPlayer::showDefaultPicture(DefaultPicture kind)
 {
     QString path;
@@ -528,10 +466,7 @@ void PreviewPlayer::showDefaultPicture(DefaultPicture kind)
         path = QStringLiteral("%1/device_ico/video_back.png").arg(DeviceModel::instance()->productResourceRoot());
     else
         path = QStringLiteral("%1/video_padding_black.png").arg(ZuResourceMgr::instance()->productResourceRoot());
-    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169}) {
-        viewer->setShowStaticPicture(true, path);
-        viewer->setPaddingBrush(path);
-    }
+    m_controls.showPadding(path);
 }
 
 void PreviewPlayer::showRequestPicture()
@@ -546,8 +481,7 @@ void PreviewPlayer::showRequestPicture()
     }
     if (!request->picture || request->picture->isNull())
         return;
-    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
-        viewer->setShowStaticPicture(true, *request->picture);
+    m_controls.showStill(*request->picture);
 }
 
 void PreviewPlayer::showItemPicture()
@@ -563,20 +497,13 @@ void PreviewPlayer::showItemPicture()
     if (video && video->width > 0 && video->height > 0 && !picture.isNull())
         picture = picture.scaled(picture.width(), int(qint64(picture.width()) * video->height / video->width),
                                  Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
-        viewer->setShowStaticPicture(true, picture);
+    m_controls.showStill(picture);
 }
 
 void PreviewPlayer::setItemPlayState(int state)
 {
     if (videoItem)
         videoItem->setPlayState(FfVideoModelItem::PlayState(state));
-}
-
-void PreviewPlayer::showStill(bool show)
-{
-    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
-        viewer->setShowStaticPicture(show);
 }
 
 void PreviewPlayer::togglePauseState()
@@ -594,7 +521,7 @@ void PreviewPlayer::onPreviewStarted()
     updateControls();
     if (videoShown) {
         showDefaultPicture();
-        showStill(false);
+        m_controls.showStill(false);
     }
     setItemPlayState(FfVideoModelItem::PlayState_Playing);
 }
@@ -615,59 +542,38 @@ void PreviewPlayer::onPreviewStopped(bool)
 
 void PreviewPlayer::onProgressChanged(int seconds)
 {
-    if (!seekPending)
-        setPositionDisplay(seconds, durationSeconds());
+    if (!m_controls.isSeeking())
+        m_controls.showPosition(seconds, durationSeconds());
 }
 
 void PreviewPlayer::onGotOutputRender()
 {
-    QImage frame;
-    if (!previewEngine->retrieveOutputRender(frame))
-        return;
-    for (ZuVideoViewer* viewer : {m_frmPreview, m_frmPreview169})
-        viewer->onUpdateVideo(frame);
+    m_controls.showFrame(previewEngine);
 }
 
 void PreviewPlayer::on_playPosPreChanged(int)
 {
-    seekPending = true;
+    m_controls.startSeek();
 }
 
 void PreviewPlayer::on_playPosChanged(int value)
 {
-    if (!seekPending)
-        return;
-    previewEngine->SeekPos(value);
-    seekPending = false;
+    m_controls.seekTo(previewEngine, value);
 }
 
 void PreviewPlayer::on_effectChanged()
 {
-    CIEffect effect;
-    effect.brightness = input.brightness;
-    effect.contrast = input.contrast;
-    effect.hue = input.hue;
-    effect.saturation = input.saturation;
-    effect.volume = engineVolume(effectiveVolume());
-    effect.deinterlace = input.deinterlace;
-    previewEngine->SetEffect(&effect);
-    m_slideVoice->setToolTip(QStringLiteral("%1%").arg(m_slideVoice->value()));
+    m_controls.applyEffect(previewEngine, input);
 }
 
 void PreviewPlayer::on_speakerOn()
 {
-    m_btnPreviewVoice->hide();
-    m_btnPreviewUnVoice->show();
-    m_slideVoice->setEnabled(false);
-    on_effectChanged();
+    m_controls.setMuted(true, previewEngine, input);
 }
 
 void PreviewPlayer::on_speakerOff()
 {
-    m_btnPreviewUnVoice->hide();
-    m_btnPreviewVoice->show();
-    m_slideVoice->setEnabled(true);
-    on_effectChanged();
+    m_controls.setMuted(false, previewEngine, input);
 }
 
 void PreviewPlayer::SetZoom(const QString& text)

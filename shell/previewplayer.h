@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "codeclinerecords.h"
+#include "repair/previewcontrols.h"
 
 class FfVideoModelItem;
 class QComboBox;
@@ -98,10 +99,7 @@ private:
     // The engine set up on the item's input, sized by the item's (or its parent's) first output.
     bool startVideoItem();
     bool copyItemInput();
-    void prepareSeekBarFromInput();
-    void setPositionDisplay(int position, int total);
     QSize renderSize(QSize source, int aspectWidth, int aspectHeight) const;
-    void setInputVideo(QSize size);
     enum DefaultPicture {
         BlackPicture,
         AudioPicture,
@@ -113,12 +111,12 @@ private:
     void showItemPicture();
     // What the item's row paints: stopped, playing or paused.
     void setItemPlayState(int state);
-    void showStill(bool show);
     void carryOutStep(bool forward);
     void stepList(bool forward);
     int durationSeconds() const;
 
     QWidget* m_pane;
+    PreviewControls m_controls;
     QFrame* m_previewFrame = nullptr;
     QFrame* m_controlFrame = nullptr;
     QFrame* m_seekFrame = nullptr;
@@ -147,7 +145,6 @@ private:
     // The request's video item while its list holds it; the list may delete it any time.
     QPointer<FfVideoModelItem> videoItem;
     bool videoShown = false;
-    bool seekPending = false;
     bool autoPlay = false;
     int stepCount = 0;
 };

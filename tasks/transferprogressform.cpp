@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -17,7 +16,6 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTimerEvent>
@@ -26,20 +24,14 @@
 
 #include <atomic>
 
-#include "codeclinerecords.h"
-#include "ffskinthumbnails.h"
 #include "ffvideoconverter.h"
 #include "ffvideomodel.h"
-#include "ffvideomodelitem.h"
-#include "presetrymodel.h"
 #include "zumessagebox.h"
 #include "zuresourcemgr.h"
 
 #include "core/controller/devicemodel.h"
-#include "core/library/importconverter.h"
 #include "core/services/userprompter.h"
 #include "core/settings/preferencevalues.h"
-#include "tasks/importprofilechooser.h"
 #include "tasks/videoitemconverter.h"
 #include "videopages/optiondialog.h"
 
@@ -53,14 +45,6 @@ std::atomic<TransferProgressForm*> lastConstructedForm {nullptr};
 bool closesWhenDone()
 {
     return currentPreferences.promptInfo[0] != 0;
-}
-
-// My Cache, or the user's cache folder before the preferences name one.
-QString myCacheFolder()
-{
-    if (!currentPreferences.cacheDirectory.isEmpty())
-        return currentPreferences.cacheDirectory;
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 }
 
 }  // namespace
@@ -110,9 +94,6 @@ TransferProgressForm::~TransferProgressForm()
     // still report into the dialog's signals until it has let go.
     delete m_session;
     m_session = nullptr;
-    // The list's items read the profiles, which go with the dialog's members.
-    delete m_convertModel;
-    m_convertModel = nullptr;
     stopAnimation();
     delete m_movie;
 }
@@ -155,6 +136,11 @@ void TransferProgressForm::connectSession()
     connect(m_session, &TaskSession::conversionEnded, this, &TransferProgressForm::showConversionEnd);
     connect(m_session, &TaskSession::conversionOnlyFinished, this, &TransferProgressForm::showConversionResult);
     connect(m_session, &TaskSession::Add2CacheSignal, this, &TransferProgressForm::Add2CacheSignal);
+    // The session's own conversion list runs on this dialog's panel.
+    connect(m_session, &TaskSession::conversionListReady, this,
+            [this](FfVideoModel* model, const QList<QModelIndex>& jobs, const QString& folder, double totalLength) {
+                setConvertItems(model, jobs, folder, totalLength);
+            });
 }
 
 void TransferProgressForm::buildUi()
@@ -741,30 +727,7 @@ void TransferProgressForm::setTransferFiles(const QStringList& files)
 
 void TransferProgressForm::setConvertFiles(const QStringList& files)
 {
-    if (files.isEmpty())
-        return;
-    // A converter put in place of the dialog's own takes the files as they are.
-    if (ImportConverter::hasFactory()) {
-        m_session->setConvertFiles(files);
-        return;
-    }
-    m_convertReady = false;
-    if (!currentPreferences.profileModel && !m_ownProfiles) {
-        m_ownProfiles = std::make_unique<PresetryModel>();
-        // No database of our own: the built-in catalogue.
-        m_ownProfiles->loadProfileFromDB(QString(), 0, QString(), QString(), QString());
-    }
-    PresetryModel* profiles = currentPreferences.profileModel ? currentPreferences.profileModel : m_ownProfiles.get();
-    const QList<IIPod*>* targets = m_session->importTargets();
-    const ImportProfileChooser chooser(profiles, targets ? targets->value(0) : nullptr);
-    delete m_convertModel;
-    m_convertModel = new FfVideoModel(this);
-    m_convertModel->setDefaultThumbnails(FfSkinThumbnails::instance());
-    m_convertModel->setTransferMode(true, chooser.playsVideo(), true);
-    m_convertModel->setProfileModel(profiles);
-    connect(m_convertModel, &FfVideoModel::filesAppended, this, &TransferProgressForm::onFilesAppended);
-    connect(m_convertModel, &FfVideoModel::loadFileFailed, this, &TransferProgressForm::onLoadConvertFileFailed);
-    m_convertModel->appendFiles(files, false, chooser.profileFor(true), this);
+    m_session->setConvertFiles(files, this);
 }
 
 int TransferProgressForm::setConvertItems(FfVideoModel* model, const QList<QModelIndex>& queue, const QString& folder,
@@ -775,57 +738,6 @@ int TransferProgressForm::setConvertItems(FfVideoModel* model, const QList<QMode
     m_session->setItemConverter(new VideoItemConverter(model, queue, m_videoConverter));
     m_stackedWidget->setCurrentWidget(m_pgConvert);
     return int(queue.size());
-}
-
-void TransferProgressForm::onFilesAppended()
-{
-    if (!m_convertModel)
-        return;
-    const QList<IIPod*>* targets = m_session->importTargets();
-    const ImportProfileChooser chooser(m_convertModel->profileModel(), targets ? targets->value(0) : nullptr);
-    QMap<QString, QString>* names = m_session->fileNameMap();
-    for (int row = 0; row < m_convertModel->rowCount(); ++row) {
-        FfVideoModelItem* item = m_convertModel->itemByModelIndex(m_convertModel->index(row, 0));
-        if (!item)
-            continue;
-        // Each file gets the profile its own kind needs on the device.
-        if (const CIInput* input = item->input()) {
-            const QModelIndex profile = chooser.profileFor(input->mediaInfo.videoCount > 0);
-            QString reason;
-            if (profile.isValid() && profile != item->profileIndex())
-                item->setProfileIndex(profile, false, true, reason);
-        }
-        if (names) {
-            const QString source =
-                item->data(QLatin1String(FfVideoModelItem::ffvideo_column_filepath), Qt::DisplayRole).toString();
-            if (names->contains(source))
-                item->setData(QLatin1String(FfVideoModelItem::ffvideo_column_output), names->value(source),
-                              Qt::EditRole);
-        }
-    }
-    if (names) {
-        names->clear();
-        m_session->setFileNameMap(nullptr);
-    }
-    QList<QModelIndex> queue;
-    double totalLength = 0;
-    const QString folder = myCacheFolder();
-    QDir().mkpath(folder);
-    m_convertModel->createConvertItemList(queue, totalLength, this, folder, false);
-    setConvertItems(m_convertModel, queue, folder, totalLength);
-    m_convertReady = true;
-    if (m_convertRequested)
-        m_session->convertNextItem();
-}
-
-void TransferProgressForm::onLoadConvertFileFailed()
-{
-    m_convertModel->deleteLater();
-    m_convertModel = nullptr;
-    m_convertReady = true;
-    // Only the files to transfer are left, or nothing at all.
-    if (m_convertRequested)
-        m_session->convertNextItem();
 }
 
 void TransferProgressForm::showPreview(int state)
@@ -857,10 +769,7 @@ void TransferProgressForm::connectCacheTrackLoad()
 
 void TransferProgressForm::convertNextItem()
 {
-    // While the dialog's own files still load, the queue starts once they are in.
-    m_convertRequested = true;
-    if (m_convertReady)
-        m_session->convertNextItem();
+    m_session->convertNextItem();
 }
 
 void TransferProgressForm::buildImportTaskList(const QStringList& files, QList<IIPod*>* targets, qint64 playlistId)

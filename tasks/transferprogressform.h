@@ -6,15 +6,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 #include "tasklist.h"
 #include "tasks/model/tasksession.h"
 
 class FfVideoConverter;
 class FfVideoModel;
 class IIPod;
-class PresetryModel;
 class QFrame;
 class QCheckBox;
 class QLabel;
@@ -78,8 +75,8 @@ public:
     // The targets stay the opener's and alive until the dialog has closed.
     void setImportTargets(QList<IIPod*>* targets, const QString& album, qint64 playlistId);
     void setTransferFiles(const QStringList& files);
-    // The files become items of the dialog's own video list, each with the
-    // profile the first target plays, converted once they are loaded.
+    // The files become items of the session's conversion list, converted on
+    // the dialog's panel once they are loaded.
     void setConvertFiles(const QStringList& files);
     // Converts the queued items of a video list (borrowed, with their output
     // names set) into `folder`, one checked output at a time; answers the
@@ -130,8 +127,6 @@ public slots:
     void onItemConvertStopped(bool error, bool canceled);
     void onProgressChanged(int position);
     void showPreview(int state);
-    void onFilesAppended();
-    void onLoadConvertFileFailed();
     void CacheNewTrackList2iTunes();
 
 protected:
@@ -182,11 +177,6 @@ private:
     QCheckBox* m_chkPreview = nullptr;
     FfVideoConverter* m_videoConverter = nullptr;
     QString m_convertFolder;
-    FfVideoModel* m_convertModel = nullptr;
-    // The catalogue the files' profiles come from when none is shared.
-    std::unique_ptr<PresetryModel> m_ownProfiles;
-    bool m_convertReady = true;
-    bool m_convertRequested = false;
     QLabel* m_totalFileLabel = nullptr;
     QLabel* m_sucessFileLabel = nullptr;
     QLabel* m_failedFileLabel = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 
-#include "core/controller/devicemodel.h"
 #include "core/library/abstracttrackmodel.h"
 #include "core/library/trackselectmsgdata.h"
 #include "tracks/trackpreviewreader.h"
@@ -10,7 +9,6 @@
 ModelViewHelper::ModelViewHelper(QAbstractItemView* view, AbstractTrackModel* model)
     : PreviewSteering(view)
     , m_model(model)
-    , m_worker(nullptr)
 {
     qRegisterMetaType<AbstractTrackModel*>("AbstractTrackModel*");
     connect(model, &AbstractTrackModel::selectNext2Play, this, &ModelViewHelper::onPlayNextTrack);
@@ -24,46 +22,14 @@ ModelViewHelper::~ModelViewHelper()
     finish(&m_thread);
 }
 
-TrackPreviewReader* ModelViewHelper::worker() const
+QList<QModelIndex> ModelViewHelper::selectedRows() const
 {
-    return m_worker;
+    return m_model->selectedIndexes();
 }
 
-void ModelViewHelper::moveCurrent(int step)
-{
-    const QModelIndex current = m_view->currentIndex();
-    if (!current.isValid())
-        return;
-    const QModelIndex next = current.sibling(current.row() + step, current.column());
-    if (next.isValid())
-        m_view->setCurrentIndex(next);
-}
-
-void ModelViewHelper::onPlayNextTrack()
-{
-    moveCurrent(1);
-}
-
-void ModelViewHelper::onPlayPreviousTrack()
-{
-    moveCurrent(-1);
-}
-
-void ModelViewHelper::onCurrentTrackChanged(const QModelIndex& index)
+void ModelViewHelper::requestRow(const QModelIndex& index)
 {
     requestPreview(m_model, index);
-}
-
-void ModelViewHelper::onTrackSelectionChanged()
-{
-    const QModelIndexList& rows = m_model->selectedIndexes();
-    if (rows.isEmpty()) {
-        if (DeviceModel* controller = DeviceModel::existingInstance())
-            controller->setTrackPlayInfo(nullptr);
-        forgetRequest();
-    } else if (rows.size() == 1) {
-        requestPreview(m_model, rows.first());
-    }
 }
 
 TrackPreviewReader* ModelViewHelper::startWorker()
@@ -87,10 +53,8 @@ void ModelViewHelper::requestPreview(AbstractTrackModel* model, const QModelInde
 {
     if (!m_worker)
         m_worker = startWorker();
-    if (!takeRequest(index))
-        return;
-    m_worker->setRequest(model, index);
-    emit ReadPreviewData(model, index);
+    if (handOver(m_worker, model, index))
+        emit ReadPreviewData(model, index);
 }
 
 void ModelViewHelper::TrackPreviewDataThdFinished()

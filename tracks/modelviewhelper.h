@@ -8,12 +8,8 @@
 class QAbstractItemView;
 class AbstractTrackModel;
 class TrackPreviewReader;
-class TrackSelectMsgData;
-class ZuWaitingWidget;
 
-// Connects one track table to the embedded player: the current or single
-// selected row becomes a play request built by a reader on the helper's own
-// thread, and the player's next / previous buttons move the table's current row.
+// Connects one track table to the embedded player (see PreviewSteering).
 class ModelViewHelper : public PreviewSteering
 {
     Q_OBJECT
@@ -23,25 +19,24 @@ public:
     ~ModelViewHelper() override;
 
     void requestPreview(AbstractTrackModel* model, const QModelIndex& index);
-    TrackPreviewReader* worker() const;
+    TrackPreviewReader* worker() const { return m_worker; }
 
 signals:
     void ReadPreviewData(AbstractTrackModel* model, const QModelIndex& index);
 
 public slots:
-    void onPlayNextTrack();
-    void onPlayPreviousTrack();
-    void onCurrentTrackChanged(const QModelIndex& index);
-    void onTrackSelectionChanged();
     void TrackPreviewDataThdFinished();
 
+protected:
+    QList<QModelIndex> selectedRows() const override;
+    void requestRow(const QModelIndex& index) override;
+
 private:
-    void moveCurrent(int step);
     // The reader on m_thread, made and connected by the first call.
     TrackPreviewReader* startWorker();
 
     AbstractTrackModel* m_model;
     TrackPreviewDataThread m_thread;
     // Lives on m_thread; null until the first request.
-    TrackPreviewReader* m_worker;
+    TrackPreviewReader* m_worker = nullptr;
 };

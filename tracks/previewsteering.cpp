@@ -27,6 +27,48 @@ bool PreviewSteering::takeRequest(const QModelIndex& index)
     return true;
 }
 
+void PreviewSteering::onPlayNextTrack()
+{
+    moveCurrent(1);
+}
+
+void PreviewSteering::onPlayPreviousTrack()
+{
+    moveCurrent(-1);
+}
+
+void PreviewSteering::onCurrentTrackChanged(const QModelIndex& index)
+{
+    requestRow(index);
+}
+
+void PreviewSteering::onTrackSelectionChanged()
+{
+    const QList<QModelIndex> rows = selectedRows();
+    if (rows.isEmpty()) {
+        if (DeviceModel* controller = DeviceModel::existingInstance())
+            controller->setTrackPlayInfo(nullptr);
+        forgetRequest();
+    } else if (rows.size() == 1) {
+        requestRow(rows.first());
+    }
+}
+
+QModelIndex PreviewSteering::rowAfter(const QModelIndex& current, int step) const
+{
+    return current.sibling(current.row() + step, current.column());
+}
+
+void PreviewSteering::moveCurrent(int step)
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid())
+        return;
+    const QModelIndex next = rowAfter(current, step);
+    if (next.isValid())
+        m_view->setCurrentIndex(next);
+}
+
 void PreviewSteering::onUpdatePreviewData(TrackSelectMsgData* record)
 {
     // At shutdown the controller may be gone already; then nobody owns the record.

@@ -1,8 +1,6 @@
 #include "core/support/drversionchecker.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QMutex>
@@ -11,7 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -38,6 +36,8 @@ namespace {
 
 const char limitKey[] = "Transfer/DeviceVersionLimit";
 const int factCapacity = 512;
+// How soon a cancel stops a request in flight.
+constexpr int cancelWatchInterval = 20;
 
 bool isWellFormedXml(const QByteArray& data)
 {
@@ -200,23 +200,38 @@ QNetworkRequest DRVersionChecker::serviceRequest(const QString& path) const
     QNetworkRequest request(QUrl(m_serviceBase + path));
     // A fresh manager keeps no cookies; nothing beyond the named fields leaves.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(m_timeout);
     return request;
 }
 
 void DRVersionChecker::waitForReply()
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (m_reply && !m_reply->isFinished()) {
-        // A stalled or endless server must not keep the user waiting.
-        if (clock.elapsed() >= m_timeout || cancelled() || m_reply->bytesAvailable() > maxReplySize) {
-            m_reply->abort();
-            break;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (!m_reply->isFinished())
-            QThread::msleep(10);
+    QNetworkReply* reply = m_reply;
+    if (!reply)
+        return;
+    // Each way out finishes the reply: a stalled or endless server, a reply
+    // too long to be a list and a cancel abort it, which ends the wait.
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connect(reply, &QNetworkReply::readyRead, reply, [reply] {
+        if (reply->bytesAvailable() > maxReplySize)
+            reply->abort();
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+    // The flag is set on another thread, which has no way into this loop.
+    QTimer cancelWatch;
+    connect(&cancelWatch, &QTimer::timeout, reply, [this, reply] {
+        if (cancelled())
+            reply->abort();
+    });
+    if (cancelled())
+        reply->abort();
+    if (!reply->isFinished()) {
+        limit.start(m_timeout);
+        cancelWatch.start(cancelWatchInterval);
+        loop.exec();
     }
     onReplyFinished();
 }

@@ -62,10 +62,8 @@ public:
     static bool isSupportList(const QByteArray& data);
     static QString diagnosticListPath();
 
-private slots:
-    void onReplyFinished();
-
 private:
+    void onReplyFinished();
     enum class Evaluation {
         Done,
         Failed,

@@ -1,10 +1,10 @@
 #include "core/support/gethashthread.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -38,27 +38,18 @@ void* heapCopy(const QByteArray& bytes)
 }
 
 // The body of a GET on the calling thread, empty on an error or when the reply
-// is not finished within the budget (one that finishes in the step that uses
-// the budget up is dropped as well).
+// is not finished within the budget.
 QByteArray downloadWithin(const QUrl& url, int budgetMs)
 {
     // A manager serves only the thread that made it.
     QNetworkAccessManager manager;
     QNetworkReply* reply = manager.get(QNetworkRequest(url));
-    int budget = budgetMs;
-    while (!reply->isFinished()) {
-        if (budget <= 0) {
-            reply->abort();
-            break;
-        }
-        QThread::msleep(100);
-        budget -= 100;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (budget <= 0 && reply->isFinished()) {
-            reply->abort();
-            break;
-        }
-    }
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // Aborted, the reply finishes with an error, which ends the wait as well.
+    QTimer::singleShot(budgetMs, reply, &QNetworkReply::abort);
+    if (!reply->isFinished())
+        loop.exec();
     QByteArray body;
     if (reply->error() == QNetworkReply::NoError)
         body = reply->readAll();

@@ -211,7 +211,18 @@ QString SmsExportWriter::saveAttachmentFile(const sms_attachment_st* attachment,
     return path;
 }
 
-bool SmsExportWriter::exportChatRows(const SmsChartModel* model, const QString& textPath, const QString& title,
+QList<SmsExportWriter::ChatRow> SmsExportWriter::chatRows(const SmsChartModel* model)
+{
+    QList<ChatRow> rows;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const SMSChartItem* item = model->item(row);
+        if (item && item->message())
+            rows.append({item->message(), item->attachment(), item->usesAlternativeText()});
+    }
+    return rows;
+}
+
+bool SmsExportWriter::exportChatRows(const QList<ChatRow>& rows, const QString& textPath, const QString& title,
                                      const QString& folder)
 {
     TextFile text;
@@ -220,20 +231,16 @@ bool SmsExportWriter::exportChatRows(const SmsChartModel* model, const QString& 
     QTextStream* out = text.out;
     writeTitle(out, title);
     int number = 1;
-    for (int row = 0; model && row < model->rowCount(); ++row) {
-        const SMSChartItem* item = model->item(row);
-        const sms_message_st* message = item ? item->message() : nullptr;
-        if (!message)
-            continue;
-        if (item->usesAlternativeText() || (message->text && !item->attachment())) {
+    for (const ChatRow& row : rows) {
+        if (row.alternative || (row.message->text && !row.attachment)) {
             if (wants(TextOnly)) {
                 writeEntryHead(out, number++);
-                writeMessageBlock(out, message);
+                writeMessageBlock(out, row.message);
             }
             continue;
         }
-        if (hasData(item->attachment()))
-            writePart(out, message, item->attachment(), title, folder, &number);
+        if (hasData(row.attachment))
+            writePart(out, row.message, row.attachment, title, folder, &number);
     }
     closeText(&text);
     return succeeded();

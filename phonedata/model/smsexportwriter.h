@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -25,10 +26,22 @@ public:
         Everything = 3
     };
 
+    // What an export needs of one chat row. The records stay with the store;
+    // the rows are copied on the GUI thread, so a worker never walks the chat
+    // model, which the page may reload while its modal wait runs.
+    struct ChatRow
+    {
+        const sms_message_st* message = nullptr;
+        const sms_attachment_st* attachment = nullptr;
+        bool alternative = false;
+    };
+
     explicit SmsExportWriter(int exportType);
 
+    // GUI thread: the message rows of the chat, in row order (separators left out).
+    static QList<ChatRow> chatRows(const SmsChartModel* model);
     // The chat rows of one conversation, in row order.
-    bool exportChatRows(const SmsChartModel* model, const QString& textPath, const QString& title,
+    bool exportChatRows(const QList<ChatRow>& rows, const QString& textPath, const QString& title,
                         const QString& folder);
     // Every conversation of the list into one text file; attachments go into
     // the folder named like the text file without ".txt".

@@ -12,6 +12,7 @@
 
 #include "core/library/importconverter.h"
 #include "core/library/importtasklistbuilder.h"
+#include "tasks/model/importconversionlist.h"
 #include "tasks/model/tasklistrecords.h"
 #include "transfertask.h"
 
@@ -48,6 +49,11 @@ TaskSession::~TaskSession()
     m_destroying = true;
     m_task.reset();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // The jobs borrow the conversion list's items: they go before it.
+    delete m_converter;
+    m_converter = nullptr;
+    delete m_itemConverter;
+    m_itemConverter = nullptr;
 }
 
 bool TaskSession::isTaskRunning() const
@@ -242,11 +248,48 @@ void TaskSession::setTransferFiles(const QStringList& files)
     m_transferFiles = files;
 }
 
-void TaskSession::setConvertFiles(const QStringList& files)
+void TaskSession::setConvertFiles(const QStringList& files, QWidget* promptParent)
 {
     if (files.isEmpty())
         return;
-    m_convertFiles = files;
+    if (ImportConverter::hasFactory()) {
+        m_convertFiles = files;
+        return;
+    }
+    dropConversionList();
+    m_conversionList = std::make_unique<ImportConversionList>();
+    connect(m_conversionList.get(), &ImportConversionList::loaded, this, &TaskSession::onConversionListLoaded);
+    connect(m_conversionList.get(), &ImportConversionList::loadFailed, this, [this] {
+        // Only the files to transfer are left, or nothing at all.
+        dropConversionList();
+        if (std::exchange(m_convertRequested, false))
+            convertNextItem();
+    });
+    m_conversionList->load(files, m_importTargets ? m_importTargets->value(0) : nullptr, promptParent);
+}
+
+void TaskSession::onConversionListLoaded()
+{
+    const QString folder = ImportConversionList::cacheFolder();
+    m_conversionList->queueInto(folder, m_fileNameMap);
+    // The names are spent once applied.
+    if (m_fileNameMap) {
+        m_fileNameMap->clear();
+        m_fileNameMap = nullptr;
+    }
+    emit conversionListReady(m_conversionList->model(), m_conversionList->jobs(), folder,
+                             m_conversionList->totalLength());
+    if (std::exchange(m_convertRequested, false))
+        convertNextItem();
+}
+
+void TaskSession::dropConversionList()
+{
+    if (!m_conversionList)
+        return;
+    // It may be in the middle of its own signal.
+    disconnect(m_conversionList.get(), nullptr, this, nullptr);
+    m_conversionList.release()->deleteLater();
 }
 
 void TaskSession::setItemConverter(ImportConverter* converter)
@@ -286,6 +329,11 @@ int TaskSession::conversionJobCount() const
 
 void TaskSession::convertNextItem()
 {
+    // While the conversion list still loads, the queue starts once it is in.
+    if (m_conversionList && m_conversionList->isLoading()) {
+        m_convertRequested = true;
+        return;
+    }
     m_convertedFiles.clear();
     m_failedConversions.clear();
     m_notConverted.clear();

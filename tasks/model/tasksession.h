@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QModelIndex>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -11,8 +12,11 @@
 
 #include "tasklist.h"
 
+class FfVideoModel;
 class IIPod;
+class ImportConversionList;
 class ImportConverter;
+class QWidget;
 class TransferTask;
 
 Q_DECLARE_METATYPE(percent_st*)
@@ -90,7 +94,12 @@ public:
     void setImportTargets(QList<IIPod*>* targets, const QString& album, qint64 playlistId);
     QList<IIPod*>* importTargets() const { return m_importTargets; }
     void setTransferFiles(const QStringList& files);
-    void setConvertFiles(const QStringList& files);
+    // The files that need a conversion first. A registered converter factory
+    // takes them as they are; otherwise they load into the session's own
+    // conversion list, whose prompts go over promptParent, and
+    // conversionListReady() follows once they are queued. convertNextItem()
+    // waits for the list.
+    void setConvertFiles(const QStringList& files, QWidget* promptParent = nullptr);
     // Jobs made elsewhere (checked items of a video list); the session takes
     // the converter and runs it in place of converting files.
     void setItemConverter(ImportConverter* converter);
@@ -169,9 +178,15 @@ signals:
     void conversionEnded(int succeeded, int failed, bool partial);
     // A conversion that was not an import is over.
     void conversionOnlyFinished(bool allConverted);
+    // The conversion list is loaded and its outputs are queued into folder:
+    // whoever runs the jobs hands them over with setItemConverter() now.
+    void conversionListReady(FfVideoModel* model, const QList<QModelIndex>& jobs, const QString& folder,
+                             double totalLength);
     void Add2CacheSignal(QStringList files);
 
 private:
+    void onConversionListLoaded();
+    void dropConversionList();
     void startConversion();
     void convertCurrentOutput();
     void endConversion();
@@ -208,6 +223,9 @@ private:
     QStringList m_notConverted;
     QStringList m_convertedFiles;
     QStringList m_failedConversions;
+    std::unique_ptr<ImportConversionList> m_conversionList;
+    // convertNextItem() came while the conversion list was still loading.
+    bool m_convertRequested = false;
     ImportConverter* m_converter = nullptr;
     ImportConverter* m_itemConverter = nullptr;
     int m_currentJob = -1;

@@ -32,6 +32,7 @@
 #include "phonedata/smscontactitem.h"
 #include "phonedata/smsplayhelper.h"
 #include "phonedata/smssavemegtypedialog.h"
+#include "phonedata/smssavethread.h"
 #include "phonedata/smsview.h"
 #include "phonedatabases.h"
 #include "phonedevicefixture.h"
@@ -156,6 +157,7 @@ private slots:
     void conversationListByExportType();
     void unopenableTextFileIsAFailureWithItsPath();
     void currentMessageExports();
+    void chatExportKeepsItsRowsWhenTheChatIsReloaded();
     void attachmentNames_data();
     void attachmentNames();
     void newestPreviewRequestWins();
@@ -431,6 +433,29 @@ void TestSmsExport::currentMessageExports()
     QCOMPARE(answers.results.size(), 2);
     for (const QString& result : std::as_const(answers.results))
         QVERIFY2(result.contains("Transfer SMS in single Successfully"), qPrintable(result));
+}
+
+// The page may reload its chat while the export's modal wait runs: the export
+// writes the rows the chat showed when it was asked for.
+void TestSmsExport::chatExportKeepsItsRowsWhenTheChatIsReloaded()
+{
+    PartsFixture fixture;
+    SmsRecordsReader reader(&fixture.records.list);
+    SmsView view;
+    QVERIFY(view.loadBackupMessages(&reader, m_dir.filePath("backups/reloaded")));
+    view.conversationListWidget()->setCurrentRow(0);
+    QVERIFY(view.chartModel()->messageRowCount() > 0);
+
+    const QString base = m_out + "/chat";
+    SmsSaveThread thread;
+    thread.setJob(&view, base + ".txt", "../x", base, SmsExportWriter::Everything, SmsSaveThread::SaveChatRows);
+    view.chartModel()->clear();
+    thread.start();
+    QVERIFY(thread.wait(20000));
+    QVERIFY(thread.succeeded());
+    const QByteArray text = fileBytes(base + ".txt");
+    QVERIFY2(text.contains("\thello\n") && text.contains("note"), text.constData());
+    QCOMPARE(contentsOf(filesBelow(base)), fixture.mediaBytes);
 }
 
 void TestSmsExport::attachmentNames_data()

@@ -10,6 +10,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <memory>
+
 #include "foundfiles.h"
 #include "repair/devicerepair.h"
 #include "repair/devicerepairframe.h"
@@ -22,9 +24,11 @@
 #include "repair/filethumbnailthread.h"
 #include "repair/model/drtrack.h"
 #include "repair/model/drtrackmodel.h"
+#include "workerhold.h"
 #include "zutestseam.h"
 
 using foundfiles::FoundFiles;
+using workerhold::holdUntilReleased;
 
 namespace {
 
@@ -101,15 +105,36 @@ private slots:
         QVERIFY(!page.findChild<QLabel*>(QStringLiteral("labelProgress"))->text().contains(QLatin1String("reload")));
     }
 
-    // Destroying the page while its rebuild may run waits for it and frees the list it holds.
+    // Destroying the page while its rebuild runs waits for the rebuild to end.
     void destroyingThePageWaitsForTheRebuild()
     {
         FoundFiles files;
         for (int i = 0; i < 50; ++i)
             files.add("Song", 100, false, false);
         auto page = std::make_unique<DRRepairFrame>();
+        // The rebuild holds in its last report until a while after the page has begun to go.
+        QAtomicInt held;
+        QAtomicInt released;
+        QAtomicInt ended;
+        connect(page.get(), &DRRepairFrame::rebuildThreadStarting, this, [&](DRRepairDBThread* thread) {
+            connect(
+                thread, &DRRepairDBThread::databaseStatus, thread,
+                [&](bool) {
+                    holdUntilReleased(held, released);
+                    ended.storeRelease(1);
+                },
+                Qt::DirectConnection);
+        });
         page->start(nullptr, files.take());
+        QVERIFY(QTest::qWaitFor([&] { return held.loadAcquire() != 0; }, 10000));
+        std::unique_ptr<QThread> releaser(QThread::create([&] {
+            QThread::msleep(200);
+            released.storeRelease(1);
+        }));
+        releaser->start();
         page.reset();
+        QVERIFY(ended.loadAcquire());
+        releaser->wait();
     }
 
     void consistentFilesNeedNoRepair_data()

@@ -174,6 +174,29 @@ private slots:
         }
     }
 
+    // The scan hands its list over on the page's thread once it has finished;
+    // the worker never writes into the page.
+    void scanListReachesThePageAfterItsThreadFinished()
+    {
+        IIPod* device = makeDevice(QStringLiteral("handover"), 6);
+        QVERIFY(device);
+        DRScanFileFrame page;
+        DRScanFileThread* scan = nullptr;
+        connect(&page, &DRScanFileFrame::scanThreadStarting, this,
+                [&scan](DRScanFileThread* thread) { scan = thread; });
+        QSignalSpy finished(&page, &DRScanFileFrame::scanFileFinished);
+        page.start(device);
+        QVERIFY(scan);
+        QVERIFY(scan->wait(60000));
+        // The scan is over, but the page has not had its turn yet.
+        QVERIFY(!page.takeList());
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.count(), 1);
+        DRTrackModel model;
+        model.setTrackList(device, page.takeList());
+        QCOMPARE(model.model()->rowCount(), 6);
+    }
+
     void destroyingThePageStopsTheScan()
     {
         IIPod* device = makeDevice(QStringLiteral("stop"), 40);

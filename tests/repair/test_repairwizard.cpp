@@ -37,6 +37,9 @@
 #include "repair/model/drtrackmodel.h"
 #include "repairfixture.h"
 #include "shell/mainwindow.h"
+#include "workerhold.h"
+
+using workerhold::holdUntilReleased;
 
 namespace {
 
@@ -61,16 +64,6 @@ QToolButton* button(QWidget* page, const char* name)
 bool isShown(DeviceRepairFrame* frame, QWidget* page)
 {
     return frame->stackedWidget()->currentWidget() == page->parentWidget();
-}
-
-// Holds a worker inside one of its reports, for at most 15 s, until the test lets it go on.
-void holdUntilReleased(QAtomicInt& held, const QAtomicInt& released)
-{
-    held.storeRelease(1);
-    QElapsedTimer waited;
-    waited.start();
-    while (!released.loadAcquire() && waited.elapsed() < 15000)
-        QThread::msleep(1);
 }
 
 }  // namespace
@@ -175,6 +168,7 @@ private slots:
         QVERIFY(!folder.isEmpty());
         repairfixture::truncateMusicDatabase(folder);
         QStringList shownFacts;
+        QStringList placeholders;
         int rowsFound = 0;
         driveWizard([&](DeviceRepair* wizard) {
             DeviceRepairFrame* frame = wizard->frame();
@@ -194,6 +188,10 @@ private slots:
                 return;
             for (const char* name : {"lblDeviceType", "lblDeviceCapacity", "lblTotalCap"})
                 shownFacts << frame->resultPage()->findChild<QLabel*>(QLatin1String(name))->text();
+            for (const QLabel* label : frame->resultPage()->findChildren<QLabel*>()) {
+                if (label->text() == QLatin1String("TextLabel") || label->text() == QLatin1String("ico"))
+                    placeholders << label->objectName();
+            }
             button(frame->resultPage(), "toolButtonClose")->click();
         });
 
@@ -207,6 +205,7 @@ private slots:
         QVERIFY2(shownFacts.at(0).startsWith(QLatin1String("iPod")), qPrintable(shownFacts.at(0)));
         QVERIFY(shownFacts.at(1).endsWith(QLatin1String(" GB")));
         QCOMPARE(shownFacts.at(2), shownFacts.at(1));
+        QCOMPARE(placeholders, QStringList());
         QVERIFY(ZuTestSeam::messages().value(0).text.startsWith(QLatin1String("<font color=\"#ff0000\">28</font>")));
 
         AppleDevice* device = model->appleDevices().value(0);

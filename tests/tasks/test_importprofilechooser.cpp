@@ -5,7 +5,7 @@
 #include "presetrymodel.h"
 #include "virtualdevice.h"
 
-#include "tasks/importprofilechooser.h"
+#include "tasks/model/importprofilechooser.h"
 
 // The profile each target plays best, for a file with pictures and for sound.
 class ImportProfileChooserTest : public QObject

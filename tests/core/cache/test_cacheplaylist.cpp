@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -192,17 +193,31 @@ private slots:
         QCOMPARE(fileNames(list), QStringList({QStringLiteral("new.m4a")}));
     }
 
+    // Destroyed while its loader runs, the list stops the loader and takes
+    // every track with it, those it was handed and those still on their way.
     void destroyedWhileLoading()
     {
         const QString folder = newFolder();
-        for (int i = 0; i < 20; ++i)
+        // Enough files that the first arrive while the loader still probes the rest.
+        const int count = 200;
+        for (int i = 0; i < count; ++i)
             copy(m_tone, QStringLiteral("%1/t%2.m4a").arg(folder).arg(i));
         currentPreferences.cacheDirectory = folder;
         auto* device = new CacheDevice(nullptr);
-        QTest::qWait(20);
+        CachePlaylist* list = device->cachePlaylist();
+        QSignalSpy done(list, &CachePlaylist::CacheTracksLoadDone);
+        QVERIFY(QTest::qWaitFor([list] { return !list->tracks(false).isEmpty() || !list->isLoading(); }, 20000));
+        QVERIFY(list->isLoading());
+        QList<QPointer<MediaTrackCache>> tracks;
+        for (MediaTrackCache* track : list->findChildren<MediaTrackCache*>())
+            tracks << track;
+        QCOMPARE(tracks.size(), count);
         delete device;
-        // Probed tracks still queued for the deleted list must not arrive anywhere.
+        for (const QPointer<MediaTrackCache>& track : std::as_const(tracks))
+            QVERIFY(!track);
+        // Nothing the loader queued for the deleted list arrives anywhere.
         QTest::qWait(50);
+        QCOMPARE(done.count(), 0);
     }
 
     // A loader destroyed mid-run joins its thread: each track was either

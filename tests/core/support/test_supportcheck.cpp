@@ -15,9 +15,11 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "core/support/drversionchecker.h"
 #include "core/support/drversioncheckerthread.h"
+#include "core/support/gethashthread.h"
 #include "devicefixture.h"
 #include "framework.h"
 #include "loopbackhttpserver.h"
@@ -32,6 +34,8 @@ namespace {
 const char limitKey[] = "Transfer/DeviceVersionLimit";
 const QByteArray versionPath = "/version/v1/1.0.0.php";
 const QByteArray newsPath = "/version/v1/1.0.1.php";
+const QByteArray supportDataPath = "/version/v2/v1.plist";
+const char supportDataKey[] = "Transfer/testloaddata";
 
 // A support list with one entry for the generation, valid for every OS version.
 QByteArray listFor(const QString& generation, bool input, bool doctor)
@@ -425,6 +429,63 @@ private slots:
         const Outcome news = runThread(m_classic, 400);
         QCOMPARE(news.result, 2);
         QVERIFY2(news.elapsed < 3000, qPrintable(QString::number(news.elapsed)));
+    }
+
+    // A reply longer than any support list is dropped like no reply: the
+    // local verdict stands, though the list in front would allow both.
+    void overlongReplyIsNoList()
+    {
+        writeDiagnosticList(listFor(QStringLiteral("CLASSIC_1"), true, false));
+        QByteArray reply = listFor(QStringLiteral("CLASSIC_1"), true, true);
+        reply.append(QByteArray(DRVersionChecker::maxReplySize, ' '));
+        m_http->setReply(versionPath, {200, reply, false});
+        const Outcome outcome = runChecker(m_classic, m_base);
+        QCOMPARE(outcome.result, 2);
+        QCOMPARE(outcome.permissions[1], 0);
+        QVERIFY(storedList().isEmpty());
+    }
+
+    // The support data the device layer asks for, from the product's service:
+    // handed over and kept when it is XML, nothing otherwise.
+    void supportDataDownload_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("list") << 200 << listFor(QStringLiteral("CLASSIC_1"), true, true) << true;
+        QTest::newRow("not XML") << 200 << plainText << false;
+        QTest::newRow("server error") << 500 << listFor(QStringLiteral("CLASSIC_1"), true, true) << false;
+    }
+
+    void supportDataDownload()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, kept);
+        ZuSettings::instance()->removeApplicationParam(QString::fromLatin1(supportDataKey));
+        m_http->setReply(supportDataPath, {status, body, false});
+        void* data = nullptr;
+        int size = 0;
+        int fetched = -1;
+        // The device layer's thread asks and waits; this one serves the loopback server.
+        std::unique_ptr<QThread> asker(QThread::create([&] { fetched = fetchSupportData(&data, &size); }));
+        asker->start();
+        const bool ended = QTest::qWaitFor([&asker] { return asker->isFinished(); }, 10000);
+        if (!ended)
+            endHangingCheck([&asker] { return asker->isFinished(); });
+        QVERIFY(asker->wait(10000));
+        QVERIFY(ended);
+        QCOMPARE(m_http->requestLines(), QStringList {QStringLiteral("GET /version/v2/v1.plist")});
+        QCOMPARE(fetched, kept ? 1 : 0);
+        void* cached = nullptr;
+        int cachedSize = 0;
+        QCOMPARE(cachedSupportData(&cached, &cachedSize), kept ? 1 : 0);
+        if (kept) {
+            QCOMPARE(QByteArray(static_cast<const char*>(data), size), body);
+            QCOMPARE(QByteArray(static_cast<const char*>(cached), cachedSize), body);
+        }
+        freeSupportData(data);
+        freeSupportData(cached);
     }
 
     // A device that leaves while its request hangs does not wait for the

@@ -1,4 +1,4 @@
-#include "tasks/importprofilechooser.h"
+#include "tasks/model/importprofilechooser.h"
 
 #include "iipod.h"
 #include "presetrygroup.h"
