@@ -44,11 +44,12 @@ struct Profile
     const char* audioCodec;
     int sampleRate, bitRate;
     const char* options;
+    int videoBitRate = 0;
 };
 
 // The iPod video profile of the catalogue.
-const Profile kIPodVideo {
-    "ipod", "libx264", 320, 240, 29970, "aac", 44100, 128000, "-profile:v baseline -level 1.3 -b:v 768000"};
+const Profile kIPodVideo {"ipod", "libx264", 320, 240, 29970, "aac", 44100, 128000, "-profile:v baseline -level 1.3",
+                          768000};
 
 COOutput outputFor(const QString& path, const Profile& p)
 {
@@ -59,6 +60,7 @@ COOutput outputFor(const QString& path, const Profile& p)
     setText(output.videoCodec, p.videoCodec);
     output.width = p.width;
     output.height = p.height;
+    output.videoBitRate = p.videoBitRate;
     output.frameRate = p.frameRate;
     output.aspectNumerator = p.width ? 4 : 0;
     output.aspectDenominator = p.width ? 3 : 0;
@@ -280,7 +282,7 @@ void TestConverter::queuedJobsRunInTurnWithTheirEncoders()
         {"clip.mp4", "pcm.wav", {"wav", "", 0, 0, 0, "pcm", 22050, 0, ""}, "", "pcm_s16le"},
         {"clip.mp4",
          "xvid.avi",
-         {"avi", "mpeg4", 640, 480, 25000, "libmp3lame", 44100, 128000, "-vtag XVID -b:v 1200000"},
+         {"avi", "mpeg4", 640, 480, 25000, "libmp3lame", 44100, 128000, "-vtag XVID", 1200000},
          "mpeg4",
          "mp3"},
     };

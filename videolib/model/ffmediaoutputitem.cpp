@@ -105,6 +105,7 @@ bool FfMediaOutputItem::setProfileIndex(const QModelIndex& profileIndex, bool sk
     copyField(m_output.videoCodec, next->videoCodec);
     m_output.width = next->width;
     m_output.height = next->height;
+    m_output.videoBitRate = next->videoBitrate;
     m_output.frameRate = next->frameRate;
     m_output.videoValue = next->keyFrameInterval;
     m_output.aspectNumerator = next->aspectNumerator;

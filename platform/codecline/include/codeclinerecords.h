@@ -154,6 +154,7 @@ struct COOutput
     // -movflags +faststart". ":v" and ":a" name the encoder, other names go to the
     // muxer when it knows them and to the video encoder otherwise.
     char extraOptions[kCodeclineSourceNameSize] = {};
+    int32_t videoBitRate = 0;  // bits per second; 0 = the encoder's. An H.264 level in the options caps it.
 };
 
 // Track tables of disc sources.

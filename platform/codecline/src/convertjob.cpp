@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -283,6 +284,22 @@ bool ConvertJob::Pipeline::openVideoEncoder(AVStream* source, const OutputOption
                   int64_t(out.aspectDenominator) * c->width, 1 << 16);
     if (out.videoValue > 0)
         c->gop_size = out.videoValue;
+    if (out.videoBitRate > 0)
+        c->bit_rate = out.videoBitRate;
+    // A device plays H.264 only within its level: the rate and the decoder's
+    // buffer stay inside what the level allows, whatever the picture holds.
+    qint64 maxRate = 0;
+    qint64 bufferSize = 0;
+    if (codec->id == AV_CODEC_ID_H264 && options.h264LevelLimits(&maxRate, &bufferSize)) {
+        if (c->bit_rate > maxRate) {
+            hooks.log(QStringLiteral("Video bit rate %1 kb/s lowered to its level's %2 kb/s")
+                          .arg(c->bit_rate / 1000)
+                          .arg(maxRate / 1000));
+            c->bit_rate = maxRate;
+        }
+        c->rc_max_rate = maxRate;
+        c->rc_buffer_size = int(std::min<qint64>(bufferSize, INT_MAX));
+    }
     c->thread_count = threads;
     if (output->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
