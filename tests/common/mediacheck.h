@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QSize>
 #include <QString>
@@ -117,16 +118,16 @@ inline int rotation(const QJsonObject& stream)
 }
 
 // The picture shown at `seconds` from the file's start, as the ffmpeg program
-// shows it (turned by the display matrix), scaled to `size` when one is given.
-inline QImage frameAt(const QString& path, double seconds, QSize size = QSize(), QString* error = nullptr)
+// shows it (turned by the display matrix), through the filters of `filter`
+// when one is given ("scale=160:90,pad=160:120:0:15").
+inline QImage frameAt(const QString& path, double seconds, const QString& filter = QString(), QString* error = nullptr)
 {
     QStringList arguments {"-nostdin",  "-loglevel", "info", "-i", path, "-ss", QString::number(seconds, 'f', 3),
                            "-frames:v", "1"};
-    QString filter;
-    if (!size.isEmpty())
-        filter = QStringLiteral("scale=%1:%2:flags=bicubic,").arg(size.width()).arg(size.height());
     // The filter's report of the frame gives its size.
-    arguments << "-vf" << filter + QStringLiteral("format=rgb24,showinfo") << "-f"
+    arguments << "-vf"
+              << (filter.isEmpty() ? QString() : filter + QLatin1Char(',')) + QStringLiteral("format=rgb24,showinfo")
+              << "-f"
               << "rawvideo"
               << "-";
     QProcess process;
@@ -136,7 +137,7 @@ inline QImage frameAt(const QString& path, double seconds, QSize size = QSize(),
     const QString log = QString::fromUtf8(process.readAllStandardError());
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(" s:(\\d+)x(\\d+) ")).match(log);
     const QSize shown = m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
-    if (pixels.size() != qsizetype(shown.width()) * shown.height() * 3) {
+    if (shown.isEmpty() || pixels.size() != qsizetype(shown.width()) * shown.height() * 3) {
         if (error)
             *error = QStringLiteral("no frame at %1 s of %2: %3").arg(seconds).arg(path, log);
         return {};
@@ -144,6 +145,17 @@ inline QImage frameAt(const QString& path, double seconds, QSize size = QSize(),
     QImage image(reinterpret_cast<const uchar*>(pixels.constData()), shown.width(), shown.height(), shown.width() * 3,
                  QImage::Format_RGB888);
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The part of a picture brighter than black bars: its bounding rectangle.
+inline QRect pictureArea(const QImage& image, int threshold = 24)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > threshold)
+                area |= QRect(x, y, 1, 1);
+    return area;
 }
 
 // Peak signal-to-noise ratio of two pictures of one size over their colour

@@ -264,9 +264,11 @@ bool ConvertJob::Pipeline::openVideoEncoder(AVStream* source, const OutputOption
     }
     const CICrop& crop = task.inputs[0].crop;
     QSize size(out.width, out.height);
+    const QSize coded(source->codecpar->width, source->codecpar->height);
     if (size.width() <= 0 || size.height() <= 0)
-        size = crop.width > 0 && crop.height > 0 ? QSize(crop.width, crop.height)
-                                                 : QSize(source->codecpar->width, source->codecpar->height);
+        size = crop.width > 0 && crop.height > 0    ? QSize(crop.width, crop.height)
+            : MediaSource::quarterTurns(source) % 2 ? coded.transposed()
+                                                    : coded;
     frameSize = QSize(even(size.width()), even(size.height()));
 
     AVCodecContext* c = video.codec;
@@ -436,8 +438,10 @@ bool ConvertJob::Pipeline::videoFrame(AVFrame* frame, const CIInput& input, doub
             QStringLiteral("%1/%2").arg(sar.num).arg(sar.den),
             QString::fromUtf8(av_get_pix_fmt_name(video.codec->pix_fmt)));
         const PreviewPicture picture = previewfilters::pictureOf(input);
-        const QString description =
-            previewfilters::render(picture, QSize(frame->width, frame->height), frameSize, tail);
+        previewfilters::SourcePicture shape;
+        shape.size = QSize(frame->width, frame->height);
+        shape.quarterTurns = MediaSource::quarterTurns(videoIn->stream);
+        const QString description = previewfilters::render(picture, shape, frameSize, 1.0, tail);
         if (!videoGraph.openVideo(FilterGraph::videoSourceArgs(frame, videoIn->stream->time_base), description,
                                   previewfilters::watermarkPicture(picture.watermark), threads, false))
             return fail(QStringLiteral("cannot set up the picture filters: %1").arg(description));

@@ -1,7 +1,10 @@
 #include "mediaprobe.h"
 
+#include <QTransform>
+
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,6 +16,7 @@ extern "C" {
 
 #include "codeclinerecords.h"
 #include "mediasource.h"
+#include "previewfilters.h"
 
 namespace {
 
@@ -54,6 +58,8 @@ bool usableAudio(const AVStream* s)
         && p->ch_layout.nb_channels > 0;
 }
 
+// The size and aspect reported are the picture's as shown, after the turn
+// its display matrix asks for.
 void fillVideo(AVFormatContext* format, AVStream* s, int id, AVVideoInfo* v)
 {
     const AVCodecParameters* p = s->codecpar;
@@ -64,6 +70,10 @@ void fillVideo(AVFormatContext* format, AVStream* s, int id, AVVideoInfo* v)
     if (sar.num <= 0 || sar.den <= 0)
         sar = AVRational {1, 1};
     av_reduce(&v->aspectNum, &v->aspectDen, int64_t(p->width) * sar.num, int64_t(p->height) * sar.den, 1 << 16);
+    if (MediaSource::quarterTurns(s) % 2) {
+        std::swap(v->width, v->height);
+        std::swap(v->aspectNum, v->aspectDen);
+    }
     const AVRational rate = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;
     if (rate.num > 0 && rate.den > 0) {
         v->frameRateNum = rate.num;
@@ -108,15 +118,15 @@ double durationOf(AVFormatContext* format)
     return longest;
 }
 
-QSize fitted(QSize picture, QSize box)
+// The frame as shown, fitted into `box`: scaled first, then turned, so the
+// turn moves only the small picture.
+QImage toImage(const AVFrame* frame, int quarterTurns, QSize box)
 {
-    QSize size = picture.scaled(box, Qt::KeepAspectRatio);
-    return size.expandedTo(QSize(1, 1));
-}
-
-QImage toImage(const AVFrame* frame, QSize box)
-{
-    const QSize size = fitted(QSize(frame->width, frame->height), box);
+    previewfilters::SourcePicture source;
+    source.size = QSize(frame->width, frame->height);
+    source.quarterTurns = quarterTurns;
+    const QSize shown = previewfilters::fittedSize(source, box);
+    const QSize size = quarterTurns % 2 ? shown.transposed() : shown;
     SwsContext* scaler = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), size.width(),
                                         size.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!scaler)
@@ -126,7 +136,8 @@ QImage toImage(const AVFrame* frame, QSize box)
     const int stride[4] = {int(image.bytesPerLine()), 0, 0, 0};
     sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, target, stride);
     sws_freeContext(scaler);
-    return image;
+    // Qt turns clockwise for positive angles, the display matrix the other way.
+    return quarterTurns ? image.transformed(QTransform().rotate(-90.0 * quarterTurns)) : image;
 }
 
 }  // namespace
@@ -182,7 +193,7 @@ QImage MediaProbe::thumbnail(const MediaSource& source, QSize box)
             avcodec_send_packet(decoder, rc >= 0 ? packet : nullptr);
             av_packet_unref(packet);
             if (avcodec_receive_frame(decoder, frame) >= 0 && frame->width > 0 && frame->height > 0)
-                image = toImage(frame, box);
+                image = toImage(frame, MediaSource::quarterTurns(stream), box);
             else if (rc < 0)
                 break;
         }

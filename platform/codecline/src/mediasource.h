@@ -26,6 +26,10 @@ public:
     int streamId(const AVStream* stream) const;
     AVStream* streamById(int id, int mediaType) const;
 
+    // Quarter turns counter-clockwise (0..3) the stream's display matrix asks
+    // for: a phone held upright writes its landscape pictures with one.
+    static int quarterTurns(const AVStream* stream);
+
 private:
     static int readMemory(void* opaque, unsigned char* buffer, int size);
     static int64_t seekMemory(void* opaque, int64_t offset, int whence);

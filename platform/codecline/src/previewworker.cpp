@@ -89,6 +89,7 @@ private:
     PreviewClock clock;
     AVPacket* packet = nullptr;
     double startOffset = 0;  // the container's first timestamp
+    int quarterTurns = 0;    // of the video stream's display
     double dropBefore = 0;
     double end = std::numeric_limits<double>::infinity();
     bool paused = false;
@@ -108,9 +109,11 @@ bool PreviewWorker::Session::open()
     if (format->start_time != AV_NOPTS_VALUE)
         startOffset = double(format->start_time) / AV_TIME_BASE;
     // 0: as many decoding threads as FFmpeg finds fit.
-    if (AVStream* s = source.streamById(settings.videoId, AVMEDIA_TYPE_VIDEO))
+    if (AVStream* s = source.streamById(settings.videoId, AVMEDIA_TYPE_VIDEO)) {
         if (!video.open(s, 0))
             return false;
+        quarterTurns = MediaSource::quarterTurns(s);
+    }
     if (settings.audioId >= 0 || !video.stream)
         if (AVStream* s = source.streamById(settings.audioId, AVMEDIA_TYPE_AUDIO)) {
             // Sound only when paced; a video source plays its pictures alone where there is no device.
@@ -237,17 +240,19 @@ void PreviewWorker::Session::videoFrame(AVFrame* frame, bool leading)
         return;
     }
     const AVRational tb = video.stream->time_base;
-    const QSize size(frame->width, frame->height);
+    previewfilters::SourcePicture shape;
+    shape.size = QSize(frame->width, frame->height);
+    shape.quarterTurns = quarterTurns;
     if (!render.isOpen()) {
         const QImage mark = previewfilters::watermarkPicture(picture.watermark);
         const int threads = std::max(1, QThread::idealThreadCount());
         if (!render.openVideo(FilterGraph::videoSourceArgs(frame, tb),
-                              previewfilters::render(picture, size, settings.renderView), mark, threads, false))
+                              previewfilters::render(picture, shape, settings.renderView), mark, threads, false))
             return;
     }
     if (!settings.originalView.isEmpty() && !original.isOpen())
         original.openVideo(FilterGraph::videoSourceArgs(frame, tb),
-                           previewfilters::original(size, settings.originalView), QImage(), 1, true);
+                           previewfilters::original(shape, settings.originalView), QImage(), 1, true);
     if (original.isOpen())
         original.push(frame);
     render.push(frame);
