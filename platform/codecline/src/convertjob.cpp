@@ -109,7 +109,7 @@ private:
         return false;
     }
     bool openOutput();
-    bool openVideoEncoder(AVStream* source, const OutputOptions& options);
+    bool openVideoEncoder(const MediaSource& media, AVStream* source, const OutputOptions& options);
     bool openAudioEncoder(AVStream* source, const OutputOptions& options);
     bool convertInput(size_t index);
     bool videoFrame(AVFrame* frame, const CIInput& input, double start, double length);
@@ -138,6 +138,7 @@ private:
     int audioFrameSize = kVariableFrameSamples;
 
     // Per input.
+    const MediaSource* mediaIn = nullptr;
     StreamDecoder* videoIn = nullptr;
     StreamDecoder* audioIn = nullptr;
     FilterGraph videoGraph;
@@ -215,7 +216,7 @@ bool ConvertJob::Pipeline::openOutput()
         OutputOptions::parse(QString::fromUtf8(fieldText(out.extraOptions, sizeof out.extraOptions)), format);
     for (const QString& word : options.stray())
         hooks.log(QStringLiteral("Ignored option text: %1").arg(word));
-    if (wantVideo && sourceVideo && !openVideoEncoder(sourceVideo, options))
+    if (wantVideo && sourceVideo && !openVideoEncoder(first, sourceVideo, options))
         return false;
     if (wantAudio && sourceAudio && !openAudioEncoder(sourceAudio, options))
         return false;
@@ -243,7 +244,7 @@ bool ConvertJob::Pipeline::openOutput()
     return true;
 }
 
-bool ConvertJob::Pipeline::openVideoEncoder(AVStream* source, const OutputOptions& options)
+bool ConvertJob::Pipeline::openVideoEncoder(const MediaSource& media, AVStream* source, const OutputOptions& options)
 {
     const COOutput& out = task.output;
     const QByteArray name = fieldText(out.videoCodec, sizeof out.videoCodec);
@@ -281,9 +282,15 @@ bool ConvertJob::Pipeline::openVideoEncoder(AVStream* source, const OutputOption
         if (*f == AV_PIX_FMT_YUV420P)
             c->pix_fmt = AV_PIX_FMT_YUV420P;
     c->sample_aspect_ratio = {1, 1};
-    if (out.aspectNumerator > 0 && out.aspectDenominator > 0)
+    if (out.aspectNumerator > 0 && out.aspectDenominator > 0) {
         av_reduce(&c->sample_aspect_ratio.num, &c->sample_aspect_ratio.den, int64_t(out.aspectNumerator) * c->height,
                   int64_t(out.aspectDenominator) * c->width, 1 << 16);
+    } else if (out.width <= 0 || out.height <= 0) {
+        // The source's own frame size keeps its pixels' shape, so that the
+        // picture is shown as wide as it was.
+        const AVRational pixel = media.pixelAspect(source);
+        c->sample_aspect_ratio = MediaSource::quarterTurns(source) % 2 ? av_inv_q(pixel) : pixel;
+    }
     if (out.videoValue > 0)
         c->gop_size = out.videoValue;
     if (out.videoBitRate > 0)
@@ -440,8 +447,11 @@ bool ConvertJob::Pipeline::videoFrame(AVFrame* frame, const CIInput& input, doub
         const PreviewPicture picture = previewfilters::pictureOf(input);
         previewfilters::SourcePicture shape;
         shape.size = QSize(frame->width, frame->height);
+        const AVRational pixel = mediaIn->pixelAspect(videoIn->stream, frame);
+        shape.pixelAspectNum = pixel.num;
+        shape.pixelAspectDen = pixel.den;
         shape.quarterTurns = MediaSource::quarterTurns(videoIn->stream);
-        const QString description = previewfilters::render(picture, shape, frameSize, 1.0, tail);
+        const QString description = previewfilters::render(picture, shape, frameSize, av_q2d(sar), tail);
         if (!videoGraph.openVideo(FilterGraph::videoSourceArgs(frame, videoIn->stream->time_base), description,
                                   previewfilters::watermarkPicture(picture.watermark), threads, false))
             return fail(QStringLiteral("cannot set up the picture filters: %1").arg(description));
@@ -574,6 +584,7 @@ bool ConvertJob::Pipeline::convertInput(size_t index)
         if (format->streams[i] != videoDecoder.stream && format->streams[i] != audioDecoder.stream)
             format->streams[i]->discard = AVDISCARD_ALL;
 
+    mediaIn = &media;
     videoIn = videoDecoder.codec ? &videoDecoder : nullptr;
     audioIn = audioDecoder.codec ? &audioDecoder : nullptr;
     videoGraph.close();
@@ -650,6 +661,7 @@ bool ConvertJob::Pipeline::convertInput(size_t index)
     videoGraph.close();
     audioGraph.close();
     videoIn = audioIn = nullptr;
+    mediaIn = nullptr;
     return ok && !stopped;
 }
 

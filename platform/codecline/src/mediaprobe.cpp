@@ -118,12 +118,14 @@ double durationOf(AVFormatContext* format)
     return longest;
 }
 
-// The frame as shown, fitted into `box`: scaled first, then turned, so the
+// The frame as shown, fitted into `box` by its display aspect: scaled first, then turned, so the
 // turn moves only the small picture.
-QImage toImage(const AVFrame* frame, int quarterTurns, QSize box)
+QImage toImage(const AVFrame* frame, AVRational pixelAspect, int quarterTurns, QSize box)
 {
     previewfilters::SourcePicture source;
     source.size = QSize(frame->width, frame->height);
+    source.pixelAspectNum = pixelAspect.num;
+    source.pixelAspectDen = pixelAspect.den;
     source.quarterTurns = quarterTurns;
     const QSize shown = previewfilters::fittedSize(source, box);
     const QSize size = quarterTurns % 2 ? shown.transposed() : shown;
@@ -172,7 +174,7 @@ QImage MediaProbe::thumbnail(const MediaSource& source, QSize box)
     if (box.width() <= 0 || box.height() <= 0)
         return {};
     AVFormatContext* format = source.format();
-    const AVStream* stream = source.streamById(-1, AVMEDIA_TYPE_VIDEO);
+    AVStream* stream = source.streamById(-1, AVMEDIA_TYPE_VIDEO);
     if (!stream)
         return {};
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
@@ -193,7 +195,7 @@ QImage MediaProbe::thumbnail(const MediaSource& source, QSize box)
             avcodec_send_packet(decoder, rc >= 0 ? packet : nullptr);
             av_packet_unref(packet);
             if (avcodec_receive_frame(decoder, frame) >= 0 && frame->width > 0 && frame->height > 0)
-                image = toImage(frame, MediaSource::quarterTurns(stream), box);
+                image = toImage(frame, source.pixelAspect(stream, frame), MediaSource::quarterTurns(stream), box);
             else if (rc < 0)
                 break;
         }

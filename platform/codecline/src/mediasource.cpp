@@ -156,3 +156,9 @@ int MediaSource::quarterTurns(const AVStream* stream)
     const long turns = std::lround(degrees / 90.0) % 4;
     return int(turns < 0 ? turns + 4 : turns);
 }
+
+AVRational MediaSource::pixelAspect(AVStream* stream, AVFrame* frame) const
+{
+    const AVRational sar = av_guess_sample_aspect_ratio(m_format, stream, frame);
+    return sar.num > 0 && sar.den > 0 ? sar : AVRational {1, 1};
+}

@@ -6,7 +6,12 @@
 #include <QByteArray>
 #include <QString>
 
+extern "C" {
+#include <libavutil/rational.h>
+}
+
 struct AVFormatContext;
+struct AVFrame;
 struct AVIOContext;
 struct AVStream;
 
@@ -29,6 +34,9 @@ public:
     // Quarter turns counter-clockwise (0..3) the stream's display matrix asks
     // for: a phone held upright writes its landscape pictures with one.
     static int quarterTurns(const AVStream* stream);
+    // The shape of the stream's pixels (of `frame` where the stream says
+    // nothing), 1:1 where unknown.
+    AVRational pixelAspect(AVStream* stream, AVFrame* frame = nullptr) const;
 
 private:
     static int readMemory(void* opaque, unsigned char* buffer, int size);

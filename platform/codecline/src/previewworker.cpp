@@ -242,6 +242,9 @@ void PreviewWorker::Session::videoFrame(AVFrame* frame, bool leading)
     const AVRational tb = video.stream->time_base;
     previewfilters::SourcePicture shape;
     shape.size = QSize(frame->width, frame->height);
+    const AVRational sar = source.pixelAspect(video.stream, frame);
+    shape.pixelAspectNum = sar.num;
+    shape.pixelAspectDen = sar.den;
     shape.quarterTurns = quarterTurns;
     if (!render.isOpen()) {
         const QImage mark = previewfilters::watermarkPicture(picture.watermark);
