@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "mediacheck.h"
 #include "mediagen.h"
 #include "qffconverterwrapper.h"
 #include "qffpreviewwrapper.h"
@@ -125,6 +126,8 @@ private slots:
     void editsShowInTheOutput_data();
     void editsShowInTheOutput();
     void queuedJobsRunInTurnWithTheirEncoders();
+    void soundKeepsItsPlaceBesideThePictures_data();
+    void soundKeepsItsPlaceBesideThePictures();
     void pauseHoldsTheOutputAndCancelRemovesIt();
     void failuresEndTheJobAndLeaveNothing_data();
     void failuresEndTheJobAndLeaveNothing();
@@ -146,6 +149,19 @@ void TestConverter::initTestCase()
     QVERIFY2(mediagen::writeVideo(path("long.mp4"), 20000, QSize(640, 480), 25, {}, &error), qPrintable(error));
     QVERIFY2(mediagen::writeTone(path("tone.flac"), 2500, 440, {}, &error), qPrintable(error));
     QVERIFY2(mediagen::writeTone(path("tone.wav"), 1500, 440, {}, &error), qPrintable(error));
+    QVERIFY2(mediacheck::ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=3", "-c:a", "wmav2", path("tone.wma")}, &error),
+             qPrintable(error));
+    // A flash at 1.0 s, and the sound, which starts 0.5 s after the
+    // pictures, beeps at 1.0 s too.
+    for (const char* late : {"late.mp4", "late.mkv"})
+        QVERIFY2(
+            mediacheck::ffmpeg({"-f", "lavfi", "-i",
+                                "color=c=black:s=160x120:r=25:d=3,drawbox=c=white:t=fill:enable='between(t,0.99,1.02)'",
+                                "-itsoffset", "0.5", "-f", "lavfi", "-i",
+                                "sine=f=1000:d=2.5,volume=0:enable='not(between(t,0.5,0.6))'", "-c:v", "libx264",
+                                "-c:a", QByteArray(late).endsWith("mkv") ? "flac" : "aac", path(late)},
+                               &error),
+            qPrintable(error));
 }
 
 void TestConverter::convertsForTheIPod()
@@ -277,6 +293,8 @@ void TestConverter::queuedJobsRunInTurnWithTheirEncoders()
     };
     const Job jobs[] = {
         {"tone.flac", "alac.m4a", {"ipod", "", 0, 0, 0, "alac", 44100, 0, ""}, "", "alac"},
+        // The decoder gives its first sound 92 ms after the container's start.
+        {"tone.wma", "fromwma.m4a", {"ipod", "", 0, 0, 0, "aac", 44100, 128000, ""}, "", "aac"},
         {"tone.flac", "fromflac.mp3", {"mp3", "", 0, 0, 0, "libmp3lame", 44100, 192000, ""}, "", "mp3"},
         {"tone.wav", "fromwav.flac", {"", "", 0, 0, 0, "flac", 44100, 0, ""}, "", "flac"},
         {"clip.mp4", "pcm.wav", {"wav", "", 0, 0, 0, "pcm", 22050, 0, ""}, "", "pcm_s16le"},
@@ -298,7 +316,7 @@ void TestConverter::queuedJobsRunInTurnWithTheirEncoders()
     QVERIFY(recorder.waitForStops(int(std::size(jobs))));
     QCOMPARE(recorder.events.filter("stopped"),
              QStringList(qsizetype(std::size(jobs)), QStringLiteral("stopped(0,0)")));
-    QCOMPARE(recorder.events.count("started"), 5);
+    QCOMPARE(recorder.events.count("started"), int(std::size(jobs)));
     for (const Job& job : jobs) {
         AVFileMediaInfo info;
         QVERIFY2(QFFPreviewWrapper::GetFileInfo(path(job.target), &info), job.target);
@@ -307,10 +325,55 @@ void TestConverter::queuedJobsRunInTurnWithTheirEncoders()
             QCOMPARE(QByteArray(info.video[0].codecName), job.videoCodec);
         QCOMPARE(QByteArray(info.audio[0].codecName), job.audioCodec);
         QCOMPARE(info.audio[0].sampleRate, job.profile.sampleRate);
+        // MP3 encoders pad their last frame (26 ms).
         const double duration = inputFor(path(job.source)).mediaInfo.duration;
-        QVERIFY2(qAbs(info.duration - duration) < 0.1,
+        QVERIFY2(qAbs(info.duration - duration) < 0.05,
                  qPrintable(QStringLiteral("%1: %2 s for %3 s").arg(job.target).arg(info.duration).arg(duration)));
     }
+}
+
+void TestConverter::soundKeepsItsPlaceBesideThePictures_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<double>("trimStart");
+    QTest::newRow("MP4") << "late.mp4" << 0.0;
+    QTest::newRow("Matroska") << "late.mkv" << 0.0;
+    // The trim starts before the sound does.
+    QTest::newRow("Matroska from 0.3 s") << "late.mkv" << 0.3;
+}
+
+// The flash and the beep of the source stay together in the output, as
+// FFmpeg's own decoders find them there.
+void TestConverter::soundKeepsItsPlaceBesideThePictures()
+{
+    QFETCH(QString, source);
+    QFETCH(double, trimStart);
+    CIInput input = inputFor(path(source));
+    if (trimStart > 0) {
+        input.trimStart = trimStart;
+        input.trimLength = input.mediaInfo.duration - trimStart;
+    }
+    const QString target = path(QStringLiteral("sync-%1.mp4").arg(QTest::currentDataTag()).replace(' ', '-'));
+    Profile profile = kIPodVideo;
+    profile.width = 160;
+    profile.height = 120;
+    COOutput output = outputFor(target, profile);
+    setText(output.formatName, "mp4");
+    output.aspectNumerator = output.aspectDenominator = 0;
+
+    QFFConverterWrapper engine;
+    Recorder recorder(&engine);
+    QVERIFY(engine.Init(QString(), false, QSize(), 2));
+    QVERIFY(engine.AddTask(&output, &input));
+    QVERIFY(engine.Start());
+    QVERIFY(recorder.waitForStops(1));
+    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+
+    const double flash = mediacheck::firstAbove(mediacheck::pictureLuma(target), 128);
+    const double beep = mediacheck::firstAbove(mediacheck::soundLevel(target, 0.005), -30);
+    const QString times = QStringLiteral("flash at %1 s, beep at %2 s").arg(flash).arg(beep);
+    QVERIFY2(qAbs(flash - (1.0 - trimStart)) < 0.02, qPrintable(times));
+    QVERIFY2(qAbs(beep - flash) < 0.025, qPrintable(times));
 }
 
 void TestConverter::pauseHoldsTheOutputAndCancelRemovesIt()

@@ -30,6 +30,9 @@ extern "C" {
 namespace {
 
 constexpr double kEpsilon = 1e-3;
+// Sound that strays this far from its timestamps is put back in its place
+// with silence or a cut; less is the jitter of coarse container clocks.
+constexpr double kResyncSeconds = 0.04;
 // Audio frames of encoders that take any size.
 constexpr int kVariableFrameSamples = 1152;
 
@@ -117,6 +120,7 @@ private:
     bool pullVideo(double length);
     bool pullAudio();
     bool padAudioTo(int64_t samples);
+    bool queueAudio(const AVFrame* frame, int skip);
     bool encodeAudioFrames(bool last);
     bool encode(Encoder& encoder, AVFrame* frame);
     bool finish();
@@ -146,6 +150,8 @@ private:
     double startOffset = 0;
     double jobOffset = 0;  // where the input begins in the output, seconds
     int64_t inputFrames = 0;
+    int64_t inputSoundStart = 0;  // where the input's sound begins in the output, samples
+    bool inputSoundPlaced = false;
     int64_t inputFrameLimit = 0;
     bool videoDone = false;
     bool audioDone = false;
@@ -496,13 +502,46 @@ bool ConvertJob::Pipeline::pullAudio()
             return fail(QStringLiteral("out of memory"));
         if (!audioGraph.pull(out.get()))
             return encodeAudioFrames(false);
-        if (av_audio_fifo_write(fifo.get(), reinterpret_cast<void**>(out->extended_data), out->nb_samples)
-            < out->nb_samples)
-            return fail(QStringLiteral("out of memory"));
-        samplesQueued += out->nb_samples;
+        // The sound keeps its offset from the pictures: a stream that starts
+        // late, or skips, gets silence before it; one that overlaps itself
+        // loses the overlap.
+        int skip = 0;
+        if (out->pts != AV_NOPTS_VALUE) {
+            const int64_t at = inputSoundStart
+                + av_rescale_q(out->pts, audioGraph.timeBase(), AVRational {1, audio.codec->sample_rate});
+            const int64_t drift = at - samplesQueued;
+            const bool strayed = std::abs(drift) > kResyncSeconds * audio.codec->sample_rate;
+            if (!inputSoundPlaced || strayed) {
+                if (drift > 0 && !padAudioTo(at))
+                    return false;
+                skip = int(std::clamp<int64_t>(-drift, 0, out->nb_samples));
+            }
+            inputSoundPlaced = true;
+        }
+        if (!queueAudio(out.get(), skip))
+            return false;
         if (!video.codec)
             hooks.progress(double(samplesQueued) / audio.codec->sample_rate);
     }
+}
+
+// The frame's samples from `skip` on into the queue.
+bool ConvertJob::Pipeline::queueAudio(const AVFrame* frame, int skip)
+{
+    const int count = frame->nb_samples - skip;
+    if (count <= 0)
+        return true;
+    const AVSampleFormat format = AVSampleFormat(frame->format);
+    const int channels = frame->ch_layout.nb_channels;
+    const bool planar = av_sample_fmt_is_planar(format);
+    const int step = av_get_bytes_per_sample(format) * (planar ? 1 : channels);
+    std::vector<void*> planes(size_t(planar ? channels : 1));
+    for (size_t i = 0; i < planes.size(); ++i)
+        planes[i] = frame->extended_data[i] + size_t(skip) * size_t(step);
+    if (av_audio_fifo_write(fifo.get(), planes.data(), count) < count)
+        return fail(QStringLiteral("out of memory"));
+    samplesQueued += count;
+    return true;
 }
 
 // Silence up to `samples` in all, so that sound and pictures of joined
@@ -595,6 +634,8 @@ bool ConvertJob::Pipeline::convertInput(size_t index)
     videoDone = !videoIn;
     audioDone = !audioIn;
     const int64_t samplesBefore = samplesQueued;
+    inputSoundStart = samplesBefore;
+    inputSoundPlaced = false;
 
     const double start = input.trimTimeOffset + std::max(0.0, input.trimStart);
     if (start > 0)

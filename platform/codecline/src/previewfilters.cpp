@@ -219,7 +219,8 @@ QString conversionAudio(int volume, double fadeIn, double fadeOut, double length
                         const QString& sampleFormat, const QString& layout)
 {
     QStringList chain;
-    chain << QStringLiteral("atrim=start=0:end=%1").arg(length, 0, 'f', 6) << QStringLiteral("asetpts=PTS-STARTPTS");
+    // Timestamps stay: the converter places the sound by them.
+    chain << QStringLiteral("atrim=start=0:end=%1").arg(length, 0, 'f', 6);
     if (volume != 256)
         chain << QStringLiteral("volume=%1").arg(std::max(0, volume) / 256.0);
     if (fadeIn > 0)

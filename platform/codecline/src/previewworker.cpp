@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -26,6 +27,8 @@ namespace {
 constexpr int kFramesInFlight = 4;
 // Pictures converted at once when nothing waits for the clock.
 constexpr int kUnpacedConversions = 6;
+// Sound further than this from its place is put back with silence or a cut.
+constexpr double kSoundResync = 0.04;
 
 // The delivered picture owns its filtered frame: no copy per frame.
 QImage imageOf(AVFrame* frame)
@@ -68,6 +71,7 @@ private:
     bool drain(StreamDecoder& decoder, bool leading);
     void videoFrame(AVFrame* frame, bool leading);
     void audioFrame(AVFrame* frame, bool leading);
+    void playSound(const AVFrame* frame);
     bool deliverOldest();
     void deliverAll();
     bool pace(double seconds);
@@ -91,6 +95,8 @@ private:
     double startOffset = 0;  // the container's first timestamp
     int quarterTurns = 0;    // of the video stream's display
     double dropBefore = 0;
+    double soundPlaced = 0;  // media time the sound written so far reaches
+    bool soundStarted = false;
     double end = std::numeric_limits<double>::infinity();
     bool paused = false;
     bool stepping = false;
@@ -153,6 +159,8 @@ void PreviewWorker::Session::seekTo(double seconds)
     eof = false;
     reachedEnd = false;
     clock.restart(seconds);
+    soundPlaced = seconds;
+    soundStarted = false;
     ++seeks;
     if (paused)
         stepping = video.stream != nullptr;
@@ -329,8 +337,7 @@ void PreviewWorker::Session::audioFrame(AVFrame* frame, bool leading)
     sound.push(frame);
     FramePtr out(av_frame_alloc());
     while (out && sound.pull(out.get())) {
-        speaker.write(
-            QByteArray(reinterpret_cast<const char*>(out->data[0]), out->nb_samples * out->ch_layout.nb_channels * 2));
+        playSound(out.get());
         av_frame_unref(out.get());
     }
     // What the device could not take yet is written as it drains; a device
@@ -349,6 +356,34 @@ void PreviewWorker::Session::audioFrame(AVFrame* frame, bool leading)
             idle = 0;
         pending = speaker.pendingBytes();
     }
+}
+
+// The device's clock counts from the time the clock was last restarted at,
+// so the first sample after a start or seek must be that time's: sound that
+// begins later is preceded by silence, sound from before is cut.
+void PreviewWorker::Session::playSound(const AVFrame* frame)
+{
+    const int rate = speaker.sampleRate();
+    const int bytesPerSample = frame->ch_layout.nb_channels * 2;
+    int skip = 0;
+    if (frame->pts != AV_NOPTS_VALUE) {
+        const double t = double(frame->pts) * av_q2d(sound.timeBase()) - startOffset;
+        const int64_t drift = std::llround((t - soundPlaced) * rate);
+        if (!soundStarted || std::abs(drift) > kSoundResync * rate) {
+            if (drift > 0) {
+                speaker.write(QByteArray(qsizetype(drift) * bytesPerSample, '\0'));
+                soundPlaced += double(drift) / rate;
+            }
+            skip = int(std::clamp<int64_t>(-drift, 0, frame->nb_samples));
+        }
+        soundStarted = true;
+    }
+    const int count = frame->nb_samples - skip;
+    if (count <= 0)
+        return;
+    speaker.write(QByteArray(reinterpret_cast<const char*>(frame->data[0]) + qsizetype(skip) * bytesPerSample,
+                             qsizetype(count) * bytesPerSample));
+    soundPlaced += double(count) / rate;
 }
 
 // Receives every frame a decoder has; false when it has given its last one.
