@@ -128,6 +128,8 @@ private slots:
     void queuedJobsRunInTurnWithTheirEncoders();
     void soundKeepsItsPlaceBesideThePictures_data();
     void soundKeepsItsPlaceBesideThePictures();
+    void trimsStartAtTheirFirstPicture_data();
+    void trimsStartAtTheirFirstPicture();
     void pauseHoldsTheOutputAndCancelRemovesIt();
     void failuresEndTheJobAndLeaveNothing_data();
     void failuresEndTheJobAndLeaveNothing();
@@ -151,6 +153,22 @@ void TestConverter::initTestCase()
     QVERIFY2(mediagen::writeTone(path("tone.wav"), 1500, 440, {}, &error), qPrintable(error));
     QVERIFY2(mediacheck::ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=3", "-c:a", "wmav2", path("tone.wma")}, &error),
              qPrintable(error));
+    // Moving pictures in MPEG program and transport streams, whose demuxers
+    // seek to any packet rather than to a key frame.
+    const QStringList moving {"-f", "lavfi", "-i", "testsrc2=s=160x120:r=25:d=3", "-f", "lavfi", "-i", "sine=f=440:d=3",
+                              "-g", "12"};
+    QVERIFY2(mediacheck::ffmpeg(
+                 moving + QStringList {"-c:v", "mpeg2video", "-bf", "2", "-q:v", "3", "-c:a", "mp2", path("moving.ts")},
+                 &error),
+             qPrintable(error));
+    QVERIFY2(mediacheck::ffmpeg(moving
+                                    + QStringList {"-c:v", "mpeg2video", "-bf", "2", "-q:v", "3", "-c:a", "mp2", "-f",
+                                                   "vob", path("moving.mpg")},
+                                &error),
+             qPrintable(error));
+    QVERIFY2(
+        mediacheck::ffmpeg(moving + QStringList {"-c:v", "libx264", "-c:a", "aac", path("moving-h264.ts")}, &error),
+        qPrintable(error));
     // A flash at 1.0 s, and the sound, which starts 0.5 s after the
     // pictures, beeps at 1.0 s too.
     for (const char* late : {"late.mp4", "late.mkv"})
@@ -374,6 +392,51 @@ void TestConverter::soundKeepsItsPlaceBesideThePictures()
     const QString times = QStringLiteral("flash at %1 s, beep at %2 s").arg(flash).arg(beep);
     QVERIFY2(qAbs(flash - (1.0 - trimStart)) < 0.02, qPrintable(times));
     QVERIFY2(qAbs(beep - flash) < 0.025, qPrintable(times));
+}
+
+void TestConverter::trimsStartAtTheirFirstPicture_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("MPEG-TS, MPEG-2") << "moving.ts";
+    QTest::newRow("MPEG-PS, MPEG-2") << "moving.mpg";
+    QTest::newRow("MPEG-TS, H.264") << "moving-h264.ts";
+}
+
+// A trim from 1.0 s shows the source's pictures from 1.0 s on, not the
+// first key frame after it held still until the pictures catch up.
+void TestConverter::trimsStartAtTheirFirstPicture()
+{
+    QFETCH(QString, source);
+    CIInput input = inputFor(path(source));
+    input.trimStart = 1.0;
+    input.trimLength = 1.2;
+    const QString target = path(QStringLiteral("trim-%1.mp4").arg(QTest::currentDataTag()).replace(' ', '-'));
+    Profile profile = kIPodVideo;
+    profile.width = 160;
+    profile.height = 120;
+    profile.frameRate = 25000;
+    profile.options = "-crf 12";
+    COOutput output = outputFor(target, profile);
+    setText(output.formatName, "mp4");
+    output.aspectNumerator = output.aspectDenominator = 0;
+
+    QFFConverterWrapper engine;
+    Recorder recorder(&engine);
+    QVERIFY(engine.Init(QString(), false, QSize(), 2));
+    QVERIFY(engine.AddTask(&output, &input));
+    QVERIFY(engine.Start());
+    QVERIFY(recorder.waitForStops(1));
+    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+
+    for (const double at : {0.0, 0.2, 0.6}) {
+        QString error;
+        const QImage written = mediacheck::frameAt(target, at, QString(), &error);
+        QVERIFY2(!written.isNull(), qPrintable(error));
+        const QImage original = mediacheck::frameAt(path(source), 1.0 + at, QString(), &error);
+        QVERIFY2(!original.isNull(), qPrintable(error));
+        const double psnr = mediacheck::psnr(written, original);
+        QVERIFY2(psnr > 28, qPrintable(QStringLiteral("%1 dB at %2 s").arg(psnr).arg(at)));
+    }
 }
 
 void TestConverter::pauseHoldsTheOutputAndCancelRemovesIt()

@@ -117,34 +117,72 @@ inline int rotation(const QJsonObject& stream)
     return 0;
 }
 
-// The picture shown at `seconds` from the file's start, as the ffmpeg program
-// shows it (turned by the display matrix), through the filters of `filter`
-// when one is given ("scale=160:90,pad=160:120:0:15").
-inline QImage frameAt(const QString& path, double seconds, const QString& filter = QString(), QString* error = nullptr)
+struct Picture
 {
-    QStringList arguments {"-nostdin",  "-loglevel", "info", "-i", path, "-ss", QString::number(seconds, 'f', 3),
-                           "-frames:v", "1"};
-    // The filter's report of the frame gives its size.
-    arguments << "-vf"
-              << (filter.isEmpty() ? QString() : filter + QLatin1Char(',')) + QStringLiteral("format=rgb24,showinfo")
-              << "-f"
-              << "rawvideo"
-              << "-";
+    double time = 0;  // seconds from the file's first timestamp
+    QImage image;
+};
+
+// Every picture of the first video stream as the ffmpeg program shows it
+// (turned by the display matrix), through the filters of `filter` when one
+// is given ("scale=160:90,pad=160:120:0:15"), with its time.
+inline QList<Picture> pictures(const QString& path, const QString& filter = QString(), QString* error = nullptr)
+{
+    const ToolRun start = runTool(QStringLiteral("ffprobe"),
+                                  {"-v", "error", "-show_entries", "format=start_time", "-of", "csv=p=0", path});
+    const double first = start.out.trimmed().toDouble();
+    // The filter's report of each frame gives its size and time.
+    const QStringList arguments {
+        "-nostdin",
+        "-loglevel",
+        "info",
+        "-copyts",
+        "-i",
+        path,
+        "-vf",
+        (filter.isEmpty() ? QString() : filter + QLatin1Char(',')) + QStringLiteral("format=rgb24,showinfo"),
+        "-fps_mode",
+        "passthrough",
+        "-f",
+        "rawvideo",
+        "-"};
     QProcess process;
     process.start(QStringLiteral("ffmpeg"), arguments);
     process.waitForFinished(60000);
     const QByteArray pixels = process.readAllStandardOutput();
     const QString log = QString::fromUtf8(process.readAllStandardError());
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(" s:(\\d+)x(\\d+) ")).match(log);
-    const QSize shown = m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
-    if (shown.isEmpty() || pixels.size() != qsizetype(shown.width()) * shown.height() * 3) {
-        if (error)
-            *error = QStringLiteral("no frame at %1 s of %2: %3").arg(seconds).arg(path, log);
-        return {};
+    QList<Picture> list;
+    qsizetype offset = 0;
+    const QRegularExpression report(QStringLiteral(" pts_time:(\\S+) .* s:(\\d+)x(\\d+) "));
+    for (QRegularExpressionMatchIterator it = report.globalMatch(log); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QSize size(m.captured(2).toInt(), m.captured(3).toInt());
+        const qsizetype bytes = qsizetype(size.width()) * size.height() * 3;
+        if (offset + bytes > pixels.size())
+            break;
+        const QImage image(reinterpret_cast<const uchar*>(pixels.constData() + offset), size.width(), size.height(),
+                           size.width() * 3, QImage::Format_RGB888);
+        list << Picture {m.captured(1).toDouble() - first, image.convertToFormat(QImage::Format_RGB32)};
+        offset += bytes;
     }
-    QImage image(reinterpret_cast<const uchar*>(pixels.constData()), shown.width(), shown.height(), shown.width() * 3,
-                 QImage::Format_RGB888);
-    return image.convertToFormat(QImage::Format_RGB32);
+    if (list.isEmpty() && error)
+        *error = QStringLiteral("no pictures in %1: %2").arg(path, log.right(2000));
+    return list;
+}
+
+// The picture nearest to `seconds` from the file's first timestamp, the one
+// a change of frame rate shows at that time (FFmpeg's fps filter rounds to
+// the nearest too).
+inline QImage frameAt(const QString& path, double seconds, const QString& filter = QString(), QString* error = nullptr)
+{
+    QImage nearest;
+    double distance = 1e9;
+    for (const Picture& p : pictures(path, filter, error))
+        if (std::abs(p.time - seconds) < distance - 1e-6) {
+            distance = std::abs(p.time - seconds);
+            nearest = p.image;
+        }
+    return nearest;
 }
 
 // The part of a picture brighter than black bars: its bounding rectangle.

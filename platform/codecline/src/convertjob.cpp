@@ -628,7 +628,7 @@ bool ConvertJob::Pipeline::convertInput(size_t index)
     audioIn = audioDecoder.codec ? &audioDecoder : nullptr;
     videoGraph.close();
     audioGraph.close();
-    startOffset = format->start_time != AV_NOPTS_VALUE ? double(format->start_time) / AV_TIME_BASE : 0;
+    startOffset = media.startTime();
     inputFrames = 0;
     inputFrameLimit = video.codec ? std::llround(length * av_q2d(rate)) : 0;
     videoDone = !videoIn;
@@ -638,8 +638,9 @@ bool ConvertJob::Pipeline::convertInput(size_t index)
     inputSoundPlaced = false;
 
     const double start = input.trimTimeOffset + std::max(0.0, input.trimStart);
+    // What the seek gives before the start is decoded and dropped.
     if (start > 0)
-        av_seek_frame(format, -1, int64_t((start + startOffset) * AV_TIME_BASE), AVSEEK_FLAG_BACKWARD);
+        media.seekBefore(start);
 
     bool ok = true;
     const auto receive = [&](StreamDecoder* decoder) {
@@ -664,8 +665,7 @@ bool ConvertJob::Pipeline::convertInput(size_t index)
             stopped = true;
             break;
         }
-        const int rc = av_read_frame(format, packet.get());
-        if (rc < 0)
+        if (!media.read(packet.get()))
             break;
         StreamDecoder* decoder = videoIn && packet->stream_index == videoIn->stream->index ? videoIn
             : audioIn && packet->stream_index == audioIn->stream->index                    ? audioIn

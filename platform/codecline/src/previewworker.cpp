@@ -112,8 +112,7 @@ bool PreviewWorker::Session::open()
     if (!source.open(settings.sourceName, &reason))
         return false;
     AVFormatContext* format = source.format();
-    if (format->start_time != AV_NOPTS_VALUE)
-        startOffset = double(format->start_time) / AV_TIME_BASE;
+    startOffset = source.startTime();
     // 0: as many decoding threads as FFmpeg finds fit.
     if (AVStream* s = source.streamById(settings.videoId, AVMEDIA_TYPE_VIDEO)) {
         if (!video.open(s, 0))
@@ -142,8 +141,8 @@ bool PreviewWorker::Session::open()
 
 void PreviewWorker::Session::seekTo(double seconds)
 {
-    const int64_t target = int64_t((seconds + startOffset) * AV_TIME_BASE);
-    av_seek_frame(source.format(), -1, target, AVSEEK_FLAG_BACKWARD);
+    // Frames before the target that the seek gives are decoded and dropped.
+    source.seekBefore(seconds);
     for (StreamDecoder* d : {&video, &audio})
         if (d->codec) {
             avcodec_flush_buffers(d->codec);
@@ -412,8 +411,7 @@ bool PreviewWorker::Session::readAndDecode()
 {
     StreamDecoder* leader = video.stream ? &video : &audio;
     if (!eof) {
-        const int rc = av_read_frame(source.format(), packet);
-        if (rc < 0) {
+        if (!source.read(packet)) {
             eof = true;
             for (StreamDecoder* d : {&video, &audio})
                 if (d->codec)
