@@ -130,6 +130,8 @@ private slots:
     void soundKeepsItsPlaceBesideThePictures();
     void trimsStartAtTheirFirstPicture_data();
     void trimsStartAtTheirFirstPicture();
+    void tagsGoWithTheSong_data();
+    void tagsGoWithTheSong();
     void pauseHoldsTheOutputAndCancelRemovesIt();
     void failuresEndTheJobAndLeaveNothing_data();
     void failuresEndTheJobAndLeaveNothing();
@@ -153,6 +155,26 @@ void TestConverter::initTestCase()
     QVERIFY2(mediagen::writeTone(path("tone.wav"), 1500, 440, {}, &error), qPrintable(error));
     QVERIFY2(mediacheck::ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=3", "-c:a", "wmav2", path("tone.wma")}, &error),
              qPrintable(error));
+    // Songs whose tags are the sound stream's (Ogg) or the container's (MP3).
+    const QStringList tagged {"-f",
+                              "lavfi",
+                              "-i",
+                              "sine=f=440:d=2",
+                              "-metadata:s:a:0",
+                              "title=Harbour Song",
+                              "-metadata:s:a:0",
+                              "artist=The Pilots",
+                              "-metadata:s:a:0",
+                              "album=Tides"};
+    QVERIFY2(mediacheck::ffmpeg(tagged + QStringList {"-c:a", "libvorbis", path("song.ogg")}, &error),
+             qPrintable(error));
+    QVERIFY2(mediacheck::ffmpeg(tagged + QStringList {"-c:a", "libopus", path("song.opus")}, &error),
+             qPrintable(error));
+    mediagen::Tags tags;
+    tags.title = QStringLiteral("Harbour Song");
+    tags.artist = QStringLiteral("The Pilots");
+    tags.album = QStringLiteral("Tides");
+    QVERIFY2(mediagen::writeTone(path("song.mp3"), 2000, 440, tags, &error), qPrintable(error));
     // Moving pictures in MPEG program and transport streams, whose demuxers
     // seek to any packet rather than to a key frame.
     const QStringList moving {"-f", "lavfi", "-i", "testsrc2=s=160x120:r=25:d=3", "-f", "lavfi", "-i", "sine=f=440:d=3",
@@ -437,6 +459,35 @@ void TestConverter::trimsStartAtTheirFirstPicture()
         const double psnr = mediacheck::psnr(written, original);
         QVERIFY2(psnr > 28, qPrintable(QStringLiteral("%1 dB at %2 s").arg(psnr).arg(at)));
     }
+}
+
+void TestConverter::tagsGoWithTheSong_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("Ogg Vorbis") << "song.ogg";
+    QTest::newRow("Ogg Opus") << "song.opus";
+    QTest::newRow("MP3") << "song.mp3";
+}
+
+// A song converted for the device keeps its title, artist and album,
+// wherever its file kept them.
+void TestConverter::tagsGoWithTheSong()
+{
+    QFETCH(QString, source);
+    CIInput input = inputFor(path(source));
+    const QString target = path(QStringLiteral("tagged-%1.m4a").arg(QTest::currentDataTag()).replace(' ', '-'));
+    const COOutput output = outputFor(target, {"ipod", "", 0, 0, 0, "aac", 44100, 128000, ""});
+    QFFConverterWrapper engine;
+    Recorder recorder(&engine);
+    QVERIFY(engine.Init(QString(), false, QSize(), 1));
+    QVERIFY(engine.AddTask(&output, &input));
+    QVERIFY(engine.Start());
+    QVERIFY(recorder.waitForStops(1));
+    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+    const mediacheck::Probe probe = mediacheck::probe(target);
+    QCOMPARE(probe.tag("title"), QStringLiteral("Harbour Song"));
+    QCOMPARE(probe.tag("artist"), QStringLiteral("The Pilots"));
+    QCOMPARE(probe.tag("album"), QStringLiteral("Tides"));
 }
 
 void TestConverter::pauseHoldsTheOutputAndCancelRemovesIt()

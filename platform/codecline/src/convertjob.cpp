@@ -9,11 +9,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
+#include <libavutil/avstring.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
@@ -59,6 +61,29 @@ bool isMovFamily(const AVOutputFormat* format)
 {
     const QByteArray name = format->name;
     return name == "mp4" || name == "ipod" || name == "mov" || name == "3gp";
+}
+
+// Stream tags that describe the stream's own coding or muxing, not the work.
+bool isTechnicalTag(const char* key)
+{
+    static const char* const technical[] = {"encoder",     "handler_name",  "vendor_id",        "language",
+                                            "duration",    "creation_time", "rotate",           "timecode",
+                                            "major_brand", "minor_version", "compatible_brands"};
+    for (const char* t : technical)
+        if (av_strcasecmp(key, t) == 0)
+            return true;
+    // Matroska's statistics: BPS-eng, NUMBER_OF_FRAMES, _STATISTICS_WRITING_APP and the like.
+    return av_strncasecmp(key, "BPS", 3) == 0 || av_strncasecmp(key, "NUMBER_OF_", 10) == 0
+        || av_strncasecmp(key, "_STATISTICS", 11) == 0;
+}
+
+// The tags of `from` that `to` does not have yet.
+void copyTags(const AVDictionary* from, AVDictionary** to)
+{
+    for (const AVDictionaryEntry* e = av_dict_get(from, "", nullptr, AV_DICT_IGNORE_SUFFIX); e;
+         e = av_dict_get(from, "", e, AV_DICT_IGNORE_SUFFIX))
+        if (!isTechnicalTag(e->key))
+            av_dict_set(to, e->key, e->value, AV_DICT_DONT_OVERWRITE);
 }
 
 struct Encoder
@@ -216,8 +241,13 @@ bool ConvertJob::Pipeline::openOutput()
 
     if (avformat_alloc_output_context2(&output, format, nullptr, nullptr) < 0 || !output)
         return fail(QStringLiteral("cannot make the %1 muxer").arg(QString::fromUtf8(format->name)));
-    // Titles and the like go with the converted file, so the device shows them.
+    // Titles and the like go with the converted file, so the device shows
+    // them: the container's, and those of the streams taken, which is where
+    // Ogg and Matroska keep a song's.
     av_dict_copy(&output->metadata, first.format()->metadata, 0);
+    for (const AVStream* taken : {wantAudio ? sourceAudio : nullptr, wantVideo ? sourceVideo : nullptr})
+        if (taken)
+            copyTags(taken->metadata, &output->metadata);
     const OutputOptions options =
         OutputOptions::parse(QString::fromUtf8(fieldText(out.extraOptions, sizeof out.extraOptions)), format);
     for (const QString& word : options.stray())
@@ -226,6 +256,10 @@ bool ConvertJob::Pipeline::openOutput()
         return false;
     if (wantAudio && sourceAudio && !openAudioEncoder(sourceAudio, options))
         return false;
+    for (const auto& [encoder, taken] : {std::pair(&video, sourceVideo), std::pair(&audio, sourceAudio)})
+        if (encoder->stream && taken)
+            if (const AVDictionaryEntry* language = av_dict_get(taken->metadata, "language", nullptr, 0))
+                av_dict_set(&encoder->stream->metadata, "language", language->value, 0);
 
     const QByteArray url = "file:" + QFile::encodeName(tempPath);
     // The muxer opens the file again by this name to move its index forward.
