@@ -130,6 +130,8 @@ private slots:
     void soundKeepsItsPlaceBesideThePictures();
     void trimsStartAtTheirFirstPicture_data();
     void trimsStartAtTheirFirstPicture();
+    void frameRateFollowsTheSourceUpToTheProfiles_data();
+    void frameRateFollowsTheSourceUpToTheProfiles();
     void tagsGoWithTheSong_data();
     void tagsGoWithTheSong();
     void pauseHoldsTheOutputAndCancelRemovesIt();
@@ -155,6 +157,12 @@ void TestConverter::initTestCase()
     QVERIFY2(mediagen::writeTone(path("tone.wav"), 1500, 440, {}, &error), qPrintable(error));
     QVERIFY2(mediacheck::ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=3", "-c:a", "wmav2", path("tone.wma")}, &error),
              qPrintable(error));
+    for (const char* rate : {"30", "25", "30000/1001"})
+        QVERIFY2(mediacheck::ffmpeg({"-f", "lavfi", "-i", QStringLiteral("testsrc2=s=160x120:r=%1:d=3").arg(rate), "-f",
+                                     "lavfi", "-i", "sine=f=440:d=3", "-c:v", "libx264", "-c:a", "aac",
+                                     path(QStringLiteral("rate%1.mp4").arg(QString(rate).remove('/')))},
+                                    &error),
+                 qPrintable(error));
     // Songs whose tags are the sound stream's (Ogg) or the container's (MP3).
     const QStringList tagged {"-f",
                               "lavfi",
@@ -228,7 +236,8 @@ void TestConverter::convertsForTheIPod()
     QCOMPARE(info.videoCount, 1);
     QCOMPARE(QByteArray(info.video[0].codecName), QByteArray("h264"));
     QCOMPARE(QSize(info.video[0].width, info.video[0].height), QSize(320, 240));
-    QCOMPARE(double(info.video[0].frameRateNum) / info.video[0].frameRateDen, 29.97);
+    // The source's 25 frames a second, under the profile's cap of 29.97.
+    QCOMPARE(double(info.video[0].frameRateNum) / info.video[0].frameRateDen, 25.0);
     QCOMPARE(info.audioCount, 1);
     QCOMPARE(QByteArray(info.audio[0].codecName), QByteArray("aac"));
     QCOMPARE(info.audio[0].sampleRate, 44100);
@@ -412,7 +421,8 @@ void TestConverter::soundKeepsItsPlaceBesideThePictures()
     const double flash = mediacheck::firstAbove(mediacheck::pictureLuma(target), 128);
     const double beep = mediacheck::firstAbove(mediacheck::soundLevel(target, 0.005), -30);
     const QString times = QStringLiteral("flash at %1 s, beep at %2 s").arg(flash).arg(beep);
-    QVERIFY2(qAbs(flash - (1.0 - trimStart)) < 0.02, qPrintable(times));
+    // Pictures fall on the output's frame times: within a frame of their own.
+    QVERIFY2(qAbs(flash - (1.0 - trimStart)) < 0.041, qPrintable(times));
     QVERIFY2(qAbs(beep - flash) < 0.025, qPrintable(times));
 }
 
@@ -459,6 +469,46 @@ void TestConverter::trimsStartAtTheirFirstPicture()
         const double psnr = mediacheck::psnr(written, original);
         QVERIFY2(psnr > 28, qPrintable(QStringLiteral("%1 dB at %2 s").arg(psnr).arg(at)));
     }
+}
+
+void TestConverter::frameRateFollowsTheSourceUpToTheProfiles_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("30 under 29.97") << "rate30.mp4"
+                                    << "2997/100" << 90;
+    QTest::newRow("25 under 29.97") << "rate25.mp4"
+                                    << "25/1" << 75;
+    QTest::newRow("30000/1001 under 29.97") << "rate300001001.mp4"
+                                            << "30000/1001" << 90;
+}
+
+// Three seconds of pictures give three seconds' worth at the output's rate,
+// the last picture too, without frames the source does not have.
+void TestConverter::frameRateFollowsTheSourceUpToTheProfiles()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, rate);
+    QFETCH(int, frames);
+    CIInput input = inputFor(path(source));
+    const QString target = path("rate-" + source);
+    Profile profile = kIPodVideo;
+    profile.width = 160;
+    profile.height = 120;
+    COOutput output = outputFor(target, profile);
+    setText(output.formatName, "mp4");
+    output.aspectNumerator = output.aspectDenominator = 0;
+    QFFConverterWrapper engine;
+    Recorder recorder(&engine);
+    QVERIFY(engine.Init(QString(), false, QSize(), 2));
+    QVERIFY(engine.AddTask(&output, &input));
+    QVERIFY(engine.Start());
+    QVERIFY(recorder.waitForStops(1));
+    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+    const QJsonObject video = mediacheck::probe(target).stream("video");
+    QCOMPARE(video.value("avg_frame_rate").toString(), rate);
+    QCOMPARE(mediacheck::number(video, "nb_read_frames"), double(frames));
 }
 
 void TestConverter::tagsGoWithTheSong_data()

@@ -177,6 +177,7 @@ private:
     int64_t inputFrames = 0;
     int64_t inputSoundStart = 0;  // where the input's sound begins in the output, samples
     bool inputSoundPlaced = false;
+    double videoEnd = 0;  // where the input's last picture pushed ends, seconds
     int64_t inputFrameLimit = 0;
     bool videoDone = false;
     bool audioDone = false;
@@ -296,12 +297,18 @@ bool ConvertJob::Pipeline::openVideoEncoder(const MediaSource& media, AVStream* 
     if (!video.codec || !video.stream)
         return fail(QStringLiteral("out of memory"));
 
+    // The source's rate, up to the profile's: a profile names the highest
+    // rate its device plays, and more frames than the source has would only
+    // repeat its pictures.
+    const AVRational sourceRate = source->avg_frame_rate.num > 0 ? source->avg_frame_rate : source->r_frame_rate;
+    const bool knownRate = sourceRate.num > 0 && sourceRate.den > 0 && av_q2d(sourceRate) <= 240;
     if (out.frameRate > 0) {
-        av_reduce(&rate.num, &rate.den, out.frameRate, 1000, 1 << 20);
-    } else {
-        AVRational r = source->avg_frame_rate.num > 0 ? source->avg_frame_rate : source->r_frame_rate;
-        if (r.num > 0 && r.den > 0 && av_q2d(r) <= 240)
-            rate = r;
+        AVRational cap {25, 1};
+        av_reduce(&cap.num, &cap.den, out.frameRate, 1000, 1 << 20);
+        // 30000/1001 under a cap of 29.970 keeps its own exact rate.
+        rate = knownRate && av_q2d(sourceRate) <= av_q2d(cap) * 1.001 ? sourceRate : cap;
+    } else if (knownRate) {
+        rate = sourceRate;
     }
     const CICrop& crop = task.inputs[0].crop;
     QSize size(out.width, out.height);
@@ -498,6 +505,8 @@ bool ConvertJob::Pipeline::videoFrame(AVFrame* frame, const CIInput& input, doub
     }
     if (!videoGraph.push(frame))
         return fail(QStringLiteral("the picture filters refused a frame"));
+    const AVRational own = videoIn->stream->avg_frame_rate;
+    videoEnd = std::max(videoEnd, at + (own.num > 0 && own.den > 0 ? 1.0 / av_q2d(own) : 1.0 / av_q2d(rate)));
     return pullVideo(length);
 }
 
@@ -670,6 +679,7 @@ bool ConvertJob::Pipeline::convertInput(size_t index)
     const int64_t samplesBefore = samplesQueued;
     inputSoundStart = samplesBefore;
     inputSoundPlaced = false;
+    videoEnd = 0;
 
     const double start = input.trimTimeOffset + std::max(0.0, input.trimStart);
     // What the seek gives before the start is decoded and dropped.
@@ -715,8 +725,11 @@ bool ConvertJob::Pipeline::convertInput(size_t index)
             avcodec_send_packet(decoder->codec, nullptr);
             ok = receive(decoder);
         }
+    // The pictures end where the last one ends, so that the rate filter
+    // shows it for its whole time.
     if (ok && !stopped && videoGraph.isOpen())
-        ok = videoGraph.push(nullptr) && pullVideo(length);
+        ok = videoGraph.finish(std::llround(std::min(length, videoEnd) / av_q2d(videoIn->stream->time_base)))
+            && pullVideo(length);
     if (ok && !stopped && audioGraph.isOpen())
         ok = audioGraph.push(nullptr) && pullAudio();
     if (ok && !stopped && audio.codec) {
