@@ -128,6 +128,7 @@ private slots:
     void queuedJobsRunInTurnWithTheirEncoders();
     void soundKeepsItsPlaceBesideThePictures_data();
     void soundKeepsItsPlaceBesideThePictures();
+    void joinedInputsKeepTheirSoundWithTheirPictures();
     void trimsStartAtTheirFirstPicture_data();
     void trimsStartAtTheirFirstPicture();
     void frameRateFollowsTheSourceUpToTheProfiles_data();
@@ -157,6 +158,15 @@ void TestConverter::initTestCase()
     QVERIFY2(mediagen::writeTone(path("tone.wav"), 1500, 440, {}, &error), qPrintable(error));
     QVERIFY2(mediacheck::ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=3", "-c:a", "wmav2", path("tone.wma")}, &error),
              qPrintable(error));
+    // One second of pictures with a flash at 0.5 s, and 1.1 s of sound
+    // with a beep at 0.5 s.
+    QVERIFY2(
+        mediacheck::ffmpeg({"-f", "lavfi", "-i",
+                            "color=c=black:s=160x120:r=25:d=1,drawbox=c=white:t=fill:enable='between(t,0.49,0.52)'",
+                            "-f", "lavfi", "-i", "sine=f=1000:d=1.1,volume=0:enable='not(between(t,0.5,0.6))'", "-c:v",
+                            "libx264", "-c:a", "aac", path("longsound.mp4")},
+                           &error),
+        qPrintable(error));
     for (const char* rate : {"30", "25", "30000/1001"})
         QVERIFY2(mediacheck::ffmpeg({"-f", "lavfi", "-i", QStringLiteral("testsrc2=s=160x120:r=%1:d=3").arg(rate), "-f",
                                      "lavfi", "-i", "sine=f=440:d=3", "-c:v", "libx264", "-c:a", "aac",
@@ -424,6 +434,38 @@ void TestConverter::soundKeepsItsPlaceBesideThePictures()
     // Pictures fall on the output's frame times: within a frame of their own.
     QVERIFY2(qAbs(flash - (1.0 - trimStart)) < 0.041, qPrintable(times));
     QVERIFY2(qAbs(beep - flash) < 0.025, qPrintable(times));
+}
+
+// Each joined input's sound ends with its pictures, so that the sound of the
+// next one starts with the next one's pictures instead of drifting by the
+// difference at every join.
+void TestConverter::joinedInputsKeepTheirSoundWithTheirPictures()
+{
+    std::vector<CIInput> inputs(3, inputFor(path("longsound.mp4")));
+    const QString target = path("joined-sync.mp4");
+    Profile profile = kIPodVideo;
+    profile.width = 160;
+    profile.height = 120;
+    COOutput output = outputFor(target, profile);
+    setText(output.formatName, "mp4");
+    output.aspectNumerator = output.aspectDenominator = 0;
+    QFFConverterWrapper engine;
+    Recorder recorder(&engine);
+    QVERIFY(engine.Init(QString(), false, QSize(), 2));
+    QVERIFY(engine.AddMergeTask(&output, int(inputs.size()), inputs.data()));
+    QVERIFY(engine.Start());
+    QVERIFY(recorder.waitForStops(1));
+    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+
+    const QList<double> flashes = mediacheck::rises(mediacheck::pictureLuma(target), 128);
+    const QList<double> beeps = mediacheck::rises(mediacheck::soundLevel(target, 0.005), -30);
+    QCOMPARE(flashes.size(), 3);
+    QCOMPARE(beeps.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(
+            qAbs(beeps.at(i) - flashes.at(i)) < 0.025,
+            qPrintable(
+                QStringLiteral("input %1: flash at %2 s, beep at %3 s").arg(i).arg(flashes.at(i)).arg(beeps.at(i))));
 }
 
 void TestConverter::trimsStartAtTheirFirstPicture_data()

@@ -272,4 +272,17 @@ inline double firstAbove(const QList<Sample>& series, double threshold)
     return -1;
 }
 
+// Every time a series rises above `threshold` from below it.
+inline QList<double> rises(const QList<Sample>& series, double threshold)
+{
+    QList<double> times;
+    bool above = false;
+    for (const Sample& s : series) {
+        if (s.value > threshold && !above)
+            times << s.time;
+        above = s.value > threshold;
+    }
+    return times;
+}
+
 }  // namespace mediacheck

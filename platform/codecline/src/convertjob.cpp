@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -145,6 +146,7 @@ private:
     bool pullVideo(double length);
     bool pullAudio();
     bool padAudioTo(int64_t samples);
+    bool cutAudioTo(int64_t samples);
     bool queueAudio(const AVFrame* frame, int skip);
     bool encodeAudioFrames(bool last);
     bool encode(Encoder& encoder, AVFrame* frame);
@@ -613,9 +615,42 @@ bool ConvertJob::Pipeline::padAudioTo(int64_t samples)
     return encodeAudioFrames(false);
 }
 
+// Drops queued samples past `samples` in all.
+bool ConvertJob::Pipeline::cutAudioTo(int64_t samples)
+{
+    const int queued = av_audio_fifo_size(fifo.get());
+    const int cut = int(std::clamp<int64_t>(samplesQueued - samples, 0, queued));
+    if (cut == 0)
+        return true;
+    const int keep = queued - cut;
+    FramePtr held(av_frame_alloc());
+    if (!held)
+        return fail(QStringLiteral("out of memory"));
+    if (keep > 0) {
+        held->nb_samples = keep;
+        held->format = audio.codec->sample_fmt;
+        av_channel_layout_copy(&held->ch_layout, &audio.codec->ch_layout);
+        if (av_frame_get_buffer(held.get(), 0) < 0
+            || av_audio_fifo_read(fifo.get(), reinterpret_cast<void**>(held->extended_data), keep) < keep)
+            return fail(QStringLiteral("out of memory"));
+    }
+    av_audio_fifo_reset(fifo.get());
+    if (keep > 0 && av_audio_fifo_write(fifo.get(), reinterpret_cast<void**>(held->extended_data), keep) < keep)
+        return fail(QStringLiteral("out of memory"));
+    samplesQueued -= cut;
+    return true;
+}
+
 bool ConvertJob::Pipeline::encodeAudioFrames(bool last)
 {
-    while (av_audio_fifo_size(fifo.get()) >= (last ? 1 : audioFrameSize)) {
+    // While an input with pictures runs, its sound is encoded no further than
+    // its pictures: what goes past them stays queued, to be cut should the
+    // input's pictures end first.
+    const int64_t allowed = !last && videoIn && video.codec
+        ? std::llround(double(framesWritten) / av_q2d(rate) * audio.codec->sample_rate)
+        : INT64_MAX;
+    while (av_audio_fifo_size(fifo.get()) >= (last ? 1 : audioFrameSize)
+           && (last || samplesWritten + audioFrameSize <= allowed)) {
         FramePtr frame(av_frame_alloc());
         if (!frame)
             return fail(QStringLiteral("out of memory"));
@@ -738,7 +773,10 @@ bool ConvertJob::Pipeline::convertInput(size_t index)
             : audioIn && samplesQueued > samplesBefore
             ? double(samplesQueued - samplesBefore) / audio.codec->sample_rate
             : length;
-        ok = padAudioTo(samplesBefore + std::llround(taken * audio.codec->sample_rate));
+        const int64_t end = samplesBefore + std::llround(taken * audio.codec->sample_rate);
+        // An input followed by another ends its sound with its pictures, so
+        // that the next one's sound starts with the next one's pictures.
+        ok = padAudioTo(end) && (index + 1 == task.inputs.size() || cutAudioTo(end));
     }
     if (ok && !stopped) {
         hooks.progress(jobOffset + length);
