@@ -17,8 +17,12 @@ extern "C" {
 #include "codeclinerecords.h"
 #include "mediasource.h"
 #include "previewfilters.h"
+#include "streamdecoder.h"
 
 namespace {
+
+// Packets of the picture read at most for a thumbnail.
+constexpr int kThumbnailPackets = 2000;
 
 void copyText(char* target, size_t capacity, const char* text)
 {
@@ -169,7 +173,7 @@ bool MediaProbe::fill(const MediaSource& source, AVFileMediaInfo* info)
     return true;
 }
 
-QImage MediaProbe::thumbnail(const MediaSource& source, QSize box)
+QImage MediaProbe::thumbnail(MediaSource& source, QSize box, double seconds)
 {
     if (box.width() <= 0 || box.height() <= 0)
         return {};
@@ -177,30 +181,52 @@ QImage MediaProbe::thumbnail(const MediaSource& source, QSize box)
     AVStream* stream = source.streamById(-1, AVMEDIA_TYPE_VIDEO);
     if (!stream)
         return {};
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        if (format->streams[i] != stream)
+            format->streams[i]->discard = AVDISCARD_ALL;
+    if (seconds > 0)
+        source.seekBefore(seconds);
+    const double start = source.startTime();
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
     AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    QImage image;
-    if (decoder && packet && frame && avcodec_parameters_to_context(decoder, stream->codecpar) >= 0
-        && avcodec_open2(decoder, codec, nullptr) >= 0) {
+    FramePtr frame(av_frame_alloc());
+    FramePtr chosen(av_frame_alloc());
+    bool found = false;
+    if (decoder && packet && frame && chosen && avcodec_parameters_to_context(decoder, stream->codecpar) >= 0) {
+        decoder->pkt_timebase = stream->time_base;
+        bool flushing = avcodec_open2(decoder, codec, nullptr) < 0;
+        bool ended = flushing;
         // A bounded read: a damaged file must not keep the prober reading forever.
-        for (int packets = 0; image.isNull() && packets < 2000;) {
-            const int rc = av_read_frame(format, packet);
-            if (rc >= 0 && packet->stream_index != stream->index) {
+        for (int packets = 0; !found && !ended && packets < kThumbnailPackets;) {
+            if (!flushing && !source.read(packet)) {
+                flushing = true;
+                avcodec_send_packet(decoder, nullptr);
+            } else if (!flushing) {
+                if (packet->stream_index == stream->index) {
+                    ++packets;
+                    avcodec_send_packet(decoder, packet);
+                }
                 av_packet_unref(packet);
-                continue;
             }
-            ++packets;
-            avcodec_send_packet(decoder, rc >= 0 ? packet : nullptr);
-            av_packet_unref(packet);
-            if (avcodec_receive_frame(decoder, frame) >= 0 && frame->width > 0 && frame->height > 0)
-                image = toImage(frame, source.pixelAspect(stream, frame), MediaSource::quarterTurns(stream), box);
-            else if (rc < 0)
-                break;
+            // The first picture from the time on; the last one where the file ends before it.
+            while (!found && avcodec_receive_frame(decoder, frame.get()) >= 0) {
+                if (frame->width <= 0 || frame->height <= 0) {
+                    av_frame_unref(frame.get());
+                    continue;
+                }
+                const int64_t ts = frame->best_effort_timestamp;
+                const double t = ts == AV_NOPTS_VALUE ? seconds : double(ts) * av_q2d(stream->time_base) - start;
+                av_frame_unref(chosen.get());
+                av_frame_move_ref(chosen.get(), frame.get());
+                found = seconds <= 0 || t >= seconds - 1e-3;
+            }
+            ended = flushing;
         }
     }
-    av_frame_free(&frame);
+    QImage image;
+    if (chosen && chosen->width > 0)
+        image = toImage(chosen.get(), source.pixelAspect(stream, chosen.get()), MediaSource::quarterTurns(stream), box);
     av_packet_free(&packet);
     avcodec_free_context(&decoder);
     return image;
