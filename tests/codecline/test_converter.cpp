@@ -133,6 +133,8 @@ private slots:
     void trimsStartAtTheirFirstPicture();
     void frameRateFollowsTheSourceUpToTheProfiles_data();
     void frameRateFollowsTheSourceUpToTheProfiles();
+    void surroundSoundStaysWhereTheProfileSaysSo_data();
+    void surroundSoundStaysWhereTheProfileSaysSo();
     void tagsGoWithTheSong_data();
     void tagsGoWithTheSong();
     void pauseHoldsTheOutputAndCancelRemovesIt();
@@ -167,6 +169,8 @@ void TestConverter::initTestCase()
                             "libx264", "-c:a", "aac", path("longsound.mp4")},
                            &error),
         qPrintable(error));
+    QVERIFY2(mediagen::writeMultiTrack(path("surround.mkv"), 1500, QSize(), 25, {6}, &error), qPrintable(error));
+    QVERIFY2(mediagen::writeMultiTrack(path("stereo.mkv"), 1500, QSize(), 25, {2}, &error), qPrintable(error));
     for (const char* rate : {"30", "25", "30000/1001"})
         QVERIFY2(mediacheck::ffmpeg({"-f", "lavfi", "-i", QStringLiteral("testsrc2=s=160x120:r=%1:d=3").arg(rate), "-f",
                                      "lavfi", "-i", "sine=f=440:d=3", "-c:v", "libx264", "-c:a", "aac",
@@ -551,6 +555,36 @@ void TestConverter::frameRateFollowsTheSourceUpToTheProfiles()
     const QJsonObject video = mediacheck::probe(target).stream("video");
     QCOMPARE(video.value("avg_frame_rate").toString(), rate);
     QCOMPARE(mediacheck::number(video, "nb_read_frames"), double(frames));
+}
+
+void TestConverter::surroundSoundStaysWhereTheProfileSaysSo_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("profileChannels");
+    QTest::addColumn<int>("channels");
+    QTest::newRow("5.1 through a 5.1 profile") << "surround.mkv" << 6 << 6;
+    QTest::newRow("5.1 through a stereo profile") << "surround.mkv" << 2 << 2;
+    QTest::newRow("stereo through a 5.1 profile") << "stereo.mkv" << 6 << 2;
+}
+
+void TestConverter::surroundSoundStaysWhereTheProfileSaysSo()
+{
+    QFETCH(QString, source);
+    QFETCH(int, profileChannels);
+    QFETCH(int, channels);
+    CIInput input = inputFor(path(source));
+    const QString target = path(QStringLiteral("channels-%1.m4a").arg(QTest::currentDataTag()).replace(' ', '-'));
+    COOutput output = outputFor(target, {"ipod", "", 0, 0, 0, "aac", 48000, 384000, ""});
+    output.audioChannels = profileChannels;
+    QFFConverterWrapper engine;
+    Recorder recorder(&engine);
+    QVERIFY(engine.Init(QString(), false, QSize(), 1));
+    QVERIFY(engine.AddTask(&output, &input));
+    QVERIFY(engine.Start());
+    QVERIFY(recorder.waitForStops(1));
+    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+    const QJsonObject audio = mediacheck::probe(target).stream("audio");
+    QCOMPARE(audio.value("channels").toInt(), channels);
 }
 
 void TestConverter::tagsGoWithTheSong_data()

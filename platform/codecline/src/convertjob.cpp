@@ -87,6 +87,33 @@ void copyTags(const AVDictionary* from, AVDictionary** to)
             av_dict_set(to, e->key, e->value, AV_DICT_DONT_OVERWRITE);
 }
 
+// The layout of `channels` channels an encoder takes: the source's own when
+// it has as many, else the usual one of that many; false when the encoder
+// takes none of that many.
+bool chooseLayout(const AVCodec* codec, const AVChannelLayout& source, int channels, AVChannelLayout* layout)
+{
+    AVChannelLayout wanted = {};
+    if (source.nb_channels == channels && source.order == AV_CHANNEL_ORDER_NATIVE)
+        av_channel_layout_copy(&wanted, &source);
+    else
+        av_channel_layout_default(&wanted, channels);
+    const AVChannelLayout* fallback = nullptr;
+    bool taken = !codec->ch_layouts;
+    for (const AVChannelLayout* l = codec->ch_layouts; l && l->nb_channels; ++l) {
+        if (av_channel_layout_compare(l, &wanted) == 0)
+            taken = true;
+        else if (!fallback && l->nb_channels == channels)
+            fallback = l;
+    }
+    av_channel_layout_uninit(layout);
+    if (taken)
+        av_channel_layout_copy(layout, &wanted);
+    else if (fallback)
+        av_channel_layout_copy(layout, fallback);
+    av_channel_layout_uninit(&wanted);
+    return taken || fallback;
+}
+
 struct Encoder
 {
     AVCodecContext* codec = nullptr;
@@ -403,10 +430,17 @@ bool ConvertJob::Pipeline::openAudioEncoder(AVStream* source, const OutputOption
                 best = *r;
         sampleRate = best;
     }
-    const int channels =
-        std::clamp(out.audioChannels > 0 ? out.audioChannels : source->codecpar->ch_layout.nb_channels, 1, 2);
+    // One or two channels as the profile says (the source's, at most two,
+    // where it says nothing); a profile of more keeps as many of the
+    // source's as it names, 5.1 sound as 5.1.
+    const int sourceChannels = std::max(1, source->codecpar->ch_layout.nb_channels);
+    const int channels = out.audioChannels > 2
+        ? std::min(out.audioChannels, sourceChannels)
+        : std::clamp(out.audioChannels > 0 ? out.audioChannels : sourceChannels, 1, 2);
     c->sample_rate = sampleRate > 0 ? sampleRate : 44100;
-    av_channel_layout_default(&c->ch_layout, channels);
+    if (!chooseLayout(codec, source->codecpar->ch_layout, channels, &c->ch_layout))
+        return fail(
+            QStringLiteral("the audio encoder %1 takes no %2 channels").arg(QString::fromUtf8(name)).arg(channels));
     c->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
     c->time_base = {1, c->sample_rate};
     if (out.audioValue2 > 0)
@@ -428,7 +462,7 @@ bool ConvertJob::Pipeline::openAudioEncoder(AVStream* source, const OutputOption
         return fail(QStringLiteral("out of memory"));
     if (c->frame_size > 0 && !(codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
         audioFrameSize = c->frame_size;
-    fifo.reset(av_audio_fifo_alloc(c->sample_fmt, channels, audioFrameSize * 4));
+    fifo.reset(av_audio_fifo_alloc(c->sample_fmt, c->ch_layout.nb_channels, audioFrameSize * 4));
     return fifo || fail(QStringLiteral("out of memory"));
 }
 
