@@ -257,6 +257,9 @@ void TestConverter::convertsForTheIPod()
     QCOMPARE(info.audio[0].sampleRate, 44100);
     QCOMPARE(info.audio[0].channels, 2);
     QVERIFY(leftovers(QFileInfo(target).path()).isEmpty());
+    // The encoder's own report is in the job's log.
+    QVERIFY2(!recorder.log.filter(QStringLiteral("profile Constrained Baseline, level 1.3")).isEmpty(),
+             qPrintable(recorder.log.join('\n')));
 
     // The live picture fits the preview box.
     QVERIFY(pictures.count() > 0);

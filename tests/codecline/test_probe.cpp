@@ -1,10 +1,16 @@
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
 
 #include <QtConcurrent/QtConcurrent>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 #include "codecline.h"
 #include "codeclinememorysource.h"
@@ -27,6 +33,7 @@ private slots:
     void pathsMustFitTheRecordsNameField();
     void memorySourcesResolveOnlyRegisteredHandles();
     void probesRunSideBySideOnWorkerThreads();
+    void ffmpegSpeaksOnlyWhenAskedTo();
     void accelerationNeedsADeviceFFmpegOpens();
 
 private:
@@ -302,6 +309,51 @@ void TestProbe::probesRunSideBySideOnWorkerThreads()
     });
     for (int i = 0; i < sources.size(); i += files.size())
         QCOMPARE(found.mid(i, files.size()), QList<int>({111, 111, 10, 10, 101, -1}));
+}
+
+// FFmpeg's complaints about a damaged file reach the terminal only through
+// the engine's logging category, when someone turns it on.
+void TestProbe::ffmpegSpeaksOnlyWhenAskedTo()
+{
+    {
+        QFile original(path("clip.mp4"));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QFile cut(path("cut.mp4"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(original.readAll().chopped(original.size() / 2));
+    }
+    const auto probeCut = [this] {
+        AVFileMediaInfo info;
+        QImage picture;
+        bool valid = false;
+        QFFPreviewWrapper::GetFileInfoAndThumbnail(path("cut.mp4"), &info, QSize(160, 120), picture, valid, 1.5);
+    };
+
+    QTemporaryFile terminal;
+    QVERIFY(terminal.open());
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(terminal.handle(), STDERR_FILENO);
+    probeCut();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    QFile written(terminal.fileName());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray());
+
+    static QStringList heard;
+    heard.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("codecline.ffmpeg*=true"));
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QByteArray(context.category) == "codecline.ffmpeg")
+                heard << text;
+        });
+    probeCut();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(!heard.isEmpty());
 }
 
 void TestProbe::accelerationNeedsADeviceFFmpegOpens()

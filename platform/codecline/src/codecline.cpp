@@ -8,10 +8,13 @@ extern "C" {
 #include <libavutil/hwcontext.h>
 }
 
+#include "ffmpeglogcapture.h"
+
 namespace {
 
 bool opens(AVHWDeviceType type, const char* device)
 {
+    FfmpegLogCapture::install();
     AVBufferRef* context = nullptr;
     if (av_hwdevice_ctx_create(&context, type, device, nullptr, 0) < 0)
         return false;

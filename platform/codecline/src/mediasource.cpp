@@ -13,6 +13,7 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include "ffmpeglogcapture.h"
 #include "sourcename.h"
 
 namespace {
@@ -83,6 +84,7 @@ int64_t MediaSource::seekMemory(void* opaque, int64_t offset, int whence)
 
 bool MediaSource::open(const QString& sourceName, QString* reason)
 {
+    FfmpegLogCapture::install();
     const SourceName source = SourceName::parse(sourceName);
     if (source.kind != SourceName::File && source.kind != SourceName::Memory) {
         *reason = source.reason;
