@@ -36,6 +36,8 @@ constexpr double kEpsilon = 1e-3;
 // Sound that strays this far from its timestamps is put back in its place
 // with silence or a cut; less is the jitter of coarse container clocks.
 constexpr double kResyncSeconds = 0.04;
+// Sound held back for pictures that have not come yet, at most.
+constexpr double kHeldSoundSeconds = 10.0;
 // Audio frames of encoders that take any size.
 constexpr int kVariableFrameSamples = 1152;
 
@@ -206,7 +208,8 @@ private:
     int64_t inputFrames = 0;
     int64_t inputSoundStart = 0;  // where the input's sound begins in the output, samples
     bool inputSoundPlaced = false;
-    double videoEnd = 0;  // where the input's last picture pushed ends, seconds
+    bool holdSound = false;  // another input follows
+    double videoEnd = 0;     // where the input's last picture pushed ends, seconds
     int64_t inputFrameLimit = 0;
     bool videoDone = false;
     bool audioDone = false;
@@ -677,11 +680,13 @@ bool ConvertJob::Pipeline::cutAudioTo(int64_t samples)
 
 bool ConvertJob::Pipeline::encodeAudioFrames(bool last)
 {
-    // While an input with pictures runs, its sound is encoded no further than
-    // its pictures: what goes past them stays queued, to be cut should the
-    // input's pictures end first.
-    const int64_t allowed = !last && videoIn && video.codec
-        ? std::llround(double(framesWritten) / av_q2d(rate) * audio.codec->sample_rate)
+    // While an input with pictures and another input after it runs, its
+    // sound is encoded no further than its pictures: what goes past them
+    // stays queued, to be cut should the input's pictures end first. Pictures
+    // that stall do not hold more than a few seconds of sound.
+    const int64_t allowed = !last && holdSound && videoIn && video.codec
+        ? std::max(std::llround(double(framesWritten) / av_q2d(rate) * audio.codec->sample_rate),
+                   samplesQueued - std::llround(kHeldSoundSeconds * audio.codec->sample_rate))
         : INT64_MAX;
     while (av_audio_fifo_size(fifo.get()) >= (last ? 1 : audioFrameSize)
            && (last || samplesWritten + audioFrameSize <= allowed)) {
@@ -748,6 +753,7 @@ bool ConvertJob::Pipeline::convertInput(size_t index)
     const int64_t samplesBefore = samplesQueued;
     inputSoundStart = samplesBefore;
     inputSoundPlaced = false;
+    holdSound = index + 1 < task.inputs.size();
     videoEnd = 0;
 
     const double start = input.trimTimeOffset + std::max(0.0, input.trimStart);
