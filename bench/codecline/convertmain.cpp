@@ -71,17 +71,24 @@ double convertOnce(const QString& clip, const COOutput& output, int threads)
     QFFConverterWrapper engine;
     QEventLoop loop;
     bool failed = false;
+    QStringList log;
+    QObject::connect(&engine, &QFFConverterWrapper::gotOutputLog, &loop, [&](const QString& line) { log << line; });
     QObject::connect(&engine, &QFFConverterWrapper::convertStopped, &loop, [&](bool error, bool canceled) {
         failed = error || canceled;
         loop.quit();
     });
     QElapsedTimer timer;
     timer.start();
-    if (!engine.Init(QString(), false, QSize(), threads) || !engine.AddTask(&output, &input))
+    if (!engine.Init(QString(), false, QSize(), threads) || !engine.AddTask(&output, &input)) {
+        std::printf("the engine refused the job: %s\n", qPrintable(engine.lastError()));
         return -1;
+    }
     engine.Start();
     loop.exec();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
+    // What went wrong is in the job's log.
+    if (failed)
+        std::printf("%s\n", qPrintable(log.filter(QStringLiteral("failed")).join(QLatin1Char('\n'))));
     return failed ? -1 : ms;
 }
 
