@@ -126,6 +126,8 @@ private slots:
     void editsShowInTheOutput_data();
     void editsShowInTheOutput();
     void queuedJobsRunInTurnWithTheirEncoders();
+    void videoBitRateReachesTheEncoder_data();
+    void videoBitRateReachesTheEncoder();
     void soundKeepsItsPlaceBesideThePictures_data();
     void soundKeepsItsPlaceBesideThePictures();
     void joinedInputsKeepTheirSoundWithTheirPictures();
@@ -177,6 +179,10 @@ void TestConverter::initTestCase()
                                      path(QStringLiteral("rate%1.mp4").arg(QString(rate).remove('/')))},
                                     &error),
                  qPrintable(error));
+    QVERIFY2(mediacheck::ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=160x120:r=25:d=2,noise=alls=60:allf=t+u", "-c:v",
+                                 "libx264", "-crf", "5", path("noise.mp4")},
+                                &error),
+             qPrintable(error));
     // Songs whose tags are the sound stream's (Ogg) or the container's (MP3).
     const QStringList tagged {"-f",
                               "lavfi",
@@ -396,6 +402,44 @@ void TestConverter::queuedJobsRunInTurnWithTheirEncoders()
         QVERIFY2(qAbs(info.duration - duration) < 0.05,
                  qPrintable(QStringLiteral("%1: %2 s for %3 s").arg(job.target).arg(info.duration).arg(duration)));
     }
+}
+
+void TestConverter::videoBitRateReachesTheEncoder_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QByteArray>("encoder");
+    QTest::addColumn<QByteArray>("options");
+    // Without the record's rate the encoders' own defaults apply: about
+    // 220 kb/s for VP8 here, three times the rate for H.264's constant
+    // quality on noise.
+    QTest::newRow("VP8 in WebM") << QByteArray("webm") << QByteArray("libvpx") << QByteArray();
+    QTest::newRow("H.264 without a level")
+        << QByteArray("mp4") << QByteArray("libx264") << QByteArray("-profile:v main");
+}
+
+// The record's bit rate is what the encoder aims at, for every encoder.
+void TestConverter::videoBitRateReachesTheEncoder()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, encoder);
+    QFETCH(QByteArray, options);
+    CIInput input = inputFor(path("noise.mp4"));
+    const QString target = path(QStringLiteral("rate-%1.%2").arg(QString(encoder), QString(format)));
+    COOutput output;
+    setText(output.outputName, "ufile:" + target.toUtf8());
+    setText(output.formatName, format);
+    setText(output.videoCodec, encoder);
+    output.videoBitRate = 500000;
+    setText(output.extraOptions, options);
+    QFFConverterWrapper engine;
+    Recorder recorder(&engine);
+    QVERIFY(engine.Init(QString(), false, QSize(), 2));
+    QVERIFY(engine.AddTask(&output, &input));
+    QVERIFY(engine.Start());
+    QVERIFY(recorder.waitForStops(1));
+    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+    const double rate = mediacheck::number(mediacheck::probe(target).format, "bit_rate");
+    QVERIFY2(rate > 300000 && rate < 750000, qPrintable(QString::number(rate)));
 }
 
 void TestConverter::soundKeepsItsPlaceBesideThePictures_data()
