@@ -12,7 +12,8 @@ ClipBench::ClipBench(int defaultSeconds, int defaultRuns)
 {
     m_parser.addHelpOption();
     m_parser.addOption({"seconds", "Length of the clip.", "N", QString::number(defaultSeconds)});
-    m_parser.addOption({"runs", "Runs of each side; the best is reported.", "N", QString::number(defaultRuns)});
+    m_parser.addOption(
+        {"runs", "Runs of each side, taking turns; the medians are reported.", "N", QString::number(defaultRuns)});
     m_parser.addOption({"folder", "Where the clip and what is made of it go (default: a temporary folder).", "DIR"});
 }
 

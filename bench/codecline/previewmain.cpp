@@ -1,6 +1,8 @@
 // Decodes a generated 1080p H.264 clip through the preview player's whole
 // pipeline (decoder, filter graph, frames delivered as QImages to the GUI
-// thread) without display and without pacing, against `ffmpeg -i clip -f null -`.
+// thread) without display and without pacing, against
+// `ffmpeg -i clip -vf format=bgra -f null -`, which makes the same BGRA
+// pictures the player hands over. The two take turns; medians count.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -67,22 +69,24 @@ int main(int argc, char** argv)
     const int runs = bench.runs;
 
     const bool compare = haveTool("ffmpeg");
-    double best = -1;
-    double tool = -1;
     int frames = 0;
     const auto toolRun = [&] {
-        return timeTool("ffmpeg", {"-nostdin", "-loglevel", "error", "-i", clip, "-f", "null", "-"});
+        return timeTool("ffmpeg",
+                        {"-nostdin", "-loglevel", "error", "-i", clip, "-vf", "format=bgra", "-f", "null", "-"});
     };
-    if (!bestOfTurns(
-            runs, [&] { return playOnce(clip, &frames); }, compare ? std::function<double()>(toolRun) : nullptr, &best,
-            &tool))
+    Turns turns;
+    if (!medianOfTurns(
+            runs, [&] { return playOnce(clip, &frames); }, compare ? std::function<double()>(toolRun) : nullptr,
+            &turns))
         return 1;
-    const double playerFps = frames * 1000.0 / best;
-    std::printf("player:  %d frames in %.0f ms, %.1f frames/s (QImage BGRA 1920x1080)\n", frames, best, playerFps);
+    const double playerFps = frames * 1000.0 / turns.engine;
+    std::printf("player:  %d frames in %.0f ms (median), %.1f frames/s (QImage BGRA 1920x1080)\n", frames, turns.engine,
+                playerFps);
     if (!compare)
         return 0;
-    const double toolFps = frames * 1000.0 / tool;
-    std::printf("ffmpeg:  %d frames in %.0f ms, %.1f frames/s (-f null)\n", frames, tool, toolFps);
-    std::printf("player at %.0f %% of ffmpeg's rate\n", 100.0 * playerFps / toolFps);
+    const double toolFps = frames * 1000.0 / turns.tool;
+    std::printf("ffmpeg:  %d frames in %.0f ms (median), %.1f frames/s (-vf format=bgra -f null)\n", frames, turns.tool,
+                toolFps);
+    std::printf("player at %.0f %% of ffmpeg's rate (median of the turns' ratios)\n", 100.0 / turns.ratio);
     return 0;
 }

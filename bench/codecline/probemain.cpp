@@ -1,5 +1,6 @@
 // Probes many generated files with the engine (record and thumbnail) against
-// ffprobe of the same files, one after the other.
+// FFmpeg's libraries doing the same in this process (open, find the streams,
+// decode the first picture and scale it), one file after the other.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -10,9 +11,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "libavreference.h"
 #include "mediagen.h"
 #include "qffpreviewwrapper.h"
-#include "toolrun.h"
 
 namespace {
 
@@ -79,17 +80,11 @@ int main(int argc, char** argv)
     std::printf("engine:  %d files in %.0f ms with %d thumbnails (%.2f ms a file), %.0f ms for the records alone\n",
                 count, engine, thumbnails, engine / count, recordOnly);
 
-    if (!haveTool("ffprobe"))
-        return 0;
-    double tool = 0;
-    for (const QString& file : files) {
-        const double ms = timeTool("ffprobe", {"-v", "error", "-show_format", "-show_streams", file});
-        if (ms < 0) {
-            std::printf("ffprobe failed on %s\n", qPrintable(file));
-            return 1;
-        }
-        tool += ms;
-    }
-    std::printf("ffprobe: %d files in %.0f ms (%.2f ms a file, one process each)\n", count, tool, tool / count);
+    const double reference = libavreference::probeSeconds(files, QSize(160, 120)) * 1000;
+    if (reference < 0)
+        return 1;
+    std::printf("libav:   %d files in %.0f ms (%.2f ms a file, open, streams, first picture scaled)\n", count,
+                reference, reference / count);
+    std::printf("engine over libav: %.2f\n", engine / reference);
     return 0;
 }

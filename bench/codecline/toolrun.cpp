@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 double timeTool(const QString& program, const QStringList& arguments)
 {
@@ -29,25 +30,44 @@ bool haveTool(const QString& program)
     return false;
 }
 
-bool bestOfTurns(int runs, const std::function<double()>& engine, const std::function<double()>& tool,
-                 double* engineBest, double* toolBest)
+namespace {
+
+double median(std::vector<double> values)
 {
-    *engineBest = *toolBest = -1;
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+}  // namespace
+
+bool medianOfTurns(int runs, const std::function<double()>& engine, const std::function<double()>& tool, Turns* turns)
+{
+    std::vector<double> engineMs;
+    std::vector<double> toolMs;
+    std::vector<double> ratios;
     for (int i = 0; i < runs; ++i) {
         const double ms = engine();
         if (ms < 0) {
             std::printf("the engine failed\n");
             return false;
         }
-        *engineBest = *engineBest < 0 ? ms : std::min(*engineBest, ms);
+        engineMs.push_back(ms);
         if (!tool)
             continue;
-        const double toolMs = tool();
-        if (toolMs < 0) {
+        const double other = tool();
+        if (other < 0) {
             std::printf("the tool failed\n");
             return false;
         }
-        *toolBest = *toolBest < 0 ? toolMs : std::min(*toolBest, toolMs);
+        toolMs.push_back(other);
+        ratios.push_back(ms / other);
+        std::printf("turn %d: engine %.0f ms, tool %.0f ms\n", i + 1, ms, other);
     }
+    turns->engine = median(engineMs);
+    turns->tool = median(toolMs);
+    turns->ratio = median(ratios);
     return true;
 }

@@ -1,15 +1,14 @@
 // Adds a folder of short generated clips to the video list as the converter
 // page does (progress dialog, probing worker, one insertion) and compares
-// the files per second with ffprobe run on the same files one after another.
-// The list's probe also decodes a 160 x 120 thumbnail; ffprobe reads only the
-// container and stream headers.
+// the files per second with FFmpeg's libraries probing the same files one
+// after another in this process: open, find the streams, decode the first
+// picture and scale it to the list's 160 x 120 thumbnail.
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "ffvideomodel.h"
+#include "libavreference.h"
 #include "mediagen.h"
 #include "presetrymodel.h"
 
@@ -60,24 +60,6 @@ double addFolderSeconds(const QString& folder, PresetryModel& profiles, int expe
     return clock.nsecsElapsed() / 1e9;
 }
 
-double ffprobeSeconds(const QString& folder)
-{
-    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
-    QElapsedTimer clock;
-    clock.start();
-    for (const QString& name : files) {
-        QProcess probe;
-        probe.start(QStringLiteral("ffprobe"),
-                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_format"),
-                     QStringLiteral("-show_streams"), QDir(folder).filePath(name)});
-        if (!probe.waitForFinished(30000) || probe.exitCode() != 0) {
-            std::printf("ffprobe failed on %s\n", qPrintable(name));
-            return -1;
-        }
-    }
-    return clock.nsecsElapsed() / 1e9;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -89,12 +71,12 @@ int main(int argc, char** argv)
     const QCommandLineOption runsOption("runs", "runs of each side", "N", "3");
     parser.addOptions({filesOption, runsOption});
     parser.process(app);
-    const int files = std::max(1, parser.value(filesOption).toInt());
+    const int count = std::max(1, parser.value(filesOption).toInt());
     const int runs = std::max(1, parser.value(runsOption).toInt());
 
     QTemporaryDir dir;
     PresetryModel profiles;
-    if (!dir.isValid() || !makeClips(dir.path(), 25, files)
+    if (!dir.isValid() || !makeClips(dir.path(), 25, count)
         || !profiles.loadProfileFromDB(QString(), 1, QString(), dir.filePath("u.xml"), dir.filePath("r.xml")))
         return 1;
     const QString folder = dir.filePath("clips");
@@ -102,20 +84,23 @@ int main(int argc, char** argv)
     std::vector<double> probe;
     // Taking turns, so that both sides see the same load.
     for (int run = 0; run < runs; ++run) {
-        const double a = addFolderSeconds(folder, profiles, files);
-        const double p = ffprobeSeconds(folder);
+        const double a = addFolderSeconds(folder, profiles, count);
+        QStringList files;
+        for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+            files << QDir(folder).filePath(name);
+        const double p = libavreference::probeSeconds(files, QSize(160, 120));
         if (a < 0 || p < 0)
             return 1;
         add.push_back(a);
         probe.push_back(p);
-        std::printf("run %d: add %.2f s (%.0f files/s), ffprobe %.2f s (%.0f files/s)\n", run + 1, a, files / a, p,
-                    files / p);
+        std::printf("run %d: add %.2f s (%.0f files/s), libav %.2f s (%.0f files/s)\n", run + 1, a, count / a, p,
+                    count / p);
     }
     std::sort(add.begin(), add.end());
     std::sort(probe.begin(), probe.end());
     const double a = add[add.size() / 2];
     const double p = probe[probe.size() / 2];
-    std::printf("median: add %.0f files/s, ffprobe one after another %.0f files/s, ratio %.2f\n", files / a, files / p,
+    std::printf("median: add %.0f files/s, libav one after another %.0f files/s, ratio %.2f\n", count / a, count / p,
                 p / a);
     return 0;
 }

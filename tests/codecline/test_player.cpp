@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "mediacheck.h"
 #include "mediagen.h"
 #include "qffpreviewwrapper.h"
 
@@ -98,6 +99,8 @@ private slots:
     void playsSoundOnlySourcesQuietlyWithoutADevice();
     void pausesAndResumes();
     void seeksAndStepsWhilePaused();
+    void seeksLandOnTheTargetsPicture_data();
+    void seeksLandOnTheTargetsPicture();
     void cropAndEffectsChangeTheRenderedPicture();
     void watermarkIsLaidOverTheRenderedPicture();
     void playsOnlyTheTrimRange();
@@ -115,6 +118,14 @@ void TestPlayer::initTestCase()
     QString error;
     QVERIFY2(mediagen::writeVideo(path("clip.mp4"), 2000, QSize(320, 240), 25, {}, &error), qPrintable(error));
     QVERIFY2(mediagen::writeTone(path("tone.wav"), 1500, 440, {}, &error), qPrintable(error));
+    // Transport streams, whose demuxer seeks to any packet, not to a key frame.
+    const QStringList moving {"-f", "lavfi", "-i", "testsrc2=s=160x120:r=25:d=3", "-f", "lavfi", "-i", "sine=f=440:d=3",
+                              "-g", "12"};
+    QVERIFY2(mediacheck::ffmpeg(
+                 moving + QStringList {"-c:v", "mpeg2video", "-bf", "2", "-c:a", "mp2", path("mpeg2.ts")}, &error),
+             qPrintable(error));
+    QVERIFY2(mediacheck::ffmpeg(moving + QStringList {"-c:v", "libx264", "-c:a", "aac", path("h264.ts")}, &error),
+             qPrintable(error));
 }
 
 void TestPlayer::playsAClipToItsEndPacedWithProgress()
@@ -233,6 +244,41 @@ void TestPlayer::seeksAndStepsWhilePaused()
     QCOMPARE(run.times.size(), 2);
     QCOMPARE(player.ffPreviewState(), int(QFFPreviewWrapper::Paused));
     QVERIFY(run.progressValues().contains(1));
+    player.Stop();
+    QVERIFY(run.stopped.wait(5000));
+}
+
+void TestPlayer::seeksLandOnTheTargetsPicture_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("MPEG-TS, MPEG-2") << "mpeg2.ts";
+    QTest::newRow("MPEG-TS, H.264") << "h264.ts";
+}
+
+// A seek shows the first picture from the target on, the one FFmpeg's own
+// decoder gives for that time, not a key frame after it.
+void TestPlayer::seeksLandOnTheTargetsPicture()
+{
+    QFETCH(QString, source);
+    QFFPreviewWrapper player;
+    Run run(&player);
+    const CIInput input = inputFor(path(source));
+    QVERIFY(player.Init(true, QSize(), QSize(160, 120), QSize(), false, &input));
+    QVERIFY(player.Play());
+    QTRY_VERIFY_WITH_TIMEOUT(!run.times.isEmpty(), 5000);
+    player.Pause();
+    QTest::qWait(100);
+    run.times.clear();
+
+    player.SeekPos(1);
+    QTRY_COMPARE_WITH_TIMEOUT(run.times.size(), 1, 5000);
+    const double shown = run.times.first();
+    QVERIFY2(shown > 0.999 && shown < 1.041, qPrintable(QString::number(shown)));
+    QString error;
+    const QImage reference = mediacheck::frameAt(path(source), shown, QString(), &error);
+    QVERIFY2(!reference.isNull(), qPrintable(error));
+    const double psnr = mediacheck::psnr(run.last, reference);
+    QVERIFY2(psnr > 28, qPrintable(QString::number(psnr)));
     player.Stop();
     QVERIFY(run.stopped.wait(5000));
 }

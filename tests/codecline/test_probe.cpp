@@ -1,13 +1,20 @@
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
 
 #include <QtConcurrent/QtConcurrent>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 #include "codecline.h"
 #include "codeclinememorysource.h"
+#include "mediacheck.h"
 #include "mediagen.h"
 #include "qffpreviewwrapper.h"
 
@@ -19,11 +26,14 @@ private slots:
     void probesGeneratedMedia_data();
     void probesGeneratedMedia();
     void thumbnailFitsTheBoxWithItsAspect();
+    void thumbnailIsThePictureAtItsTime_data();
+    void thumbnailIsThePictureAtItsTime();
     void refusesWhatIsNoMedia_data();
     void refusesWhatIsNoMedia();
     void pathsMustFitTheRecordsNameField();
     void memorySourcesResolveOnlyRegisteredHandles();
     void probesRunSideBySideOnWorkerThreads();
+    void ffmpegSpeaksOnlyWhenAskedTo();
     void accelerationNeedsADeviceFFmpegOpens();
 
 private:
@@ -44,6 +54,12 @@ void TestProbe::initTestCase()
     QVERIFY2(mediagen::writeTone(path("tone.wav"), 1200, 440, {}, &error), qPrintable(error));
     QVERIFY2(mediagen::writeTone(path("tone.flac"), 2500, 440, {}, &error), qPrintable(error));
     QVERIFY2(mediagen::writePicture(path("photo.jpg"), QSize(400, 300), Qt::darkCyan, {}, &error), qPrintable(error));
+    // Black for its first half second, as many a film starts.
+    QVERIFY2(mediacheck::ffmpeg({"-f", "lavfi", "-i",
+                                 "testsrc2=s=320x240:r=25:d=2,drawbox=c=black:t=fill:enable='lt(t,0.5)'", "-c:v",
+                                 "libx264", "-g", "25", path("blackstart.mp4")},
+                                &error),
+             qPrintable(error));
 }
 
 void TestProbe::probesGeneratedMedia_data()
@@ -138,6 +154,38 @@ void TestProbe::thumbnailFitsTheBoxWithItsAspect()
     QVERIFY(QFFPreviewWrapper::GetFileInfoAndThumbnail(path("tone.mp3"), &info, QSize(160, 120), picture, valid));
     QVERIFY(!valid);
     QVERIFY(picture.isNull());
+}
+
+void TestProbe::thumbnailIsThePictureAtItsTime_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<double>("picture");  // the source's time shown; -1: black
+    QTest::newRow("start") << 0.0 << -1.0;
+    QTest::newRow("past the black start") << 1.2 << 1.2;
+    QTest::newRow("between key frames") << 0.7 << 0.72;
+    QTest::newRow("after the end") << 5.0 << 1.96;
+}
+
+void TestProbe::thumbnailIsThePictureAtItsTime()
+{
+    QFETCH(double, seconds);
+    QFETCH(double, picture);
+    AVFileMediaInfo info;
+    QImage thumbnail;
+    bool valid = false;
+    QVERIFY(QFFPreviewWrapper::GetFileInfoAndThumbnail(path("blackstart.mp4"), &info, QSize(160, 120), thumbnail, valid,
+                                                       seconds));
+    QVERIFY(valid);
+    QCOMPARE(thumbnail.size(), QSize(160, 120));
+    if (picture < 0) {
+        QCOMPARE(mediacheck::pictureArea(thumbnail), QRect());
+        return;
+    }
+    QString error;
+    const QImage reference = mediacheck::frameAt(path("blackstart.mp4"), picture, "scale=160:120", &error);
+    QVERIFY2(!reference.isNull(), qPrintable(error));
+    const double psnr = mediacheck::psnr(thumbnail, reference);
+    QVERIFY2(psnr > 30, qPrintable(QString::number(psnr)));
 }
 
 void TestProbe::refusesWhatIsNoMedia_data()
@@ -261,6 +309,51 @@ void TestProbe::probesRunSideBySideOnWorkerThreads()
     });
     for (int i = 0; i < sources.size(); i += files.size())
         QCOMPARE(found.mid(i, files.size()), QList<int>({111, 111, 10, 10, 101, -1}));
+}
+
+// FFmpeg's complaints about a damaged file reach the terminal only through
+// the engine's logging category, when someone turns it on.
+void TestProbe::ffmpegSpeaksOnlyWhenAskedTo()
+{
+    {
+        QFile original(path("clip.mp4"));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QFile cut(path("cut.mp4"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(original.readAll().chopped(original.size() / 2));
+    }
+    const auto probeCut = [this] {
+        AVFileMediaInfo info;
+        QImage picture;
+        bool valid = false;
+        QFFPreviewWrapper::GetFileInfoAndThumbnail(path("cut.mp4"), &info, QSize(160, 120), picture, valid, 1.5);
+    };
+
+    QTemporaryFile terminal;
+    QVERIFY(terminal.open());
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(terminal.handle(), STDERR_FILENO);
+    probeCut();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    QFile written(terminal.fileName());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray());
+
+    static QStringList heard;
+    heard.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("codecline.ffmpeg*=true"));
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QByteArray(context.category) == "codecline.ffmpeg")
+                heard << text;
+        });
+    probeCut();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(!heard.isEmpty());
 }
 
 void TestProbe::accelerationNeedsADeviceFFmpegOpens()

@@ -12,6 +12,7 @@
 #include "ffvideoitem.h"
 #include "ffvideomodel.h"
 #include "ffvideomodelitemcontainer.h"
+#include "mediacheck.h"
 #include "mediagen.h"
 #include "presetryitem.h"
 #include "presetrymodel.h"
@@ -59,9 +60,10 @@ private slots:
     void commandsWithoutAJobDoNothing();
     void previewPagesFollowTheSwitches();
     void joinedSourcesMakeOneOutput();
+    void catalogueProfileKeepsItsRateAndLevel();
 
 private:
-    FfVideoItem* addClip(const QString& source);
+    FfVideoItem* addClip(const QString& source, const QModelIndex& profile = QModelIndex());
     // The clip as a job with its output name set, and the file it writes.
     FfVideoItem* preparedClip(QString* target);
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -94,11 +96,11 @@ void TestVideoConverter::cleanup()
     m_model.reset();
 }
 
-FfVideoItem* TestVideoConverter::addClip(const QString& source)
+FfVideoItem* TestVideoConverter::addClip(const QString& source, const QModelIndex& profile)
 {
     auto* item = new FfVideoItem(m_model.get(), nullptr);
     QString error;
-    if (!item->loadFile(path(source), error, false, m_profile)) {
+    if (!item->loadFile(path(source), error, false, profile.isValid() ? profile : m_profile)) {
         qWarning() << error;
         delete item;
         return nullptr;
@@ -259,6 +261,46 @@ void TestVideoConverter::joinedSourcesMakeOneOutput()
     QVERIFY(QFFPreviewWrapper::GetFileInfo(target, &info));
     QVERIFY2(qAbs(info.duration - 4.5) < 0.15, qPrintable(QString::number(info.duration)));
     QCOMPARE(QSize(info.video[0].width, info.video[0].height), QSize(320, 240));
+}
+
+// A picture full of detail through the catalogue's own iPod video profile:
+// the device takes H.264 Baseline at level 1.3 only, so the output must keep
+// to the profile's 768 kb/s however much the picture holds.
+void TestVideoConverter::catalogueProfileKeepsItsRateAndLevel()
+{
+    QString error;
+    QVERIFY2(
+        mediacheck::ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=320x240:r=30:d=4,noise=alls=60:allf=t+u", "-f", "lavfi",
+                            "-i", "sine=f=440:d=4", "-c:v", "libx264", "-crf", "12", "-c:a", "aac", path("detail.mp4")},
+                           &error),
+        qPrintable(error));
+    const QModelIndex iPodVideo = m_profiles.indexByGroupIDAndProfileID(2, 2);
+    const PresetryItem* profile = m_profiles.profileByModelIndex(iPodVideo);
+    QVERIFY(profile);
+    QCOMPARE(profile->videoBitrate, 768000);
+    FfVideoItem* item = addClip("detail.mp4", iPodVideo);
+    QVERIFY(item);
+    QVERIFY(item->prepareConvert(m_dir.path(), nullptr));
+    const QString target = QString::fromUtf8(item->output(0, true)->outputName).mid(6);
+
+    FfVideoConverter converter;
+    QVERIFY(converter.setCurrentItem(m_model->itemIndex(item), 0));
+    QSignalSpy stopped(&converter, &FfVideoConverter::convertStopped);
+    converter.onConvert();
+    QVERIFY(stopped.wait(60000));
+    QCOMPARE(stopped.first(), (QVariantList {false, false}));
+
+    const mediacheck::Probe probe = mediacheck::probe(target);
+    const QJsonObject video = probe.stream("video");
+    QCOMPARE(video.value("profile").toString(), QStringLiteral("Constrained Baseline"));
+    QCOMPARE(video.value("level").toInt(), 13);
+    QCOMPARE(QSize(video.value("width").toInt(), video.value("height").toInt()), QSize(320, 240));
+    // Level 1.3 allows 768 kb/s and a decoder buffer of 2000 kbit, which a
+    // stream may spend once, from its start.
+    const double rate = mediacheck::number(video, "bit_rate");
+    const double duration = mediacheck::number(video, "duration");
+    QVERIFY2(rate > 768000 * 0.6 && rate <= 768000 + 2000000 / duration,
+             qPrintable(QStringLiteral("%1 b/s over %2 s").arg(rate).arg(duration)));
 }
 
 QTEST_MAIN(TestVideoConverter)

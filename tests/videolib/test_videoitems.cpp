@@ -150,9 +150,10 @@ void TestVideoItems::profileFillsTheOutputRecord()
     QCOMPARE(QByteArray(out->formatName), QByteArray("mp4"));
     QCOMPARE(QByteArray(out->videoCodec), QByteArray("libx264"));
     QCOMPARE(QByteArray(out->audioCodec), QByteArray("aac"));
-    QCOMPARE(QList<int>({out->width, out->height, out->frameRate, out->videoValue, out->aspectNumerator,
-                         out->aspectDenominator, out->audioValue1, out->audioChannels, out->audioValue2}),
-             QList<int>({320, 240, 25000, 50, 4, 3, 44100, 2, 128000}));
+    QCOMPARE(
+        QList<int>({out->width, out->height, out->videoBitRate, out->frameRate, out->videoValue, out->aspectNumerator,
+                    out->aspectDenominator, out->audioValue1, out->audioChannels, out->audioValue2}),
+        QList<int>({320, 240, 768000, 25000, 50, 4, 3, 44100, 2, 128000}));
     QCOMPARE(item->data(kOutputKey, Qt::DisplayRole).toString(), QStringLiteral("clip.mp4"));
     QCOMPARE(item->firstOutput()->data(QLatin1String(FfVideoModelItem::ffvideo_column_resolution), Qt::DisplayRole),
              QVariant(QStringLiteral("320*240")));

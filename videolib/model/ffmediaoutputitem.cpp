@@ -105,6 +105,7 @@ bool FfMediaOutputItem::setProfileIndex(const QModelIndex& profileIndex, bool sk
     copyField(m_output.videoCodec, next->videoCodec);
     m_output.width = next->width;
     m_output.height = next->height;
+    m_output.videoBitRate = next->videoBitrate;
     m_output.frameRate = next->frameRate;
     m_output.videoValue = next->keyFrameInterval;
     m_output.aspectNumerator = next->aspectNumerator;
@@ -318,12 +319,14 @@ void FfMediaOutputItem::appendAccelerationSwitch(const PresetryItem& chosen)
 {
     const QString codec = QString::fromLocal8Bit(m_output.videoCodec);
     const char* word = nullptr;
-    if (Codecline::isCUDASystemSupported() && settingOn("Conversion/CUDAEnabled")
-        && productSwitchOn("showCUDAControls")) {
+    // The machine is asked for a graphics card only where the product and
+    // the settings would use one: the probe loads the card's libraries.
+    if (productSwitchOn("showCUDAControls") && settingOn("Conversion/CUDAEnabled")
+        && Codecline::isCUDASystemSupported()) {
         if (chosen.isCUDASupportVideoCodec(codec))
             word = "-flags2 cudae";
-    } else if (Codecline::isATISystemSupported() && settingOn("Conversion/ATIEnabled")
-               && productSwitchOn("showATIControls") && chosen.isATISupportVideoCodec(codec)) {
+    } else if (productSwitchOn("showATIControls") && settingOn("Conversion/ATIEnabled")
+               && chosen.isATISupportVideoCodec(codec) && Codecline::isATISystemSupported()) {
         const int rate =
             chosen.frameRate == -1 && m_sourceItem ? m_sourceItem->getKeepOriginalFrameRateValue() : chosen.frameRate;
         if (rate >= 24000)

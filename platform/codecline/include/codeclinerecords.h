@@ -148,12 +148,13 @@ struct COOutput
     int32_t aspectDenominator = 0;
     char audioCodec[kCodeclineCodecNameSize] = {};  // FFmpeg encoder
     int32_t audioValue1 = 0;                        // sample rate, Hz; 0 = the source's
-    int32_t audioChannels = 0;                      // 0 = the source's, at most 2
-    int32_t audioValue2 = 0;                        // audio bit rate, bits per second; 0 = the encoder's
+    int32_t audioChannels = 0;  // 0 = the source's, at most 2; above 2: up to that many of the source's
+    int32_t audioValue2 = 0;    // audio bit rate, bits per second; 0 = the encoder's
     // Options in FFmpeg's command-line spelling: "-profile:v baseline -level 3.0 -b:v 768k
     // -movflags +faststart". ":v" and ":a" name the encoder, other names go to the
     // muxer when it knows them and to the video encoder otherwise.
     char extraOptions[kCodeclineSourceNameSize] = {};
+    int32_t videoBitRate = 0;  // bits per second; 0 = the encoder's. An H.264 level in the options caps it.
 };
 
 // Track tables of disc sources.

@@ -38,9 +38,11 @@ public:
     // read by this build. Safe on any thread.
     static bool GetFileInfo(const QString& source, AVFileMediaInfo* info);
     static bool GetFileInfoInternal(const QString& source, AVFileMediaInfo* info, QString* reason = nullptr);
-    // The thumbnail fits in `size` (at most 160 x 120) with the aspect kept.
+    // The thumbnail fits in `size` (at most 160 x 120) with the aspect kept;
+    // it is the picture at `seconds` (the first one from then on), so that a
+    // caller can pass over a black start.
     static bool GetFileInfoAndThumbnail(const QString& source, AVFileMediaInfo* info, QSize size, QImage& picture,
-                                        bool& thumbnailValid);
+                                        bool& thumbnailValid, double seconds = 0);
 
     // Takes what it needs of `input` during the call. Original frames are made
     // at `originalView` (none when empty), rendered ones at `renderView`, or at

@@ -6,13 +6,17 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
+#include <libavutil/avstring.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
@@ -29,6 +33,11 @@ extern "C" {
 namespace {
 
 constexpr double kEpsilon = 1e-3;
+// Sound that strays this far from its timestamps is put back in its place
+// with silence or a cut; less is the jitter of coarse container clocks.
+constexpr double kResyncSeconds = 0.04;
+// Sound held back for pictures that have not come yet, at most.
+constexpr double kHeldSoundSeconds = 10.0;
 // Audio frames of encoders that take any size.
 constexpr int kVariableFrameSamples = 1152;
 
@@ -55,6 +64,56 @@ bool isMovFamily(const AVOutputFormat* format)
 {
     const QByteArray name = format->name;
     return name == "mp4" || name == "ipod" || name == "mov" || name == "3gp";
+}
+
+// Stream tags that describe the stream's own coding or muxing, not the work.
+bool isTechnicalTag(const char* key)
+{
+    static const char* const technical[] = {"encoder",     "handler_name",  "vendor_id",        "language",
+                                            "duration",    "creation_time", "rotate",           "timecode",
+                                            "major_brand", "minor_version", "compatible_brands"};
+    for (const char* t : technical)
+        if (av_strcasecmp(key, t) == 0)
+            return true;
+    // Matroska's statistics: BPS-eng, NUMBER_OF_FRAMES, _STATISTICS_WRITING_APP and the like.
+    return av_strncasecmp(key, "BPS", 3) == 0 || av_strncasecmp(key, "NUMBER_OF_", 10) == 0
+        || av_strncasecmp(key, "_STATISTICS", 11) == 0;
+}
+
+// The tags of `from` that `to` does not have yet.
+void copyTags(const AVDictionary* from, AVDictionary** to)
+{
+    for (const AVDictionaryEntry* e = av_dict_get(from, "", nullptr, AV_DICT_IGNORE_SUFFIX); e;
+         e = av_dict_get(from, "", e, AV_DICT_IGNORE_SUFFIX))
+        if (!isTechnicalTag(e->key))
+            av_dict_set(to, e->key, e->value, AV_DICT_DONT_OVERWRITE);
+}
+
+// The layout of `channels` channels an encoder takes: the source's own when
+// it has as many, else the usual one of that many; false when the encoder
+// takes none of that many.
+bool chooseLayout(const AVCodec* codec, const AVChannelLayout& source, int channels, AVChannelLayout* layout)
+{
+    AVChannelLayout wanted = {};
+    if (source.nb_channels == channels && source.order == AV_CHANNEL_ORDER_NATIVE)
+        av_channel_layout_copy(&wanted, &source);
+    else
+        av_channel_layout_default(&wanted, channels);
+    const AVChannelLayout* fallback = nullptr;
+    bool taken = !codec->ch_layouts;
+    for (const AVChannelLayout* l = codec->ch_layouts; l && l->nb_channels; ++l) {
+        if (av_channel_layout_compare(l, &wanted) == 0)
+            taken = true;
+        else if (!fallback && l->nb_channels == channels)
+            fallback = l;
+    }
+    av_channel_layout_uninit(layout);
+    if (taken)
+        av_channel_layout_copy(layout, &wanted);
+    else if (fallback)
+        av_channel_layout_copy(layout, fallback);
+    av_channel_layout_uninit(&wanted);
+    return taken || fallback;
 }
 
 struct Encoder
@@ -108,7 +167,7 @@ private:
         return false;
     }
     bool openOutput();
-    bool openVideoEncoder(AVStream* source, const OutputOptions& options);
+    bool openVideoEncoder(const MediaSource& media, AVStream* source, const OutputOptions& options);
     bool openAudioEncoder(AVStream* source, const OutputOptions& options);
     bool convertInput(size_t index);
     bool videoFrame(AVFrame* frame, const CIInput& input, double start, double length);
@@ -116,6 +175,8 @@ private:
     bool pullVideo(double length);
     bool pullAudio();
     bool padAudioTo(int64_t samples);
+    bool cutAudioTo(int64_t samples);
+    bool queueAudio(const AVFrame* frame, int skip);
     bool encodeAudioFrames(bool last);
     bool encode(Encoder& encoder, AVFrame* frame);
     bool finish();
@@ -137,6 +198,7 @@ private:
     int audioFrameSize = kVariableFrameSamples;
 
     // Per input.
+    const MediaSource* mediaIn = nullptr;
     StreamDecoder* videoIn = nullptr;
     StreamDecoder* audioIn = nullptr;
     FilterGraph videoGraph;
@@ -144,6 +206,10 @@ private:
     double startOffset = 0;
     double jobOffset = 0;  // where the input begins in the output, seconds
     int64_t inputFrames = 0;
+    int64_t inputSoundStart = 0;  // where the input's sound begins in the output, samples
+    bool inputSoundPlaced = false;
+    bool holdSound = false;  // another input follows
+    double videoEnd = 0;     // where the input's last picture pushed ends, seconds
     int64_t inputFrameLimit = 0;
     bool videoDone = false;
     bool audioDone = false;
@@ -208,16 +274,25 @@ bool ConvertJob::Pipeline::openOutput()
 
     if (avformat_alloc_output_context2(&output, format, nullptr, nullptr) < 0 || !output)
         return fail(QStringLiteral("cannot make the %1 muxer").arg(QString::fromUtf8(format->name)));
-    // Titles and the like go with the converted file, so the device shows them.
+    // Titles and the like go with the converted file, so the device shows
+    // them: the container's, and those of the streams taken, which is where
+    // Ogg and Matroska keep a song's.
     av_dict_copy(&output->metadata, first.format()->metadata, 0);
+    for (const AVStream* taken : {wantAudio ? sourceAudio : nullptr, wantVideo ? sourceVideo : nullptr})
+        if (taken)
+            copyTags(taken->metadata, &output->metadata);
     const OutputOptions options =
         OutputOptions::parse(QString::fromUtf8(fieldText(out.extraOptions, sizeof out.extraOptions)), format);
     for (const QString& word : options.stray())
         hooks.log(QStringLiteral("Ignored option text: %1").arg(word));
-    if (wantVideo && sourceVideo && !openVideoEncoder(sourceVideo, options))
+    if (wantVideo && sourceVideo && !openVideoEncoder(first, sourceVideo, options))
         return false;
     if (wantAudio && sourceAudio && !openAudioEncoder(sourceAudio, options))
         return false;
+    for (const auto& [encoder, taken] : {std::pair(&video, sourceVideo), std::pair(&audio, sourceAudio)})
+        if (encoder->stream && taken)
+            if (const AVDictionaryEntry* language = av_dict_get(taken->metadata, "language", nullptr, 0))
+                av_dict_set(&encoder->stream->metadata, "language", language->value, 0);
 
     const QByteArray url = "file:" + QFile::encodeName(tempPath);
     // The muxer opens the file again by this name to move its index forward.
@@ -242,7 +317,7 @@ bool ConvertJob::Pipeline::openOutput()
     return true;
 }
 
-bool ConvertJob::Pipeline::openVideoEncoder(AVStream* source, const OutputOptions& options)
+bool ConvertJob::Pipeline::openVideoEncoder(const MediaSource& media, AVStream* source, const OutputOptions& options)
 {
     const COOutput& out = task.output;
     const QByteArray name = fieldText(out.videoCodec, sizeof out.videoCodec);
@@ -254,18 +329,26 @@ bool ConvertJob::Pipeline::openVideoEncoder(AVStream* source, const OutputOption
     if (!video.codec || !video.stream)
         return fail(QStringLiteral("out of memory"));
 
+    // The source's rate, up to the profile's: a profile names the highest
+    // rate its device plays, and more frames than the source has would only
+    // repeat its pictures.
+    const AVRational sourceRate = source->avg_frame_rate.num > 0 ? source->avg_frame_rate : source->r_frame_rate;
+    const bool knownRate = sourceRate.num > 0 && sourceRate.den > 0 && av_q2d(sourceRate) <= 240;
     if (out.frameRate > 0) {
-        av_reduce(&rate.num, &rate.den, out.frameRate, 1000, 1 << 20);
-    } else {
-        AVRational r = source->avg_frame_rate.num > 0 ? source->avg_frame_rate : source->r_frame_rate;
-        if (r.num > 0 && r.den > 0 && av_q2d(r) <= 240)
-            rate = r;
+        AVRational cap {25, 1};
+        av_reduce(&cap.num, &cap.den, out.frameRate, 1000, 1 << 20);
+        // 30000/1001 under a cap of 29.970 keeps its own exact rate.
+        rate = knownRate && av_q2d(sourceRate) <= av_q2d(cap) * 1.001 ? sourceRate : cap;
+    } else if (knownRate) {
+        rate = sourceRate;
     }
     const CICrop& crop = task.inputs[0].crop;
     QSize size(out.width, out.height);
+    const QSize coded(source->codecpar->width, source->codecpar->height);
     if (size.width() <= 0 || size.height() <= 0)
-        size = crop.width > 0 && crop.height > 0 ? QSize(crop.width, crop.height)
-                                                 : QSize(source->codecpar->width, source->codecpar->height);
+        size = crop.width > 0 && crop.height > 0    ? QSize(crop.width, crop.height)
+            : MediaSource::quarterTurns(source) % 2 ? coded.transposed()
+                                                    : coded;
     frameSize = QSize(even(size.width()), even(size.height()));
 
     AVCodecContext* c = video.codec;
@@ -278,11 +361,33 @@ bool ConvertJob::Pipeline::openVideoEncoder(AVStream* source, const OutputOption
         if (*f == AV_PIX_FMT_YUV420P)
             c->pix_fmt = AV_PIX_FMT_YUV420P;
     c->sample_aspect_ratio = {1, 1};
-    if (out.aspectNumerator > 0 && out.aspectDenominator > 0)
+    if (out.aspectNumerator > 0 && out.aspectDenominator > 0) {
         av_reduce(&c->sample_aspect_ratio.num, &c->sample_aspect_ratio.den, int64_t(out.aspectNumerator) * c->height,
                   int64_t(out.aspectDenominator) * c->width, 1 << 16);
+    } else if (out.width <= 0 || out.height <= 0) {
+        // The source's own frame size keeps its pixels' shape, so that the
+        // picture is shown as wide as it was.
+        const AVRational pixel = media.pixelAspect(source);
+        c->sample_aspect_ratio = MediaSource::quarterTurns(source) % 2 ? av_inv_q(pixel) : pixel;
+    }
     if (out.videoValue > 0)
         c->gop_size = out.videoValue;
+    if (out.videoBitRate > 0)
+        c->bit_rate = out.videoBitRate;
+    // A device plays H.264 only within its level: the rate and the decoder's
+    // buffer stay inside what the level allows, whatever the picture holds.
+    qint64 maxRate = 0;
+    qint64 bufferSize = 0;
+    if (codec->id == AV_CODEC_ID_H264 && options.h264LevelLimits(&maxRate, &bufferSize)) {
+        if (c->bit_rate > maxRate) {
+            hooks.log(QStringLiteral("Video bit rate %1 kb/s lowered to its level's %2 kb/s")
+                          .arg(c->bit_rate / 1000)
+                          .arg(maxRate / 1000));
+            c->bit_rate = maxRate;
+        }
+        c->rc_max_rate = maxRate;
+        c->rc_buffer_size = int(std::min<qint64>(bufferSize, INT_MAX));
+    }
     c->thread_count = threads;
     if (output->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -328,10 +433,17 @@ bool ConvertJob::Pipeline::openAudioEncoder(AVStream* source, const OutputOption
                 best = *r;
         sampleRate = best;
     }
-    const int channels =
-        std::clamp(out.audioChannels > 0 ? out.audioChannels : source->codecpar->ch_layout.nb_channels, 1, 2);
+    // One or two channels as the profile says (the source's, at most two,
+    // where it says nothing); a profile of more keeps as many of the
+    // source's as it names, 5.1 sound as 5.1.
+    const int sourceChannels = std::max(1, source->codecpar->ch_layout.nb_channels);
+    const int channels = out.audioChannels > 2
+        ? std::min(out.audioChannels, sourceChannels)
+        : std::clamp(out.audioChannels > 0 ? out.audioChannels : sourceChannels, 1, 2);
     c->sample_rate = sampleRate > 0 ? sampleRate : 44100;
-    av_channel_layout_default(&c->ch_layout, channels);
+    if (!chooseLayout(codec, source->codecpar->ch_layout, channels, &c->ch_layout))
+        return fail(
+            QStringLiteral("the audio encoder %1 takes no %2 channels").arg(QString::fromUtf8(name)).arg(channels));
     c->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
     c->time_base = {1, c->sample_rate};
     if (out.audioValue2 > 0)
@@ -353,7 +465,7 @@ bool ConvertJob::Pipeline::openAudioEncoder(AVStream* source, const OutputOption
         return fail(QStringLiteral("out of memory"));
     if (c->frame_size > 0 && !(codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
         audioFrameSize = c->frame_size;
-    fifo.reset(av_audio_fifo_alloc(c->sample_fmt, channels, audioFrameSize * 4));
+    fifo.reset(av_audio_fifo_alloc(c->sample_fmt, c->ch_layout.nb_channels, audioFrameSize * 4));
     return fifo || fail(QStringLiteral("out of memory"));
 }
 
@@ -419,14 +531,21 @@ bool ConvertJob::Pipeline::videoFrame(AVFrame* frame, const CIInput& input, doub
             QStringLiteral("%1/%2").arg(sar.num).arg(sar.den),
             QString::fromUtf8(av_get_pix_fmt_name(video.codec->pix_fmt)));
         const PreviewPicture picture = previewfilters::pictureOf(input);
-        const QString description =
-            previewfilters::render(picture, QSize(frame->width, frame->height), frameSize, tail);
+        previewfilters::SourcePicture shape;
+        shape.size = QSize(frame->width, frame->height);
+        const AVRational pixel = mediaIn->pixelAspect(videoIn->stream, frame);
+        shape.pixelAspectNum = pixel.num;
+        shape.pixelAspectDen = pixel.den;
+        shape.quarterTurns = MediaSource::quarterTurns(videoIn->stream);
+        const QString description = previewfilters::render(picture, shape, frameSize, av_q2d(sar), tail);
         if (!videoGraph.openVideo(FilterGraph::videoSourceArgs(frame, videoIn->stream->time_base), description,
                                   previewfilters::watermarkPicture(picture.watermark), threads, false))
             return fail(QStringLiteral("cannot set up the picture filters: %1").arg(description));
     }
     if (!videoGraph.push(frame))
         return fail(QStringLiteral("the picture filters refused a frame"));
+    const AVRational own = videoIn->stream->avg_frame_rate;
+    videoEnd = std::max(videoEnd, at + (own.num > 0 && own.den > 0 ? 1.0 / av_q2d(own) : 1.0 / av_q2d(rate)));
     return pullVideo(length);
 }
 
@@ -465,13 +584,46 @@ bool ConvertJob::Pipeline::pullAudio()
             return fail(QStringLiteral("out of memory"));
         if (!audioGraph.pull(out.get()))
             return encodeAudioFrames(false);
-        if (av_audio_fifo_write(fifo.get(), reinterpret_cast<void**>(out->extended_data), out->nb_samples)
-            < out->nb_samples)
-            return fail(QStringLiteral("out of memory"));
-        samplesQueued += out->nb_samples;
+        // The sound keeps its offset from the pictures: a stream that starts
+        // late, or skips, gets silence before it; one that overlaps itself
+        // loses the overlap.
+        int skip = 0;
+        if (out->pts != AV_NOPTS_VALUE) {
+            const int64_t at = inputSoundStart
+                + av_rescale_q(out->pts, audioGraph.timeBase(), AVRational {1, audio.codec->sample_rate});
+            const int64_t drift = at - samplesQueued;
+            const bool strayed = std::abs(drift) > kResyncSeconds * audio.codec->sample_rate;
+            if (!inputSoundPlaced || strayed) {
+                if (drift > 0 && !padAudioTo(at))
+                    return false;
+                skip = int(std::clamp<int64_t>(-drift, 0, out->nb_samples));
+            }
+            inputSoundPlaced = true;
+        }
+        if (!queueAudio(out.get(), skip))
+            return false;
         if (!video.codec)
             hooks.progress(double(samplesQueued) / audio.codec->sample_rate);
     }
+}
+
+// The frame's samples from `skip` on into the queue.
+bool ConvertJob::Pipeline::queueAudio(const AVFrame* frame, int skip)
+{
+    const int count = frame->nb_samples - skip;
+    if (count <= 0)
+        return true;
+    const AVSampleFormat format = AVSampleFormat(frame->format);
+    const int channels = frame->ch_layout.nb_channels;
+    const bool planar = av_sample_fmt_is_planar(format);
+    const int step = av_get_bytes_per_sample(format) * (planar ? 1 : channels);
+    std::vector<void*> planes(size_t(planar ? channels : 1));
+    for (size_t i = 0; i < planes.size(); ++i)
+        planes[i] = frame->extended_data[i] + size_t(skip) * size_t(step);
+    if (av_audio_fifo_write(fifo.get(), planes.data(), count) < count)
+        return fail(QStringLiteral("out of memory"));
+    samplesQueued += count;
+    return true;
 }
 
 // Silence up to `samples` in all, so that sound and pictures of joined
@@ -500,9 +652,44 @@ bool ConvertJob::Pipeline::padAudioTo(int64_t samples)
     return encodeAudioFrames(false);
 }
 
+// Drops queued samples past `samples` in all.
+bool ConvertJob::Pipeline::cutAudioTo(int64_t samples)
+{
+    const int queued = av_audio_fifo_size(fifo.get());
+    const int cut = int(std::clamp<int64_t>(samplesQueued - samples, 0, queued));
+    if (cut == 0)
+        return true;
+    const int keep = queued - cut;
+    FramePtr held(av_frame_alloc());
+    if (!held)
+        return fail(QStringLiteral("out of memory"));
+    if (keep > 0) {
+        held->nb_samples = keep;
+        held->format = audio.codec->sample_fmt;
+        av_channel_layout_copy(&held->ch_layout, &audio.codec->ch_layout);
+        if (av_frame_get_buffer(held.get(), 0) < 0
+            || av_audio_fifo_read(fifo.get(), reinterpret_cast<void**>(held->extended_data), keep) < keep)
+            return fail(QStringLiteral("out of memory"));
+    }
+    av_audio_fifo_reset(fifo.get());
+    if (keep > 0 && av_audio_fifo_write(fifo.get(), reinterpret_cast<void**>(held->extended_data), keep) < keep)
+        return fail(QStringLiteral("out of memory"));
+    samplesQueued -= cut;
+    return true;
+}
+
 bool ConvertJob::Pipeline::encodeAudioFrames(bool last)
 {
-    while (av_audio_fifo_size(fifo.get()) >= (last ? 1 : audioFrameSize)) {
+    // While an input with pictures and another input after it runs, its
+    // sound is encoded no further than its pictures: what goes past them
+    // stays queued, to be cut should the input's pictures end first. Pictures
+    // that stall do not hold more than a few seconds of sound.
+    const int64_t allowed = !last && holdSound && videoIn && video.codec
+        ? std::max(std::llround(double(framesWritten) / av_q2d(rate) * audio.codec->sample_rate),
+                   samplesQueued - std::llround(kHeldSoundSeconds * audio.codec->sample_rate))
+        : INT64_MAX;
+    while (av_audio_fifo_size(fifo.get()) >= (last ? 1 : audioFrameSize)
+           && (last || samplesWritten + audioFrameSize <= allowed)) {
         FramePtr frame(av_frame_alloc());
         if (!frame)
             return fail(QStringLiteral("out of memory"));
@@ -553,20 +740,26 @@ bool ConvertJob::Pipeline::convertInput(size_t index)
         if (format->streams[i] != videoDecoder.stream && format->streams[i] != audioDecoder.stream)
             format->streams[i]->discard = AVDISCARD_ALL;
 
+    mediaIn = &media;
     videoIn = videoDecoder.codec ? &videoDecoder : nullptr;
     audioIn = audioDecoder.codec ? &audioDecoder : nullptr;
     videoGraph.close();
     audioGraph.close();
-    startOffset = format->start_time != AV_NOPTS_VALUE ? double(format->start_time) / AV_TIME_BASE : 0;
+    startOffset = media.startTime();
     inputFrames = 0;
     inputFrameLimit = video.codec ? std::llround(length * av_q2d(rate)) : 0;
     videoDone = !videoIn;
     audioDone = !audioIn;
     const int64_t samplesBefore = samplesQueued;
+    inputSoundStart = samplesBefore;
+    inputSoundPlaced = false;
+    holdSound = index + 1 < task.inputs.size();
+    videoEnd = 0;
 
     const double start = input.trimTimeOffset + std::max(0.0, input.trimStart);
+    // What the seek gives before the start is decoded and dropped.
     if (start > 0)
-        av_seek_frame(format, -1, int64_t((start + startOffset) * AV_TIME_BASE), AVSEEK_FLAG_BACKWARD);
+        media.seekBefore(start);
 
     bool ok = true;
     const auto receive = [&](StreamDecoder* decoder) {
@@ -591,8 +784,7 @@ bool ConvertJob::Pipeline::convertInput(size_t index)
             stopped = true;
             break;
         }
-        const int rc = av_read_frame(format, packet.get());
-        if (rc < 0)
+        if (!media.read(packet.get()))
             break;
         StreamDecoder* decoder = videoIn && packet->stream_index == videoIn->stream->index ? videoIn
             : audioIn && packet->stream_index == audioIn->stream->index                    ? audioIn
@@ -608,8 +800,11 @@ bool ConvertJob::Pipeline::convertInput(size_t index)
             avcodec_send_packet(decoder->codec, nullptr);
             ok = receive(decoder);
         }
+    // The pictures end where the last one ends, so that the rate filter
+    // shows it for its whole time.
     if (ok && !stopped && videoGraph.isOpen())
-        ok = videoGraph.push(nullptr) && pullVideo(length);
+        ok = videoGraph.finish(std::llround(std::min(length, videoEnd) / av_q2d(videoIn->stream->time_base)))
+            && pullVideo(length);
     if (ok && !stopped && audioGraph.isOpen())
         ok = audioGraph.push(nullptr) && pullAudio();
     if (ok && !stopped && audio.codec) {
@@ -618,7 +813,10 @@ bool ConvertJob::Pipeline::convertInput(size_t index)
             : audioIn && samplesQueued > samplesBefore
             ? double(samplesQueued - samplesBefore) / audio.codec->sample_rate
             : length;
-        ok = padAudioTo(samplesBefore + std::llround(taken * audio.codec->sample_rate));
+        const int64_t end = samplesBefore + std::llround(taken * audio.codec->sample_rate);
+        // An input followed by another ends its sound with its pictures, so
+        // that the next one's sound starts with the next one's pictures.
+        ok = padAudioTo(end) && (index + 1 == task.inputs.size() || cutAudioTo(end));
     }
     if (ok && !stopped) {
         hooks.progress(jobOffset + length);
@@ -629,6 +827,7 @@ bool ConvertJob::Pipeline::convertInput(size_t index)
     videoGraph.close();
     audioGraph.close();
     videoIn = audioIn = nullptr;
+    mediaIn = nullptr;
     return ok && !stopped;
 }
 

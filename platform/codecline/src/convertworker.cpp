@@ -7,6 +7,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "ffmpeglogcapture.h"
+
 namespace {
 
 // The live picture is for the eye: a few a second are plenty and cost the encoder nothing.
@@ -96,6 +98,8 @@ void ConvertWorker::run()
     QString error;
     bool ok = false;
     {
+        // What FFmpeg says while it converts belongs to this job's log.
+        const FfmpegLogCapture capture([this](const QString& line) { emit log(line); });
         ConvertJob job(m_task, m_threads, hooks);
         ok = job.run(&error);
     }

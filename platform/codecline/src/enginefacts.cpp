@@ -16,6 +16,7 @@ extern "C" {
 }
 
 #include "codeclinerecords.h"
+#include "ffmpeglogcapture.h"
 #include "mediaprobe.h"
 #include "mediasource.h"
 
@@ -26,6 +27,7 @@ constexpr int64_t kLatestGrabUs = 10 * int64_t(AV_TIME_BASE);
 
 bool opens(AVHWDeviceType type, const char* device)
 {
+    FfmpegLogCapture::install();
     AVBufferRef* context = nullptr;
     if (av_hwdevice_ctx_create(&context, type, device, nullptr, 0) < 0)
         return false;
@@ -128,7 +130,7 @@ bool probe(const QString& source, AVFileMediaInfo* info, QString* reason)
     return ok;
 }
 
-bool probeWithThumbnail(const QString& source, AVFileMediaInfo* info, QSize box, QImage* thumbnail)
+bool probeWithThumbnail(const QString& source, AVFileMediaInfo* info, QSize box, double seconds, QImage* thumbnail)
 {
     *info = AVFileMediaInfo();
     *thumbnail = QImage();
@@ -137,7 +139,7 @@ bool probeWithThumbnail(const QString& source, AVFileMediaInfo* info, QSize box,
     if (!media.open(source, &why) || !MediaProbe::fill(media, info))
         return false;
     if (info->videoCount > 0)
-        *thumbnail = MediaProbe::thumbnail(media, box);
+        *thumbnail = MediaProbe::thumbnail(media, box, seconds);
     return true;
 }
 

@@ -22,7 +22,7 @@
 
 struct EngineCueSheet;
 
-constexpr std::uint32_t kCodeclineEngineOpsVersion = 1;
+constexpr std::uint32_t kCodeclineEngineOpsVersion = 2;
 
 struct CodeclineEngineOps
 {
@@ -34,8 +34,10 @@ struct CodeclineEngineOps
     void (*setMemoryLookup)(bool (*lookup)(quint64 handle, QByteArray* bytes));
 
     bool (*probe)(const QString& source, AVFileMediaInfo* info, QString* reason);
-    // The probe, and for a source with video a thumbnail fitting in `box`.
-    bool (*probeWithThumbnail)(const QString& source, AVFileMediaInfo* info, QSize box, QImage* thumbnail);
+    // The probe, and for a source with video a thumbnail fitting in `box`, of
+    // the picture shown at `seconds` (the first one for 0).
+    bool (*probeWithThumbnail)(const QString& source, AVFileMediaInfo* info, QSize box, double seconds,
+                               QImage* thumbnail);
     // Owned by the caller; the listener outlives the object.
     EnginePlayer* (*createPlayer)(EnginePlayer::Listener* listener);
     EngineConverter* (*createConverter)(EngineConverter::Listener* listener);

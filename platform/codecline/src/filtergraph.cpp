@@ -113,6 +113,11 @@ bool FilterGraph::push(AVFrame* frame)
     return m_graph && av_buffersrc_add_frame_flags(m_source, frame, AV_BUFFERSRC_FLAG_KEEP_REF) >= 0;
 }
 
+bool FilterGraph::finish(int64_t pts)
+{
+    return m_graph && av_buffersrc_close(m_source, pts, AV_BUFFERSRC_FLAG_PUSH) >= 0;
+}
+
 bool FilterGraph::pull(AVFrame* frame)
 {
     return m_graph && av_buffersink_get_frame(m_sink, frame) >= 0;

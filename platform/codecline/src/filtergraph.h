@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
+
 extern "C" {
 #include <libavutil/rational.h>
 }
@@ -33,6 +35,9 @@ public:
     void close();
 
     bool push(AVFrame* frame);
+    // The end of the input at `pts` (in the source's time base): filters that
+    // make frames at a steady rate fill up to there.
+    bool finish(int64_t pts);
     // Next filtered frame into `frame`; false when the graph needs more input.
     bool pull(AVFrame* frame);
     // Time base of the frames pulled.

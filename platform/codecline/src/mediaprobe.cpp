@@ -1,7 +1,10 @@
 #include "mediaprobe.h"
 
+#include <QTransform>
+
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,8 +16,13 @@ extern "C" {
 
 #include "codeclinerecords.h"
 #include "mediasource.h"
+#include "previewfilters.h"
+#include "streamdecoder.h"
 
 namespace {
+
+// Packets of the picture read at most for a thumbnail.
+constexpr int kThumbnailPackets = 2000;
 
 void copyText(char* target, size_t capacity, const char* text)
 {
@@ -54,6 +62,8 @@ bool usableAudio(const AVStream* s)
         && p->ch_layout.nb_channels > 0;
 }
 
+// The size and aspect reported are the picture's as shown, after the turn
+// its display matrix asks for.
 void fillVideo(AVFormatContext* format, AVStream* s, int id, AVVideoInfo* v)
 {
     const AVCodecParameters* p = s->codecpar;
@@ -64,6 +74,10 @@ void fillVideo(AVFormatContext* format, AVStream* s, int id, AVVideoInfo* v)
     if (sar.num <= 0 || sar.den <= 0)
         sar = AVRational {1, 1};
     av_reduce(&v->aspectNum, &v->aspectDen, int64_t(p->width) * sar.num, int64_t(p->height) * sar.den, 1 << 16);
+    if (MediaSource::quarterTurns(s) % 2) {
+        std::swap(v->width, v->height);
+        std::swap(v->aspectNum, v->aspectDen);
+    }
     const AVRational rate = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;
     if (rate.num > 0 && rate.den > 0) {
         v->frameRateNum = rate.num;
@@ -108,15 +122,17 @@ double durationOf(AVFormatContext* format)
     return longest;
 }
 
-QSize fitted(QSize picture, QSize box)
+// The frame as shown, fitted into `box` by its display aspect: scaled first, then turned, so the
+// turn moves only the small picture.
+QImage toImage(const AVFrame* frame, AVRational pixelAspect, int quarterTurns, QSize box)
 {
-    QSize size = picture.scaled(box, Qt::KeepAspectRatio);
-    return size.expandedTo(QSize(1, 1));
-}
-
-QImage toImage(const AVFrame* frame, QSize box)
-{
-    const QSize size = fitted(QSize(frame->width, frame->height), box);
+    previewfilters::SourcePicture source;
+    source.size = QSize(frame->width, frame->height);
+    source.pixelAspectNum = pixelAspect.num;
+    source.pixelAspectDen = pixelAspect.den;
+    source.quarterTurns = quarterTurns;
+    const QSize shown = previewfilters::fittedSize(source, box);
+    const QSize size = quarterTurns % 2 ? shown.transposed() : shown;
     SwsContext* scaler = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), size.width(),
                                         size.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!scaler)
@@ -126,7 +142,8 @@ QImage toImage(const AVFrame* frame, QSize box)
     const int stride[4] = {int(image.bytesPerLine()), 0, 0, 0};
     sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, target, stride);
     sws_freeContext(scaler);
-    return image;
+    // Qt turns clockwise for positive angles, the display matrix the other way.
+    return quarterTurns ? image.transformed(QTransform().rotate(-90.0 * quarterTurns)) : image;
 }
 
 }  // namespace
@@ -156,38 +173,60 @@ bool MediaProbe::fill(const MediaSource& source, AVFileMediaInfo* info)
     return true;
 }
 
-QImage MediaProbe::thumbnail(const MediaSource& source, QSize box)
+QImage MediaProbe::thumbnail(MediaSource& source, QSize box, double seconds)
 {
     if (box.width() <= 0 || box.height() <= 0)
         return {};
     AVFormatContext* format = source.format();
-    const AVStream* stream = source.streamById(-1, AVMEDIA_TYPE_VIDEO);
+    AVStream* stream = source.streamById(-1, AVMEDIA_TYPE_VIDEO);
     if (!stream)
         return {};
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        if (format->streams[i] != stream)
+            format->streams[i]->discard = AVDISCARD_ALL;
+    if (seconds > 0)
+        source.seekBefore(seconds);
+    const double start = source.startTime();
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
     AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    QImage image;
-    if (decoder && packet && frame && avcodec_parameters_to_context(decoder, stream->codecpar) >= 0
-        && avcodec_open2(decoder, codec, nullptr) >= 0) {
+    FramePtr frame(av_frame_alloc());
+    FramePtr chosen(av_frame_alloc());
+    bool found = false;
+    if (decoder && packet && frame && chosen && avcodec_parameters_to_context(decoder, stream->codecpar) >= 0) {
+        decoder->pkt_timebase = stream->time_base;
+        bool flushing = avcodec_open2(decoder, codec, nullptr) < 0;
+        bool ended = flushing;
         // A bounded read: a damaged file must not keep the prober reading forever.
-        for (int packets = 0; image.isNull() && packets < 2000;) {
-            const int rc = av_read_frame(format, packet);
-            if (rc >= 0 && packet->stream_index != stream->index) {
+        for (int packets = 0; !found && !ended && packets < kThumbnailPackets;) {
+            if (!flushing && !source.read(packet)) {
+                flushing = true;
+                avcodec_send_packet(decoder, nullptr);
+            } else if (!flushing) {
+                if (packet->stream_index == stream->index) {
+                    ++packets;
+                    avcodec_send_packet(decoder, packet);
+                }
                 av_packet_unref(packet);
-                continue;
             }
-            ++packets;
-            avcodec_send_packet(decoder, rc >= 0 ? packet : nullptr);
-            av_packet_unref(packet);
-            if (avcodec_receive_frame(decoder, frame) >= 0 && frame->width > 0 && frame->height > 0)
-                image = toImage(frame, box);
-            else if (rc < 0)
-                break;
+            // The first picture from the time on; the last one where the file ends before it.
+            while (!found && avcodec_receive_frame(decoder, frame.get()) >= 0) {
+                if (frame->width <= 0 || frame->height <= 0) {
+                    av_frame_unref(frame.get());
+                    continue;
+                }
+                const int64_t ts = frame->best_effort_timestamp;
+                const double t = ts == AV_NOPTS_VALUE ? seconds : double(ts) * av_q2d(stream->time_base) - start;
+                av_frame_unref(chosen.get());
+                av_frame_move_ref(chosen.get(), frame.get());
+                found = seconds <= 0 || t >= seconds - 1e-3;
+            }
+            ended = flushing;
         }
     }
-    av_frame_free(&frame);
+    QImage image;
+    if (chosen && chosen->width > 0)
+        image = toImage(chosen.get(), source.pixelAspect(stream, chosen.get()), MediaSource::quarterTurns(stream), box);
     av_packet_free(&packet);
     avcodec_free_context(&decoder);
     return image;

@@ -15,6 +15,8 @@ public:
     // False when the source has no usable audio or video stream.
     static bool fill(const MediaSource& source, AVFileMediaInfo* info);
 
-    // A frame of the first video stream scaled to fit in `box`, aspect kept.
-    static QImage thumbnail(const MediaSource& source, QSize box);
+    // The picture of the first video stream at `seconds` (the first one
+    // from then on), fitted into `box` with its display aspect. Reads only
+    // that stream from then on.
+    static QImage thumbnail(MediaSource& source, QSize box, double seconds = 0);
 };

@@ -3,23 +3,40 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/mem.h>
 }
 
+#include "ffmpeglogcapture.h"
 #include "sourcename.h"
 
 namespace {
 
 constexpr int kMemoryBlock = 64 * 1024;
+// Packet times are exact to a millisecond in the coarsest containers.
+constexpr double kSeekTolerance = 1e-3;
+// A stream that shows nothing this far past the target has nothing there.
+constexpr double kSeekHorizon = 2.0;
+// Seeks go back at most this far before the target; further back the start is read.
+constexpr double kLongestPreroll = 32.0;
+
+double packetTime(const AVPacket* p, const AVStream* s, double start)
+{
+    const int64_t ts = p->pts != AV_NOPTS_VALUE ? p->pts : p->dts;
+    return ts == AV_NOPTS_VALUE ? NAN : double(ts) * av_q2d(s->time_base) - start;
+}
 
 }  // namespace
 
 MediaSource::~MediaSource()
 {
+    dropAhead();
     avformat_close_input(&m_format);
     if (m_io) {
         av_freep(&m_io->buffer);
@@ -67,6 +84,7 @@ int64_t MediaSource::seekMemory(void* opaque, int64_t offset, int whence)
 
 bool MediaSource::open(const QString& sourceName, QString* reason)
 {
+    FfmpegLogCapture::install();
     const SourceName source = SourceName::parse(sourceName);
     if (source.kind != SourceName::File && source.kind != SourceName::Memory) {
         *reason = source.reason;
@@ -133,4 +151,111 @@ AVStream* MediaSource::streamById(int id, int mediaType) const
             first = s;
     }
     return first;
+}
+
+int MediaSource::quarterTurns(const AVStream* stream)
+{
+#if LIBAVFORMAT_VERSION_MAJOR >= 61
+    const AVPacketSideData* data = av_packet_side_data_get(
+        stream->codecpar->coded_side_data, stream->codecpar->nb_coded_side_data, AV_PKT_DATA_DISPLAYMATRIX);
+    const uint8_t* matrix = data ? data->data : nullptr;
+    const size_t size = data ? data->size : 0;
+#else
+    size_t size = 0;
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+#endif
+    if (!matrix || size < 9 * sizeof(int32_t))
+        return 0;
+    const double degrees = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (std::isnan(degrees))
+        return 0;
+    const long turns = std::lround(degrees / 90.0) % 4;
+    return int(turns < 0 ? turns + 4 : turns);
+}
+
+AVRational MediaSource::pixelAspect(AVStream* stream, AVFrame* frame) const
+{
+    const AVRational sar = av_guess_sample_aspect_ratio(m_format, stream, frame);
+    return sar.num > 0 && sar.den > 0 ? sar : AVRational {1, 1};
+}
+
+double MediaSource::startTime() const
+{
+    return m_format && m_format->start_time != AV_NOPTS_VALUE ? double(m_format->start_time) / AV_TIME_BASE : 0;
+}
+
+void MediaSource::dropAhead()
+{
+    for (AVPacket* p : m_ahead)
+        av_packet_free(&p);
+    m_ahead.clear();
+}
+
+bool MediaSource::read(AVPacket* packet)
+{
+    if (m_ahead.empty())
+        return av_read_frame(m_format, packet) >= 0;
+    AVPacket* next = m_ahead.front();
+    m_ahead.pop_front();
+    av_packet_move_ref(packet, next);
+    av_packet_free(&next);
+    return true;
+}
+
+bool MediaSource::seekBefore(double seconds)
+{
+    dropAhead();
+    const double start = startTime();
+    std::vector<const AVStream*> watched;
+    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+        const AVStream* s = m_format->streams[i];
+        const AVMediaType type = s->codecpar->codec_type;
+        if (s->discard != AVDISCARD_ALL && (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO)
+            && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            watched.push_back(s);
+    }
+    // A stream that begins after the target is not late for starting there.
+    const auto beginsBefore = [&](const AVStream* s) {
+        return s->start_time == AV_NOPTS_VALUE
+            || double(s->start_time) * av_q2d(s->time_base) - start < seconds - kSeekTolerance;
+    };
+    for (double preroll = 0;; preroll = preroll > 0 ? preroll * 2 : 0.5) {
+        const double at = preroll >= kLongestPreroll ? 0.0 : std::max(0.0, seconds - preroll);
+        const int64_t target = std::llround((at + start) * AV_TIME_BASE);
+        if (av_seek_frame(m_format, -1, target, AVSEEK_FLAG_BACKWARD) < 0) {
+            if (at <= 0)
+                return false;
+            continue;
+        }
+        if (watched.empty())
+            return true;
+        std::vector<const AVStream*> waiting = watched;
+        bool late = false;
+        while (!waiting.empty() && !late) {
+            AVPacket* p = av_packet_alloc();
+            if (!p || av_read_frame(m_format, p) < 0) {
+                av_packet_free(&p);
+                break;
+            }
+            const AVStream* s = m_format->streams[p->stream_index];
+            const double t = packetTime(p, s, start);
+            const auto w = std::find(waiting.begin(), waiting.end(), s);
+            if (w != waiting.end()) {
+                const bool isVideo = s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+                const bool after = !std::isnan(t) && t > seconds + kSeekTolerance;
+                // Nothing decodes before a key frame: a picture past the
+                // target ahead of it means the key frame the target needs
+                // was skipped.
+                late = after && beginsBefore(s);
+                if (!isVideo || (p->flags & AV_PKT_FLAG_KEY))
+                    waiting.erase(w);
+            }
+            m_ahead.push_back(p);
+            if (!std::isnan(t) && t > seconds + kSeekHorizon)
+                break;
+        }
+        if (!late || at <= 0)
+            return true;
+        dropAhead();
+    }
 }

@@ -6,8 +6,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <deque>
+
+extern "C" {
+#include <libavutil/rational.h>
+}
+
 struct AVFormatContext;
+struct AVFrame;
 struct AVIOContext;
+struct AVPacket;
 struct AVStream;
 
 class MediaSource
@@ -26,6 +34,27 @@ public:
     int streamId(const AVStream* stream) const;
     AVStream* streamById(int id, int mediaType) const;
 
+    // Seconds of the container's first timestamp; the engine's times count from there.
+    double startTime() const;
+
+    // Starts reading at `seconds` (from startTime()) or before it. Demuxers
+    // without a key-frame index (MPEG-TS, MPEG-PS) land on any packet, so the
+    // first key frame of a stream read may come after the target: the seek is
+    // then made again further back until every stream read (those not
+    // discarded) starts at the target or before it. False when the source
+    // cannot seek.
+    bool seekBefore(double seconds);
+    // The next packet, those read ahead by seekBefore first; false at the end
+    // or on a read error.
+    bool read(AVPacket* packet);
+
+    // Quarter turns counter-clockwise (0..3) the stream's display matrix asks
+    // for: a phone held upright writes its landscape pictures with one.
+    static int quarterTurns(const AVStream* stream);
+    // The shape of the stream's pixels (of `frame` where the stream says
+    // nothing), 1:1 where unknown.
+    AVRational pixelAspect(AVStream* stream, AVFrame* frame = nullptr) const;
+
 private:
     static int readMemory(void* opaque, unsigned char* buffer, int size);
     static int64_t seekMemory(void* opaque, int64_t offset, int whence);
@@ -34,4 +63,7 @@ private:
     AVIOContext* m_io = nullptr;
     QByteArray m_memory;
     int64_t m_memoryPos = 0;
+    std::deque<AVPacket*> m_ahead;
+
+    void dropAhead();
 };

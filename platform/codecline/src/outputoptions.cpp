@@ -22,6 +22,36 @@ bool muxerKnows(const AVOutputFormat* muxer, const QByteArray& name)
     return own && av_opt_find(&own, name.constData(), nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ);
 }
 
+// The H.264 levels' largest video bit rate and coded picture buffer, in
+// 1000 bits, for the Baseline, Main and Extended profiles.
+struct H264Level
+{
+    int level;  // level_idc: 13 for 1.3
+    int maxRate;
+    int buffer;
+};
+constexpr H264Level kH264Levels[] = {
+    {10, 64, 175},        {9, 128, 350},        {11, 192, 500},       {12, 384, 1000},      {13, 768, 2000},
+    {20, 2000, 2000},     {21, 4000, 4000},     {22, 4000, 4000},     {30, 10000, 10000},   {31, 14000, 14000},
+    {32, 20000, 20000},   {40, 20000, 25000},   {41, 50000, 62500},   {42, 50000, 62500},   {50, 135000, 135000},
+    {51, 240000, 240000}, {52, 240000, 240000}, {60, 240000, 240000}, {61, 480000, 480000}, {62, 800000, 800000},
+};
+
+// "1.3", "13" and "1b" as level_idc; 0 when the text is no level.
+int levelIdc(const QByteArray& text)
+{
+    const QByteArray t = text.trimmed().toLower();
+    if (t == "1b")
+        return 9;
+    bool ok = false;
+    if (t.contains('.')) {
+        const double value = t.toDouble(&ok);
+        return ok ? int(value * 10 + 0.5) : 0;
+    }
+    const int value = t.toInt(&ok);
+    return !ok ? 0 : value < 10 ? value * 10 : value;
+}
+
 }  // namespace
 
 OutputOptions OutputOptions::parse(const QString& text, const AVOutputFormat* muxer)
@@ -61,6 +91,39 @@ bool OutputOptions::hasMuxerOption(const QByteArray& name) const
         if (pair.first == name)
             return true;
     return false;
+}
+
+QByteArray OutputOptions::videoOption(const QByteArray& name) const
+{
+    QByteArray value;
+    for (const auto& pair : m_video)
+        if (pair.first == name)
+            value = pair.second;
+    return value;
+}
+
+bool OutputOptions::h264LevelLimits(qint64* maxRate, qint64* bufferSize) const
+{
+    const int level = levelIdc(videoOption("level"));
+    const H264Level* found = nullptr;
+    for (const H264Level& l : kH264Levels)
+        if (l.level == level)
+            found = &l;
+    if (!found)
+        return false;
+    // The High profiles may use more: 5/4 of the table for High, 3 times for
+    // High 10, 4 times for the 4:2:2 and 4:4:4 profiles.
+    const QByteArray profile = videoOption("profile").toLower();
+    qint64 scale4 = 4;
+    if (profile == "high")
+        scale4 = 5;
+    else if (profile == "high10")
+        scale4 = 12;
+    else if (profile == "high422" || profile == "high444" || profile == "high444p")
+        scale4 = 16;
+    *maxRate = qint64(found->maxRate) * 1000 * scale4 / 4;
+    *bufferSize = qint64(found->buffer) * 1000 * scale4 / 4;
+    return true;
 }
 
 AVDictionary* OutputOptions::dictionary(const Pairs& pairs)

@@ -24,6 +24,12 @@ public:
     AVDictionary* audio() const { return dictionary(m_audio); }
     AVDictionary* muxer() const { return dictionary(m_muxer); }
     bool hasMuxerOption(const QByteArray& name) const;
+    // The last value given for a video encoder option; empty without one.
+    QByteArray videoOption(const QByteArray& name) const;
+    // The highest rate (bits per second) and the decoder buffer (bits) the
+    // H.264 level of the video options allows for their profile; false
+    // without a level this table knows.
+    bool h264LevelLimits(qint64* maxRate, qint64* bufferSize) const;
     QByteArray videoTag() const { return m_videoTag; }
     QByteArray audioTag() const { return m_audioTag; }
     // Words that were no option (a value without a name).

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 #include "previewsettings.h"
 
@@ -19,6 +20,26 @@ QSize evenSize(QSize size)
     return QSize(even(size.width()), even(size.height()));
 }
 
+// The nearest even size, for a fitted picture that is then padded or cut.
+int nearestEven(double value)
+{
+    return std::max(2, int(std::lround(value / 2)) * 2);
+}
+
+QString turnFilter(int quarterTurns)
+{
+    switch (quarterTurns) {
+    case 1:
+        return QStringLiteral("transpose=cclock");
+    case 2:
+        return QStringLiteral("hflip,vflip");
+    case 3:
+        return QStringLiteral("transpose=clock");
+    default:
+        return QString();
+    }
+}
+
 QRect clampedCrop(const CICrop& crop, QSize source)
 {
     if (crop.width <= 0 || crop.height <= 0)
@@ -30,38 +51,73 @@ QRect clampedCrop(const CICrop& crop, QSize source)
 
 }  // namespace
 
-QSize zoomedSize(QSize crop, QSize target, int zoomMode)
+QSize SourcePicture::shownSize() const
 {
-    if (crop.isEmpty() || target.isEmpty())
+    return quarterTurns % 2 ? size.transposed() : size;
+}
+
+double SourcePicture::shownPixelAspect() const
+{
+    const double aspect = pixelAspectNum > 0 && pixelAspectDen > 0 ? double(pixelAspectNum) / pixelAspectDen : 1.0;
+    return quarterTurns % 2 ? 1.0 / aspect : aspect;
+}
+
+QSize zoomedSize(QSizeF shownCrop, QSize target, double targetPixelAspect, int zoomMode)
+{
+    if (shownCrop.isEmpty() || target.isEmpty() || targetPixelAspect <= 0)
         return target;
-    const QSize fit = crop.scaled(target, Qt::KeepAspectRatio);
-    const QSize fill = crop.scaled(target, Qt::KeepAspectRatioByExpanding);
+    const QSizeF frame(target.width() * targetPixelAspect, target.height());
+    const QSizeF fit = shownCrop.scaled(frame, Qt::KeepAspectRatio);
+    const QSizeF fill = shownCrop.scaled(frame, Qt::KeepAspectRatioByExpanding);
+    QSizeF shown;
     switch (zoomMode) {
     case ZoomLetterbox:
-        return evenSize(fit);
+        shown = fit;
+        break;
     case ZoomPanScan:
-        return evenSize(fill);
+        shown = fill;
+        break;
     case ZoomMedium:
-        return evenSize((fit + fill) / 2);
+        shown = (fit + fill) / 2;
+        break;
     default:
         return evenSize(target);
     }
+    return QSize(nearestEven(shown.width() / targetPixelAspect), nearestEven(shown.height()));
 }
 
-QString render(const PreviewPicture& picture, QSize source, QSize target, const QStringList& tail)
+QSize fittedSize(const SourcePicture& source, QSize box)
+{
+    const QSize shown = source.shownSize();
+    if (shown.isEmpty() || box.isEmpty())
+        return QSize(1, 1);
+    const QSizeF display(shown.width() * source.shownPixelAspect(), shown.height());
+    const QSizeF fit = display.scaled(QSizeF(box), Qt::KeepAspectRatio);
+    return QSize(std::clamp(int(fit.width() + 1e-6), 1, box.width()),
+                 std::clamp(int(fit.height() + 1e-6), 1, box.height()));
+}
+
+QString render(const PreviewPicture& picture, const SourcePicture& source, QSize target, double targetPixelAspect,
+               const QStringList& tail)
 {
     QStringList chain;
+    // Fields are lines of the picture as coded: they are woven before the turn.
     if (picture.effect.deinterlace)
         chain << QStringLiteral("yadif=deint=interlaced");
-    const QRect crop = clampedCrop(picture.crop, source);
-    if (crop.size() != source)
+    const QString turn = turnFilter(source.quarterTurns);
+    if (!turn.isEmpty())
+        chain << turn;
+    const QSize shown = source.shownSize();
+    const QRect crop = clampedCrop(picture.crop, shown);
+    if (crop.size() != shown)
         chain << QStringLiteral("crop=%1:%2:%3:%4:exact=1")
                      .arg(crop.width())
                      .arg(crop.height())
                      .arg(crop.left())
                      .arg(crop.top());
     const QSize out = evenSize(target.isEmpty() ? crop.size() : target);
-    const QSize zoomed = zoomedSize(crop.size(), out, picture.zoomMode);
+    const QSizeF shownCrop(crop.width() * source.shownPixelAspect(), crop.height());
+    const QSize zoomed = zoomedSize(shownCrop, out, targetPixelAspect, picture.zoomMode);
     if (zoomed != crop.size())
         chain << QStringLiteral("scale=%1:%2").arg(zoomed.width()).arg(zoomed.height());
     // Wider than the frame: keep the middle; narrower: black bars.
@@ -123,12 +179,19 @@ QImage watermarkPicture(const AVWaterMark& mark)
     return image;
 }
 
-QString original(QSize source, QSize target)
+QString original(const SourcePicture& source, QSize target)
 {
-    if (target.isEmpty() || target == source)
-        return QStringLiteral("[in]null[out]");
-    const QSize out = evenSize(target);
-    return QStringLiteral("[in]scale=%1:%2[out]").arg(out.width()).arg(out.height());
+    QStringList chain;
+    const QString turn = turnFilter(source.quarterTurns);
+    if (!turn.isEmpty())
+        chain << turn;
+    if (!target.isEmpty() && target != source.shownSize()) {
+        const QSize out = evenSize(target);
+        chain << QStringLiteral("scale=%1:%2").arg(out.width()).arg(out.height());
+    }
+    if (chain.isEmpty())
+        chain << QStringLiteral("null");
+    return QStringLiteral("[in]") + chain.join(QLatin1Char(',')) + QStringLiteral("[out]");
 }
 
 QString audio(int volume, int sampleRate, int channels)
@@ -156,7 +219,8 @@ QString conversionAudio(int volume, double fadeIn, double fadeOut, double length
                         const QString& sampleFormat, const QString& layout)
 {
     QStringList chain;
-    chain << QStringLiteral("atrim=start=0:end=%1").arg(length, 0, 'f', 6) << QStringLiteral("asetpts=PTS-STARTPTS");
+    // Timestamps stay: the converter places the sound by them.
+    chain << QStringLiteral("atrim=start=0:end=%1").arg(length, 0, 'f', 6);
     if (volume != 256)
         chain << QStringLiteral("volume=%1").arg(std::max(0, volume) / 256.0);
     if (fadeIn > 0)

@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -26,6 +27,8 @@ namespace {
 constexpr int kFramesInFlight = 4;
 // Pictures converted at once when nothing waits for the clock.
 constexpr int kUnpacedConversions = 6;
+// Sound further than this from its place is put back with silence or a cut.
+constexpr double kSoundResync = 0.04;
 
 // The delivered picture owns its filtered frame: no copy per frame.
 QImage imageOf(AVFrame* frame)
@@ -68,6 +71,7 @@ private:
     bool drain(StreamDecoder& decoder, bool leading);
     void videoFrame(AVFrame* frame, bool leading);
     void audioFrame(AVFrame* frame, bool leading);
+    void playSound(const AVFrame* frame);
     bool deliverOldest();
     void deliverAll();
     bool pace(double seconds);
@@ -89,7 +93,10 @@ private:
     PreviewClock clock;
     AVPacket* packet = nullptr;
     double startOffset = 0;  // the container's first timestamp
+    int quarterTurns = 0;    // of the video stream's display
     double dropBefore = 0;
+    double soundPlaced = 0;  // media time the sound written so far reaches
+    bool soundStarted = false;
     double end = std::numeric_limits<double>::infinity();
     bool paused = false;
     bool stepping = false;
@@ -105,12 +112,13 @@ bool PreviewWorker::Session::open()
     if (!source.open(settings.sourceName, &reason))
         return false;
     AVFormatContext* format = source.format();
-    if (format->start_time != AV_NOPTS_VALUE)
-        startOffset = double(format->start_time) / AV_TIME_BASE;
+    startOffset = source.startTime();
     // 0: as many decoding threads as FFmpeg finds fit.
-    if (AVStream* s = source.streamById(settings.videoId, AVMEDIA_TYPE_VIDEO))
+    if (AVStream* s = source.streamById(settings.videoId, AVMEDIA_TYPE_VIDEO)) {
         if (!video.open(s, 0))
             return false;
+        quarterTurns = MediaSource::quarterTurns(s);
+    }
     if (settings.audioId >= 0 || !video.stream)
         if (AVStream* s = source.streamById(settings.audioId, AVMEDIA_TYPE_AUDIO)) {
             // Sound only when paced; a video source plays its pictures alone where there is no device.
@@ -133,8 +141,8 @@ bool PreviewWorker::Session::open()
 
 void PreviewWorker::Session::seekTo(double seconds)
 {
-    const int64_t target = int64_t((seconds + startOffset) * AV_TIME_BASE);
-    av_seek_frame(source.format(), -1, target, AVSEEK_FLAG_BACKWARD);
+    // Frames before the target that the seek gives are decoded and dropped.
+    source.seekBefore(seconds);
     for (StreamDecoder* d : {&video, &audio})
         if (d->codec) {
             avcodec_flush_buffers(d->codec);
@@ -150,6 +158,8 @@ void PreviewWorker::Session::seekTo(double seconds)
     eof = false;
     reachedEnd = false;
     clock.restart(seconds);
+    soundPlaced = seconds;
+    soundStarted = false;
     ++seeks;
     if (paused)
         stepping = video.stream != nullptr;
@@ -237,17 +247,22 @@ void PreviewWorker::Session::videoFrame(AVFrame* frame, bool leading)
         return;
     }
     const AVRational tb = video.stream->time_base;
-    const QSize size(frame->width, frame->height);
+    previewfilters::SourcePicture shape;
+    shape.size = QSize(frame->width, frame->height);
+    const AVRational sar = source.pixelAspect(video.stream, frame);
+    shape.pixelAspectNum = sar.num;
+    shape.pixelAspectDen = sar.den;
+    shape.quarterTurns = quarterTurns;
     if (!render.isOpen()) {
         const QImage mark = previewfilters::watermarkPicture(picture.watermark);
         const int threads = std::max(1, QThread::idealThreadCount());
         if (!render.openVideo(FilterGraph::videoSourceArgs(frame, tb),
-                              previewfilters::render(picture, size, settings.renderView), mark, threads, false))
+                              previewfilters::render(picture, shape, settings.renderView), mark, threads, false))
             return;
     }
     if (!settings.originalView.isEmpty() && !original.isOpen())
         original.openVideo(FilterGraph::videoSourceArgs(frame, tb),
-                           previewfilters::original(size, settings.originalView), QImage(), 1, true);
+                           previewfilters::original(shape, settings.originalView), QImage(), 1, true);
     if (original.isOpen())
         original.push(frame);
     render.push(frame);
@@ -321,8 +336,7 @@ void PreviewWorker::Session::audioFrame(AVFrame* frame, bool leading)
     sound.push(frame);
     FramePtr out(av_frame_alloc());
     while (out && sound.pull(out.get())) {
-        speaker.write(
-            QByteArray(reinterpret_cast<const char*>(out->data[0]), out->nb_samples * out->ch_layout.nb_channels * 2));
+        playSound(out.get());
         av_frame_unref(out.get());
     }
     // What the device could not take yet is written as it drains; a device
@@ -341,6 +355,34 @@ void PreviewWorker::Session::audioFrame(AVFrame* frame, bool leading)
             idle = 0;
         pending = speaker.pendingBytes();
     }
+}
+
+// The device's clock counts from the time the clock was last restarted at,
+// so the first sample after a start or seek must be that time's: sound that
+// begins later is preceded by silence, sound from before is cut.
+void PreviewWorker::Session::playSound(const AVFrame* frame)
+{
+    const int rate = speaker.sampleRate();
+    const int bytesPerSample = frame->ch_layout.nb_channels * 2;
+    int skip = 0;
+    if (frame->pts != AV_NOPTS_VALUE) {
+        const double t = double(frame->pts) * av_q2d(sound.timeBase()) - startOffset;
+        const int64_t drift = std::llround((t - soundPlaced) * rate);
+        if (!soundStarted || std::abs(drift) > kSoundResync * rate) {
+            if (drift > 0) {
+                speaker.write(QByteArray(qsizetype(drift) * bytesPerSample, '\0'));
+                soundPlaced += double(drift) / rate;
+            }
+            skip = int(std::clamp<int64_t>(-drift, 0, frame->nb_samples));
+        }
+        soundStarted = true;
+    }
+    const int count = frame->nb_samples - skip;
+    if (count <= 0)
+        return;
+    speaker.write(QByteArray(reinterpret_cast<const char*>(frame->data[0]) + qsizetype(skip) * bytesPerSample,
+                             qsizetype(count) * bytesPerSample));
+    soundPlaced += double(count) / rate;
 }
 
 // Receives every frame a decoder has; false when it has given its last one.
@@ -369,8 +411,7 @@ bool PreviewWorker::Session::readAndDecode()
 {
     StreamDecoder* leader = video.stream ? &video : &audio;
     if (!eof) {
-        const int rc = av_read_frame(source.format(), packet);
-        if (rc < 0) {
+        if (!source.read(packet)) {
             eof = true;
             for (StreamDecoder* d : {&video, &audio})
                 if (d->codec)

@@ -58,7 +58,7 @@ bool QFFPreviewWrapper::GetFileInfoInternal(const QString& source, AVFileMediaIn
 }
 
 bool QFFPreviewWrapper::GetFileInfoAndThumbnail(const QString& source, AVFileMediaInfo* info, QSize size,
-                                                QImage& picture, bool& thumbnailValid)
+                                                QImage& picture, bool& thumbnailValid, double seconds)
 {
     thumbnailValid = false;
     picture = QImage();
@@ -70,7 +70,7 @@ bool QFFPreviewWrapper::GetFileInfoAndThumbnail(const QString& source, AVFileMed
         return false;
     }
     const QSize box = size.boundedTo(QSize(kThumbnailWidth, kThumbnailHeight));
-    if (!ops->probeWithThumbnail(source, info, box, &picture))
+    if (!ops->probeWithThumbnail(source, info, box, seconds, &picture))
         return false;
     thumbnailValid = !picture.isNull();
     return true;
