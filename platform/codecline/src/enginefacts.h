@@ -19,7 +19,7 @@ namespace enginefacts {
 
 // The probe record of a source name; `reason` (may be null) says why not.
 bool probe(const QString& source, AVFileMediaInfo* info, QString* reason);
-bool probeWithThumbnail(const QString& source, AVFileMediaInfo* info, QSize box, QImage* thumbnail);
+bool probeWithThumbnail(const QString& source, AVFileMediaInfo* info, QSize box, double seconds, QImage* thumbnail);
 
 bool cudaDevice();
 bool amdDevice();
