@@ -5,9 +5,9 @@
 #include <QWidget>
 
 #include "codeclinerecords.h"
+#include "ffskinthumbnails.h"
 #include "ffvideomodel.h"
 #include "ffvideomodelitem.h"
-#include "ffskinthumbnails.h"
 #include "presetrymodel.h"
 
 #include "core/settings/preferencevalues.h"
