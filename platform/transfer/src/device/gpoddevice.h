@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "databasedigest.h"
 #include "devicecontext.h"
 #include "devicefacts.h"
 #include "devicemodeltable.h"
@@ -26,11 +25,11 @@
 #include <gpod/itdb.h>
 
 class CameraItem;
+class DeviceOpenPlan;
 class DevicePlaylist;
 class GpodMediaItem;
 class GpodPhoto;
 class MusicCatalogue;
-class ParseProbe;
 class RecordingItem;
 
 // A device folder on libgpod. Objects handed out stay allocated until the
@@ -112,29 +111,26 @@ public:
     IPodPlaylist* photoAlbumByName(const QString& name);
 
 private:
-    // Makes a user playlist or photo album holding the members (none for a
-    // null chain) with one database write.
-    int makeList(const wchar_t* name, objlist_st* members, IPodPlaylist** playlist, int type);
+    // The open (gpoddeviceopen.cpp).
     bool openDatabases(DeviceDBStatus_st* status);
     void closeDatabases();
-    // True when the music database and the artwork one beside it are walked whole and nothing else is read with them.
-    bool walkVouches(const QString& artworkPath) const;
-    // The music database parsed, or first probed, without the artwork libgpod reads with it.
-    std::unique_ptr<ParseProbe> musicOnlyProbe() const;
-    Itdb_iTunesDB* parseMusicOnly(GError** error) const;
-    bool checkFileCatalogue(const MusicCatalogue& catalogue) const;
-    struct TrackMatch
-    {
-        QVector<int> named;        // catalogue files some track names
-        QSet<QString> namedOther;  // keys of tracks whose file is outside the Music folders or a link
-        bool sound = true;         // false when a track's file is missing
-    };
-    TrackMatch matchTracks(const MusicCatalogue& catalogue, Itdb_Track* const* begin, Itdb_Track* const* end) const;
+    // Takes what the plan parsed; false when the music database was not read.
+    bool adoptDatabases(DeviceOpenPlan& plan, DeviceDBStatus_st* result);
+    // Lists what was read; true when the music database's tracks and the device's files name each other.
+    bool loadLists(MusicCatalogue& catalogue);
     bool removeInterruptedCopies();
-    QList<DatabaseDigest::Input> parseInputs(bool photoDb) const;
-    void readFacts();
 
-    // The lists, rebuilt from the databases and the folders after every change.
+    // The facts (gpoddevice.cpp).
+    void readFacts();
+    struct TrackSizes
+    {
+        qint64 audio = 0;
+        qint64 video = 0;
+        qint64 books = 0;
+    };
+    TrackSizes sumTrackSizes() const;
+
+    // The lists (gpoddevicelists.cpp), rebuilt from the databases and the folders after every change.
     using CategoryMembers = QHash<int, QVector<void*>>;
     struct CameraFiles
     {
@@ -169,20 +165,23 @@ private:
     bool arePhotoAlbums(const QVector<void*>& lists) const;
     GpodMediaItem* ownItem(void* object) const;
     GpodPhoto* ownPhoto(void* object) const;
-    bool ensurePhotoDb();
+
+    // The edits and writes (gpoddeviceedits.cpp).
+    // Makes a user playlist or photo album holding the members (none for a
+    // null chain) with one database write.
+    int makeList(const wchar_t* name, objlist_st* members, IPodPlaylist** playlist, int type);
     QString writeRefusal() const;
     void keepBackup(const QString& path);
     void keepBackups();
     int fail(const QString& reason);
     int writeNow();
-    struct TrackSizes
-    {
-        qint64 audio = 0;
-        qint64 video = 0;
-        qint64 books = 0;
-    };
-    TrackSizes sumTrackSizes() const;
+
+    // The photos (gpoddevicephotos.cpp).
+    bool ensurePhotoDb();
+    QString photoDbRefusal() const;
     void unlinkArtwork(Itdb_Artwork* artwork);
+
+    // The imports (gpoddeviceimports.cpp).
     QString copyIntoFolder(const QString& source, const QString& folder, QString* reason);
     // Copies an import to the file name libgpod gives it and enters that name in the track.
     bool copyTrackFile(Itdb_Track* track, const QString& source, QString* reason);

@@ -24,7 +24,15 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/arrivalmapping.cpp
     ${CMAKE_CURRENT_LIST_DIR}/provendatabases.cpp
     ${CMAKE_CURRENT_LIST_DIR}/musiccatalogue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/parseinputs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/deviceopenplan.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/trackfilecheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpoddevice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpoddeviceopen.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpoddevicelists.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpoddeviceedits.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpoddeviceimports.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpoddevicephotos.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicefolderfiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/deviceplaylist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/objectchain.cpp

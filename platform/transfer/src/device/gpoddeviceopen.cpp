@@ -1,0 +1,138 @@
+#include "gpoddevice.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include "arrivalmapping.h"
+#include "devicelog.h"
+#include "deviceopenplan.h"
+#include "devicepaths.h"
+#include "heappad.h"
+#include "musiccatalogue.h"
+#include "musicdatabase.h"
+#include "trackfilecheck.h"
+
+#include <future>
+
+void GpodDevice::closeDatabases()
+{
+    // Old databases stay allocated: objects handed out may still point into them.
+    if (m_db)
+        m_oldDbs.append(m_db);
+    if (m_photoDb)
+        m_oldPhotoDbs.append(m_photoDb);
+    m_db = nullptr;
+    m_photoDb = nullptr;
+    m_context.setGpodDevice(nullptr);
+    m_items.clear();
+    m_userLists.clear();
+    m_albums.clear();
+    m_categories.clear();
+    m_photos.clear();
+    m_camera.clear();
+    m_recordings.clear();
+    m_listedObjects.clear();
+    m_listOrder.clear();
+    m_allItems.clear();
+    m_playlistChain.clear();
+    m_itemChain.clear();
+    m_loaded = false;
+}
+
+void GpodDevice::release()
+{
+    QMutexLocker locker(m_context.mutex());
+    closeDatabases();
+}
+
+bool GpodDevice::loadDatabase(DeviceDBStatus_st* status, LoadDatabaseProgress, void*)
+{
+    // Folders cannot be locked and carry no contacts to sync, so no progress codes are sent.
+    QMutexLocker locker(m_context.mutex());
+    closeDatabases();
+    const bool opened = openDatabases(status);
+    if (opened)
+        ArrivalMapping::openEnded(root());
+    return opened;
+}
+
+bool GpodDevice::reloadDatabase(DeviceDBStatus_st* status)
+{
+    return loadDatabase(status, nullptr, nullptr);
+}
+
+bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
+{
+    ArrivalMapping::openBegins(root());
+    DeviceOpenPlan plan(root());
+    plan.checkHeaders();
+    HeapPad pad;
+    plan.decideProbes();
+    // The facts are read again while the probes run: the folder may hold another device by now.
+    readFacts();
+    // The parse and the lists take about a quarter more heap than the database file's size.
+    pad.faultIn(MusicDatabase::isWhole(root()) ? QFileInfo(MusicDatabase::path(root())).size() * 5 / 4 : 0);
+    plan.proveMusic();
+    plan.parseMusic();
+    plan.provePhotos();
+    plan.parsePhotos();
+    DeviceDBStatus_st result {0, 0, 0};
+    m_loaded = adoptDatabases(plan, &result);
+    result.fileCatalogue = loadLists(plan.catalogue()) ? 1 : 0;
+    if (status)
+        *status = result;
+    DeviceLog::write(QStringLiteral("open %1: iTunesDB %2, device DB %3, files %4")
+                         .arg(root())
+                         .arg(result.iTunesDB)
+                         .arg(result.deviceDB)
+                         .arg(result.fileCatalogue));
+    return m_loaded;
+}
+
+bool GpodDevice::adoptDatabases(DeviceOpenPlan& plan, DeviceDBStatus_st* result)
+{
+    m_db = plan.takeMusic();
+    m_photoDb = plan.takePhotos();
+    if (Itdb_PhotoDB* refused = plan.takeRefusedPhotos())
+        m_oldPhotoDbs.append(refused);
+    m_photoDbUnreadable = plan.photosUnreadable();
+    const QStringList damage = plan.damage();
+    if (!damage.isEmpty())
+        m_lastError = damage.join(QStringLiteral("; ")).toUtf8();
+    if (m_db)
+        m_context.setGpodDevice(m_db->device);
+    else if (m_photoDb)
+        m_context.setGpodDevice(m_photoDb->device);
+    result->iTunesDB = m_db ? 1 : 0;
+    result->deviceDB = plan.artworkRead() && !m_photoDbUnreadable ? 1 : 0;
+    return m_db != nullptr;
+}
+
+bool GpodDevice::loadLists(MusicCatalogue& catalogue)
+{
+    if (removeInterruptedCopies())
+        catalogue.scan(root(), DevicePaths::controlFolder(root()));
+    // Both only read the parsed database: the files are matched while the lists are built.
+    std::future<bool> filesSound =
+        std::async(std::launch::async, [&] { return m_db && TrackFileCheck::sound(root(), catalogue, m_db); });
+    rebuildLists();
+    return filesSound.get();
+}
+
+bool GpodDevice::removeInterruptedCopies()
+{
+    // Only a database that was read can tell which listed copies it names.
+    if (!m_db || !m_journal.exists())
+        return false;
+    QSet<QString> named;
+    for (GList* l = m_db->tracks; l; l = l->next) {
+        auto* track = static_cast<Itdb_Track*>(l->data);
+        if (track && track->ipod_path)
+            named.insert(MusicCatalogue::keyOf(QString::fromUtf8(track->ipod_path)));
+    }
+    const QStringList removed = m_journal.removeUnnamed(named);
+    for (const QString& file : removed)
+        DeviceLog::write(QStringLiteral("%1: removed %2, copied by an import that ended before its database write")
+                             .arg(root(), file));
+    return !removed.isEmpty();
+}
