@@ -1,15 +1,12 @@
 #include "gpoddevice.h"
 
-#include <QFileInfo>
 #include <QMutexLocker>
 
-#include "arrivalmapping.h"
 #include "devicelog.h"
 #include "deviceopenplan.h"
 #include "devicepaths.h"
 #include "heappad.h"
 #include "musiccatalogue.h"
-#include "musicdatabase.h"
 #include "trackfilecheck.h"
 
 #include <future>
@@ -50,10 +47,7 @@ bool GpodDevice::loadDatabase(DeviceDBStatus_st* status, LoadDatabaseProgress, v
     // Folders cannot be locked and carry no contacts to sync, so no progress codes are sent.
     QMutexLocker locker(m_context.mutex());
     closeDatabases();
-    const bool opened = openDatabases(status);
-    if (opened)
-        ArrivalMapping::openEnded(root());
-    return opened;
+    return openDatabases(status);
 }
 
 bool GpodDevice::reloadDatabase(DeviceDBStatus_st* status)
@@ -63,22 +57,22 @@ bool GpodDevice::reloadDatabase(DeviceDBStatus_st* status)
 
 bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
 {
-    ArrivalMapping::openBegins(root());
     DeviceOpenPlan plan(root());
     plan.checkHeaders();
-    HeapPad pad;
     plan.decideProbes();
     // The facts are read again while the probes run: the folder may hold another device by now.
     readFacts();
-    // The parse and the lists take about a quarter more heap than the database file's size.
-    pad.faultIn(MusicDatabase::isWhole(root()) ? QFileInfo(MusicDatabase::path(root())).size() * 5 / 4 : 0);
     plan.proveMusic();
-    plan.parseMusic();
-    plan.provePhotos();
-    plan.parsePhotos();
     DeviceDBStatus_st result {0, 0, 0};
-    m_loaded = adoptDatabases(plan, &result);
-    result.fileCatalogue = loadLists(plan.catalogue()) ? 1 : 0;
+    {
+        // The parse and the lists build and free a great deal: the heap keeps its memory until they are done.
+        const HeapPad pad;
+        plan.parseMusic();
+        plan.provePhotos();
+        plan.parsePhotos();
+        m_loaded = adoptDatabases(plan, &result);
+        result.fileCatalogue = loadLists(plan.catalogue()) ? 1 : 0;
+    }
     if (status)
         *status = result;
     DeviceLog::write(QStringLiteral("open %1: iTunesDB %2, device DB %3, files %4")

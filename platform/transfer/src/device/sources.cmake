@@ -20,8 +20,6 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/unflushedfiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/flushgate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/heappad.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/arrivalheap.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/arrivalmapping.cpp
     ${CMAKE_CURRENT_LIST_DIR}/provendatabases.cpp
     ${CMAKE_CURRENT_LIST_DIR}/musiccatalogue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/parseinputs.cpp
