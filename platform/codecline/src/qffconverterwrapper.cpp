@@ -7,14 +7,9 @@
 
 #include "convertjob.h"
 #include "convertworker.h"
+#include "fanout.h"
 #include "qffpreviewwrapper.h"
 #include "sourcename.h"
-
-namespace {
-
-constexpr int kMaxThreads = 16;
-
-}  // namespace
 
 QFFConverterWrapper::QFFConverterWrapper(QObject* parent)
     : QObject(parent)
@@ -39,7 +34,7 @@ bool QFFConverterWrapper::Init(const QString& presetDir, bool preview, QSize pre
         emit gotOutputLog(QStringLiteral("No preset folder %1; the encoders' own defaults apply").arg(presetDir));
     m_preview = preview;
     m_previewSize = previewSize;
-    m_threads = threads > 0 ? std::min(threads, kMaxThreads) : std::clamp(QThread::idealThreadCount(), 1, kMaxThreads);
+    m_threads = int(fanout::threadsFor(size_t(threads > 0 ? threads : QThread::idealThreadCount())));
     m_initialized = true;
     m_error.clear();
     return true;

@@ -7,6 +7,7 @@
 #include "cameraitem.h"
 #include "devicefolderfiles.h"
 #include "deviceplaylist.h"
+#include "fanout.h"
 #include "gpodmediaitem.h"
 #include "gpodphoto.h"
 #include "librarytypes.h"
@@ -384,13 +385,12 @@ objlist_st* GpodDevice::mediaItemsWithTexts(int capacity, QList<IPodListTexts>* 
     // A large library is read in parts on a few threads; they read under the
     // lock this thread holds until the last of them is done.
     constexpr qsizetype PartItems = 4096;
-    constexpr qsizetype MostParts = 4;
     QMutexLocker locker(m_context.mutex());
     const qsizetype count = m_allItems.size();
     texts->resize(count);
     IPodMediaItem::ListTexts* out = texts->data();
     void* const* items = m_allItems.constData();
-    const qsizetype parts = std::clamp<qsizetype>(count / PartItems, 1, MostParts);
+    const qsizetype parts = qsizetype(fanout::threadsFor(size_t(count / PartItems)));
     auto read = [out, items, count, parts, capacity](qsizetype part) {
         const qsizetype end = count * (part + 1) / parts;
         for (qsizetype at = count * part / parts; at < end; ++at)

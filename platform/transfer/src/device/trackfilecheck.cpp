@@ -3,11 +3,10 @@
 #include <QSet>
 #include <QVector>
 
-#include <algorithm>
-#include <thread>
 #include <vector>
 
 #include "devicepaths.h"
+#include "fanout.h"
 #include "musiccatalogue.h"
 #include "runonthreads.h"
 
@@ -15,7 +14,6 @@ namespace {
 
 // Matching a track's file takes about a microsecond: parts smaller than this cost more to start than they save.
 constexpr size_t tracksPerMatchPart = 2500;
-constexpr size_t maxMatchParts = 8;
 
 struct TrackMatch
 {
@@ -61,8 +59,7 @@ bool TrackFileCheck::sound(const QString& root, const MusicCatalogue& catalogue,
         if (l->data)
             tracks.push_back(static_cast<Itdb_Track*>(l->data));
     }
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, maxMatchParts);
-    const size_t parts = std::clamp<size_t>(tracks.size() / tracksPerMatchPart, 1, threads);
+    const size_t parts = fanout::threadsFor(tracks.size() / tracksPerMatchPart);
     std::vector<TrackMatch> matches(parts);
     runInParts(parts, [&](size_t part) {
         const size_t begin = tracks.size() * part / parts;
