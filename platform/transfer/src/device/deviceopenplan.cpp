@@ -11,19 +11,20 @@
 #include "musicdatabase.h"
 #include "parseinputs.h"
 #include "parseprobe.h"
+#include "playlistsalvage.h"
 #include "provendatabases.h"
 
 namespace {
 
 // A database may be parsed when it is on record, or when its probe parsed it without harm; then it is put on
-// record, but only if the child saw the files as they were hashed.
-bool provenOrProbed(bool proven, ParseProbe* probe, const DatabaseDigest& digest)
+// record, but only if the child saw the files as they were hashed (and not a copy made of them).
+bool provenOrProbed(bool proven, ParseProbe* probe, const DatabaseDigest& digest, bool probedTheFiles = true)
 {
     if (proven)
         return true;
     if (!probe || !probe->parsedSafely())
         return false;
-    if (digest.filesUnchanged())
+    if (probedTheFiles && digest.filesUnchanged())
         ProvenDatabases::record(digest.value());
     return true;
 }
@@ -34,6 +35,8 @@ DeviceOpenPlan::DeviceOpenPlan(const QString& root)
     : m_root(root)
     , m_control(DevicePaths::controlFolder(root))
     , m_mount(QFile::encodeName(root))
+    , m_musicMount(m_mount)
+    , m_musicFile(QFile::encodeName(MusicDatabase::path(root)))
 {
     m_walk = std::async(std::launch::async, [this] { m_catalogue.scan(m_root, m_control); });
 }
@@ -74,10 +77,20 @@ void DeviceOpenPlan::decideProbes()
         ProvenDatabases::record(m_musicDigest.value());
         m_musicProven = true;
     }
+    if (m_musicWhole && !m_musicProven) {
+        m_salvage = PlaylistSalvage::of(m_root);
+        if (m_salvage) {
+            DeviceLog::write(QStringLiteral("salvage %1: iTunesDB without %2 damaged playlists")
+                                 .arg(m_root)
+                                 .arg(m_salvage->leftOut().size()));
+            m_musicMount = m_salvage->mountPoint();
+            m_musicFile = m_salvage->databaseFile();
+        }
+    }
     m_photoProven = m_photoDigest.isValid() && ProvenDatabases::contains(m_photoDigest.value());
     if (m_musicWhole && !m_musicProven && m_artworkSound) {
         DeviceLog::write(QStringLiteral("probe %1: iTunesDB").arg(m_root));
-        m_musicProbe = std::make_unique<ParseProbe>(m_mount, ParseProbe::ITunesDB);
+        m_musicProbe = std::make_unique<ParseProbe>(m_musicMount, ParseProbe::ITunesDB);
     } else if (m_musicWhole && !m_artworkSound) {
         m_musicProbe = musicOnlyProbe();
     }
@@ -90,7 +103,7 @@ void DeviceOpenPlan::decideProbes()
 void DeviceOpenPlan::proveMusic()
 {
     if (m_musicWhole && m_artworkSound) {
-        m_musicSafe = provenOrProbed(m_musicProven, m_musicProbe.get(), m_musicDigest);
+        m_musicSafe = provenOrProbed(m_musicProven, m_musicProbe.get(), m_musicDigest, !m_salvage);
         if (!m_musicSafe && !m_artworkPath.isEmpty()) {
             // The music may be sound and the artwork read with it the damage: tried again without it.
             m_musicProbe = musicOnlyProbe();
@@ -106,11 +119,20 @@ void DeviceOpenPlan::parseMusic()
 {
     if (m_musicSafe) {
         GError* error = nullptr;
-        m_music = m_artworkSound ? itdb_parse(m_mount.constData(), &error) : parseMusicOnly(&error);
+        m_music = m_artworkSound ? itdb_parse(m_musicMount.constData(), &error) : parseMusicOnly(&error);
         if (!m_music)
             m_damage << takeErrorText(error, "the iTunesDB does not parse");
         else if (error)
             g_error_free(error);
+        if (m_music && m_salvage) {
+            // Written back to the device: what the copy lacks, the next write leaves out.
+            itdb_set_mountpoint(m_music, m_mount.constData());
+            g_free(m_music->filename);
+            m_music->filename = g_strdup(QFile::encodeName(MusicDatabase::path(m_root)).constData());
+            for (const QString& name : m_salvage->leftOut())
+                m_damage << (name.isEmpty() ? QStringLiteral("a playlist is damaged and left out")
+                                            : QStringLiteral("the playlist \"%1\" is damaged and left out").arg(name));
+        }
     } else {
         m_damage << QStringLiteral("the iTunesDB is missing or damaged");
     }
@@ -183,13 +205,13 @@ bool DeviceOpenPlan::walkVouches() const
 std::unique_ptr<ParseProbe> DeviceOpenPlan::musicOnlyProbe() const
 {
     DeviceLog::write(QStringLiteral("probe %1: iTunesDB without artwork").arg(m_root));
-    return std::make_unique<ParseProbe>(QFile::encodeName(MusicDatabase::path(m_root)), ParseProbe::ITunesDBFile);
+    return std::make_unique<ParseProbe>(m_musicFile, ParseProbe::ITunesDBFile);
 }
 
 Itdb_iTunesDB* DeviceOpenPlan::parseMusicOnly(GError** error) const
 {
     // The file alone: libgpod reads no artwork for it. The mount point is set after, for writes.
-    Itdb_iTunesDB* db = itdb_parse_file(QFile::encodeName(MusicDatabase::path(m_root)).constData(), error);
+    Itdb_iTunesDB* db = itdb_parse_file(m_musicFile.constData(), error);
     if (db)
         itdb_set_mountpoint(db, m_mount.constData());
     return db;

@@ -15,6 +15,7 @@
 #include <gpod/itdb.h>
 
 class ParseProbe;
+class PlaylistSalvage;
 
 // The open of a device's databases in the order that keeps it safe, one step
 // per concern: libgpod is handed only files whose headers are sound, and
@@ -33,7 +34,8 @@ public:
     // The music, artwork and photo databases' headers and lengths.
     void checkHeaders();
     // The files are hashed: databases on record need no proof, the music database is walked, and probes
-    // are started in child processes for what neither vouches for.
+    // are started in child processes for what neither vouches for; a music database whose damage is only
+    // some playlists' is probed and parsed without them.
     void decideProbes();
     // The music database's proof; one whose parse with the artwork fails is tried once without it.
     void proveMusic();
@@ -66,6 +68,10 @@ private:
     QString m_root;
     QString m_control;
     QByteArray m_mount;
+    // What libgpod is given for the music: the device, or the copy without its damaged playlists.
+    std::unique_ptr<PlaylistSalvage> m_salvage;
+    QByteArray m_musicMount;
+    QByteArray m_musicFile;
     MusicCatalogue m_catalogue;
     std::future<void> m_walk;
 

@@ -23,6 +23,7 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/provendatabases.cpp
     ${CMAKE_CURRENT_LIST_DIR}/musiccatalogue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/parseinputs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/playlistsalvage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/deviceopenplan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trackfilecheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpoddevice.cpp
