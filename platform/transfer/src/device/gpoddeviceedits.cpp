@@ -340,9 +340,21 @@ int GpodDevice::commitStep1()
     if (!wrote) {
         const QString reason = takeErrorText(error, "unknown error");
         // The database in place decides: one naming the new tracks keeps their files, else none of it happened.
-        if (!written.holds(m_db))
+        // A device that cannot be read decides nothing: its copies stay listed for the next open, which
+        // removes those the database in place does not name.
+        QString unread;
+        switch (written.check(m_db, &unread)) {
+        case WrittenDatabase::Holds:
+            warnings << QStringLiteral("the iTunesDB was written, but libgpod reported: %1").arg(reason);
+            break;
+        case WrittenDatabase::Lacks:
             return fail(QStringLiteral("writing the iTunesDB failed: %1").arg(reason));
-        warnings << QStringLiteral("the iTunesDB was written, but libgpod reported: %1").arg(reason);
+        case WrittenDatabase::Unreadable:
+            fail(QStringLiteral("libgpod reported a failed write of the iTunesDB (%1), and the device could not be "
+                                "read back (%2): whether it holds the changes is unknown until it is opened again")
+                     .arg(reason, unread));
+            return writeOutcomeUnknown;
+        }
     } else if (error) {
         g_error_free(error);
     }

@@ -19,6 +19,7 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/importjournal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/unflushedfiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/flushgate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/writehooks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/heappad.cpp
     ${CMAKE_CURRENT_LIST_DIR}/provendatabases.cpp
     ${CMAKE_CURRENT_LIST_DIR}/musiccatalogue.cpp

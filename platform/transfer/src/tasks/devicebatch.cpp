@@ -38,8 +38,9 @@ void DeviceBatch::addTrackRemoval(GpodDevice* device, taskitem_st* item)
     m_devices[device].trackRemovals.append(item);
 }
 
-void DeviceBatch::commit(const Failure& failed)
+void DeviceBatch::commit(const Outcomes& outcomes)
 {
+    const Failure& failed = outcomes.failed;
     for (GpodDevice* device : std::as_const(m_order)) {
         Changes changes = m_devices.take(device);
         TaskDevices::Use use;
@@ -51,16 +52,24 @@ void DeviceBatch::commit(const Failure& failed)
                 failed(item, reason);
             continue;
         }
-        commitDevice(device, changes, failed);
+        commitDevice(device, changes, outcomes);
     }
     m_order.clear();
 }
 
-void DeviceBatch::commitDevice(GpodDevice* device, Changes& changes, const Failure& failed)
+void DeviceBatch::commitDevice(GpodDevice* device, Changes& changes, const Outcomes& outcomes)
 {
+    const Failure& failed = outcomes.failed;
     // The three steps always run together and in this order; each one's
     // failure is charged to the items whose change it carried.
-    if (device->commitStep1() != 0) {
+    const int written = device->commitStep1();
+    if (written == IIPod::writeOutcomeUnknown) {
+        const QString reason = deviceReason(device, "the device's database may or may not hold the change");
+        for (const Import& import : std::as_const(changes.imports))
+            outcomes.unknown(import.item, reason);
+        for (taskitem_st* item : std::as_const(changes.trackRemovals))
+            outcomes.unknown(item, reason);
+    } else if (written != 0) {
         const QString reason = deviceReason(device, "the device database could not be written");
         objlist_st* chain = nullptr;
         for (const Import& import : std::as_const(changes.imports)) {
