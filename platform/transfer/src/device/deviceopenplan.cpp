@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "databasecheck.h"
 #include "databasewalk.h"
@@ -27,6 +28,29 @@ bool provenOrProbed(bool proven, ParseProbe* probe, const DatabaseDigest& digest
     if (probedTheFiles && digest.filesUnchanged())
         ProvenDatabases::record(digest.value());
     return true;
+}
+
+// What is wrong with a parsed photo database (a null picture or album, an album naming a picture the
+// database lacks); empty when nothing is.
+QString photoDatabaseDamage(const Itdb_PhotoDB* db)
+{
+    // libgpod keeps an album entry whose picture id it could not find as a null member.
+    QSet<const void*> photos;
+    for (const GList* l = db->photos; l; l = l->next) {
+        if (!l->data)
+            return QStringLiteral("it lists a picture it does not hold");
+        photos.insert(l->data);
+    }
+    for (const GList* l = db->photoalbums; l; l = l->next) {
+        const auto* album = static_cast<const Itdb_PhotoAlbum*>(l->data);
+        if (!album)
+            return QStringLiteral("it lists an album it does not hold");
+        for (const GList* m = album->members; m; m = m->next) {
+            if (!m->data || !photos.contains(m->data))
+                return QStringLiteral("an album names a picture the database does not hold");
+        }
+    }
+    return QString();
 }
 
 }  // namespace
@@ -157,7 +181,7 @@ void DeviceOpenPlan::parsePhotos()
             g_error_free(error);
     }
     if (m_photos) {
-        photoDamage = DatabaseCheck::photoDatabaseDamage(m_photos);
+        photoDamage = photoDatabaseDamage(m_photos);
         if (!photoDamage.isEmpty())
             m_refusedPhotos = std::exchange(m_photos, nullptr);
     }

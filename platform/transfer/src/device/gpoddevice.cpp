@@ -11,8 +11,8 @@
 #include "gpodmediaitem.h"
 #include "gpodphoto.h"
 #include "mediatypes.h"
+#include "pcfiles/supportlistreader.h"
 #include "recordingitem.h"
-#include "supportlist.h"
 #include "widetext.h"
 
 #include <cstring>
@@ -75,7 +75,7 @@ bool GpodDevice::checkSupportData(const char* data, int length, int permissions[
         generation = m_model.generationName.toUtf8();
         os = m_folder.osVersion.toUtf8();
     }
-    return evaluateSupportList(data, length, generation.constData(), os.constData(), permissions);
+    return SupportListReader::evaluate(data, length, generation.constData(), os.constData(), permissions);
 }
 
 bool GpodDevice::deviceName(wchar_t* buffer, int capacity)

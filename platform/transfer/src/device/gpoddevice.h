@@ -15,8 +15,8 @@
 #include "devicecontext.h"
 #include "devicefacts.h"
 #include "devicemodeltable.h"
-#include "iipod.h"
 #include "importjournal.h"
+#include "layerdevice.h"
 #include "librarytypes.h"
 #include "objectchain.h"
 #include "phonedata/phonedatalists.h"
@@ -35,17 +35,15 @@ class RecordingItem;
 // A device folder on libgpod. Objects handed out stay allocated until the
 // device is deleted, also after a reload or a removal (they are then no
 // longer listed), so a caller holding one never reads freed memory.
-class GpodDevice : public IIPod
+class GpodDevice : public LayerDevice
 {
 public:
     explicit GpodDevice(const QString& root);
     ~GpodDevice() override;
 
-    QString root() const { return m_context.root(); }
-    // The layer's medium sets this to false when the folder has gone.
-    void setCategoriesFlag(const bool* flag) { m_categoriesFlag = flag; }
-    // Closes the databases (the caller did not take the device).
-    void release();
+    QString root() const override { return m_context.root(); }
+    void setCategoriesFlag(const bool* flag) override { m_categoriesFlag = flag; }
+    void release() override;
 
     bool loadDatabase(DeviceDBStatus_st* status, LoadDatabaseProgress progress, void* user) override;
     bool reloadDatabase(DeviceDBStatus_st* status) override;
@@ -102,13 +100,11 @@ public:
     bool contactsUnavailable() override;
     bool callListUnavailable() override;
 
-    // Look-ups for the task engine, under the device's lock; unlike the list
-    // operations they leave every chain handed out untouched.
-    bool ownsObject(void* object);
-    IPodMediaItem* mediaItemById(qint64 id);
-    IPodPhotoItem* photoById(qint64 id, const QString& album);
-    IPodPlaylist* userPlaylistById(qint64 id);
-    IPodPlaylist* photoAlbumByName(const QString& name);
+    bool ownsObject(void* object) override;
+    IPodMediaItem* mediaItemById(qint64 id) override;
+    IPodPhotoItem* photoById(qint64 id, const QString& album) override;
+    IPodPlaylist* userPlaylistById(qint64 id) override;
+    IPodPlaylist* photoAlbumByName(const QString& name) override;
 
 private:
     // The open (gpoddeviceopen.cpp).

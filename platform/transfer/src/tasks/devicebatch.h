@@ -8,7 +8,7 @@
 
 #include "tasklist.h"
 
-class GpodDevice;
+class LayerDevice;
 class IIPod;
 class IPodMediaItem;
 
@@ -29,11 +29,11 @@ public:
     };
 
     // A track or file copied onto the device (imported may be null).
-    void addImport(GpodDevice* device, taskitem_st* item, IPodMediaItem* imported, const QString& file);
+    void addImport(LayerDevice* device, taskitem_st* item, IPodMediaItem* imported, const QString& file);
     // A change of the photo database (picture added, photo removed).
-    void addPhotoChange(GpodDevice* device, taskitem_st* item);
+    void addPhotoChange(LayerDevice* device, taskitem_st* item);
     // A track removed from the iTunesDB.
-    void addTrackRemoval(GpodDevice* device, taskitem_st* item);
+    void addTrackRemoval(LayerDevice* device, taskitem_st* item);
     bool isEmpty() const { return m_devices.isEmpty(); }
 
     // Writes every device still there; `outcomes.failed` is told of each item
@@ -54,8 +54,8 @@ private:
         QList<taskitem_st*> trackRemovals;
         QList<taskitem_st*> photoChanges;
     };
-    void commitDevice(GpodDevice* device, Changes& changes, const Outcomes& outcomes);
+    void commitDevice(LayerDevice* device, Changes& changes, const Outcomes& outcomes);
 
-    QList<GpodDevice*> m_order;
-    QHash<GpodDevice*, Changes> m_devices;
+    QList<LayerDevice*> m_order;
+    QHash<LayerDevice*, Changes> m_devices;
 };
