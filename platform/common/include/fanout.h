@@ -8,12 +8,12 @@
 // database, flushing a write, matching tracks to files, reading many files,
 // encoding): one thread per part of the work that can run at once, never
 // more than the ceiling, and for work that computes never more than the
-// machine has processors. Past the ceiling the work waits on the disk or the
-// memory rather than on processors, and on a machine others share, more
-// threads only take turns with theirs.
+// machine has processors. Past the ceiling the work waits on the memory or
+// the disk rather than on processors; below it, a database's digest (which
+// an open waits for) and an encode lose time by every thread taken away.
 namespace fanout {
 
-constexpr std::size_t ceiling = 8;
+constexpr std::size_t ceiling = 16;
 
 enum class Work {
     Computing,  // each thread keeps a processor busy

@@ -9,11 +9,13 @@
 #include "devicelog.h"
 #include "devicepaths.h"
 #include "gerrortext.h"
+#include "importjournal.h"
 #include "musicdatabase.h"
 #include "parseinputs.h"
 #include "parseprobe.h"
 #include "playlistsalvage.h"
 #include "provendatabases.h"
+#include "trackfilecheck.h"
 
 namespace {
 
@@ -239,4 +241,34 @@ Itdb_iTunesDB* DeviceOpenPlan::parseMusicOnly(GError** error) const
     if (db)
         itdb_set_mountpoint(db, m_mount.constData());
     return db;
+}
+
+bool DeviceOpenPlan::loadLists(ImportJournal& journal, const Itdb_iTunesDB* db, const std::function<void()>& buildLists)
+{
+    MusicCatalogue& files = catalogue();
+    if (removeInterruptedCopies(journal, db))
+        files.scan(m_root, m_control);
+    // Both only read the parsed database: the files are matched while the lists are built.
+    std::future<bool> filesSound =
+        std::async(std::launch::async, [&] { return db && TrackFileCheck::sound(m_root, files, db); });
+    buildLists();
+    return filesSound.get();
+}
+
+bool DeviceOpenPlan::removeInterruptedCopies(ImportJournal& journal, const Itdb_iTunesDB* db) const
+{
+    // Only a database that was read can tell which listed copies it names.
+    if (!db || !journal.exists())
+        return false;
+    QSet<QString> named;
+    for (const GList* l = db->tracks; l; l = l->next) {
+        const auto* track = static_cast<const Itdb_Track*>(l->data);
+        if (track && track->ipod_path)
+            named.insert(MusicCatalogue::keyOf(QString::fromUtf8(track->ipod_path)));
+    }
+    const QStringList removed = journal.removeUnnamed(named);
+    for (const QString& file : removed)
+        DeviceLog::write(QStringLiteral("%1: removed %2, copied by an import that ended before its database write")
+                             .arg(m_root, file));
+    return !removed.isEmpty();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include <gpod/itdb.h>
 
+class ImportJournal;
 class ParseProbe;
 class PlaylistSalvage;
 
@@ -22,7 +24,8 @@ class PlaylistSalvage;
 // parses only what was proven to parse without harm: databases on record
 // from an earlier proof or write, a music database the record walk vouches
 // for, or what a probe parsed in a child process. The device calls the steps
-// in their order; the Music folders are walked meanwhile, for its lists.
+// in their order, its own lists last; the Music folders are walked meanwhile,
+// for the check of the lists' files.
 class DeviceOpenPlan
 {
 public:
@@ -45,6 +48,10 @@ public:
     void provePhotos();
     // The photo database, where it was proven, and refused again when it names what it lacks.
     void parsePhotos();
+    // The device's lists, built by buildLists from what the device kept of the parse (db, null when
+    // the music was not read), once the copies an interrupted import left are gone; meanwhile the tracks
+    // are matched with the walked folders. True when they and the files name each other.
+    bool loadLists(ImportJournal& journal, const Itdb_iTunesDB* db, const std::function<void()>& buildLists);
 
     // The parsed databases, for the device to keep (null when not read).
     Itdb_iTunesDB* takeMusic();
@@ -57,10 +64,11 @@ public:
     bool photosUnreadable() const { return m_photosUnreadable; }
     // What was found damaged, for the device's last error; empty when nothing was.
     QStringList damage() const { return m_damage; }
-    // The Music folders as walked, once the walk has ended.
-    MusicCatalogue& catalogue();
 
 private:
+    // The Music folders as walked, once the walk has ended.
+    MusicCatalogue& catalogue();
+    bool removeInterruptedCopies(ImportJournal& journal, const Itdb_iTunesDB* db) const;
     bool walkVouches() const;
     std::unique_ptr<ParseProbe> musicOnlyProbe() const;
     Itdb_iTunesDB* parseMusicOnly(GError** error) const;

@@ -29,7 +29,6 @@ class DeviceOpenPlan;
 class DevicePlaylist;
 class GpodMediaItem;
 class GpodPhoto;
-class MusicCatalogue;
 class RecordingItem;
 
 // A device folder on libgpod. Objects handed out stay allocated until the
@@ -112,9 +111,6 @@ private:
     void closeDatabases();
     // Takes what the plan parsed; false when the music database was not read.
     bool adoptDatabases(DeviceOpenPlan& plan, DeviceDBStatus_st* result);
-    // Lists what was read; true when the music database's tracks and the device's files name each other.
-    bool loadLists(MusicCatalogue& catalogue);
-    bool removeInterruptedCopies();
 
     // The facts (gpoddevice.cpp).
     void readFacts();

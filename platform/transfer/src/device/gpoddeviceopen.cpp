@@ -4,12 +4,7 @@
 
 #include "devicelog.h"
 #include "deviceopenplan.h"
-#include "devicepaths.h"
 #include "heappad.h"
-#include "musiccatalogue.h"
-#include "trackfilecheck.h"
-
-#include <future>
 
 void GpodDevice::closeDatabases()
 {
@@ -71,7 +66,7 @@ bool GpodDevice::openDatabases(DeviceDBStatus_st* status)
         plan.provePhotos();
         plan.parsePhotos();
         m_loaded = adoptDatabases(plan, &result);
-        result.fileCatalogue = loadLists(plan.catalogue()) ? 1 : 0;
+        result.fileCatalogue = plan.loadLists(m_journal, m_db, [this] { rebuildLists(); }) ? 1 : 0;
     }
     if (status)
         *status = result;
@@ -100,33 +95,4 @@ bool GpodDevice::adoptDatabases(DeviceOpenPlan& plan, DeviceDBStatus_st* result)
     result->iTunesDB = m_db ? 1 : 0;
     result->deviceDB = plan.artworkRead() && !m_photoDbUnreadable ? 1 : 0;
     return m_db != nullptr;
-}
-
-bool GpodDevice::loadLists(MusicCatalogue& catalogue)
-{
-    if (removeInterruptedCopies())
-        catalogue.scan(root(), DevicePaths::controlFolder(root()));
-    // Both only read the parsed database: the files are matched while the lists are built.
-    std::future<bool> filesSound =
-        std::async(std::launch::async, [&] { return m_db && TrackFileCheck::sound(root(), catalogue, m_db); });
-    rebuildLists();
-    return filesSound.get();
-}
-
-bool GpodDevice::removeInterruptedCopies()
-{
-    // Only a database that was read can tell which listed copies it names.
-    if (!m_db || !m_journal.exists())
-        return false;
-    QSet<QString> named;
-    for (GList* l = m_db->tracks; l; l = l->next) {
-        auto* track = static_cast<Itdb_Track*>(l->data);
-        if (track && track->ipod_path)
-            named.insert(MusicCatalogue::keyOf(QString::fromUtf8(track->ipod_path)));
-    }
-    const QStringList removed = m_journal.removeUnnamed(named);
-    for (const QString& file : removed)
-        DeviceLog::write(QStringLiteral("%1: removed %2, copied by an import that ended before its database write")
-                             .arg(root(), file));
-    return !removed.isEmpty();
 }
