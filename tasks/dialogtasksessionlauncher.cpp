@@ -17,14 +17,16 @@ QString taskProcessTitle()
 
 }  // namespace
 
-bool DialogTaskSessionLauncher::runTaskList(tasklist_st* list, bool toiTunes, QWidget* parent)
+bool DialogTaskSessionLauncher::runTaskList(tasklist_st* list, bool toiTunes, QWidget* parent,
+                                            const QStringList& leftOut)
 {
-    if (!list)
+    if (!list && leftOut.isEmpty())
         return false;
     ZuDialogContainer<TransferProgressForm> frame(parent, true);
     frame.contentWidget()->setWindowTitle(taskProcessTitle());
     frame.setModal(true);
     frame.show();
+    frame.contentWidget()->session()->setLeftOutItems(leftOut);
     frame.contentWidget()->startTaskList(list, toiTunes);
     frame.exec();
     return true;

@@ -402,9 +402,13 @@ void TransferProgressForm::showTaskFinished()
     updateButtons();
     m_failedFileLabel->setText(tr("Failed: %1").arg(unfinished));
     emit updateDetails(DetailSummary, QString());
-    // An import says "Completed!" only when every file it was given arrived.
-    if (m_session->isImport() && unfinished > 0)
+    // "Completed!" only when everything the user asked for was done.
+    if (unfinished > 0 && m_session->isImport())
         m_lblScanInfo->setText(tr("%1 of %2 file(s) imported.").arg(succeeded).arg(total));
+    else if (unfinished > 0 && isDeleteKind())
+        m_lblScanInfo->setText(tr("%1 of %2 file(s) deleted.").arg(succeeded).arg(total));
+    else if (unfinished > 0)
+        m_lblScanInfo->setText(tr("%1 of %2 file(s) transferred.").arg(succeeded).arg(total));
     else
         m_lblScanInfo->setText(tr("Completed!"));
     if (closesWhenDone())

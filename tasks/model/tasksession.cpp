@@ -75,9 +75,19 @@ void TaskSession::startTaskList(tasklist_st* list, bool toItunes)
     if (count > 0)
         m_task->StartTask(list, &TaskSession::taskProgressCallback, this);
     emit taskListStarted(count);
+    if (!m_isImport) {
+        for (const QString& name : std::as_const(m_leftOutItems)) {
+            m_failedItems.append(name);
+            emit itemFailed(name);
+        }
+    }
     // The engine has nothing to report on an empty list; it ends here.
-    if (count == 0)
+    if (count == 0) {
+        m_total = leftOutCount();
+        m_succeeded = 0;
+        m_failed = m_total;
         finishTask();
+    }
 }
 
 void TaskSession::startPendingList(tasklist_st* list, bool toItunes)
@@ -266,7 +276,7 @@ void TaskSession::setSkippedFiles(const QStringList& unreadable, const QStringLi
 int TaskSession::leftOutCount() const
 {
     if (!m_isImport)
-        return 0;
+        return int(m_leftOutItems.size());
     int count = int(m_unreadableFiles.size() + m_unsupportedFiles.size() + m_notConverted.size());
     if (m_converter && !m_converting)
         count += m_converter->jobCount() - m_convertDone;

@@ -241,23 +241,31 @@ private slots:
         QTest::addColumn<QList<int>>("statuses");
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QStringList>("lines");
+        // "Completed!" only when everything asked for was done.
+        QTest::addColumn<QString>("info");
         QTest::newRow("all succeed") << int(TaskTrackToPC) << QList<int> {3, 3, 3} << "compeleted.png"
-                                     << QStringList {"Transfer Completed ", "Succeeded: 3", "Failed: 0"};
+                                     << QStringList {"Transfer Completed ", "Succeeded: 3", "Failed: 0"}
+                                     << "Completed!";
         QTest::newRow("one of three fails")
             << int(TaskTrackToPC) << QList<int> {3, 6, 3} << "warning.png"
-            << QStringList {"Transfer failed:Song 2", "Transfer Completed ", "Succeeded: 2", "Failed: 1"};
+            << QStringList {"Transfer failed:Song 2", "Transfer Completed ", "Succeeded: 2", "Failed: 1"}
+            << "2 of 3 file(s) transferred.";
         QTest::newRow("single failure") << int(TaskTrackToPC) << QList<int> {6} << "wrong.png"
                                         << QStringList {"Transfer failed:Song 1", "Transfer Completed ", "Succeeded: 0",
-                                                        "Failed: 1"};
+                                                        "Failed: 1"}
+                                        << "0 of 1 file(s) transferred.";
         QTest::newRow("two failures in order") << int(TaskAlbumPhotoToPC) << QList<int> {6, 3, 6} << "warning.png"
                                                << QStringList {"Transfer failed:Song 1", "Transfer failed:Song 3",
-                                                               "Transfer Completed ", "Succeeded: 1", "Failed: 2"};
+                                                               "Transfer Completed ", "Succeeded: 1", "Failed: 2"}
+                                               << "1 of 3 file(s) transferred.";
         QTest::newRow("delete") << int(TaskDeleteTrack) << QList<int> {3, 6} << "warning.png"
                                 << QStringList {"Delete failed:Song 2", "Delete Completed ", "Succeeded: 1",
-                                                "Failed: 1"};
+                                                "Failed: 1"}
+                                << "1 of 2 file(s) deleted.";
         // An item that never ran counts as failed at the end.
         QTest::newRow("stopped early") << int(TaskTrackToPC) << QList<int> {3, 0, 0} << "warning.png"
-                                       << QStringList {"Transfer Completed ", "Succeeded: 1", "Failed: 2"};
+                                       << QStringList {"Transfer Completed ", "Succeeded: 1", "Failed: 2"}
+                                       << "1 of 3 file(s) transferred.";
     }
 
     // Reports as the engine sends them, through the dialog's own callback.
@@ -282,7 +290,7 @@ private slots:
         }
         QCOMPARE(report(&form, list, TaskEventFinished, 100.0), 0);
         QCOMPARE(view.total->text(), QStringLiteral("Total Files: %1").arg(statuses.size()));
-        QCOMPARE(view.info->text(), QStringLiteral("Completed!"));
+        QTEST(view.info->text(), "info");
         QCOMPARE(view.resultPicture(), picture);
         QVERIFY(!view.picture->movie());
         QCOMPARE(view.detailLines(), lines);
@@ -398,7 +406,9 @@ private slots:
             QCOMPARE(view.picture->movie()->fileName(), QStringLiteral(":/skin/default/ToPC_task.gif"));
             QVERIFY(view.picture->movie()->isValid());
             QCOMPARE(run.list.at(0)->to_itunes, 0);
-            QTRY_COMPARE_WITH_TIMEOUT(view.info->text(), QStringLiteral("Completed!"), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                view.info->text(),
+                oneUnreadable ? QStringLiteral("2 of 3 file(s) transferred.") : QStringLiteral("Completed!"), 20000);
             QVERIFY(!form->isTaskRunning());
             QCOMPARE(view.total->text(), QStringLiteral("Total Files: 3"));
             QVERIFY(!view.ok->isHidden());
@@ -584,7 +594,7 @@ private slots:
                  (QStringList {QStringLiteral("Are you sure to cancel transferring?"),
                                QStringLiteral("Stopping task ...")}));
         QCOMPARE(run.list.statuses(), (QList<int> {3, 0, 0}));
-        QTRY_COMPARE(view.info->text(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(view.info->text(), QStringLiteral("1 of 3 file(s) transferred."));
         QVERIFY(!view.ok->isHidden());
         QVERIFY(view.ok->isEnabled());
         QCOMPARE(view.failed->text(), QStringLiteral("Failed: 2"));

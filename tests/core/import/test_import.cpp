@@ -490,6 +490,32 @@ private slots:
                  qPrintable(outcome.details));
     }
 
+    // The device leaves while its files are scanned: nothing is imported and
+    // nothing reaches the device object that went.
+    void deviceLeavingDuringTheScan()
+    {
+        AppleDevice* device = startDevice();
+        QVERIFY(device);
+        DeviceModel* model = DeviceModel::instance();
+        QStringList files;
+        for (int i = 1; i <= 3; ++i)
+            files << song(QStringLiteral("leaving%1.m4a").arg(i), 400, i);
+        bool taskShown = false;
+        ZuTestSeam::setDialogResponder([&](QDialog* frame, QWidget* content) {
+            if (qobject_cast<AddFileProcessingDlg*>(content)) {
+                model->onRemoveCurDevice();
+                QSignalSpy ended(frame, &QDialog::finished);
+                return ended.wait(20000) ? int(QDialog::Accepted) : -1;
+            }
+            taskShown = taskShown || qobject_cast<TransferProgressForm*>(content);
+            return 0;
+        });
+        model->importFilesToCurrentDevice(files, 4);
+        QCOMPARE(model->deviceCount(), 0);
+        QVERIFY(!taskShown);
+        QVERIFY(parseTracks(m_deviceFolder).isEmpty());
+    }
+
     // Two files that fit one by one but not together: refused before any copy.
     void batchLargerThanFreeSpaceIsRefused()
     {
