@@ -15,6 +15,7 @@
 #include <QMovie>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -760,6 +761,7 @@ void TransferProgressForm::setConvertFiles(const QStringList& files)
     PresetryModel* profiles = currentPreferences.profileModel ? currentPreferences.profileModel : m_ownProfiles.get();
     const QList<IIPod*>* targets = m_session->importTargets();
     const ImportProfileChooser chooser(profiles, targets ? targets->value(0) : nullptr);
+    m_convertAsked = files;
     delete m_convertModel;
     m_convertModel = new FfVideoModel(this);
     m_convertModel->setTransferMode(true, chooser.playsVideo(), true);
@@ -786,10 +788,14 @@ void TransferProgressForm::onFilesAppended()
     const QList<IIPod*>* targets = m_session->importTargets();
     const ImportProfileChooser chooser(m_convertModel->profileModel(), targets ? targets->value(0) : nullptr);
     QMap<QString, QString>* names = m_session->fileNameMap();
+    QSet<QString> loaded;
     for (int row = 0; row < m_convertModel->rowCount(); ++row) {
         FfVideoModelItem* item = m_convertModel->itemByModelIndex(m_convertModel->index(row, 0));
         if (!item)
             continue;
+        loaded.insert(
+            QFileInfo(item->data(QLatin1String(FfVideoModelItem::ffvideo_column_filepath), Qt::DisplayRole).toString())
+                .absoluteFilePath());
         // Each file gets the profile its own kind needs on the device.
         if (const CIInput* input = item->input()) {
             const QModelIndex profile = chooser.profileFor(input->mediaInfo.videoCount > 0);
@@ -809,6 +815,13 @@ void TransferProgressForm::onFilesAppended()
         names->clear();
         m_session->setFileNameMap(nullptr);
     }
+    // What the list did not take (its "Add File" result named them) is not imported.
+    QStringList refused;
+    for (const QString& file : std::as_const(m_convertAsked)) {
+        if (!loaded.contains(QFileInfo(file).absoluteFilePath()))
+            refused.append(file);
+    }
+    m_session->setRefusedConversions(refused);
     QList<QModelIndex> queue;
     double totalLength = 0;
     const QString folder = myCacheFolder();
@@ -825,6 +838,7 @@ void TransferProgressForm::onLoadConvertFileFailed()
     m_convertModel->deleteLater();
     m_convertModel = nullptr;
     m_convertReady = true;
+    m_session->setRefusedConversions(m_convertAsked);
     // Only the files to transfer are left, or nothing at all.
     if (m_convertRequested)
         m_session->convertNextItem();
@@ -941,7 +955,11 @@ void TransferProgressForm::showConversionEnd(int succeeded, int failed, bool par
         m_sucessFileLabel->setText(success);
     m_failedFileLabel->setText(failure);
     emit updateDetails(DetailConversionCompleted, success + QLatin1Char('\n') + failure);
-    m_lblScanInfo->setText(tr("Completed!"));
+    // "Completed!" only when every file converted.
+    if (failed > 0)
+        m_lblScanInfo->setText(tr("%1 of %2 file(s) converted.").arg(succeeded).arg(succeeded + failed));
+    else
+        m_lblScanInfo->setText(tr("Completed!"));
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(100);
 }

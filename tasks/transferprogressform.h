@@ -183,6 +183,9 @@ private:
     FfVideoConverter* m_videoConverter = nullptr;
     QString m_convertFolder;
     FfVideoModel* m_convertModel = nullptr;
+    // The files given to the dialog's own video list: those it does not take
+    // are part of the import's result.
+    QStringList m_convertAsked;
     // The catalogue the files' profiles come from when none is shared.
     std::unique_ptr<PresetryModel> m_ownProfiles;
     bool m_convertReady = true;

@@ -277,7 +277,8 @@ int TaskSession::leftOutCount() const
 {
     if (!m_isImport)
         return int(m_leftOutItems.size());
-    int count = int(m_unreadableFiles.size() + m_unsupportedFiles.size() + m_notConverted.size());
+    int count =
+        int(m_unreadableFiles.size() + m_unsupportedFiles.size() + m_refusedConversions.size() + m_notConverted.size());
     if (m_converter && !m_converting)
         count += m_converter->jobCount() - m_convertDone;
     // The engine counts a file once for each device it goes to.
@@ -307,6 +308,8 @@ void TaskSession::convertNextItem()
         emit fileUnreadable(QFileInfo(file).fileName());
     for (const QString& file : std::as_const(m_unsupportedFiles))
         emit fileUnsupported(QFileInfo(file).fileName());
+    for (const QString& file : std::as_const(m_refusedConversions))
+        emit conversionFailed(QFileInfo(file).fileName());
     if (m_itemConverter && m_itemConverter->jobCount() > 0) {
         m_converter = std::exchange(m_itemConverter, nullptr);
         startConversion();

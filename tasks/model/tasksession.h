@@ -99,6 +99,9 @@ public:
     void setItemConverter(ImportConverter* converter);
     // Files of the import left out before it began; they count as not imported.
     void setSkippedFiles(const QStringList& unreadable, const QStringList& unsupported);
+    // Files to convert that the converter could not take in; they count as
+    // conversions that failed and are reported once the queue starts.
+    void setRefusedConversions(const QStringList& files) { m_refusedConversions = files; }
     bool isImport() const { return m_isImport; }
     // What the user asked for that the engine never gets: of an import the
     // files skipped, not convertible, or whose conversion failed or was
@@ -210,6 +213,7 @@ private:
     QStringList m_convertFiles;
     QStringList m_unreadableFiles;
     QStringList m_unsupportedFiles;
+    QStringList m_refusedConversions;
     QStringList m_notConverted;
     QStringList m_convertedFiles;
     QStringList m_failedConversions;

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 
+#include "core/library/importconverter.h"
 #include "core/settings/preferencevalues.h"
 #include "iipod.h"
 #include "ipodmedium.h"
@@ -67,6 +68,33 @@ struct View
     QTextBrowser* details;
     QPushButton* ok;
     QPushButton* cancel;
+};
+
+// Jobs that end at once, writing nothing; those in `failing` fail.
+class EndingConverter : public ImportConverter
+{
+public:
+    EndingConverter(int jobs, QList<int> failing, QObject* parent)
+        : ImportConverter(parent)
+        , m_jobs(jobs)
+        , m_failing(std::move(failing))
+    {
+    }
+    int jobCount() const override { return m_jobs; }
+    QString outputPath(int job) const override { return QStringLiteral("/nowhere/out%1.m4a").arg(job); }
+    QString sourceName(int job) const override { return QStringLiteral("source%1").arg(job); }
+    void startJob(int job) override
+    {
+        emit convertStarted();
+        const bool error = m_failing.contains(job);
+        QMetaObject::invokeMethod(
+            this, [this, error] { emit convertStopped(error, false); }, Qt::QueuedConnection);
+    }
+    void stopJob() override { }
+
+private:
+    int m_jobs;
+    QList<int> m_failing;
 };
 
 // One report of the engine, handed to the dialog's callback on this thread,
@@ -299,6 +327,36 @@ private slots:
         QVERIFY(!view.ok->isHidden());
         QVERIFY(view.cancel->isHidden());
         QCOMPARE(form.result(), 0);
+    }
+
+    // A conversion into My Cache (no import) ends as the transfers do:
+    // "Completed!" only when every job converted.
+    void conversionEnd_data()
+    {
+        QTest::addColumn<QList<int>>("failing");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("all convert") << QList<int> {} << "Completed!"
+                                     << "compeleted.png";
+        QTest::newRow("one of three fails") << QList<int> {1} << "2 of 3 file(s) converted."
+                                            << "warning.png";
+    }
+
+    void conversionEnd()
+    {
+        QFETCH(QList<int>, failing);
+        ImportConverter::setFactory([failing](const QStringList& files, IIPod*, QObject* parent) {
+            return new EndingConverter(int(files.size()), failing, parent);
+        });
+        const auto restore = qScopeGuard([] { ImportConverter::setFactory({}); });
+        TransferProgressForm form;
+        View view(&form);
+        QSignalSpy finished(form.session(), &TaskSession::conversionOnlyFinished);
+        form.setConvertFiles({QStringLiteral("a.avi"), QStringLiteral("b.avi"), QStringLiteral("c.avi")});
+        form.convertNextItem();
+        QVERIFY(finished.wait(5000));
+        QTEST(view.info->text(), "info");
+        QTEST(view.resultPicture(), "picture");
     }
 
     void progressShown_data()

@@ -695,6 +695,68 @@ private slots:
         QCOMPARE(copied.readAll(), original.readAll());
     }
 
+    // A file to convert that the converter cannot open (its "Add File" result
+    // names it) is part of the import's result, beside a film that converts
+    // and as the only conversion.
+    void unopenableConversionIsCounted_data()
+    {
+        QTest::addColumn<bool>("withFilm");
+        QTest::newRow("beside a film that converts") << true;
+        QTest::newRow("the only conversion") << false;
+    }
+
+    void unopenableConversionIsCounted()
+    {
+        QFETCH(bool, withFilm);
+        AppleDevice* device = startDevice();
+        QVERIFY(device);
+        const QString broken = path(QStringLiteral("broken%1.avi").arg(m_count));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("RIFF\x10\0\0\0AVI LIST not a film at all ").repeated(64));
+        file.close();
+        QStringList files {broken, song(QStringLiteral("plain%1.m4a").arg(m_count), 600, 1)};
+        if (withFilm) {
+            QString error;
+            const QString film = path(QStringLiteral("film%1.avi").arg(m_count));
+            QVERIFY2(mediagen::writeAviVideo(film, 1000, QSize(176, 144), 25, {}, &error), qPrintable(error));
+            files << film;
+        }
+        bool addFileResultShown = false;
+        QMap<QString, QString> shown;
+        QString details;
+        ZuTestSeam::setDialogResponder([&](QDialog* frame, QWidget* content) {
+            if (qobject_cast<AddFileProcessingDlg*>(content)) {
+                QSignalSpy ended(frame, &QDialog::finished);
+                return ended.wait(20000) ? int(QDialog::Accepted) : -1;
+            }
+            auto* form = qobject_cast<TransferProgressForm*>(content);
+            if (!form) {
+                addFileResultShown = addFileResultShown
+                    || QLatin1String(content->metaObject()->className()) == QLatin1String("FfAddFileResultDlg");
+                return int(QDialog::Accepted);
+            }
+            (void)QTest::qWaitFor([form] { return form->isTaskStarted() && !form->isTaskRunning(); }, 30000);
+            QTest::qWait(50);
+            for (const char* name : {"totalFileLabel", "sucessFileLabel", "failedFileLabel", "lblScanInfo"})
+                shown[QString::fromLatin1(name)] = form->findChild<QLabel*>(QString::fromLatin1(name))->text();
+            details = form->findChild<QTextBrowser*>()->toPlainText();
+            return 1;
+        });
+        DeviceModel::instance()->importFilesToCurrentDevice(files, -418);
+
+        const int asked = int(files.size());
+        QVERIFY(addFileResultShown);
+        QCOMPARE(shown.value(QStringLiteral("totalFileLabel")), QStringLiteral("Total Files: %1").arg(asked));
+        QCOMPARE(shown.value(QStringLiteral("sucessFileLabel")), QStringLiteral("Succeeded: %1").arg(asked - 1));
+        QCOMPARE(shown.value(QStringLiteral("failedFileLabel")), QStringLiteral("Failed: 1"));
+        QCOMPARE(shown.value(QStringLiteral("lblScanInfo")),
+                 QStringLiteral("%1 of %2 file(s) imported.").arg(asked - 1).arg(asked));
+        QVERIFY2(details.contains(QStringLiteral("Conversion failed:") + QFileInfo(broken).fileName()),
+                 qPrintable(details));
+        QCOMPARE(parseTracks(m_deviceFolder).size(), asked - 1);
+    }
+
     // The panel shows the picture being written while the switch is on, and
     // none once it is off; the film still arrives whole.
     void previewFollowsTheSwitch()
