@@ -60,6 +60,10 @@ void DialogTaskSessionLauncher::runImport(const ImportSession& session, QWidget*
         QObject::connect(form, &TransferProgressForm::Add2CacheSignal, form, session.converted);
     form->convertNextItem();
     frame.exec();
+    // A loop ended from outside (the program quits on a signal) leaves the
+    // task running: it stops now, and the database keeps what was copied.
+    if (frame.contentWidget() && frame.contentWidget()->isTaskRunning())
+        frame.contentWidget()->session()->stopAndWait();
     if (frame.contentWidget())
         frame.contentWidget()->releasePendingList();
 }

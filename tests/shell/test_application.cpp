@@ -19,12 +19,16 @@ private slots:
     void init();
     void startsAndClosesCleanly();
     void secondInstanceEndsAtOnce();
+    void signalEndsTheProgramBehindADialog_data();
+    void signalEndsTheProgramBehindADialog();
 
 private:
     QProcessEnvironment environment() const;
     void start(QProcess& process);
     bool waitForStartUp(QProcess& process);
     QString settingsFile() const;
+    // An empty virtual classic iPod in the home; empty on failure.
+    QString makeDevice(const QString& name);
 
     QString m_program;
     std::unique_ptr<QTemporaryDir> m_home;
@@ -131,6 +135,100 @@ void TestApplication::secondInstanceEndsAtOnce()
     ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
     QVERIFY(first.waitForFinished(15000));
     QCOMPARE(first.exitCode(), 0);
+}
+
+QString TestApplication::makeDevice(const QString& name)
+{
+    const QString folder = m_home->filePath(name);
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.start(QDir(qEnvironmentVariable("HARBORLINE_BIN_DIR")).filePath(QStringLiteral("harborline-mkdevice")),
+               {QStringLiteral("--model"), QStringLiteral("classic"), folder});
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return QString();
+    return folder;
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+void TestApplication::signalEndsTheProgramBehindADialog_data()
+{
+    QTest::addColumn<QString>("damaged");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("signalNumber");
+    const QString database = QStringLiteral("iPod_Control/iTunes/iTunesDB");
+    const QString artwork = QStringLiteral("iPod_Control/Artwork/ArtworkDB");
+    // The repair wizard refuses to close while it is open: a quit that asks
+    // the windows first never ended the program.
+    QTest::newRow("SIGTERM behind the repair offer") << database << "DeviceRepair" << SIGTERM;
+    QTest::newRow("SIGHUP behind the repair offer") << database << "DeviceRepair" << SIGHUP;
+    QTest::newRow("SIGTERM behind the damaged-artwork warning") << artwork << "ZuMessageBox" << SIGTERM;
+    QTest::newRow("SIGINT behind the damaged-artwork warning") << artwork << "ZuMessageBox" << SIGINT;
+}
+
+// A damaged device arrives and its dialog opens; the signal ends the program
+// within seconds, as an orderly quit, and the device's files are as they were.
+void TestApplication::signalEndsTheProgramBehindADialog()
+{
+    QFETCH(QString, damaged);
+    QFETCH(QString, dialog);
+    QFETCH(int, signalNumber);
+    const QString device = makeDevice(QStringLiteral("Worn"));
+    QVERIFY(!device.isEmpty());
+    const QString broken = QDir(device).filePath(damaged);
+    QVERIFY(QDir().mkpath(QFileInfo(broken).path()));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(200, 'x'));
+    file.close();
+    const QString database = QDir(device).filePath(QStringLiteral("iPod_Control/iTunes/iTunesDB"));
+    const QByteArray databaseBefore = fileBytes(database);
+    QVERIFY(!databaseBefore.isEmpty());
+
+    QProcess app;
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("TRANSFER_DEVICE_PATHS"), device);
+    env.insert(QStringLiteral("HARBORLINE_REPORT_MODAL_WINDOWS"), QStringLiteral("1"));
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::SeparateChannels);
+    app.setReadChannel(QProcess::StandardOutput);
+    app.start(m_program, {});
+    QVERIFY(app.waitForStarted(10000));
+    QByteArray shown;
+    const QByteArray awaited = "MODAL ZuDialogEx " + dialog.toLatin1();
+    const QByteArray awaitedBox = "MODAL " + dialog.toLatin1();
+    QElapsedTimer opening;
+    opening.start();
+    while (!shown.contains(awaited) && !shown.contains(awaitedBox) && opening.elapsed() < 30000
+           && app.state() == QProcess::Running) {
+        app.waitForReadyRead(200);
+        shown += app.readAllStandardOutput();
+    }
+    QVERIFY2(shown.contains(awaited) || shown.contains(awaitedBox), shown.constData());
+
+    ::kill(static_cast<pid_t>(app.processId()), signalNumber);
+    QElapsedTimer ending;
+    ending.start();
+    const bool ended = app.waitForFinished(5000);
+    if (!ended) {
+        app.kill();
+        app.waitForFinished(5000);
+    }
+    QVERIFY2(ended, "the program was still running 5 s after the signal");
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+    QVERIFY2(ending.elapsed() < 5000, qPrintable(QString::number(ending.elapsed())));
+    // Nothing was written to the device on the way out.
+    QCOMPARE(fileBytes(database), databaseBefore);
+    QCOMPARE(fileBytes(broken), QByteArray(200, 'x'));
 }
 
 QTEST_GUILESS_MAIN(TestApplication)

@@ -17,6 +17,7 @@
 
 #include "core/library/importconverter.h"
 #include "core/settings/preferencevalues.h"
+#include "enginehold.h"
 #include "iipod.h"
 #include "ipodmedium.h"
 #include "records.h"
@@ -109,42 +110,6 @@ int report(TransferProgressForm* form, const List& list, int event, double perce
     record.user = form;
     return TransferProgressForm::taskProgressCallback(&record);
 }
-
-// Holds the engine's thread inside its report that the given item started,
-// for as long as a test needs: a direct connection to the dialog's progress
-// signal runs on that thread. The record itself is the dialog's and is not
-// touched here.
-class EngineHold
-{
-public:
-    EngineHold(TransferProgressForm* form, taskitem_st* item)
-        : m_item(item)
-    {
-        QObject::connect(
-            form, &TransferProgressForm::receiveProgress, form,
-            [this](percent_st*) {
-                if (m_item->status != TaskItemRunning || m_used.exchange(true))
-                    return;
-                m_held.release();
-                m_gate.acquire();
-            },
-            Qt::DirectConnection);
-    }
-    ~EngineHold() { release(); }
-    bool waitUntilHeld() { return m_held.tryAcquire(1, 10000); }
-    void release()
-    {
-        if (!m_released.exchange(true))
-            m_gate.release();
-    }
-
-private:
-    taskitem_st* m_item;
-    std::atomic<bool> m_used {false};
-    std::atomic<bool> m_released {false};
-    QSemaphore m_held;
-    QSemaphore m_gate;
-};
 
 }  // namespace
 

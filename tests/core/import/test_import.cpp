@@ -11,6 +11,9 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <functional>
+#include <memory>
+
 #include <gpod/itdb.h>
 
 #include "core/controller/devicemodel.h"
@@ -25,6 +28,7 @@
 #include "core/settings/preferencevalues.h"
 #include "core/settings/productswitches.h"
 #include "dialogprompts.h"
+#include "enginehold.h"
 #include "ffvideoconverter.h"
 #include "iipod.h"
 #include "mediagen.h"
@@ -149,6 +153,29 @@ struct FormOutcome
     // The device's Music row as the tree shows it while the result is up.
     QString musicRow;
     bool ran = false;
+};
+
+// Tells of every widget shown, as it is shown.
+class ShowWatch : public QObject
+{
+public:
+    explicit ShowWatch(std::function<void(QWidget*)> shown)
+        : m_shown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShowWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            m_shown(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QWidget*)> m_shown;
 };
 
 }  // namespace
@@ -546,25 +573,56 @@ private slots:
             QFile::remove(file);
     }
 
-    // Cancelled right after it started: what the database names is exactly
-    // what is on the device.
-    void cancelInTheMiddle()
+    // Stopped in the middle, by the Cancel button or by the dialog's loop
+    // ending from outside (the program quitting on a signal): what the
+    // database names is exactly what is on the device. The engine is held
+    // after its first copy until the stop is ordered, so the stop always
+    // comes in the middle, however loaded the machine is.
+    void stopInTheMiddle_data()
     {
+        QTest::addColumn<bool>("byCancel");
+        QTest::newRow("Cancel") << true;
+        QTest::newRow("the dialog's loop ended from outside") << false;
+    }
+
+    void stopInTheMiddle()
+    {
+        QFETCH(bool, byCancel);
         AppleDevice* device = startDevice();
         QVERIFY(device);
         QStringList files;
         for (int i = 1; i <= 6; ++i)
             files << song(QStringLiteral("long%1.wav").arg(i), 8000, i);
         ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Yes; });
-        FormOutcome outcome;
-        answerDialogs(&outcome, [](TransferProgressForm* form) {
-            (void)QTest::qWaitFor([form] { return form->isTaskRunning(); }, 5000);
+        // The dialog is shown before its task starts: the hold is in place in time.
+        std::unique_ptr<EngineHold> hold;
+        ShowWatch watch([&hold](QWidget* shown) {
+            if (auto* form = qobject_cast<TransferProgressForm*>(shown); form && !hold)
+                hold = std::make_unique<EngineHold>(form, [](const percent_st* p) { return p->succeeded >= 1; });
+        });
+        bool held = false;
+        ZuTestSeam::setDialogResponder([&](QDialog* frame, QWidget* content) {
+            if (qobject_cast<AddFileProcessingDlg*>(content)) {
+                QSignalSpy ended(frame, &QDialog::finished);
+                return ended.wait(20000) ? int(QDialog::Accepted) : -1;
+            }
+            auto* form = qobject_cast<TransferProgressForm*>(content);
+            if (!form || !hold)
+                return 0;
+            held = hold->waitUntilHeld();
+            // Let go once the stop is ordered: the stop's wait handles events.
+            QMetaObject::invokeMethod(
+                this, [&hold] { hold->release(); }, Qt::QueuedConnection);
+            if (!byCancel)
+                return 1;
             form->onBtnCancelClicked();
+            (void)QTest::qWaitFor([form] { return !form->isTaskRunning(); }, 30000);
+            return 1;
         });
         DeviceModel::instance()->importFilesToCurrentDevice(files, 4);
-        QVERIFY(outcome.ran);
+        QVERIFY(held);
         const QList<DbTrack> tracks = parseTracks(m_deviceFolder);
-        QVERIFY2(tracks.size() < files.size(), "the stop came too late to test anything");
+        QVERIFY2(!tracks.isEmpty() && tracks.size() < files.size(), qPrintable(QString::number(tracks.size())));
         QStringList named;
         for (const DbTrack& track : tracks)
             named << track.file;
