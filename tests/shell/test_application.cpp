@@ -21,14 +21,16 @@ private slots:
     void secondInstanceEndsAtOnce();
     void signalEndsTheProgramBehindADialog_data();
     void signalEndsTheProgramBehindADialog();
+    void scriptedScreenshotsOfADamagedDevice();
 
 private:
     QProcessEnvironment environment() const;
     void start(QProcess& process);
     bool waitForStartUp(QProcess& process);
     QString settingsFile() const;
-    // An empty virtual classic iPod in the home; empty on failure.
-    QString makeDevice(const QString& name);
+    // A virtual classic iPod in the home, empty or with the demo's media;
+    // an empty path on failure.
+    QString makeDevice(const QString& name, bool demo = false);
 
     QString m_program;
     std::unique_ptr<QTemporaryDir> m_home;
@@ -137,13 +139,17 @@ void TestApplication::secondInstanceEndsAtOnce()
     QCOMPARE(first.exitCode(), 0);
 }
 
-QString TestApplication::makeDevice(const QString& name)
+QString TestApplication::makeDevice(const QString& name, bool demo)
 {
     const QString folder = m_home->filePath(name);
+    QStringList arguments {QStringLiteral("--model"), QStringLiteral("classic"), folder};
+    if (demo)
+        arguments << QStringLiteral("--demo");
     QProcess tool;
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.setStandardOutputFile(QProcess::nullDevice());
     tool.start(QDir(qEnvironmentVariable("HARBORLINE_BIN_DIR")).filePath(QStringLiteral("harborline-mkdevice")),
-               {QStringLiteral("--model"), QStringLiteral("classic"), folder});
+               arguments);
     if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         return QString();
     return folder;
@@ -229,6 +235,42 @@ void TestApplication::signalEndsTheProgramBehindADialog()
     // Nothing was written to the device on the way out.
     QCOMPARE(fileBytes(database), databaseBefore);
     QCOMPARE(fileBytes(broken), QByteArray(200, 'x'));
+}
+
+// The scripted screenshots meet the warning of a device whose artwork is
+// damaged: the box is pictured and answered, and the run goes on to the
+// device's Music list and ends as a complete run.
+void TestApplication::scriptedScreenshotsOfADamagedDevice()
+{
+    const QString device = makeDevice(QStringLiteral("Worn"), true);
+    QVERIFY(!device.isEmpty());
+    QFile artwork(QDir(device).filePath(QStringLiteral("iPod_Control/Artwork/ArtworkDB")));
+    QVERIFY(artwork.open(QIODevice::WriteOnly));
+    artwork.write(QByteArray(96, 'x'));
+    artwork.close();
+    const QString database = QDir(device).filePath(QStringLiteral("iPod_Control/iTunes/iTunesDB"));
+    const QByteArray databaseBefore = fileBytes(database);
+    const QString pictures = m_home->filePath(QStringLiteral("shots"));
+
+    QProcess app;
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("TRANSFER_DEVICE_PATHS"), device);
+    env.insert(QStringLiteral("HARBORLINE_SCREENSHOT_DIR"), pictures);
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.setStandardOutputFile(QProcess::nullDevice());
+    app.start(m_program, {});
+    QVERIFY(app.waitForFinished(70000));
+    // 2 would say that a picture was not reached: the run stopped at the box.
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+    for (const char* name : {"dialog.png", "music-list.png", "capacity-view.png"}) {
+        const QFileInfo picture(QDir(pictures).filePath(QLatin1String(name)));
+        QVERIFY2(picture.size() > 0, name);
+    }
+    QVERIFY(fileBytes(QDir(pictures).filePath(QStringLiteral("dialog.png")))
+            != fileBytes(QDir(pictures).filePath(QStringLiteral("music-list.png"))));
+    QCOMPARE(fileBytes(database), databaseBefore);
 }
 
 QTEST_GUILESS_MAIN(TestApplication)
