@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "tasklist.h"
 #include "tasks/transferprogressform.h"
@@ -12,22 +13,24 @@
 // `when` picks, for as long as a test needs: a direct connection to the
 // dialog's progress signal runs on that thread. So a test can act while the
 // engine is known to be in the middle of its list, however loaded the
-// machine is. The record is the dialog's and only read here.
+// machine is. The record is the dialog's and only read here. The engine may
+// report after the hold has gone: what its thread reads is shared with it.
 class EngineHold
 {
 public:
     using Moment = std::function<bool(const percent_st*)>;
 
     EngineHold(TransferProgressForm* form, Moment when)
-        : m_when(std::move(when))
+        : m_state(std::make_shared<State>())
     {
-        QObject::connect(
+        m_state->when = std::move(when);
+        m_connection = QObject::connect(
             form, &TransferProgressForm::receiveProgress, form,
-            [this](percent_st* progress) {
-                if (m_used || !m_when(progress) || m_used.exchange(true))
+            [state = m_state](percent_st* progress) {
+                if (state->used || !state->when(progress) || state->used.exchange(true))
                     return;
-                m_held.release();
-                m_gate.acquire();
+                state->held.release();
+                state->gate.acquire();
             },
             Qt::DirectConnection);
     }
@@ -36,19 +39,28 @@ public:
         : EngineHold(form, [item](const percent_st*) { return item->status == TaskItemRunning; })
     {
     }
-    ~EngineHold() { release(); }
+    ~EngineHold()
+    {
+        QObject::disconnect(m_connection);
+        release();
+    }
 
-    bool waitUntilHeld() { return m_held.tryAcquire(1, 10000); }
+    bool waitUntilHeld() { return m_state->held.tryAcquire(1, 10000); }
     void release()
     {
-        if (!m_released.exchange(true))
-            m_gate.release();
+        if (!m_state->released.exchange(true))
+            m_state->gate.release();
     }
 
 private:
-    Moment m_when;
-    std::atomic<bool> m_used {false};
-    std::atomic<bool> m_released {false};
-    QSemaphore m_held;
-    QSemaphore m_gate;
+    struct State
+    {
+        Moment when;
+        std::atomic<bool> used {false};
+        std::atomic<bool> released {false};
+        QSemaphore held;
+        QSemaphore gate;
+    };
+    std::shared_ptr<State> m_state;
+    QMetaObject::Connection m_connection;
 };
