@@ -14,6 +14,8 @@
 #include <cstdio>
 
 #include "zucontainers.h"
+#include "zumessagebox.h"
+#include "zutestseam.h"
 
 #include "core/controller/devicemodel.h"
 #include "core/devices/abstractdevice.h"
@@ -36,6 +38,8 @@ const QString kMusicList = QStringLiteral("music-list.png");
 const QString kCapacityView = QStringLiteral("capacity-view.png");
 const QString kMusicToolBar = QStringLiteral("music-toolbar.png");
 const QString kPreferences = QStringLiteral("preferences.png");
+// The first dialog a scripted run meets (the warning of a damaged device); later ones are numbered.
+const QString kDialog = QStringLiteral("dialog.png");
 
 void prepare(QWidget* widget)
 {
@@ -66,13 +70,37 @@ ScreenshotRunner::ScreenshotRunner(QWidget* frame, const QString& folder)
     connect(
         model, &DeviceModel::deviceCheckEnded, this, [this](AbstractDevice* device, int) { showMusicList(device); },
         Qt::QueuedConnection);
+    // A dialog on the way (the warning of a damaged device) would hold the
+    // run until it gives up: each is pictured and answered as a user who
+    // declines would, through the framework's seam for modal windows.
+    ZuTestSeam::setDialogResponder([this](QDialog* frame, QWidget* content) { return answerDialog(frame, content); });
     // Taken now, before the device layer starts: a device that arrives early must not be on it.
     QCoreApplication::processEvents();
     shootStartPage();
     QTimer::singleShot(60000, this, &ScreenshotRunner::giveUp);
 }
 
-ScreenshotRunner::~ScreenshotRunner() = default;
+ScreenshotRunner::~ScreenshotRunner()
+{
+    ZuTestSeam::setDialogResponder({});
+}
+
+int ScreenshotRunner::answerDialog(QDialog* frame, QWidget* content)
+{
+    ++m_dialogs;
+    save(frame, m_dialogs == 1 ? kDialog : QStringLiteral("dialog-%1.png").arg(m_dialogs));
+    // A box is declined with the least it offers: No, else Cancel, else its only answer.
+    if (auto* box = qobject_cast<ZuMessageBox*>(content)) {
+        for (const auto button :
+             {QDialogButtonBox::No, QDialogButtonBox::Cancel, QDialogButtonBox::Close, QDialogButtonBox::Ok}) {
+            if (box->buttons() & button) {
+                box->clickButton(button);
+                return QDialog::Rejected;
+            }
+        }
+    }
+    return QDialog::Rejected;
+}
 
 bool ScreenshotRunner::showsSomething(const QImage& image)
 {

@@ -17,14 +17,16 @@ QString taskProcessTitle()
 
 }  // namespace
 
-bool DialogTaskSessionLauncher::runTaskList(tasklist_st* list, bool toiTunes, QWidget* parent)
+bool DialogTaskSessionLauncher::runTaskList(tasklist_st* list, bool toiTunes, QWidget* parent,
+                                            const QStringList& leftOut)
 {
-    if (!list)
+    if (!list && leftOut.isEmpty())
         return false;
     ZuDialogContainer<TransferProgressForm> frame(parent, true);
     frame.contentWidget()->setWindowTitle(taskProcessTitle());
     frame.setModal(true);
     frame.show();
+    frame.contentWidget()->session()->setLeftOutItems(leftOut);
     frame.contentWidget()->startTaskList(list, toiTunes);
     frame.exec();
     return true;
@@ -58,6 +60,10 @@ void DialogTaskSessionLauncher::runImport(const ImportSession& session, QWidget*
         QObject::connect(form, &TransferProgressForm::Add2CacheSignal, form, session.converted);
     form->convertNextItem();
     frame.exec();
+    // A loop ended from outside (the program quits on a signal) leaves the
+    // task running: it stops now, and the database keeps what was copied.
+    if (frame.contentWidget() && frame.contentWidget()->isTaskRunning())
+        frame.contentWidget()->session()->stopAndWait();
     if (frame.contentWidget())
         frame.contentWidget()->releasePendingList();
 }

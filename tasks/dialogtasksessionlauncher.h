@@ -7,6 +7,6 @@
 class DialogTaskSessionLauncher : public TaskSessionLauncher
 {
 public:
-    bool runTaskList(tasklist_st* list, bool toiTunes, QWidget* parent) override;
+    bool runTaskList(tasklist_st* list, bool toiTunes, QWidget* parent, const QStringList& leftOut) override;
     void runImport(const ImportSession& session, QWidget* parent) override;
 };

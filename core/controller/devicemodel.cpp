@@ -467,7 +467,7 @@ bool DeviceModel::deleteTracksByIndexes(AbstractPlaylist* playlist, const QModel
 
 bool DeviceModel::runTaskListDialog(tasklist_st* list, bool toiTunes, QWidget* parent)
 {
-    return TaskSessionLauncher::instance()->runTaskList(list, toiTunes, parent);
+    return TaskSessionLauncher::instance()->runTaskList(list, toiTunes, parent, {});
 }
 
 void DeviceModel::freeImportedTaskList(tasklist_st* list)
@@ -972,15 +972,17 @@ void DeviceModel::showPhotoPreview(const QModelIndex& index)
 
 void DeviceModel::onCheckDevice(AppleDevice* device)
 {
+    // Guarded across the wait: the device may leave while the checks end.
+    const QPointer<AppleDevice> held = device;
     waitForVersionCheck();
     auto* current = qobject_cast<AppleDevice*>(currentDevice());
-    if (!device || !current || current->repairPermission() == 0) {
+    if (!held || !current || current->repairPermission() == 0) {
         emit canNotDoctor();
         return;
     }
     emit stopPlayer();
-    if (RepairLauncher::instance()->findLostFiles(parentWidget(), device->iPod()))
-        m_refresh->rebuild(device);
+    if (RepairLauncher::instance()->findLostFiles(parentWidget(), held->iPod()) && held)
+        m_refresh->rebuild(held);
 }
 
 void DeviceModel::onFindLostFiles4CurDev()

@@ -1,5 +1,6 @@
 #include "core/controller/deviceregistry.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QTimer>
@@ -72,13 +73,13 @@ void DeviceRegistry::shutDown()
     }
     m_layerStarted = false;
     // The layer's thread may sit in a blocking hand-over to this thread; keep
-    // answering them (they make nothing now) until the layer has stopped.
+    // answering them (they make nothing now) until the layer has stopped. Not
+    // a nested event loop: one returns at once while the program quits on a
+    // signal, and the hand-over would wait for ever.
     QFutureWatcher<void> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
     watcher.setFuture(QtConcurrent::run([] { Uninitialize_IPodBase(); }));
-    if (!watcher.isFinished())
-        loop.exec();
+    while (!watcher.isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     watcher.waitForFinished();
 }
 

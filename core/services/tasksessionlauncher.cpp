@@ -1,6 +1,6 @@
 #include "core/services/tasksessionlauncher.h"
 
-bool TaskSessionLauncher::runTaskList(tasklist_st*, bool, QWidget*)
+bool TaskSessionLauncher::runTaskList(tasklist_st*, bool, QWidget*, const QStringList&)
 {
     return false;
 }

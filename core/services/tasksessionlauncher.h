@@ -47,8 +47,10 @@ public:
     virtual ~TaskSessionLauncher() = default;
 
     // Runs the list until the dialog closes; the list stays the caller's.
-    // False when nothing ran.
-    virtual bool runTaskList(tasklist_st* list, bool toiTunes, QWidget* parent);
+    // `leftOut` names what the user asked for that is not in the list (gone
+    // meanwhile, or unable to go this way): it counts as not done, and a run
+    // of it alone (a null list) still shows the result. False when nothing ran.
+    virtual bool runTaskList(tasklist_st* list, bool toiTunes, QWidget* parent, const QStringList& leftOut);
     // Runs the import until the dialog closes; the lists it built are freed.
     virtual void runImport(const ImportSession& session, QWidget* parent);
 };
