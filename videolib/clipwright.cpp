@@ -424,6 +424,8 @@ void Clipwright::setAudioMode()
     tabs->removeTab(tabs->indexOf(m_form->pageCrop));
     m_audioMode = true;
     enableVideoEffect(false);
+    m_form->wdgOrgVideo->setShowFocusZone(false);
+    m_form->wdgOutVideo->setShowFocusZone(false);
 }
 
 void Clipwright::resetCurrentPage()
@@ -502,18 +504,16 @@ bool Clipwright::eventFilter(QObject* watched, QEvent* event)
     ClipwrightForm& f = *m_form;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == f.wdgOrgVideo || watched == f.wdgOutVideo) {
+        const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+        // Arrows move the rectangle on a view; other keys go on (Tab, Escape to the dialog).
+        if (arrow && (watched == f.wdgOrgVideo || watched == f.wdgOutVideo)) {
             const bool crop = watched == f.wdgOrgVideo;
             QSpinBox* across = crop ? f.spinCropLeft : f.spinWatermarkLeft;
             QSpinBox* down = crop ? f.spinCropTop : f.spinWatermarkTop;
-            if (key == Qt::Key_Left)
-                across->setValue(across->value() - 1);
-            else if (key == Qt::Key_Right)
-                across->setValue(across->value() + 1);
-            else if (key == Qt::Key_Up)
-                down->setValue(down->value() - 1);
-            else if (key == Qt::Key_Down)
-                down->setValue(down->value() + 1);
+            if (key == Qt::Key_Left || key == Qt::Key_Right)
+                across->setValue(across->value() + (key == Qt::Key_Left ? -1 : 1));
+            else
+                down->setValue(down->value() + (key == Qt::Key_Up ? -1 : 1));
             return true;
         }
         // Return in the text field must not end the dialog around the editor.

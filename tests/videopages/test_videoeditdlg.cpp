@@ -25,6 +25,7 @@
 #include "zucontainers.h"
 #include "zusettings.h"
 #include "zutestseam.h"
+#include "zuvideooperationviewer.h"
 
 #include "productfile.h"
 #include "videopages/ffvideoeditdlg.h"
@@ -54,6 +55,7 @@ enum Leave {
     ClickOk,
     ClickCancel,
     CloseWindow,
+    EscapeOnView,
 };
 
 }  // namespace
@@ -177,6 +179,8 @@ void TestVideoEditDlg::pagesFollowTheProduct()
     QCOMPARE(tabs->tabText(1), QStringLiteral("Trim"));
     QCOMPARE(child<QSpinBox>(dialog, "spxBrightness")->isEnabled(), !kAudioOnly);
     QVERIFY(child<QSpinBox>(dialog, "spxOutputVolume")->isEnabled());
+    // The crop rectangle shows only where it can be edited.
+    QCOMPARE(child<ZuVideoOperationViewer>(dialog, "wdgOrgVideo")->isShowFocusZone(), !kAudioOnly);
 }
 
 void TestVideoEditDlg::leavingAsks_data()
@@ -201,6 +205,10 @@ void TestVideoEditDlg::leavingAsks_data()
                                         << int(QDialog::Accepted) << true << true;
     QTest::newRow("window closed, no") << true << int(CloseWindow) << int(QDialogButtonBox::No)
                                        << int(QDialog::Rejected) << true << false;
+    QTest::newRow("escape on a view, nothing changed")
+        << false << int(EscapeOnView) << int(QDialogButtonBox::Yes) << int(QDialog::Rejected) << false << false;
+    QTest::newRow("escape on a view, no")
+        << true << int(EscapeOnView) << int(QDialogButtonBox::No) << int(QDialog::Rejected) << true << false;
     QTest::newRow("window closed, cancel")
         << true << int(CloseWindow) << int(QDialogButtonBox::Cancel) << -1 << true << false;
 }
@@ -225,8 +233,10 @@ void TestVideoEditDlg::leavingAsks()
             buttons->button(QDialogButtonBox::Ok)->click();
         else if (leave == ClickCancel)
             buttons->button(QDialogButtonBox::Cancel)->click();
-        else
+        else if (leave == CloseWindow)
             frame->close();
+        else
+            QTest::keyClick(child<QWidget>(dialog, "wdgOrgVideo"), Qt::Key_Escape);
     });
     QCOMPARE(ZuTestSeam::messages().size(), asked ? 1 : 0);
     if (asked) {

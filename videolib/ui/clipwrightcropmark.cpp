@@ -123,7 +123,9 @@ void Clipwright::placeViewerRects()
                         std::clamp(mark.height(), 1, kMinimumFocus.height()));
     f.wdgOutVideo->setLogicVideo(markArea(), mark, minimum);
     f.wdgOutVideo->setMaskUnfocusZone(false);
-    f.wdgOutVideo->setShowFocusZone(m_watermark->enabled);
+    // Without the crop and watermark pages there is nothing to place.
+    f.wdgOrgVideo->setShowFocusZone(!m_audioMode && !size.isEmpty());
+    f.wdgOutVideo->setShowFocusZone(!m_audioMode && m_watermark->enabled);
 }
 
 void Clipwright::showCrop()

@@ -42,8 +42,6 @@ bool Clipwright::InitFFPreview(bool trimmedOnly)
         m_previewScaleX = setup.scaleX;
         m_previewScaleY = setup.scaleY;
     }
-    f.wdgOutVideo->setShowFocusZone(m_watermark->enabled && setup.hasVideo);
-
     auto* engine = new QFFPreviewWrapper(this);
     connect(engine, &QFFPreviewWrapper::gotOutputOriginal, this, &Clipwright::onGotOutputOriginal);
     connect(engine, &QFFPreviewWrapper::gotOutputRender, this, &Clipwright::onGotOutputRender);

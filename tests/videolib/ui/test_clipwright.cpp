@@ -102,6 +102,7 @@ private slots:
     void textWatermarkIsDrawnAsTyped();
     void emptyTextLeavesNoWatermark();
     void cancelledEditLeavesTheRowsPicture();
+    void draggedWatermarkLandsWhereItWasDropped();
     void fontAndColourPickersAnswerThroughTheSeam();
     void pictureWatermarkIsAQuarterAtMost();
     void unreadablePictureIsNamedAsPlainText();
@@ -348,9 +349,15 @@ void TestClipwright::cropStaysInsideTheFrame()
     height->setValue(400);
     top->setValue(200);
     QCOMPARE(top->value(), 80);
+    // Arrow keys on the source view move the crop a pixel at a time, never out of the frame.
+    auto* view = w<ZuVideoOperationViewer>("wdgOrgVideo");
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Up);
     const CICrop crop = m_editor->editedInput().crop;
-    QCOMPARE(QRect(crop.left, crop.top, crop.width, crop.height), QRect(40, 80, 600, 400));
-    QCOMPARE(w<ZuVideoOperationViewer>("wdgOrgVideo")->focusRect(), QRect(40, 80, 600, 400));
+    QCOMPARE(QRect(crop.left, crop.top, crop.width, crop.height), QRect(39, 79, 600, 400));
+    QCOMPARE(view->focusRect(), QRect(39, 79, 600, 400));
 
     // The zoom mode is stored as its value.
     auto* zoom = w<QComboBox>("cmbZoomMode");
@@ -358,7 +365,7 @@ void TestClipwright::cropStaysInsideTheFrame()
     QCOMPARE(m_editor->editedInput().zoomMode, int(ZoomPanScan));
     bool all = false;
     QVERIFY(m_editor->GetEditParams(index, all));
-    QCOMPARE(item(index)->input()->crop.left, 40);
+    QCOMPARE(item(index)->input()->crop.left, 39);
     QCOMPARE(item(index)->input()->zoomMode, int(ZoomPanScan));
 }
 
@@ -623,6 +630,8 @@ void TestClipwright::cancelledEditLeavesTheRowsPicture()
     QVERIFY(editor->isParamsChanged());
     editor.reset();
 
+    // The row's picture is its own: it outlives the editor that made it.
+    m_editor.reset();
     QCOMPARE(QImage(helper->tempPicturePath), accepted);
     QCOMPARE(item(index)->input()->watermark.picture.convertToFormat(QImage::Format_ARGB32),
              accepted.convertToFormat(QImage::Format_ARGB32));
@@ -631,6 +640,22 @@ void TestClipwright::cancelledEditLeavesTheRowsPicture()
     QVERIFY(copy.inputItem()->copyFrom(item(index)));
     QCOMPARE(QImage(copy.ffWatermarkHelper()->tempPicturePath), accepted);
     QVERIFY(copy.ffWatermarkHelper()->tempPicturePath != helper->tempPicturePath);
+}
+
+void TestClipwright::draggedWatermarkLandsWhereItWasDropped()
+{
+    QVERIFY(m_editor->Init(row("clip.mp4"), 3));
+    w<QCheckBox>("chkWatermarkEnable")->setChecked(true);
+    w<QSpinBox>("spinWatermarkWidth")->setValue(100);
+    w<QSpinBox>("spinWatermarkHeight")->setValue(50);
+    auto* view = w<ZuVideoOperationViewer>("wdgOutVideo");
+    // On the 320 x 240 output: its left edge dragged far right, then its top edge far down,
+    // then the whole rectangle back to the corner.
+    for (const QRect& dropped : {QRect(250, 0, 70, 50), QRect(250, 200, 70, 40), QRect(0, 0, 70, 40)}) {
+        emit view->focusRectChanged(dropped);
+        const AVWaterMark& mark = m_editor->editedInput().watermark;
+        QCOMPARE(QRect(mark.left, mark.top, mark.width, mark.height), dropped);
+    }
 }
 
 void TestClipwright::fontAndColourPickersAnswerThroughTheSeam()
