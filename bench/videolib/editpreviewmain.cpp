@@ -227,26 +227,28 @@ int main(int argc, char** argv)
 
     const bool compare = haveTool("ffmpeg");
     Run run;
-    double best = -1;
-    double tool = -1;
     const auto toolRun = [&] {
         return timeTool(
             "ffmpeg", {"-nostdin", "-loglevel", "error", "-an", "-i",   bench.clip, "-i",   markFile, "-filter_complex",
                        graph,      "-map",      "[o]",   "-f",  "null", "-",        "-map", "[r]",    "-f",
                        "null",     "-"});
     };
-    if (!bestOfTurns(
+    Turns turns;
+    if (!medianOfTurns(
             bench.runs, [&] { return playOnce(setup, &run); }, compare ? std::function<double()>(toolRun) : nullptr,
-            &best, &tool))
+            &turns))
         return 1;
+    const double best = turns.engine;
+    const double tool = turns.tool;
     const int frames = run.renders;
     const double previewFps = frames * 1000.0 / best;
-    std::printf("preview: %d frames (%d originals beside them) in %.0f ms, %.1f frames/s, %.1f x real time\n", frames,
-                run.originals, best, previewFps, previewFps / kFps);
+    std::printf("preview: %d frames (%d originals beside them) in %.0f ms (median), %.1f frames/s, %.1f x real time\n",
+                frames, run.originals, best, previewFps, previewFps / kFps);
     if (!compare)
         return 0;
     const double toolFps = frames * 1000.0 / tool;
     std::printf("ffmpeg:  %d frames in %.0f ms, %.1f frames/s (-f null, same graph)\n", frames, tool, toolFps);
-    std::printf("preview at %.2f x ffmpeg's rate\n", previewFps / toolFps);
+    std::printf("preview at %.2f x ffmpeg's rate (median of the turns' ratios %.2f)\n", previewFps / toolFps,
+                1.0 / turns.ratio);
     return 0;
 }
