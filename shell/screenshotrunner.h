@@ -17,8 +17,9 @@ class QWidget;
 // set, the application writes the main window on the start page (taken
 // before any device is announced), the
 // "Connecting" notice of the first arriving device, that device's Music list
-// (the track table at the window's size), its capacity view and the first
-// page of the preferences dialog as PNG files there, then quits.
+// (the track table at the window's size), its capacity view, the first
+// page of the preferences dialog, the video converter page with two sources
+// and the video pages' options dialog as PNG files there, then quits.
 // The exit code is 0 when every picture was taken and shows more than one
 // colour, 3 when one is blank, 4 when a column header of the track table is
 // out of view and 2 when a picture was not reached within a minute.
@@ -46,6 +47,12 @@ private:
     void showCapacityView();
     void shootCapacityView();
     void shootPreferences();
+    // The video converter page with two of the demo device's videos in its
+    // list, and the page's options dialog.
+    void showConverterPage();
+    void shootConverterPage();
+    void shootVideoOptions();
+    void finish();
     void save(QWidget* widget, const QString& name);
     void giveUp();
 
