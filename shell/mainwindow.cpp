@@ -569,9 +569,9 @@ void MainWindow::onVideoViewFileDropped(QStringList& files)
 void MainWindow::onRingtoneViewFileDropped(QStringList& files)
 {
     ensurePages();
-    Q_UNUSED(files);
     showPage(RingtoneMakerPage, m_pgRingtoneMaker);
     m_frmRingtoneMaker->setViewFocus();
+    m_frmRingtoneMaker->onFfVideoViewFileDropped(files);
 }
 
 void MainWindow::onVideoConverterSignalProcessing(qint32 code)

@@ -11,8 +11,11 @@
 #include "ffaddfileprocessingdlg.h"
 #include "ffaddfileresultdlg.h"
 #include "ffvideomodel.h"
+#include "ffvideomodelitem.h"
 #include "ffvideoview.h"
 #include "mediagen.h"
+#include "presetryitem.h"
+#include "presetrymodel.h"
 #include "zutestseam.h"
 
 #include "core/controller/devicemodel.h"
@@ -64,6 +67,7 @@ private slots:
     void cleanupTestCase();
     void menuCommandsReachThePageOfTheCurrentNode();
     void filesDroppedOnTheVideoButtonOpenTheConverterWithThem();
+    void filesDroppedOnTheRingtoneButtonBecomeRingtoneSources();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -160,6 +164,21 @@ void TestPageWiring::filesDroppedOnTheVideoButtonOpenTheConverterWithThem()
     QVERIFY(appended.wait(30000));
     QCOMPARE(list->rowCount(), 1);
     QCOMPARE(controller->dvdRipModel()->rowCount(), 0);
+}
+
+void TestPageWiring::filesDroppedOnTheRingtoneButtonBecomeRingtoneSources()
+{
+    FfVideoModel* list = DeviceModel::instance()->ringtoneMakerModel();
+    QSignalSpy appended(list, &FfVideoModel::filesAppended);
+    QStringList files {path("one.mp4")};
+    emit m_window->findChild<DeviceTreeForm*>()->fileDropped2RingtoneView(files);
+    QCOMPARE(currentPage(*m_window), QStringLiteral("pgRingtoneMaker"));
+    QVERIFY(appended.wait(30000));
+    QCOMPARE(list->rowCount(), 1);
+    FfVideoModelItem* item = list->itemByModelIndex(list->index(0, 0));
+    const PresetryItem* profile = list->profileModel()->profileByModelIndex(item->profileIndex());
+    QVERIFY(profile);
+    QCOMPARE(profile->extension, QStringLiteral(".m4r"));
 }
 
 QTEST_MAIN(TestPageWiring)
