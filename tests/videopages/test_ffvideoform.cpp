@@ -137,6 +137,8 @@ private slots:
     void playRequestsReachThePreviewLater();
     void accelerationSwitchesFollowEachOther();
     void shownPageSelectsItsFirstRow();
+    void discRootIsFoundFromThePathOrItsFolders_data();
+    void discRootIsFoundFromThePathOrItsFolders();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -588,6 +590,32 @@ void TestFfVideoForm::shownPageSelectsItsFirstRow()
     controller->onVideoConverterSelected();
     QCOMPARE(page->videoView()->selectedItems(), QModelIndexList {m_list->index(0, 0)});
     QCOMPARE(page->currentItem(), m_list->itemByModelIndex(m_list->index(0, 0)));
+}
+
+void TestFfVideoForm::discRootIsFoundFromThePathOrItsFolders_data()
+{
+    QVERIFY(QDir().mkpath(path("Movies/MyDisc/VIDEO_TS/sub")));
+    QVERIFY(QDir().mkpath(path("Movies/Lower/video_ts")));
+    QVERIFY(QDir().mkpath(path("Movies/Film/BDMV/STREAM")));
+    const QString disc = path("Movies/MyDisc/");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("dvdRoot");
+    QTest::addColumn<QString>("blurayRoot");
+    QTest::newRow("the structure's folder") << path("Movies/MyDisc/VIDEO_TS") << disc << QString();
+    QTest::newRow("the disc folder, looked into") << path("Movies/MyDisc") << disc << QString();
+    QTest::newRow("below the structure, from the text") << path("Movies/MyDisc/VIDEO_TS/sub") << disc << QString();
+    QTest::newRow("backslashes") << QString(path("Movies/MyDisc/VIDEO_TS")).replace('/', '\\') << disc << QString();
+    QTest::newRow("a lower-case folder is no structure") << path("Movies/Lower") << QString() << QString();
+    QTest::newRow("Blu-ray") << path("Movies/Film/BDMV/STREAM") << QString() << path("Movies/Film/");
+}
+
+void TestFfVideoForm::discRootIsFoundFromThePathOrItsFolders()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, dvdRoot);
+    QFETCH(QString, blurayRoot);
+    QCOMPARE(FfVideoForm::findDVDRootFolder(chosen), dvdRoot);
+    QCOMPARE(FfVideoForm::findBDRootFolder(chosen), blurayRoot);
 }
 
 int main(int argc, char** argv)
