@@ -18,8 +18,9 @@ class QWidget;
 // set, the application writes the main window on the start page (taken
 // before any device is announced), the
 // "Connecting" notice of the first arriving device, that device's Music list
-// (the track table at the window's size), its capacity view and the first
-// page of the preferences dialog as PNG files there, then quits.
+// (the track table at the window's size), its capacity view, the first
+// page of the preferences dialog, the video converter page with two sources
+// and the video pages' options dialog as PNG files there, then quits.
 // A modal dialog met on the way (the warning of a damaged device) is written
 // as dialog.png (later ones as dialog-2.png, …) and answered as a user who
 // declines would, and the run goes on.
@@ -50,6 +51,12 @@ private:
     void showCapacityView();
     void shootCapacityView();
     void shootPreferences();
+    // The video converter page with two of the demo device's videos in its
+    // list, and the page's options dialog.
+    void showConverterPage();
+    void shootConverterPage();
+    void shootVideoOptions();
+    void finish();
     void save(QWidget* widget, const QString& name);
     // The seam's answer to a modal dialog of the run.
     int answerDialog(QDialog* frame, QWidget* content);
