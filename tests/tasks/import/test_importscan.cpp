@@ -380,10 +380,12 @@ void ImportScanTest::closingTheDialogOnlyAsksToCancel()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add File(s)"));
     dialog.setResultText(QStringLiteral("Need Convert"));
     QCOMPARE(dialog.resultText(), QStringLiteral("Result:Need Convert"));
-    // A long path is cut at the right to the label's width.
-    dialog.setProcessingFilePath(QStringLiteral("/very/long/").repeated(40) + QStringLiteral("end.mp3"));
-    QVERIFY(dialog.processingText().startsWith(QStringLiteral("Processing:/very/long/")));
-    QVERIFY(!dialog.processingText().endsWith(QStringLiteral("end.mp3")));
+    // A long path is cut at the right to the label's width; the whole text stays in its tool tip.
+    const QString path = QStringLiteral("/very/long/").repeated(40) + QStringLiteral("end.mp3");
+    dialog.setProcessingFilePath(path);
+    QVERIFY(dialog.shownProcessingText().startsWith(QStringLiteral("Processing:/very/long/")));
+    QVERIFY(!dialog.shownProcessingText().endsWith(QStringLiteral("end.mp3")));
+    QCOMPARE(dialog.processingText(), QStringLiteral("Processing:") + path);
 }
 
 void ImportScanTest::deviceLeavingEndsTheScan()
