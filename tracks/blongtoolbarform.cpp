@@ -46,13 +46,11 @@ BLongToolBarForm::BLongToolBarForm(QWidget* parent)
     connect(m_btnToiTunes, &QToolButton::clicked, model, &DeviceModel::onExportChecked2iTunes);
     connect(m_btnEdit, &QToolButton::clicked, this, &BLongToolBarForm::EditAction);
     connect(m_deviceMenu, &QMenu::aboutToShow, this, &BLongToolBarForm::onToDeviceMenuAboutToShow);
+    connect(m_btnDoctor, &QToolButton::clicked, this, &BLongToolBarForm::onCheckCurrentDevice);
 
     m_btnEdit->setVisible(isSupportID3Edit);
     m_lblLine2->setVisible(isSupportID3Edit);
     m_btnDoctor->setVisible(isSupportIdoctor);
-    // The device-repair entry joins with the repair dialog; until then the
-    // button stays disabled.
-    m_btnDoctor->setEnabled(false);
 }
 
 QToolButton* BLongToolBarForm::addButton(const char* name)
@@ -189,6 +187,13 @@ void BLongToolBarForm::onImportFiles2SelectDevice()
         targets.append(device);
     }
     model->ImportCheckedDev2Dev(targets);
+}
+
+void BLongToolBarForm::onCheckCurrentDevice()
+{
+    DeviceModel* model = DeviceModel::instance();
+    if (auto* device = qobject_cast<AppleDevice*>(model->currentDevice()))
+        model->onCheckDevice(device);
 }
 
 void BLongToolBarForm::changeEvent(QEvent* event)

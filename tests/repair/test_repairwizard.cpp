@@ -19,6 +19,7 @@
 #include "core/controller/devicemodel.h"
 #include "core/devices/appledevice.h"
 #include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemkind.h"
 #include "core/devices/deviceitemmodel.h"
 #include "core/settings/globalsettings.h"
 #include "core/settings/preferencevalues.h"
@@ -37,6 +38,7 @@
 #include "repair/model/drtrackmodel.h"
 #include "repairfixture.h"
 #include "shell/mainwindow.h"
+#include "tracks/blongtoolbarform.h"
 
 namespace {
 
@@ -354,6 +356,32 @@ private slots:
         for (const ZuMessageRequest& request : ZuTestSeam::messages())
             texts << request.text;
         QCOMPARE(texts, QStringList {noRepair});
+    }
+
+    // The repair button of a media list's tool bar is the user's way to the finder.
+    void toolBarRepairButtonOpensTheFinder()
+    {
+        const QString folder = makeFolder(4);
+        QVERIFY(!folder.isEmpty());
+        DeviceModel* model = startModel(folder);
+        QVERIFY(model);
+        AppleDevice* device = model->appleDevices().value(0);
+        QVERIFY(QTest::qWaitFor([device] { return device->importPermission() != 0; }, 15000));
+        isSupportIdoctor = true;
+        BLongToolBarForm bar;
+        QStandardItem* music = model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), KindMusic);
+        QVERIFY(music);
+        model->onDeviceItemSelected(music->index());
+        bar.updateButtonStatus();
+        QToolButton* repair = button(&bar, "btnDoctor");
+        QVERIFY(!repair->isHidden());
+        QVERIFY(repair->isEnabled());
+        bool wizardShown = false;
+        driveWizard([&](DeviceRepair*) { wizardShown = true; });
+        repair->click();
+        QVERIFY(wizardShown);
+        QCOMPARE(m_wizardResult, int(QDialog::Rejected));
+        QCOMPARE(ZuTestSeam::messages().value(0).text, noRepair);
     }
 };
 
