@@ -118,8 +118,12 @@ private:
     QTableView* addBrowserTable(QFrame* frame, const char* layoutName, const char* tableName);
     QWidget* addPage(const char* pageName, const char* layoutName, QWidget* frame);
     static void selectFirstRow(QTableView* table);
+    // The pages give back what they loaded of a device before its objects go.
+    void followPhoneDataDevice(AbstractDevice* device);
+    void releaseDevicePhoneData();
 
     IIPod* m_iPod;
+    QMetaObject::Connection m_phoneDataDeviceGone;
     bool m_fileFilterShown;
     bool m_backupSource;
     QString m_backupPath;

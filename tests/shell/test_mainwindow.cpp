@@ -12,11 +12,17 @@
 #include "core/controller/devicemodel.h"
 #include "core/devices/appledevice.h"
 #include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemkind.h"
 #include "core/devices/deviceitemmodel.h"
 #include "core/settings/globalsettings.h"
+#include "core/settings/preferencevalues.h"
 #include "core/settings/productswitches.h"
 #include "dialogprompts.h"
+#include "phonedata/contactview.h"
+#include "phonedata/model/contactmodel.h"
+#include "phonedatabases.h"
 #include "shell/devicetreeform.h"
+#include "shell/devicetreewidget.h"
 #include "shell/mainwindow.h"
 #include "tracks/trackview.h"
 #include "videopages/ffvideoform.h"
@@ -107,6 +113,7 @@ private slots:
     void aLatePageNeededEarlyIsBuiltAtOnce();
     void arrivingDeviceIsShownAndLeavesCleanly();
     void refreshRunsBehindTheConnectingNotice();
+    void phoneContactsAreReachedFromTheTree();
 
 private:
     QTemporaryDir m_dir;
@@ -548,6 +555,63 @@ void TestMainWindow::refreshRunsBehindTheConnectingNotice()
     QVERIFY(refreshed.isEmpty());
     QCOMPARE(model->treeModel()->item(0)->text(), QStringLiteral("No Device"));
     QVERIFY(ZuTestSeam::messages().isEmpty());
+}
+
+// What the pane shows under a group row, top to bottom.
+QStringList shownChildren(DeviceTreeWidget* view, const QModelIndex& group)
+{
+    QStringList texts;
+    for (int row = 0; row < view->model()->rowCount(group); ++row) {
+        if (!view->isRowHidden(row, group))
+            texts << view->model()->index(row, 0, group).data().toString();
+    }
+    return texts;
+}
+
+void TestMainWindow::phoneContactsAreReachedFromTheTree()
+{
+    MainWindow window;
+    window.resize(1200, 800);
+    window.show();
+    DeviceModel* model = DeviceModel::instance();
+    QVERIFY(model->init());
+    const QString staging = m_dir.filePath(QStringLiteral("phone-staging"));
+    vdevice::Options options;
+    options.model = vdevice::Model::IPhone;
+    options.name = QStringLiteral("Pocket");
+    vdevice::PhoneContent content;
+    QString error;
+    QVERIFY2(vdevice::createSkeleton(staging, options, &error), qPrintable(error));
+    QVERIFY2(vdevice::writePhoneDatabases(staging, content, nullptr, &error), qPrintable(error));
+    QVERIFY(QDir().rename(staging, m_deviceFolder));
+    QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.loadingDialog(), 15000);
+    AbstractDevice* phone = model->appleDevices().value(0);
+    DeviceItemModel* tree = model->treeModel();
+    QTRY_VERIFY_WITH_TIMEOUT(tree->findKindItem(tree->deviceRow(phone), KindCallList), 15000);
+
+    DeviceTreeWidget* view = window.findChild<DeviceTreeForm*>()->treeView();
+    const QModelIndex group = tree->findKindItem(tree->deviceRow(phone), KindPhoneDataGroup)->index();
+    QCOMPARE(shownChildren(view, group), (QStringList {"SMS", "Contacts", "Call List"}));
+
+    // Clicked as the user clicks it: the contacts page shows the phone's contacts.
+    const QModelIndex contacts = view->model()->index(1, 0, group);
+    view->scrollTo(contacts);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(contacts).center());
+    QTRY_COMPARE(currentPage(window), QStringLiteral("pgDeviceData"));
+    QTRY_VERIFY(window.findChild<ContactView*>()->isVisible());
+    QTRY_COMPARE(model->contactModel()->rowCount(), content.contacts);
+
+    // The Show Contents switch of Contacts hides it.
+    currentPreferences.inputContent[20] = 0;
+    emit tree->updateDeviceItemVisible();
+    QCOMPARE(shownChildren(view, group), (QStringList {"SMS", "Call List"}));
+    currentPreferences.inputContent[20] = 1;
+
+    // Pulled out while its contacts are shown: the page gives them back before
+    // the device's objects go, and the window closes cleanly afterwards.
+    QVERIFY(QDir(m_deviceFolder).removeRecursively());
+    QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 0, 15000);
 }
 
 QTEST_MAIN(TestMainWindow)
