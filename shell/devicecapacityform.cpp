@@ -188,7 +188,7 @@ DevicecapacityForm::Share DevicecapacityForm::addShare(QWidget* parent, const ch
 
 void DevicecapacityForm::retranslateUi()
 {
-    m_lblDevicePicture->setText(tr("TextLabel"));
+    m_lblDevicePicture->clear();
     m_lblDeviceTypeTip->setText(tr("Type:"));
     m_lblDeviceCapacityTip->setText(tr("Capacity:"));
     m_lblDeviceVersionTip->setText(tr("Version:"));
@@ -196,7 +196,7 @@ void DevicecapacityForm::retranslateUi()
     m_lblDeviceFormatTip->setText(tr("Format:"));
     m_lblTotalCapTip->setText(tr("Capacity"));
     for (const Share& share : m_shares)
-        share.icon->setText(tr("ico"));
+        share.icon->clear();
     m_shares[AudioShare].caption->setText(tr("Audio"));
     m_shares[VideoShare].caption->setText(tr("Video"));
     m_shares[PhotoShare].caption->setText(tr("Photos"));

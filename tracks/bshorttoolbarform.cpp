@@ -5,7 +5,10 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QToolButton>
+
+#include "standardicons.h"
 
 #include "core/controller/devicemodel.h"
 #include "core/devices/appledevice.h"
@@ -43,10 +46,15 @@ void BShortToolBarForm::setupUi()
     layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     const char* names[] = {"btnDelete", "btnToDevice", "btnToPC", "btnToiTunes"};
     QToolButton** buttons[] = {&m_btnDelete, &m_btnToDevice, &m_btnToPC, &m_btnToiTunes};
+    // Until the skin's pictures join, the style's own icons go with the texts.
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_TrashIcon, QStyle::SP_DriveHDIcon, QStyle::SP_DirIcon,
+                                            QStyle::SP_MediaPlay};
     for (int i = 0; i < 4; ++i) {
         auto* button = new QToolButton(this);
         button->setObjectName(QLatin1String(names[i]));
         button->setFocusPolicy(Qt::WheelFocus);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIcon(StandardIcons::icon(style(), icons[i]));
         layout->addWidget(button);
         *buttons[i] = button;
     }
@@ -61,9 +69,9 @@ void BShortToolBarForm::setupUi()
 void BShortToolBarForm::retranslateUi()
 {
     m_btnDelete->setText(tr("Delete"));
-    m_btnToDevice->setText(tr("PushButton"));
-    m_btnToPC->setText(tr("PushButton"));
-    m_btnToiTunes->setText(tr("PushButton"));
+    m_btnToDevice->setText(tr("To Device"));
+    m_btnToPC->setText(tr("To My Cache"));
+    m_btnToiTunes->setText(tr("To iTunes"));
 }
 
 void BShortToolBarForm::applyModeTips()
