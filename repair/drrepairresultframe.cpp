@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,6 +34,19 @@ QString tr(const char* text)
 QSpacerItem* verticalGap(int height)
 {
     return new QSpacerItem(20, height, QSizePolicy::Minimum, QSizePolicy::Expanding);
+}
+
+// The swatch of a share: the skin's picture of its colour, the colour itself
+// when the skin has none; the colours are those of the capacity bar.
+QPixmap swatch(const QString& folder, const char* picture, QColor colour)
+{
+    constexpr int side = 12;
+    const QPixmap skin(QStringLiteral("%1/%2").arg(folder, QLatin1String(picture)));
+    if (!skin.isNull())
+        return skin.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPixmap filled(side, side);
+    filled.fill(colour);
+    return filled;
 }
 
 }  // namespace
@@ -63,15 +78,24 @@ void DRRepairResultFrame::setupInformation()
     information->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto* row = bare(new QHBoxLayout(information), "horizontalLayout");
     row->setContentsMargins(0, 0, 9, 0);
+    row->setSpacing(24);
     row->addItem(horizontalGap(40));
     m_lblDevicePicture = named<QLabel>(information, "lblDevicePicture");
+    // The size of the skin's device pictures, which the style sheet stretches over it.
+    m_lblDevicePicture->setFixedSize(120, 200);
     row->addWidget(m_lblDevicePicture);
     auto* baseInfo = named(information, "frmDeviceBaseInfo");
     auto* column = bare(new QVBoxLayout(baseInfo), "verticalLayout_2");
     column->addItem(verticalGap(40));
     auto* page = named(baseInfo, "frmDeviceBaseInfoPage");
     auto* facts = bare(new QVBoxLayout(page), "verticalLayout_3");
+    facts->setSpacing(4);
     m_lblDeviceName = named<QLabel>(page, "lblDeviceName");
+    QFont nameFont = m_lblDeviceName->font();
+    nameFont.setBold(true);
+    nameFont.setPointSizeF(nameFont.pointSizeF() * 1.4);
+    m_lblDeviceName->setFont(nameFont);
+    m_lblDeviceName->setMinimumWidth(220);
     facts->addWidget(m_lblDeviceName);
     m_lblDeviceType = addFactRow(page, "lblDeviceTypeTip", "lblDeviceType", &m_lblDeviceTypeTip);
     m_lblDeviceCapacity = addFactRow(page, "lblDeviceCapacityTip", "lblDeviceCapacity", &m_lblDeviceCapacityTip);
@@ -89,9 +113,14 @@ QLabel* DRRepairResultFrame::addFactRow(QWidget* parent, const char* captionName
                                         QLabel** caption)
 {
     auto* row = bare(new QHBoxLayout, "");
+    // A caption and its value are read as "Type: iPod", not "Type:iPod".
+    row->setSpacing(6);
     *caption = named<QLabel>(parent, captionName);
+    QPalette muted = (*caption)->palette();
+    muted.setColor(QPalette::WindowText, muted.color(QPalette::PlaceholderText));
+    (*caption)->setPalette(muted);
     auto* value = named<QLabel>(parent, valueName);
-    value->setText(QStringLiteral("TextLabel"));
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(*caption);
     row->addWidget(value);
     row->addItem(horizontalGap(40));
@@ -105,11 +134,15 @@ void DRRepairResultFrame::setupCapacity()
     capacity->setMinimumSize(0, 130);
     capacity->setMaximumSize(16777215, 130);
     auto* row = bare(new QHBoxLayout(capacity), "horizontalLayout_2");
+    row->setContentsMargins(12, 0, 12, 9);
 
     auto* left = named(capacity, "frame");
     auto* leftColumn = bare(new QVBoxLayout(left), "verticalLayout_4");
     auto* info = named(left, "frmCapacityInfo");
     auto* grid = bare(new QGridLayout(info), "gridLayout");
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(1, 1);
     m_lblTotalCapTip = named<QLabel>(info, "lblTotalCapTip");
     grid->addWidget(m_lblTotalCapTip, 0, 0);
     auto* graphFrame = named(info, "frmDistributionGraph");
@@ -123,6 +156,7 @@ void DRRepairResultFrame::setupCapacity()
     auto* labels = bare(new QHBoxLayout(m_frmDistributionLabel), "horizontalLayout_3");
     auto* boxes = bare(new QHBoxLayout, "horizontalLayout_boxes");
     boxes->setSizeConstraint(QLayout::SetFixedSize);
+    boxes->setSpacing(18);
     QWidget* parent = m_frmDistributionLabel;
     m_categories[Audio] = addCategory(parent, "frmAudioCap", "lblAudioIco", "lblAudioCapTip", "lblAudioCap");
     m_categories[Video] = addCategory(parent, "frmVideoCap", "lblVideoIco", "lblVideoCapTip", "lblVideoCap");
@@ -157,7 +191,9 @@ DRRepairResultFrame::Category DRRepairResultFrame::addCategory(QWidget* parent, 
     column->setSizeConstraint(QLayout::SetFixedSize);
     auto* row = bare(new QHBoxLayout, "");
     row->setSizeConstraint(QLayout::SetFixedSize);
+    row->setSpacing(5);
     category.icon = named<QLabel>(category.box, icon);
+    category.icon->setFixedSize(12, 12);
     category.caption = named<QLabel>(category.box, caption);
     row->addWidget(category.icon);
     row->addWidget(category.caption);
@@ -172,7 +208,8 @@ DRRepairResultFrame::Category DRRepairResultFrame::addCategory(QWidget* parent, 
 void DRRepairResultFrame::retranslateUi()
 {
     setWindowTitle(tr("DRRepairResultFrame"));
-    m_lblDevicePicture->setText(tr("TextLabel"));
+    // The picture comes from the style sheet; the label itself says nothing.
+    m_lblDevicePicture->clear();
     m_lblDeviceTypeTip->setText(tr("Type:"));
     m_lblDeviceCapacityTip->setText(tr("Capacity:"));
     m_lblDeviceVersionTip->setText(tr("Version:"));
@@ -180,8 +217,11 @@ void DRRepairResultFrame::retranslateUi()
     m_lblDeviceFormatTip->setText(tr("Format:"));
     m_lblTotalCapTip->setText(tr("Capacity"));
     static const char* const captions[CategoryCount] = {"Audio", "Video", "Photos", "Books", "Other", "Free"};
+    static const char* const pictures[CategoryCount] = {"blue.png",   "red.png",    "green.png",
+                                                        "orange.png", "yellow.png", "white.png"};
+    static const QRgb colours[CategoryCount] = {0x2f6fb3, 0xd0443e, 0x3fa34d, 0xe8872e, 0xe5c219, 0xf2f2f2};
     for (int i = 0; i < CategoryCount; ++i) {
-        m_categories[i].icon->setText(tr("ico"));
+        m_categories[i].icon->setPixmap(swatch(m_pictureFolder, pictures[i], QColor(colours[i])));
         m_categories[i].caption->setText(tr(captions[i]));
     }
     m_toolButtonClose->setText(tr("Complete"));
@@ -199,7 +239,8 @@ void DRRepairResultFrame::showDeviceInfo()
     if (!m_device)
         return;
     const QString picture = QStringLiteral("%1/%2").arg(m_pictureFolder, deviceIconFile(m_device));
-    m_lblDevicePicture->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(picture));
+    // Quoted: the skin's picture names hold spaces.
+    m_lblDevicePicture->setStyleSheet(QStringLiteral("border-image: url(\"%1\");").arg(picture));
 
     const QString name = deviceText(m_device, &IIPod::deviceName);
     const QString elided =
