@@ -6,9 +6,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 class AbstractDevice;
 class MainWindow;
+class PageScreenshots;
 class QImage;
 class QTableView;
 class QWidget;
@@ -18,10 +20,13 @@ class QWidget;
 // before any device is announced), the
 // "Connecting" notice of the first arriving device, that device's Music list
 // (the track table at the window's size), its capacity view and the first
-// page of the preferences dialog as PNG files there, then quits.
+// page of the preferences dialog as PNG files there, then the further pages
+// of PageScreenshots, and quits.
 // The exit code is 0 when every picture was taken and shows more than one
 // colour, 3 when one is blank, 4 when a column header of the track table is
-// out of view and 2 when a picture was not reached within a minute.
+// out of view, 6 when one shows a form placeholder text and 2 when a picture
+// was not reached within a minute (a minute for the first pages, another for
+// the further ones).
 class ScreenshotRunner : public QObject
 {
     Q_OBJECT
@@ -46,6 +51,7 @@ private:
     void showCapacityView();
     void shootCapacityView();
     void shootPreferences();
+    void shootFurtherPages();
     void save(QWidget* widget, const QString& name);
     void giveUp();
 
@@ -54,6 +60,9 @@ private:
     QDir m_folder;
     QStringList m_taken;
     bool m_blank = false;
+    bool m_placeholders = false;
+    QTimer m_giveUp;
+    std::unique_ptr<PageScreenshots> m_pages;
     bool m_listShown = false;
     // Compared, never dereferenced: it may have left.
     AbstractDevice* m_device = nullptr;

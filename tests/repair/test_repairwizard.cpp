@@ -38,6 +38,7 @@
 #include "repair/model/drtrackmodel.h"
 #include "repairfixture.h"
 #include "shell/mainwindow.h"
+#include "shell/pagescreenshots.h"
 #include "tracks/blongtoolbarform.h"
 
 namespace {
@@ -177,6 +178,8 @@ private slots:
         QVERIFY(!folder.isEmpty());
         repairfixture::truncateMusicDatabase(folder);
         QStringList shownFacts;
+        QStringList placeholders {QStringLiteral("not reached")};
+        int swatches = 0;
         int rowsFound = 0;
         driveWizard([&](DeviceRepair* wizard) {
             DeviceRepairFrame* frame = wizard->frame();
@@ -196,6 +199,10 @@ private slots:
                 return;
             for (const char* name : {"lblDeviceType", "lblDeviceCapacity", "lblTotalCap"})
                 shownFacts << frame->resultPage()->findChild<QLabel*>(QLatin1String(name))->text();
+            placeholders = PageScreenshots::placeholderTexts(frame->resultPage());
+            for (const char* name :
+                 {"lblAudioIco", "lblVideoIco", "lblPhotoIco", "lblePubIco", "lblOthersIco", "lblFreeSpaceIco"})
+                swatches += frame->resultPage()->findChild<QLabel*>(QLatin1String(name))->pixmap().isNull() ? 0 : 1;
             button(frame->resultPage(), "toolButtonClose")->click();
         });
 
@@ -209,6 +216,9 @@ private slots:
         QVERIFY2(shownFacts.at(0).startsWith(QLatin1String("iPod")), qPrintable(shownFacts.at(0)));
         QVERIFY(shownFacts.at(1).endsWith(QLatin1String(" GB")));
         QCOMPARE(shownFacts.at(2), shownFacts.at(1));
+        // The result page shows its facts and shares, none of its form's stand-in texts.
+        QCOMPARE(placeholders, QStringList());
+        QCOMPARE(swatches, 6);
         QVERIFY(ZuTestSeam::messages().value(0).text.startsWith(QLatin1String("<font color=\"#ff0000\">28</font>")));
 
         AppleDevice* device = model->appleDevices().value(0);
