@@ -4,6 +4,7 @@ target_sources(HarborlineObjects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/filtermenutoolbar.cpp ${CMAKE_CURRENT_LIST_DIR}/filtermenutoolbar.h
     ${CMAKE_CURRENT_LIST_DIR}/firstpaintreport.cpp ${CMAKE_CURRENT_LIST_DIR}/firstpaintreport.h
     ${CMAKE_CURRENT_LIST_DIR}/gettingstartform.cpp ${CMAKE_CURRENT_LIST_DIR}/gettingstartform.h
+    ${CMAKE_CURRENT_LIST_DIR}/helpmenu.cpp ${CMAKE_CURRENT_LIST_DIR}/helpmenu.h
     ${CMAKE_CURRENT_LIST_DIR}/loadingdevicedlg.cpp ${CMAKE_CURRENT_LIST_DIR}/loadingdevicedlg.h
     ${CMAKE_CURRENT_LIST_DIR}/loadmobilefaileddlg.cpp ${CMAKE_CURRENT_LIST_DIR}/loadmobilefaileddlg.h
     ${CMAKE_CURRENT_LIST_DIR}/maintitleframe.cpp ${CMAKE_CURRENT_LIST_DIR}/maintitleframe.h

@@ -14,6 +14,7 @@
 #include "core/devices/deviceitemkind.h"
 #include "core/services/isoneof.h"
 #include "core/settings/productswitches.h"
+#include "shell/helpmenu.h"
 
 namespace {
 
@@ -210,6 +211,7 @@ MainWindowMenus::MainWindowMenus(QMenuBar* bar, QWidget* owner)
     menuTools->addSeparator();
     actionPreferences = addAction(menuTools, "actionPreferences");
     menuHelp = addMenu(nullptr, "menuHelp");
+    help = new HelpMenu(menuHelp, owner);
 
     // The keys act through actions of their own, which test the entry's rule
     // when pressed: an entry's state is only brought up to date when its menu
@@ -351,6 +353,8 @@ void MainWindowMenus::retranslate()
     actionFileFilter->setText(text("&File Filter"));
     actionPreferences->setText(text("&Preferences"));
     menuHelp->setTitle(text("&Help"));
+    if (help)
+        help->retranslate();
 }
 
 void MainWindowMenus::updateFileMenu()

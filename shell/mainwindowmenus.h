@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class HelpMenu;
 class QAction;
 class QKeySequence;
 class QMenu;
@@ -57,6 +58,7 @@ public:
     QMenu* menuAction4Epub = nullptr;
     QMenu* menuTools = nullptr;
     QMenu* menuHelp = nullptr;
+    HelpMenu* help = nullptr;
 
     QAction* actionAddFiles = nullptr;
     QAction* actionAddFolder = nullptr;
