@@ -394,6 +394,24 @@ void TrackView::onUpdateDisplayDataType(int type)
     m_stack->setCurrentWidget(page);
 }
 
+void TrackView::showEmptyPhoneDataPage(int type)
+{
+    QWidget* page = type == Sms ? m_smsPage : (type == Contacts ? m_contactPage : m_callListPage);
+    if (type != Sms && type != Contacts && type != CallList)
+        return;
+    followPhoneDataDevice(nullptr);
+    m_smsView->clearMessages();
+    m_contactView->clearContacts();
+    m_callListView->clearCalls();
+    m_iPod = nullptr;
+    m_backupSource = false;
+    m_backupPath.clear();
+    setFileFilterAvailable(false);
+    showToolBar(SmsToolBar);
+    m_stack->setCurrentWidget(page);
+    UpdateButtonStatus();
+}
+
 void TrackView::followPhoneDataDevice(AbstractDevice* device)
 {
     disconnect(m_phoneDataDeviceGone);

@@ -102,6 +102,9 @@ public slots:
     void onArtistListUpdated();
     void onAlbumListUpdated();
     void prepareViewWhenShow();
+    // The SMS, contacts or call-list page with nothing on it, for a group
+    // row (a backups header) that holds lists of that kind but is none itself.
+    void showEmptyPhoneDataPage(int type);
     // Refreshes the four tool bars together.
     void UpdateButtonStatus();
 

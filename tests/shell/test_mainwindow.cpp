@@ -11,6 +11,7 @@
 
 #include "core/controller/devicemodel.h"
 #include "core/devices/appledevice.h"
+#include "core/devices/backupdevice.h"
 #include "core/devices/deviceitem.h"
 #include "core/devices/deviceitemkind.h"
 #include "core/devices/deviceitemmodel.h"
@@ -20,6 +21,7 @@
 #include "dialogprompts.h"
 #include "phonedata/contactview.h"
 #include "phonedata/model/contactmodel.h"
+#include "phonedata/smsview.h"
 #include "phonedatabases.h"
 #include "shell/devicetreeform.h"
 #include "shell/devicetreewidget.h"
@@ -601,6 +603,20 @@ void TestMainWindow::phoneContactsAreReachedFromTheTree()
     QTRY_COMPARE(currentPage(window), QStringLiteral("pgDeviceData"));
     QTRY_VERIFY(window.findChild<ContactView*>()->isVisible());
     QTRY_COMPARE(model->contactModel()->rowCount(), content.contacts);
+
+    // The backups' Contacts header, with no backup below it, shows an empty
+    // contacts page, not the SMS page shown before.
+    emit model->selectDeviceItem(tree->findKindItem(tree->deviceRow(phone), KindSMS));
+    QTRY_VERIFY(window.findChild<SmsView*>()->isVisible());
+    QStandardItem* backups = tree->deviceRow(model->backupDevice());
+    QVERIFY(backups);
+    QTRY_VERIFY(tree->findKindItem(backups, KindContactsBackupsGroup));
+    emit model->selectDeviceItem(tree->findKindItem(backups, KindContactsBackupsGroup));
+    QTRY_COMPARE(model->currentKind(), int(KindContactsBackupsGroup));
+    QCOMPARE(currentPage(window), QStringLiteral("pgDeviceData"));
+    QVERIFY(!window.findChild<SmsView*>()->isVisible());
+    QVERIFY(window.findChild<ContactView*>()->isVisible());
+    QCOMPARE(model->contactModel()->rowCount(), 0);
 
     // The Show Contents switch of Contacts hides it.
     currentPreferences.inputContent[20] = 0;
