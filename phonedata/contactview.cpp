@@ -33,6 +33,7 @@
 #include "phonedata/model/contactmodel.h"
 #include "phonedata/model/contactnames.h"
 #include "phonedata/model/vcardfiles.h"
+#include "phonedata/smssavemegtypedialog.h"
 #include "tasks/iphonetransferresultdlg.h"
 #include "videopages/optiondialog.h"
 #include "zucontainers.h"
@@ -358,10 +359,8 @@ QString ContactView::chooseExportFolder()
 {
     if (ProductType == 0 || ProductType == 1 || ProductType == 2 || ProductType == 8)
         return toolbarOutputFolder;
-    QString start = OptionDialog::lastVideoFolder();
-    if (start.isEmpty())
-        start = currentPreferences.destinationDirectory;
-    const QString folder = UserPrompter::instance()->chooseFolder(this, tr("Select Folder"), start);
+    const QString folder =
+        UserPrompter::instance()->chooseFolder(this, tr("Select Folder"), smsSaveMegTypeDialog::defaultExportFolder());
     if (folder.isEmpty())
         return {};
     if (!ZuFileUtils::isFolderPathWritable(folder)) {

@@ -706,6 +706,14 @@ QString SmsView::selectedConversationTitle() const
     return participantTitle(static_cast<SMSContactItem*>(selected.first())->conversation());
 }
 
+const sms_conversation_st* SmsView::selectedConversation() const
+{
+    const QList<QListWidgetItem*> selected = m_contactList->selectedItems();
+    if (selected.isEmpty() || selected.first()->type() != QListWidgetItem::UserType)
+        return nullptr;
+    return static_cast<SMSContactItem*>(selected.first())->conversation();
+}
+
 QString SmsView::shownSourceName() const
 {
     return m_device ? makeValidFileName(deviceText(m_device, &IIPod::deviceName)) : m_sourceName;
@@ -719,10 +727,8 @@ QString SmsView::chooseExportFolder()
             return QString();
         folder = toolbarOutputFolder + QStringLiteral("/SMS");
     } else {
-        QString start = OptionDialog::lastVideoFolder();
-        if (start.isEmpty())
-            start = currentPreferences.destinationDirectory;
-        const QString chosen = smsSaveMegTypeDialog::chooseWritableFolder(this, start);
+        const QString chosen =
+            smsSaveMegTypeDialog::chooseWritableFolder(this, smsSaveMegTypeDialog::defaultExportFolder());
         if (chosen.isEmpty())
             return QString();
         OptionDialog::setLastVideoFolder(chosen);
@@ -758,6 +764,7 @@ void SmsView::exportMessage(SMSChartItem* row, int rowNumber, const QString& tit
         const QString file = folder + QStringLiteral("/SMS_") + SmsExportWriter::fileNamePart(title) + QLatin1Char('_')
             + QString::number(rowNumber) + QLatin1Char('_') + SmsExportWriter::timeStamp() + QStringLiteral(".txt");
         SmsExportWriter writer(SmsExportWriter::TextOnly);
+        writer.setConversation(selectedConversation());
         ok = writer.exportChatRowText(row, file, title);
         failed = writer.failedPaths();
     } else if (SmsExportWriter::hasData(row->attachment())) {

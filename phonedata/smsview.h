@@ -98,6 +98,8 @@ public:
     // The folder the message exports write into, created; empty when the user gave up.
     QString chooseExportFolder();
     QString selectedConversationTitle() const;
+    // The conversation of the first selected row, or null.
+    const sms_conversation_st* selectedConversation() const;
     // Exports one chat row and tells the user what came of it.
     void exportMessage(SMSChartItem* row, int rowNumber, const QString& title, const QString& folder);
     QString saveAttachmentWithThread(sms_attachment_st* attachment, const QString& title, const QString& folder);
