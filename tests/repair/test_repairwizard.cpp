@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -39,6 +40,7 @@
 #include "repairfixture.h"
 #include "shell/mainwindow.h"
 #include "shell/pagescreenshots.h"
+#include "shell/screenshotrunner.h"
 #include "tracks/blongtoolbarform.h"
 
 namespace {
@@ -181,6 +183,8 @@ private slots:
         QStringList placeholders {QStringLiteral("not reached")};
         int swatches = 0;
         int rowsFound = 0;
+        bool tableInView = false;
+        bool databaseIcons = false;
         driveWizard([&](DeviceRepair* wizard) {
             DeviceRepairFrame* frame = wizard->frame();
             if (!isShown(frame, frame->checkPage()))
@@ -191,6 +195,11 @@ private slots:
                 return;
             QStandardItemModel* rows = tracks->model();
             rowsFound = rows->rowCount();
+            // The found files are read whole: every column in view, the database columns say something.
+            QCoreApplication::processEvents();
+            tableInView =
+                ScreenshotRunner::allColumnsInView(frame->editPage()->findChild<QTableView*>("tableViewInDB"));
+            databaseIcons = !rows->item(0, 3)->icon().isNull() && !rows->item(0, 4)->icon().isNull();
             rows->item(0, 0)->setCheckState(Qt::Unchecked);
             rows->item(1, 0)->setCheckState(Qt::Unchecked);
             rows->item(2, 2)->setData(QStringLiteral("Edited Title"), Qt::EditRole);
@@ -212,6 +221,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([this] { return m_wizardResult != -1; }, 60000));
         QCOMPARE(m_wizardResult, int(QDialog::Accepted));
         QCOMPARE(rowsFound, 30);
+        QVERIFY(tableInView);
+        QVERIFY(databaseIcons);
         QCOMPARE(shownFacts.size(), 3);
         QVERIFY2(shownFacts.at(0).startsWith(QLatin1String("iPod")), qPrintable(shownFacts.at(0)));
         QVERIFY(shownFacts.at(1).endsWith(QLatin1String(" GB")));
