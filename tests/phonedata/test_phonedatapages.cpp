@@ -173,12 +173,14 @@ void TestPhoneDataPages::durationTexts_data()
 {
     QTest::addColumn<int>("seconds");
     QTest::addColumn<QString>("text");
-    QTest::newRow("none") << 0 << "0:00";
-    QTest::newRow("59") << 59 << "0:59";
-    QTest::newRow("60") << 60 << "1:00";
-    QTest::newRow("3599") << 3599 << "59:59";
+    // One form whatever the length, so that the column reads alike.
+    QTest::newRow("none") << 0 << "0:00:00";
+    QTest::newRow("59") << 59 << "0:00:59";
+    QTest::newRow("60") << 60 << "0:01:00";
+    QTest::newRow("3599") << 3599 << "0:59:59";
     QTest::newRow("hour") << 3600 << "1:00:00";
     QTest::newRow("3725") << 3725 << "1:02:05";
+    QTest::newRow("a negative length") << -5 << "0:00:00";
 }
 
 void TestPhoneDataPages::durationTexts()
@@ -219,14 +221,19 @@ void TestPhoneDataPages::missedShowsOnlyMissedCalls()
     auto* missed = view.findChild<QToolButton*>("btnShowIgnore");
     QVERIFY(view.loadBackupCalls(&reader, "backup"));
     QCOMPARE(table->rowCount(), 6);
-    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Zoë Ångström(+49555000)"));
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Zoë Ångström (+49555000)"));
     QCOMPARE(table->item(0, 0)->data(Qt::UserRole).toInt(), 1);
+    // Which way each call went shows as an icon and in words.
+    QVERIFY(!table->item(0, 0)->icon().isNull());
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("Outgoing Call"));
+    QCOMPARE(table->item(1, 3)->text(), QStringLiteral("Missed Call"));
+    QCOMPARE(table->item(2, 3)->text(), QStringLiteral("Incoming Call"));
     QCOMPARE(table->item(1, 0)->data(Qt::UserRole).toInt(), 0);
     QVERIFY(!table->item(3, 0)->data(Qt::UserRole).isValid());
 
     missed->click();
     QVERIFY(missed->isChecked() && !all->isChecked());
-    QCOMPARE(visibleRows(table), (QStringList {"+49555001 0:00", "+49555005 0:00"}));
+    QCOMPARE(visibleRows(table), (QStringList {"+49555001 0:00:00", "+49555005 0:00:00"}));
     all->click();
     QCOMPARE(visibleRows(table).size(), 6);
 
@@ -237,7 +244,7 @@ void TestPhoneDataPages::missedShowsOnlyMissedCalls()
     QVERIFY(view.loadBackupCalls(&second, "other"));
     QCOMPARE(reader.closed, 1);
     QVERIFY(all->isChecked() && !missed->isChecked());
-    QCOMPARE(visibleRows(table), QStringList {"Zoë Ångström(+49555000) 0:07"});
+    QCOMPARE(visibleRows(table), QStringList {"Zoë Ångström (+49555000) 0:00:07"});
     view.clearCalls();
     QCOMPARE(table->rowCount(), 0);
     QCOMPARE(second.closed, 1);
@@ -255,8 +262,8 @@ void TestPhoneDataPages::exportWritesUtf8()
     QVERIFY2(lines[0].startsWith("+49555000 (Zoë Ångström)\t03/04/2012 ")
                  && lines[0].endsWith("\t1:02:05\tOutgoing Call"),
              qPrintable(lines[0]));
-    QVERIFY(lines[1].endsWith("\t0:00\tMissed Call"));
-    QVERIFY(lines[2].endsWith("\t0:42\t"));
+    QVERIFY(lines[1].endsWith("\t0:00:00\tMissed Call"));
+    QVERIFY(lines[2].endsWith("\t0:00:42\t"));
     file.close();
 
     QVERIFY(exportCallList(&calls.list, path, true));
@@ -276,9 +283,9 @@ void TestPhoneDataPages::deviceCallListNamesItsCallers()
     QVERIFY(view.loadDeviceCalls(m_devices.current(), phoneDataProviderOf(m_devices.current(), 15)));
     QVERIFY(view.deviceStore());
     QCOMPARE(table->rowCount(), 12);
-    QCOMPARE(table->item(0, 0)->text(), "Dr. Ann J. Lee Jr.(" + vdevice::contactNumber(0) + ")");
-    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("0:59"));
-    QCOMPARE(table->item(1, 0)->text(), "Ben Lee(" + vdevice::contactNumber(1) + ")");
+    QCOMPARE(table->item(0, 0)->text(), "Dr. Ann J. Lee Jr. (" + vdevice::contactNumber(0) + ")");
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("0:00:59"));
+    QCOMPARE(table->item(1, 0)->text(), "Ben Lee (" + vdevice::contactNumber(1) + ")");
     QCOMPARE(table->item(1, 2)->text(), QStringLiteral("1:00:00"));
     QCOMPARE(table->item(2, 2)->text(), QStringLiteral("1:02:05"));
     // The fifth caller is in no address book.
