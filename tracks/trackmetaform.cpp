@@ -400,13 +400,23 @@ void TrackMetaform::refreshEditedRow(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
+    // Taken first: the refreshed row may move in a sorted list.
+    const AbstractTrack* edited = m_trackModel->trackAt(index);
+    const qint64 id = edited ? edited->id() : 0;
     if (auto* media = qobject_cast<MediaTrackModel*>(m_trackModel))
         media->refreshTrackRow(index);
     if (m_helper)
         m_helper->requestPreview(m_trackModel, index);
     if (AbstractPlaylist* playlist = DeviceModel::instance()->currentPlaylist()) {
+        // The reload starts the list afresh; the user's sort and row stay.
+        const int section = m_table->sortSection();
+        const Qt::SortOrder order = m_table->sortOrder();
         playlist->saveCheckStates();
         playlist->loadIntoTrackModel();
+        m_table->restoreSort(section, order);
+        const int row = rowOfTrack(id);
+        if (row >= 0)
+            selectWholeRow(m_table, m_table->model()->index(row, 0));
     }
 }
 
