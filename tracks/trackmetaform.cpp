@@ -284,6 +284,23 @@ void TrackMetaform::onContextMenuAboutToShow()
         m_actions[i]->setVisible(visible);
         m_actions[i]->setEnabled(visible && rules.isEnabled(action));
     }
+    // These act on the selected rows, not on the checked ones the tool bar
+    // sends: the entries say so, and how many.
+    const int selected = int(m_trackModel->selectedIndexes().size());
+    const struct
+    {
+        TrackMenuRules::Action action;
+        const char* text;
+    } selectionEntries[] = {
+        {TrackMenuRules::ExportToPC, QT_TR_NOOP("Export %1 Selected File(s) to PC ...")},
+        {TrackMenuRules::ExportToDevices, QT_TR_NOOP("Export %1 Selected File(s) to Devices...")},
+        {TrackMenuRules::ExportToiTunes, QT_TR_NOOP("Export %1 Selected File(s) to iTunes")},
+        {TrackMenuRules::Delete, QT_TR_NOOP("Delete %1 Selected File(s)")},
+    };
+    for (const auto& entry : selectionEntries) {
+        if (QAction* item = m_actions[entry.action])
+            item->setText(tr(entry.text).arg(selected));
+    }
 }
 
 void TrackMetaform::onMetaViewContextMenu(const QPoint& position)
