@@ -13,6 +13,7 @@
 #include "core/devices/appledevice.h"
 #include "core/devices/deviceitemkind.h"
 #include "core/services/isoneof.h"
+#include "core/services/sharedhelpers.h"
 #include "core/settings/productswitches.h"
 #include "shell/helpmenu.h"
 
@@ -335,6 +336,8 @@ void MainWindowMenus::retranslate()
     menuAction->setTitle(text("&Actions"));
     menuExportToPC->setTitle(text("Export to &PC"));
     menuExportToiTunes->setTitle(text("Export to &iTunes"));
+    menuAction->setToolTipsVisible(true);
+    menuExportToiTunes->menuAction()->setToolTip(iTunesAbsentNote());
     menuExportToDevices->setTitle(text("Export to &Devices"));
     menuBackupIPhones->setTitle(text("&Backup IPHONES"));
     for (QMenu* menu : {menuExportToPC, menuExportToiTunes, menuExportToDevices, menuBackupIPhones}) {

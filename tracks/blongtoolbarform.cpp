@@ -16,6 +16,7 @@
 #include "core/devices/appledevice.h"
 #include "core/devices/deviceitemkind.h"
 #include "core/services/isoneof.h"
+#include "core/services/sharedhelpers.h"
 #include "core/settings/productswitches.h"
 #include "tracks/devicemenu.h"
 
@@ -123,7 +124,7 @@ void BLongToolBarForm::retranslateUi()
     m_btnEdit->setToolTip(tr("Edit ID3 Information"));
     m_btnToDevice->setToolTip(tr("Transfer file(s) from device to device"));
     m_btnToPC->setToolTip(tr("Export file(s) to PC"));
-    m_btnToiTunes->setToolTip(tr("Export file(s) to iTunes"));
+    m_btnToiTunes->setToolTip(tr("Export file(s) to iTunes") + QLatin1Char('\n') + iTunesAbsentNote());
     m_btnDoctor->setToolTip(tr("To find the lost multimedia file(s) in device."));
     m_addFilesAction->setText(tr("Add File(s)..."));
     m_addFolderAction->setText(tr("Add Folder..."));

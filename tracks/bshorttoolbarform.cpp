@@ -12,6 +12,7 @@
 
 #include "core/controller/devicemodel.h"
 #include "core/devices/appledevice.h"
+#include "core/services/sharedhelpers.h"
 #include "tracks/devicemenu.h"
 
 namespace {
@@ -79,17 +80,17 @@ void BShortToolBarForm::applyModeTips()
     switch (m_tipMode) {
     case RingtoneTips:
         m_btnToDevice->setToolTip(tr("Make ringtone(s) to devices"));
-        m_btnToiTunes->setToolTip(tr("Make ringtone(s) to iTunes"));
+        m_btnToiTunes->setToolTip(tr("Make ringtone(s) to iTunes") + QLatin1Char('\n') + iTunesAbsentNote());
         m_btnToPC->setToolTip(tr("Make ringtone to My Cache"));
         break;
     case ImportTips:
         m_btnToDevice->setToolTip(tr("Import file(s) to devices"));
-        m_btnToiTunes->setToolTip(tr("Import file(s) to iTunes"));
+        m_btnToiTunes->setToolTip(tr("Import file(s) to iTunes") + QLatin1Char('\n') + iTunesAbsentNote());
         m_btnDelete->setToolTip(tr("Delete checked file(s)"));
         break;
     case ConvertTips:
         m_btnToDevice->setToolTip(tr("Convert file(s) to devices"));
-        m_btnToiTunes->setToolTip(tr("Convert file(s) to iTunes"));
+        m_btnToiTunes->setToolTip(tr("Convert file(s) to iTunes") + QLatin1Char('\n') + iTunesAbsentNote());
         m_btnToPC->setToolTip(tr("Convert file(s) to My Cache"));
         break;
     default:

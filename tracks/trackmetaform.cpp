@@ -21,6 +21,7 @@
 #include "core/library/abstracttrackmodel.h"
 #include "core/library/mediatrack.h"
 #include "core/library/trackselectmsgdata.h"
+#include "core/services/sharedhelpers.h"
 #include "core/settings/productswitches.h"
 #include "tracks/checkboxheader.h"
 #include "tracks/id3infodlg.h"
@@ -216,6 +217,9 @@ QMenu* TrackMetaform::buildContextMenu()
     command(A::ImportToDevices, tr("Import to Devices..."), &DeviceModel::onImportSelected2Device);
     command(A::ExportToiTunes, tr("Export to iTunes"), &DeviceModel::onExportSelected2iTunes);
     command(A::ImportToiTunes, tr("Import to iTunes..."), &DeviceModel::onExportSelected2iTunes);
+    m_menu->setToolTipsVisible(true);
+    for (A::Action toiTunes : {A::ExportToiTunes, A::ImportToiTunes})
+        m_actions[toiTunes]->setToolTip(iTunesAbsentNote());
     m_menu->addSeparator();
     // The check commands act on the current list's model, as the controller's do.
     connect(addMenuAction(A::CheckSelected, tr("Check Selected")), &QAction::triggered, m_trackModel,
