@@ -177,11 +177,12 @@ CalllistView::CallKind CalllistView::callKind(int flags, int duration)
 
 QString CalllistView::durationText(int seconds)
 {
-    // One form for every length, so that a column of them reads alike.
+    // One form for every length, the track lists' hh:mm:ss, so that a column
+    // of them reads alike.
     const QLatin1Char zero('0');
     seconds = qMax(0, seconds);
     return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600)
+        .arg(seconds / 3600, 2, 10, zero)
         .arg(seconds % 3600 / 60, 2, 10, zero)
         .arg(seconds % 60, 2, 10, zero);
 }

@@ -16,13 +16,13 @@ QString megabytes(qint64 bytes)
     return tr(", %1 MB").arg(double(bytes) / 1024.0 / 1024.0, 0, 'f', 2, QLatin1Char(' '));
 }
 
-// Playing time as a clock reads it, like the lists' durations: 1:30:00, not 1.50 hours.
+// Playing time as the lists give durations: 01:30:00, not 1.50 hours.
 QString hours(qint64 milliseconds)
 {
     const qint64 seconds = (qMax<qint64>(0, milliseconds) + 500) / 1000;
     const QLatin1Char zero('0');
     return tr(", %1").arg(QStringLiteral("%1:%2:%3")
-                              .arg(seconds / 3600)
+                              .arg(seconds / 3600, 2, 10, zero)
                               .arg(seconds % 3600 / 60, 2, 10, zero)
                               .arg(seconds % 60, 2, 10, zero));
 }

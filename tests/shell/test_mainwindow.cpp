@@ -297,7 +297,8 @@ void TestMainWindow::statusLineFollowsTheTotals()
     auto* line = window.findChild<QLabel*>(QStringLiteral("lblDeviceInfo"));
     QList<qint64> totals {12, 1572864, 5400000, 3, 1048575, 0};
     emit DeviceModel::instance()->UpdateStatusInfo(totals);
-    QCOMPARE(line->text(), QStringLiteral("Total: 12 file(s), 1.50 MB, 1:30:00; Checked: 3 file(s), 1.00 MB, 0:00:00"));
+    QCOMPARE(line->text(),
+             QStringLiteral("Total: 12 file(s), 1.50 MB, 01:30:00; Checked: 3 file(s), 1.00 MB, 00:00:00"));
     emit DeviceModel::instance()->updateContactStatusInfo(40, 2);
     QCOMPARE(line->text(), QStringLiteral("Total: 40 Contact(s); Checked: 2 Contact(s)"));
 
@@ -529,7 +530,7 @@ void TestMainWindow::refreshRunsBehindTheConnectingNotice()
     emit model->selectDeviceItem(music);
     QTRY_COMPARE(model->currentKind(), 4);
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblDeviceInfo"))->text(),
-             QStringLiteral("Total: 0 file(s), 0.00 MB, 0:00:00; Checked: 0 file(s), 0.00 MB, 0:00:00"));
+             QStringLiteral("Total: 0 file(s), 0.00 MB, 00:00:00; Checked: 0 file(s), 0.00 MB, 00:00:00"));
 
     QSignalSpy refreshed(model, &DeviceModel::deviceRefreshed);
     bool noticeShown = false;
