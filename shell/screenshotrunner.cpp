@@ -26,6 +26,7 @@
 #include "core/devices/deviceitemkind.h"
 #include "core/devices/deviceitemmodel.h"
 #include "shell/mainwindow.h"
+#include "shell/pagescreenshots.h"
 #include "shell/preferencesdlg.h"
 #include "tracks/blongtoolbarform.h"
 #include "tracks/trackmetaform.h"
@@ -83,7 +84,9 @@ ScreenshotRunner::ScreenshotRunner(QWidget* frame, const QString& folder)
     // Taken now, before the device layer starts: a device that arrives early must not be on it.
     QCoreApplication::processEvents();
     shootStartPage();
-    QTimer::singleShot(60000, this, &ScreenshotRunner::giveUp);
+    m_giveUp.setSingleShot(true);
+    connect(&m_giveUp, &QTimer::timeout, this, &ScreenshotRunner::giveUp);
+    m_giveUp.start(60000);
 }
 
 ScreenshotRunner::~ScreenshotRunner()
@@ -135,6 +138,10 @@ void ScreenshotRunner::save(QWidget* widget, const QString& name)
     }
     m_taken.append(name);
     std::fprintf(stderr, "screenshot: wrote %s\n", qPrintable(path));
+    for (const QString& text : PageScreenshots::placeholderTexts(widget)) {
+        std::fprintf(stderr, "screenshot: %s shows the placeholder %s\n", qPrintable(name), qPrintable(text));
+        m_placeholders = true;
+    }
 }
 
 void ScreenshotRunner::shootStartPage()
@@ -230,7 +237,7 @@ void ScreenshotRunner::shootCapacityView()
 
 void ScreenshotRunner::finish()
 {
-    QCoreApplication::exit(m_blank ? 3 : 0);
+    QCoreApplication::exit(m_blank ? 3 : (m_placeholders ? 6 : 0));
 }
 
 void ScreenshotRunner::shootPreferences()
@@ -274,7 +281,7 @@ void ScreenshotRunner::shootConverterPage()
 {
     save(m_frame, kConverterPage);
     shootVideoOptions();
-    finish();
+    shootFurtherPages();
 }
 
 void ScreenshotRunner::shootVideoOptions()
@@ -287,10 +294,21 @@ void ScreenshotRunner::shootVideoOptions()
     frame.hide();
 }
 
+void ScreenshotRunner::shootFurtherPages()
+{
+    // A minute again for these.
+    m_giveUp.start(60000);
+    m_pages = std::make_unique<PageScreenshots>(m_frame, m_window,
+                                                [this](QWidget* widget, const QString& name) { save(widget, name); });
+    m_pages->start(m_device, [this] { finish(); });
+}
+
 void ScreenshotRunner::giveUp()
 {
-    for (const QString& name : {kStartPage, kConnecting, kMusicList, kMusicToolBar, kCapacityView, kPreferences,
-                                kConverterPage, kVideoOptions}) {
+    QStringList names {kStartPage,    kConnecting,  kMusicList,     kMusicToolBar,
+                       kCapacityView, kPreferences, kConverterPage, kVideoOptions};
+    names += PageScreenshots::names();
+    for (const QString& name : std::as_const(names)) {
         if (!m_taken.contains(name))
             std::fprintf(stderr, "screenshot: %s was not reached\n", qPrintable(name));
     }
