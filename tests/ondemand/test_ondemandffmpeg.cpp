@@ -12,6 +12,7 @@
 #include "codeclinememorysource.h"
 #include "fffileinputfilter.h"
 #include "mediafacts.h"
+#include "moduletree.h"
 #include "qffconverterwrapper.h"
 #include "qffcueinfowrapper.h"
 #include "qffpreviewwrapper.h"
@@ -186,14 +187,8 @@ void TestOnDemandFfmpeg::loadsWithTheFirstProbe()
 
 void TestOnDemandFfmpeg::withoutTheEngineEveryFeatureFails_data()
 {
-    QTest::addColumn<QString>("module");  // what lies where the engine belongs; empty for nothing
-    QTest::addColumn<QString>("reason");
-
-    QTest::newRow("missing") << QString() << QStringLiteral("cannot open shared object file");
-    QTest::newRow("another library") << QStringLiteral(STRANGER_LIBRARY)
-                                     << QStringLiteral("undefined symbol: harborline_codecline_engine_ops");
-    QTest::newRow("older table") << QStringLiteral(STALE_ENGINE_MODULE)
-                                 << QStringLiteral("was built for another version of libCodecline");
+    moduletree::addBrokenModuleRows(QStringLiteral(STRANGER_LIBRARY), QStringLiteral(STALE_ENGINE_MODULE),
+                                    QStringLiteral("harborline_codecline_engine_ops"), QStringLiteral("libCodecline"));
 }
 
 void TestOnDemandFfmpeg::withoutTheEngineEveryFeatureFails()
@@ -201,22 +196,9 @@ void TestOnDemandFfmpeg::withoutTheEngineEveryFeatureFails()
     QFETCH(QString, module);
     QFETCH(QString, reason);
 
-    // bin/ and lib/ as in the build tree, but for the engine; libCodecline
-    // looks for it in its own folder.
     QTemporaryDir top;
-    const QDir builtLibs(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib"));
-    QVERIFY(QDir(top.path()).mkpath(QStringLiteral("bin")));
-    QVERIFY(QDir(top.path()).mkpath(QStringLiteral("lib")));
-    const QString moduleName = QStringLiteral(CODECLINE_ENGINE_MODULE);
-    for (const QFileInfo& entry : builtLibs.entryInfoList(QDir::Files)) {
-        if (entry.fileName() != moduleName)
-            QVERIFY(QFile::link(entry.absoluteFilePath(), top.filePath(QStringLiteral("lib/") + entry.fileName())));
-    }
-    if (!module.isEmpty())
-        QVERIFY(QFile::copy(module, top.filePath(QStringLiteral("lib/") + moduleName)));
-    // A copy, not a link: the loader finds lib/ from the executable's real folder.
-    const QString program = top.filePath(QStringLiteral("bin/probe"));
-    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    const QString program = moduletree::makeTreeWith(top, QStringLiteral(CODECLINE_ENGINE_MODULE), module);
+    QVERIFY(!program.isEmpty());
 
     QVERIFY(writeFile(top.filePath(QStringLiteral("tone.wav")), wave()));
     QVERIFY(writeFile(top.filePath(QStringLiteral("album.cue")),
