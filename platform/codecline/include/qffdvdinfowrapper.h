@@ -59,28 +59,30 @@ public:
         NavigatorMode = 3
     };
 
+    // The operations are virtual so that a loader can be driven by a reader
+    // of another disc, such as a test's.
     explicit QFFDVDInfoWrapper(QObject* parent = nullptr);
     ~QFFDVDInfoWrapper() override;
 
     // `root` is the folder holding VIDEO_TS (or a drive). Reads the disc's
     // title table; false when it is no readable DVD or canceled.
-    bool loadDVD(const QString& root);
-    void set_parse_mode(int mode);
+    virtual bool loadDVD(const QString& root);
+    virtual void set_parse_mode(int mode);
     int parseMode() const { return m_mode; }
     // Reads title set `number` (VTS_<number>_0.IFO) and makes its titles
     // current; false when the disc has no such set or it cannot be read.
-    bool load_ifo(int number);
+    virtual bool load_ifo(int number);
 
-    int get_title_num() const;
-    int get_title_id(int title) const;
-    double get_title_time(int title) const;  // seconds
-    int get_title_parts_num(int title) const;
-    double get_title_part_time(int title, int part) const;
-    bool get_video_info(dvd_video_info_s* info) const;
-    int get_audio_stream_cnt(int title) const;
-    bool get_audio_stream_info(int title, int stream, dvd_audio_info_s* info) const;
-    int get_subp_stream_cnt(int title) const;
-    bool get_subp_stream_info(int title, int stream, dvd_subtitle_info_s* info) const;
+    virtual int get_title_num() const;
+    virtual int get_title_id(int title) const;
+    virtual double get_title_time(int title) const;  // seconds
+    virtual int get_title_parts_num(int title) const;
+    virtual double get_title_part_time(int title, int part) const;
+    virtual bool get_video_info(dvd_video_info_s* info) const;
+    virtual int get_audio_stream_cnt(int title) const;
+    virtual bool get_audio_stream_info(int title, int stream, dvd_audio_info_s* info) const;
+    virtual int get_subp_stream_cnt(int title) const;
+    virtual bool get_subp_stream_info(int title, int stream, dvd_subtitle_info_s* info) const;
 
     // Why the last call failed.
     QString errorString() const { return m_error; }
@@ -90,7 +92,7 @@ public:
     void setUserCanceled(bool canceled);
     bool isUserCanceled() const { return m_canceled.load(); }
     // Closes the disc; the reader can load another one afterwards.
-    void releaseSrc();
+    virtual void releaseSrc();
 
 signals:
     // While the navigator looks at the menus of title set `current` of `total`.
