@@ -19,6 +19,7 @@
 #include "ffvideomodel.h"
 #include "ffvideomodelitemcontainer.h"
 #include "qffdvdinfowrapper.h"
+#include "zufileutils.h"
 #include "zumessagebox.h"
 #include "zuresourcemgr.h"
 #include "zusettings.h"
@@ -130,6 +131,7 @@ private slots:
     void dvdLogListsEveryTitleLongestFirst();
     void dvdCanceledAtTheThirdTitleKeepsTwo();
     void dvdFailuresTellAndKeepNoReader();
+    void discLeavingBeforeItsTreeArrivesKeepsNothing();
     void dvdDeclinedReplacementChangesNothing();
     void analysisDialogClosedEarlyStopsTheWorker();
     void bluRayModesSwapWithoutAnotherAnalysis();
@@ -295,6 +297,35 @@ void TestDiscLoading::dvdFailuresTellAndKeepNoReader()
     // IFO paths without a folder above them.
     QVERIFY(!model.appendDVDIfos({"VTS_01_0.IFO"}, false, QModelIndex(), nullptr, false, 3));
     QVERIFY(!model.appendDVDIfos({}, false, QModelIndex(), nullptr, false, 3));
+}
+
+void TestDiscLoading::discLeavingBeforeItsTreeArrivesKeepsNothing()
+{
+    DiscPrompts prompts;
+    FfVideoModel model;
+    model.setShownColumns(kColumns);
+    const ZuFakeDrive drive {QStringLiteral("/dev/sr5"), m_discs->dvdRoot, QStringLiteral("MYDISC"), 0x0b05};
+    ZuFileUtils::setFakeDrives({drive});
+    FfVideoModel::setDVDReaderFactory([]() -> QFFDVDInfoWrapper* { return new CancelingReader; });
+    // The disc leaves while its titles are read.
+    CancelingReader::onTitle = [drive](int title) {
+        if (title == 1)
+            ZuFileUtils::setFakeDrives({ZuFakeDrive {drive.node, QString(), QString(), drive.id}});
+    };
+    const bool loaded = model.appendDVD(m_discs->dvdRoot, false, QModelIndex(), nullptr, false, 2);
+    ZuFileUtils::setFakeDrives({});
+    QVERIFY(loaded);
+    QVERIFY(ZuTestSeam::messages().isEmpty());
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(!model.dvdReader());
+
+    // On the drive, the disc is named by its label, and its outputs too.
+    ZuFileUtils::setFakeDrives({drive});
+    CancelingReader::onTitle = nullptr;
+    QVERIFY(model.appendDVD(m_discs->dvdRoot, false, QModelIndex(), nullptr, false, 2));
+    ZuFileUtils::setFakeDrives({});
+    QVERIFY(model.getDVDItem());
+    QCOMPARE(model.getDVDItem()->name(), QStringLiteral("MYDISC"));
 }
 
 void TestDiscLoading::dvdDeclinedReplacementChangesNothing()

@@ -323,5 +323,9 @@ private:
     bool m_dvdTreeTaken = false;
     QModelIndex m_bdProfileIndex;
     QWidget* m_discParent = nullptr;
+    // The optical drives the disc analyses read from; empty for folders. Kept
+    // from the start: once the disc has left, its path lies on no drive.
+    QString m_dvdDrive;
+    QString m_bdDrive;
     FfAddDVDProcessingDlg* m_discProcessingDlg = nullptr;
 };

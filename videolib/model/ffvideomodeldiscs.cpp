@@ -207,6 +207,7 @@ bool FfVideoModel::appendDVDIfos(const QStringList& ifoPaths, bool flag, const Q
     releaseDVDReader();
     m_dvdReader = newDVDReader();
     m_dvdTreeTaken = false;
+    m_dvdDrive = ZuFileUtils::driveOfPath(root);
 
     bool result = true;
     {
@@ -244,8 +245,8 @@ void FfVideoModel::onLoadDVDFinished(FfDVDItem* pFfDVDItem, QString strDVDPath)
 {
     if (!pFfDVDItem)
         return;
-    if (pFfDVDItem->itemCount() == 0
-        || (ZuFileUtils::isCDDriver(strDVDPath) && !ZuFileUtils::isDVDDiscInDriver(strDVDPath))) {
+    const QString drive = m_dvdDrive.isEmpty() ? ZuFileUtils::driveOfPath(strDVDPath) : m_dvdDrive;
+    if (pFfDVDItem->itemCount() == 0 || (!drive.isEmpty() && !ZuFileUtils::isDVDDiscInDriver(drive))) {
         delete pFfDVDItem;
         return;
     }
@@ -277,6 +278,7 @@ bool FfVideoModel::appendBD(const QString& bdPath, bool flag, const QModelIndex&
     m_discParent = parent;
     m_bdProfileIndex = profileIndex;
     const QString label = ZuFileUtils::getCDVolumeName(bdPath);
+    m_bdDrive = ZuFileUtils::driveOfPath(bdPath);
     if (newDisc) {
         FfVideoModelItem* ignored = nullptr;
         clearBDModel(ignored);
@@ -343,8 +345,8 @@ void FfVideoModel::onLoadBDFinished(int loadMode, FfBDItem* pFfBDItem, QString s
 {
     if (!pFfBDItem)
         return;
-    if (pFfBDItem->itemCount() == 0
-        || (ZuFileUtils::isCDDriver(strBDPath) && !ZuFileUtils::isBDDiscInDriver(strBDPath))) {
+    const QString drive = m_bdDrive.isEmpty() ? ZuFileUtils::driveOfPath(strBDPath) : m_bdDrive;
+    if (pFfBDItem->itemCount() == 0 || (!drive.isEmpty() && !ZuFileUtils::isBDDiscInDriver(drive))) {
         delete pFfBDItem;
         return;
     }
