@@ -207,6 +207,10 @@ bool MediaSource::open(const QString& sourceName, QString* reason)
         *reason = QStringLiteral("cannot open %1").arg(sourceName);
         return false;  // avformat_open_input freed the context
     }
+    // The disc's tables tell the length: the demuxer need not read the end of
+    // the title for its timestamps.
+    if (m_disc && m_disc->seconds() > 0)
+        m_format->duration = int64_t(m_disc->seconds() * AV_TIME_BASE);
     if (avformat_find_stream_info(m_format, nullptr) < 0) {
         *reason = QStringLiteral("cannot read the streams of %1").arg(sourceName);
         return false;
