@@ -94,6 +94,28 @@ UserPrompter::ImportScan DialogPrompter::scanImportFiles(QWidget* parent, const 
     return {filter.needConvertFiles(), filter.transferFiles(), filter.unreadableFiles(), filter.unsupportedFiles()};
 }
 
+UserPrompter::ProfileScan DialogPrompter::scanVideoProfiles(QWidget* parent, const QList<QModelIndex>& items,
+                                                            AbstractDevice* target)
+{
+    ImportFilesFilter filter;
+    filter.startProfileScan(parent, items, target);
+    return {filter.supportedProfileIndexes(), filter.unsupportedProfileFiles()};
+}
+
+bool DialogPrompter::confirmLeftOut(QWidget* parent, const QString& title, const QString& tip, const QString& secondTip,
+                                    const QStringList& names)
+{
+    ZuDialogContainer<AddVideoFileListDlg> frame(parent, true);
+    AddVideoFileListDlg* dialog = frame.contentWidget();
+    dialog->setWindowTitle(title);
+    dialog->setTipText(tip);
+    dialog->setSecondTipText(secondTip);
+    dialog->showFileList(names);
+    frame.setModal(true);
+    frame.show();
+    return frame.exec() == QDialog::Accepted;
+}
+
 void DialogPrompter::showFolderResult(QWidget* parent, const QString& title, const QString& text, const QString& folder)
 {
     ZuDialogContainer<IPhoneTransferResultDlg> frame(parent, true);

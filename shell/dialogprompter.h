@@ -20,6 +20,9 @@ public:
     bool confirmConversions(QWidget* parent, const QString& title, QStringList* files,
                             const QMap<QString, QString>* titles) override;
     ImportScan scanImportFiles(QWidget* parent, const QStringList& files, AbstractDevice* target) override;
+    ProfileScan scanVideoProfiles(QWidget* parent, const QList<QModelIndex>& items, AbstractDevice* target) override;
+    bool confirmLeftOut(QWidget* parent, const QString& title, const QString& tip, const QString& secondTip,
+                        const QStringList& names) override;
     void showFolderResult(QWidget* parent, const QString& title, const QString& text, const QString& folder) override;
     QList<int> chooseDevices(QWidget* parent, const QString& title, const QStringList& names) override;
     int chooseListItem(QWidget* parent, const QString& title, const QString& prompt, const QStringList& names) override;

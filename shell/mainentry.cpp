@@ -24,6 +24,7 @@
 #include "shell/firstpaintreport.h"
 #include "shell/loadmobilefaileddlg.h"
 #include "shell/mainwindow.h"
+#include "shell/modalwindowreport.h"
 #include "shell/quitonsignal.h"
 #include "shell/screenshotrunner.h"
 #include "shell/windowplacement.h"
@@ -52,6 +53,7 @@ int main_entry(int argc, char** argv)
     // Installed first so that a termination request at any point of the
     // start-up still ends in the orderly shutdown below.
     auto quitOnSignal = std::make_unique<QuitOnSignal>();
+    const std::unique_ptr<ModalWindowReport> modalReport = ModalWindowReport::fromEnvironment();
     // Its pictures decode while the single instance is settled.
     QIcon icon = productIcon();
     // An early end is as orderly as the last: neither the framework's start-up
@@ -124,6 +126,8 @@ int main_entry(int argc, char** argv)
         auto* frame = new ZuMainWndContainer<MainWindow>(nullptr, true);
         frame->setLargeIcon(ZuResourceMgr::instance()->applicationLargeIconPath());
         frame->setUserMenuWidget(new FilterMenuToolBar(frame));
+        QObject::connect(frame, &ZuMainWindow::DVDMoveComplete, frame->contentWidget(),
+                         &MainWindow::onDiscMoveComplete);
 
         showProductIdentity(*frame, icon);
 

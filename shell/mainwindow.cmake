@@ -9,6 +9,7 @@ target_sources(HarborlineObjects PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/maintitleframe.cpp ${CMAKE_CURRENT_LIST_DIR}/maintitleframe.h
     ${CMAKE_CURRENT_LIST_DIR}/maintitleinfoframe.cpp ${CMAKE_CURRENT_LIST_DIR}/maintitleinfoframe.h
     ${CMAKE_CURRENT_LIST_DIR}/mainwindowmenus.cpp ${CMAKE_CURRENT_LIST_DIR}/mainwindowmenus.h
+    ${CMAKE_CURRENT_LIST_DIR}/modalwindowreport.cpp ${CMAKE_CURRENT_LIST_DIR}/modalwindowreport.h
     ${CMAKE_CURRENT_LIST_DIR}/mycacheform.cpp ${CMAKE_CURRENT_LIST_DIR}/mycacheform.h
     ${CMAKE_CURRENT_LIST_DIR}/phonedatacommands.cpp ${CMAKE_CURRENT_LIST_DIR}/phonedatacommands.h
     ${CMAKE_CURRENT_LIST_DIR}/qlineeditfocus.cpp ${CMAKE_CURRENT_LIST_DIR}/qlineeditfocus.h

@@ -404,16 +404,17 @@ void MainWindowMenus::updateFileMenu()
     menuEjectDevice->menuAction()->setVisible(!ringtoneProduct);
 }
 
-void MainWindowMenus::deleteAbility(bool& selected, bool& checked)
+void MainWindowMenus::deleteAbility(bool& selected, bool& checked, const std::function<bool(int)>& pageRemovable)
 {
     DeviceModel* model = DeviceModel::instance();
     const int kind = model->currentKind();
     selected = false;
     checked = false;
-    // The video and ringtone pages answer for their own lists once they
-    // hold items; until then nothing there can be deleted.
-    if (isOneOf(kind, {KindDVDRipPage, KindVideoConverterPage, KindRingtoneMakerPage}))
+    // The video and ringtone pages have no checked delete of their own.
+    if (isOneOf(kind, {KindDVDRipPage, KindVideoConverterPage, KindRingtoneMakerPage})) {
+        selected = pageRemovable && pageRemovable(kind);
         return;
+    }
     if (isOneOf(kind, {KindSmartPlaylist, KindCameraRoll, KindCameraShot, KindVoiceMemos, KindCameraRoll2}))
         return;
     checked = model->checkedTrackCount() != 0;
@@ -434,7 +435,7 @@ void MainWindowMenus::updateEditMenu()
 
     bool selected = false;
     bool checked = false;
-    deleteAbility(selected, checked);
+    deleteAbility(selected, checked, m_pageRemovable);
     actionDeleteSelected->setEnabled(selected);
     actionDeleteChecked->setEnabled(checked);
     menuDelete->menuAction()->setEnabled(selected || checked);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 #include "core/controller/devicemodel.h"
@@ -95,12 +96,11 @@ QString PhoneDataCommands::chooseFolder(const QString& start)
 
 void PhoneDataCommands::exportPhoneDataToPC(bool sms, bool contacts, bool callList)
 {
-    AppleDevice* device = currentAppleDevice();
+    // Guarded across the questions below: the device may leave meanwhile,
+    // and its lists are looked up once they are answered.
+    const QPointer<AppleDevice> device = currentAppleDevice();
     if (!device)
         return;
-    phone_data_provider* smsData = TrackView::findPhoneDataPlaylist(device, KindSMS);
-    phone_data_provider* contactData = TrackView::findPhoneDataPlaylist(device, KindContacts);
-    phone_data_provider* callData = TrackView::findPhoneDataPlaylist(device, KindCallList);
     QString folder;
     int type = 3;
     if (!sms && !contacts) {
@@ -114,10 +114,12 @@ void PhoneDataCommands::exportPhoneDataToPC(bool sms, bool contacts, bool callLi
             return;
         folder = toolbarOutputFolder;
     }
-    if (!makeFolder(folder))
+    if (!device || !makeFolder(folder))
         return;
-    m_view->transferPhoneDataToPC(device->iPod(), sms ? smsData : nullptr, contacts ? contactData : nullptr,
-                                  callList ? callData : nullptr, folder, type);
+    phone_data_provider* smsData = sms ? TrackView::findPhoneDataPlaylist(device, KindSMS) : nullptr;
+    phone_data_provider* contactData = contacts ? TrackView::findPhoneDataPlaylist(device, KindContacts) : nullptr;
+    phone_data_provider* callData = callList ? TrackView::findPhoneDataPlaylist(device, KindCallList) : nullptr;
+    m_view->transferPhoneDataToPC(device->iPod(), smsData, contactData, callData, folder, type);
 }
 
 void PhoneDataCommands::backupPhoneData(bool sms, bool contacts, bool callList)

@@ -58,5 +58,8 @@ void QuitOnSignal::onSignalByte()
     char byte = 0;
     [[maybe_unused]] ssize_t got = ::read(g_signalFds[1], &byte, 1);
     m_requested = true;
-    QCoreApplication::quit();
+    // exit() rather than quit(): quit() first asks every window to close, and
+    // a dialog that refuses (the repair wizard while it works) would keep the
+    // program running for ever. exit() ends every loop of this thread.
+    QCoreApplication::exit(0);
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDirIterator>
 #include <QHeaderView>
 #include <QImage>
 #include <QLayout>
@@ -13,7 +14,10 @@
 
 #include <cstdio>
 
+#include "ffvideomodel.h"
 #include "zucontainers.h"
+#include "zumessagebox.h"
+#include "zutestseam.h"
 
 #include "core/controller/devicemodel.h"
 #include "core/devices/abstractdevice.h"
@@ -27,6 +31,8 @@
 #include "tracks/trackmetaform.h"
 #include "tracks/trackmetatableview.h"
 #include "tracks/trackview.h"
+#include "videopages/ffvideoform.h"
+#include "videopages/optiondialog.h"
 
 namespace {
 
@@ -36,6 +42,10 @@ const QString kMusicList = QStringLiteral("music-list.png");
 const QString kCapacityView = QStringLiteral("capacity-view.png");
 const QString kMusicToolBar = QStringLiteral("music-toolbar.png");
 const QString kPreferences = QStringLiteral("preferences.png");
+// The first dialog a scripted run meets (the warning of a damaged device); later ones are numbered.
+const QString kDialog = QStringLiteral("dialog.png");
+const QString kConverterPage = QStringLiteral("converter-page.png");
+const QString kVideoOptions = QStringLiteral("video-options.png");
 
 void prepare(QWidget* widget)
 {
@@ -66,13 +76,37 @@ ScreenshotRunner::ScreenshotRunner(QWidget* frame, const QString& folder)
     connect(
         model, &DeviceModel::deviceCheckEnded, this, [this](AbstractDevice* device, int) { showMusicList(device); },
         Qt::QueuedConnection);
+    // A dialog on the way (the warning of a damaged device) would hold the
+    // run until it gives up: each is pictured and answered as a user who
+    // declines would, through the framework's seam for modal windows.
+    ZuTestSeam::setDialogResponder([this](QDialog* frame, QWidget* content) { return answerDialog(frame, content); });
     // Taken now, before the device layer starts: a device that arrives early must not be on it.
     QCoreApplication::processEvents();
     shootStartPage();
     QTimer::singleShot(60000, this, &ScreenshotRunner::giveUp);
 }
 
-ScreenshotRunner::~ScreenshotRunner() = default;
+ScreenshotRunner::~ScreenshotRunner()
+{
+    ZuTestSeam::setDialogResponder({});
+}
+
+int ScreenshotRunner::answerDialog(QDialog* frame, QWidget* content)
+{
+    ++m_dialogs;
+    save(frame, m_dialogs == 1 ? kDialog : QStringLiteral("dialog-%1.png").arg(m_dialogs));
+    // A box is declined with the least it offers: No, else Cancel, else its only answer.
+    if (auto* box = qobject_cast<ZuMessageBox*>(content)) {
+        for (const auto button :
+             {QDialogButtonBox::No, QDialogButtonBox::Cancel, QDialogButtonBox::Close, QDialogButtonBox::Ok}) {
+            if (box->buttons() & button) {
+                box->clickButton(button);
+                return QDialog::Rejected;
+            }
+        }
+    }
+    return QDialog::Rejected;
+}
 
 bool ScreenshotRunner::showsSomething(const QImage& image)
 {
@@ -191,6 +225,11 @@ void ScreenshotRunner::shootCapacityView()
 {
     save(m_frame, kCapacityView);
     shootPreferences();
+    showConverterPage();
+}
+
+void ScreenshotRunner::finish()
+{
     QCoreApplication::exit(m_blank ? 3 : 0);
 }
 
@@ -205,9 +244,53 @@ void ScreenshotRunner::shootPreferences()
     frame.hide();
 }
 
+// The video pages' pictures. The sources are the demo device's own videos,
+// added as files dropped on the page are.
+void ScreenshotRunner::showConverterPage()
+{
+    QStringList videos;
+    const QStringList folders =
+        qEnvironmentVariable("TRANSFER_DEVICE_PATHS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& folder : folders) {
+        QDirIterator files(folder, {QStringLiteral("*.m4v"), QStringLiteral("*.mp4"), QStringLiteral("*.mov")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext() && videos.size() < 2)
+            videos << files.next();
+    }
+    auto* page = m_window ? m_window->findChild<FfVideoForm*>(QStringLiteral("frmVideo")) : nullptr;
+    if (!page || videos.size() < 2) {
+        std::fprintf(stderr, "screenshot: the demo device has no two videos for the converter page\n");
+        finish();
+        return;
+    }
+    DeviceModel::instance()->onVideoConverterSelected();
+    connect(
+        page->ffVideoModel(), &FfVideoModel::filesAppended, this,
+        [this] { QTimer::singleShot(800, this, &ScreenshotRunner::shootConverterPage); }, Qt::SingleShotConnection);
+    page->onFfVideoViewFileDropped(videos);
+}
+
+void ScreenshotRunner::shootConverterPage()
+{
+    save(m_frame, kConverterPage);
+    shootVideoOptions();
+    finish();
+}
+
+void ScreenshotRunner::shootVideoOptions()
+{
+    ZuDialogContainer<OptionDialog> frame(m_window, true);
+    frame.contentWidget()->loadOptions();
+    frame.show();
+    QCoreApplication::processEvents();
+    save(&frame, kVideoOptions);
+    frame.hide();
+}
+
 void ScreenshotRunner::giveUp()
 {
-    for (const QString& name : {kStartPage, kConnecting, kMusicList, kMusicToolBar, kCapacityView, kPreferences}) {
+    for (const QString& name : {kStartPage, kConnecting, kMusicList, kMusicToolBar, kCapacityView, kPreferences,
+                                kConverterPage, kVideoOptions}) {
         if (!m_taken.contains(name))
             std::fprintf(stderr, "screenshot: %s was not reached\n", qPrintable(name));
     }

@@ -1,7 +1,6 @@
 #include "tasks/importfilesfilter.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QMetaType>
 
 #include "zucontainers.h"
@@ -18,7 +17,6 @@ ImportFilesFilter::ImportFilesFilter(QObject* parent)
     , m_profileSource(nullptr)
     , m_threadDone(true)
     , m_targetLeft(false)
-    , m_finishLoop(nullptr)
 {
 }
 
@@ -108,14 +106,15 @@ void ImportFilesFilter::runScan(QWidget* parent, int mode, const QStringList& fi
     if (!self)
         return;
 
-    // The run can end before the worker (a dialog answered without waiting):
-    // stop it after its current file and take the results that are on the way.
+    // The run can end before the worker (a dialog answered without waiting,
+    // the program quitting on a signal): stop it after its current file and
+    // take the results that are on the way. Not a nested event loop: one
+    // returns at once while the program quits, and the worker, waiting for an
+    // answer from this thread, would never end.
     if (!m_threadDone) {
         thread->requestCancel();
-        QEventLoop loop;
-        m_finishLoop = &loop;
-        loop.exec();
-        m_finishLoop = nullptr;
+        while (self && !m_threadDone)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!self)
             return;
     }
@@ -204,8 +203,6 @@ void ImportFilesFilter::onScanFileThreadFinished()
     if (dialog)
         dialog->accept();
     dialog = nullptr;
-    if (m_finishLoop)
-        m_finishLoop->quit();
 }
 
 void ImportFilesFilter::onUserCancelScanFileProcess()

@@ -8,7 +8,6 @@
 
 class AbstractDevice;
 class AddFileProcessingDlg;
-class QEventLoop;
 class QWidget;
 class ScanFilesThread;
 class ScanProfileSource;
@@ -73,5 +72,4 @@ private:
     const ScanProfileSource* m_profileSource;
     bool m_threadDone;
     bool m_targetLeft;
-    QEventLoop* m_finishLoop;
 };

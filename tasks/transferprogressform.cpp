@@ -14,6 +14,7 @@
 #include <QMovie>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QTextBrowser>
@@ -389,9 +390,13 @@ void TransferProgressForm::showTaskFinished()
     updateButtons();
     m_failedFileLabel->setText(tr("Failed: %1").arg(unfinished));
     emit updateDetails(DetailSummary, QString());
-    // An import says "Completed!" only when every file it was given arrived.
-    if (m_session->isImport() && unfinished > 0)
+    // "Completed!" only when everything the user asked for was done.
+    if (unfinished > 0 && m_session->isImport())
         m_lblScanInfo->setText(tr("%1 of %2 file(s) imported.").arg(succeeded).arg(total));
+    else if (unfinished > 0 && isDeleteKind())
+        m_lblScanInfo->setText(tr("%1 of %2 file(s) deleted.").arg(succeeded).arg(total));
+    else if (unfinished > 0)
+        m_lblScanInfo->setText(tr("%1 of %2 file(s) transferred.").arg(succeeded).arg(total));
     else
         m_lblScanInfo->setText(tr("Completed!"));
     if (closesWhenDone())
@@ -848,7 +853,11 @@ void TransferProgressForm::showConversionEnd(int succeeded, int failed, bool par
         m_sucessFileLabel->setText(success);
     m_failedFileLabel->setText(failure);
     emit updateDetails(DetailConversionCompleted, success + QLatin1Char('\n') + failure);
-    m_lblScanInfo->setText(tr("Completed!"));
+    // "Completed!" only when every file converted.
+    if (failed > 0)
+        m_lblScanInfo->setText(tr("%1 of %2 file(s) converted.").arg(succeeded).arg(succeeded + failed));
+    else
+        m_lblScanInfo->setText(tr("Completed!"));
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(100);
 }

@@ -27,9 +27,11 @@ BShortToolBarForm::BShortToolBarForm(QWidget* parent)
 {
     setupUi();
     connect(m_deviceMenu, &QMenu::aboutToShow, this, &BShortToolBarForm::onToDeviceMenuAboutToShow);
-    connect(m_btnToDevice, &QToolButton::clicked, this, &BShortToolBarForm::ToDeviceAction);
-    // The video pages' imports join with the video converter; until then only
-    // My Cache mode wires the buttons.
+    // Outside My Cache mode the bar converts the checked items of the current video page.
+    DeviceModel* model = DeviceModel::instance();
+    connect(m_btnToDevice, &QToolButton::clicked, model, &DeviceModel::onImportCheckedFromVideoModel);
+    connect(m_btnToPC, &QToolButton::clicked, model, &DeviceModel::onImportFromVideoModelItem2MyCache);
+    connect(m_btnToiTunes, &QToolButton::clicked, model, &DeviceModel::onImportFromVideoModel2iTunes);
     m_btnDelete->hide();
 }
 
@@ -58,12 +60,13 @@ void BShortToolBarForm::setupUi()
     retranslateUi();
 }
 
+// The targets are named as the getting-started notes name them.
 void BShortToolBarForm::retranslateUi()
 {
     m_btnDelete->setText(tr("Delete"));
-    m_btnToDevice->setText(tr("PushButton"));
-    m_btnToPC->setText(tr("PushButton"));
-    m_btnToiTunes->setText(tr("PushButton"));
+    m_btnToDevice->setText(tr("to Device"));
+    m_btnToPC->setText(tr("to My Cache"));
+    m_btnToiTunes->setText(tr("to iTunes"));
 }
 
 void BShortToolBarForm::applyModeTips()
@@ -103,8 +106,9 @@ void BShortToolBarForm::setMyCacheMode()
     m_myCacheMode = true;
     m_btnToPC->hide();
     m_btnDelete->show();
-    disconnect(m_btnToDevice, &QToolButton::clicked, this, &BShortToolBarForm::ToDeviceAction);
     DeviceModel* model = DeviceModel::instance();
+    disconnect(m_btnToDevice, &QToolButton::clicked, model, &DeviceModel::onImportCheckedFromVideoModel);
+    disconnect(m_btnToiTunes, &QToolButton::clicked, model, &DeviceModel::onImportFromVideoModel2iTunes);
     connect(model, &DeviceModel::deviceAdded, this, &BShortToolBarForm::onUpdateButtonStatus4MyCache);
     connect(model, &DeviceModel::deviceDeleted, this, &BShortToolBarForm::onUpdateButtonStatus4MyCache);
     connect(m_btnToDevice, &QToolButton::clicked, model, &DeviceModel::onImportChecked2Device);
@@ -158,17 +162,20 @@ void BShortToolBarForm::onToDeviceMenuAboutToShow()
     DeviceMenu::fill(m_deviceMenu, DeviceModel::instance()->currentDevice(), this, SLOT(onImportFiles2SelectDevice()));
 }
 
-// Outside My Cache mode the list belongs to a video page, whose import to
-// devices joins with the video converter.
+// The device the entry names, when it is still connected; its permission is
+// tested by the command.
 void BShortToolBarForm::onImportFiles2SelectDevice()
 {
     auto* action = qobject_cast<QAction*>(sender());
-    if (!action || !m_myCacheMode)
+    if (!action)
         return;
     QList<AppleDevice*> targets;
     if (AppleDevice* device = DeviceMenu::deviceOf(action))
         targets.append(device);
-    DeviceModel::instance()->ImportCheckedDev2Dev(targets);
+    if (m_myCacheMode)
+        DeviceModel::instance()->ImportCheckedDev2Dev(targets);
+    else
+        DeviceModel::instance()->importFromVideoModelToDevices(targets, false, false);
 }
 
 void BShortToolBarForm::changeEvent(QEvent* event)

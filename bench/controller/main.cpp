@@ -2,7 +2,9 @@
 // device's tree and its All list painted in the track view, against the
 // layer's own open of the same folder, and the peak memory of both against
 // libgpod's parse alone. Each side of a run is a fresh process; the ratios
-// are taken run by run.
+// are taken run by run. The parse runs in bench_device_parse, which maps
+// nothing but libgpod and GLib, so that its peak is the parse's own and not
+// that of Qt and the application as well.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -10,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <gpod/itdb.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -39,24 +40,6 @@ double peakMiB()
 const int SortedColumns[] = {MediaTrackModel::TitleColumn, MediaTrackModel::ArtistColumn, MediaTrackModel::SizeColumn,
                              MediaTrackModel::DurationColumn};
 const char* const SortedNames[] = {"title", "artist", "size", "duration"};
-
-int parseChild(const QString& folder)
-{
-    const double before = residentBytes() / 1048576.0;
-    QElapsedTimer timer;
-    timer.start();
-    GError* error = nullptr;
-    Itdb_iTunesDB* db = itdb_parse(QFile::encodeName(folder).constData(), &error);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (!db) {
-        std::fprintf(stderr, "itdb_parse failed: %s\n", error ? error->message : "unknown error");
-        g_clear_error(&error);
-        return 1;
-    }
-    std::printf("RESULT %f %f %f\n", ms, peakMiB(), before);
-    itdb_free(db);
-    return 0;
-}
 
 int layerChild(const QString& folder)
 {
@@ -119,7 +102,7 @@ int main(int argc, char** argv)
     QCommandLineOption runsOption("runs", "timed runs", "N", "5");
     QCommandLineOption folderOption("folder", "device folder (kept between runs)", "DIR",
                                     QDir::temp().filePath("harborline-bench-ready"));
-    QCommandLineOption childOption("child", "one measurement in this process (parse, layer, ready)", "KIND");
+    QCommandLineOption childOption("child", "one measurement in this process (layer, ready)", "KIND");
     QCommandLineOption settingsOption("settings", "settings file of a ready run", "FILE");
     parser.addOptions({tracksOption, runsOption, folderOption, childOption, settingsOption});
     parser.process(app);
@@ -127,8 +110,6 @@ int main(int argc, char** argv)
     const int runs = std::max(1, parser.value(runsOption).toInt());
 
     const QString child = parser.value(childOption);
-    if (child == QLatin1String("parse"))
-        return parseChild(parser.value(folderOption));
     if (child == QLatin1String("layer"))
         return layerChild(parser.value(folderOption));
     if (child == QLatin1String("ready"))
@@ -146,7 +127,8 @@ int main(int argc, char** argv)
     const QStringList folderArgs {QStringLiteral("--folder"), device.folder(), QStringLiteral("--tracks"),
                                   QString::number(tracks)};
     const QStringList layerArgs = QStringList {QStringLiteral("--child"), QStringLiteral("layer")} + folderArgs;
-    const QStringList parseArgs = QStringList {QStringLiteral("--child"), QStringLiteral("parse")} + folderArgs;
+    const QString parseProgram =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_device_parse"));
     const QStringList readyArgs =
         QStringList {QStringLiteral("--child"), QStringLiteral("ready"), QStringLiteral("--settings"), settings}
         + folderArgs;
@@ -158,12 +140,13 @@ int main(int argc, char** argv)
         return 1;
 
     QVector<double> layer, ready, ratio, parsePeak, readyPeak, readyBefore, parseBefore, memoryRatio;
+    QVector<double> readyGrowth, parseGrowth;
     QVector<QVector<double>> sorts(int(std::size(SortedColumns)));
     for (int i = 0; i < runs; ++i) {
         if (!runBenchChild(layerArgs, cache, &fields))
             return 1;
         const double layerMs = fields.at(0);
-        if (!runBenchChild(parseArgs, cache, &fields))
+        if (!runBenchProgram(parseProgram, {device.folder()}, cache, &fields))
             return 1;
         parsePeak << fields.at(1);
         parseBefore << fields.at(2);
@@ -177,6 +160,8 @@ int main(int argc, char** argv)
             sorts[c] << fields.at(3 + c);
         ratio << fields.at(0) / layerMs;
         memoryRatio << readyPeak.last() / parsePeak.last();
+        readyGrowth << readyPeak.last() - readyBefore.last();
+        parseGrowth << parsePeak.last() - parseBefore.last();
     }
     std::printf("device %s: %d tracks; medians over %d runs, each side in a fresh process\n",
                 qPrintable(device.folder()), tracks, runs);
@@ -188,9 +173,10 @@ int main(int argc, char** argv)
                 median(readyPeak), median(readyBefore));
     std::printf("  peak memory: itdb_parse alone                 %9.1f MiB (%.1f before the parse)\n",
                 median(parsePeak), median(parseBefore));
+    // The window's peak holds Qt and the application besides the device, the parse's only libgpod's: the
+    // growth per track says what each side's data costs.
     std::printf("  ratio run by run: median %.2f  (goal <= 1.5); growth per track %.2f KB against %.2f KB\n",
-                median(memoryRatio), (median(readyPeak) - median(readyBefore)) * 1048.576 / tracks,
-                (median(parsePeak) - median(parseBefore)) * 1048.576 / tracks);
+                median(memoryRatio), median(readyGrowth) * 1048.576 / tracks, median(parseGrowth) * 1048.576 / tracks);
     for (int c = 0; c < sorts.size(); ++c)
         std::printf("  track table: sort by %-13s             %9.1f ms\n", SortedNames[c], median(sorts.at(c)));
     return 0;

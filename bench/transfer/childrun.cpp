@@ -8,12 +8,18 @@
 
 bool runBenchChild(const QStringList& arguments, const QString& cacheFolder, QList<double>* fields)
 {
+    return runBenchProgram(QCoreApplication::applicationFilePath(), arguments, cacheFolder, fields);
+}
+
+bool runBenchProgram(const QString& program, const QStringList& arguments, const QString& cacheFolder,
+                     QList<double>* fields)
+{
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheFolder);
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.start(program, arguments);
     const QString run = arguments.join(QLatin1Char(' '));
     if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
         std::fprintf(stderr, "the run %s failed\n", qPrintable(run));

@@ -10,3 +10,6 @@
 // databases. False, with the reason on stderr, when the child failed or
 // printed no result.
 bool runBenchChild(const QStringList& arguments, const QString& cacheFolder, QList<double>* fields);
+// The same for another program.
+bool runBenchProgram(const QString& program, const QStringList& arguments, const QString& cacheFolder,
+                     QList<double>* fields);

@@ -1,6 +1,7 @@
 // Times opening a large virtual device: libgpod's parse alone against the
 // layer's full open (arrival, ready, database load, lists, every item's fields),
-// once with databases never proven before and once with them on record.
+// once with databases never proven before and once with them on record; each
+// ratio is taken run by run, against the parse of the same run.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -79,14 +80,16 @@ bool holdsRecord(const QString& cacheFolder)
 
 struct LayerRuns
 {
-    QVector<double> total, ready, load, walk;
+    QVector<double> total, ready, load, walk, ratio;
     qint64 rss = 0;
     int listed = 0;
     int items = 0;
 
-    void add(const QList<double>& layer)
+    // A run of the layer, with the parse that ran beside it.
+    void add(const QList<double>& layer, double parseMs)
     {
         total << layer.at(0);
+        ratio << layer.at(0) / parseMs;
         ready << layer.at(1);
         load << layer.at(2);
         walk << layer.at(3);
@@ -96,11 +99,14 @@ struct LayerRuns
     }
 };
 
-void printLayer(const char* label, const LayerRuns& runs, double parseMs, int tracks)
+void printLayer(const char* label, const LayerRuns& runs, int tracks)
 {
-    const double ms = median(runs.total);
-    std::printf("  %s %9.1f ms   RSS %7.0f bytes/track   ratio to (a) %.2f\n", label, ms, double(runs.rss) / tracks,
-                ms / parseMs);
+    // The ratio is taken run by run, against the parse of the same run: the load of the machine changes
+    // between runs far more than within one.
+    std::printf("  %s %9.1f ms   RSS %7.0f bytes/track   ratio to (a) run by run %.2f (%.2f-%.2f)\n", label,
+                median(runs.total), double(runs.rss) / tracks, median(runs.ratio),
+                *std::min_element(runs.ratio.begin(), runs.ratio.end()),
+                *std::max_element(runs.ratio.begin(), runs.ratio.end()));
     std::printf("        ready event %.1f ms, loadDatabase %.1f ms, walk %.1f ms (%d lists, %d items)\n",
                 median(runs.ready), median(runs.load), median(runs.walk), runs.listed, runs.items);
 }
@@ -159,21 +165,21 @@ int main(int argc, char** argv)
         parseRss = std::max(parseRss, qint64(parse.at(1)));
         if (!runMeasured(QStringLiteral("layer"), folder, cache.path(), &layer) || layer.size() < 7)
             return 1;
-        first.add(layer);
+        first.add(layer, parse.at(0));
         if (!holdsRecord(cache.path())) {
             std::fprintf(stderr, "the first open left no record of proven databases\n");
             return 1;
         }
         if (!runMeasured(QStringLiteral("layer"), folder, cache.path(), &layer) || layer.size() < 7)
             return 1;
-        repeat.add(layer);
+        repeat.add(layer, parse.at(0));
     }
     const double parseMs = median(parseTimes);
     std::printf("medians over %d runs, each in a fresh process\n", runs);
     std::printf("  (a) itdb_parse alone                 %9.1f ms   RSS %7.0f bytes/track\n", parseMs,
                 double(parseRss) / tracks);
-    printLayer("(b) first open (record empty)  ", first, parseMs, tracks);
-    printLayer("(c) repeat open (record filled)", repeat, parseMs, tracks);
+    printLayer("(b) first open (record empty)  ", first, tracks);
+    printLayer("(c) repeat open (record filled)", repeat, tracks);
     std::printf("  target: (c)/(a) <= 1.3\n");
     return 0;
 }

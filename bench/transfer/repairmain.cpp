@@ -24,7 +24,6 @@
 #include "taskbench.h"
 #include "transfer.h"
 
-
 namespace {
 
 class Catcher : public IPodListener

@@ -1,5 +1,7 @@
 #include "core/controller/backupcommands.h"
 
+#include <QPointer>
+
 #include "core/controller/currentselection.h"
 #include "core/controller/devicemodel.h"
 #include "core/devices/abstractdevice.h"
@@ -26,9 +28,14 @@ void BackupCommands::deleteCurrentBackup()
     if (kind != KindSMSBackup && kind != KindContactsBackup && kind != KindCallListBackup)
         return;
     const QString text = DeviceModel::tr("Delete the \"%1\". Are you sure?").arg(playlist->displayName());
+    const QPointer<AbstractPlaylist> asked = playlist;
     if (UserPrompter::instance()->question(m_model.parentWidget(), DeviceModel::tr("Delete Backup Item"), text,
                                            QDialogButtonBox::Yes | QDialogButtonBox::No)
         != QDialogButtonBox::Yes)
+        return;
+    // The question ran an event loop: the Backup rows may have been listed
+    // anew, and only the item the user was asked about goes.
+    if (!asked || asked != m_selection.playlist() || !asked->device())
         return;
     DeviceItemModel* tree = m_model.treeModel();
     DeviceItem* deviceRow = tree->deviceRow(playlist->device());

@@ -1,5 +1,9 @@
 #include "core/controller/contactcommands.h"
 
+#include <QPair>
+#include <QPointer>
+#include <QSet>
+
 #include "core/controller/devicemodel.h"
 #include "core/devices/abstractdevice.h"
 #include "core/devices/appledevice.h"
@@ -15,6 +19,17 @@
 #include "phonedata/model/contactmodel.h"
 #include "phonerecords.h"
 #include "tasks/model/importpickers.h"
+
+namespace {
+
+QPair<qint64, quint64> contactKey(const QModelIndex& row)
+{
+    const QModelIndex check = row.siblingAtColumn(0);
+    return {check.data(ContactModel::ContactIdRole).toLongLong(),
+            check.data(ContactModel::ContactPointerRole).toULongLong()};
+}
+
+}  // namespace
 
 ContactCommands::ContactCommands(DeviceModel& model)
     : m_model(model)
@@ -40,16 +55,30 @@ void ContactCommands::deleteContacts(const QModelIndexList& rows, bool selected)
     const QString text = QStringLiteral("<a name=\"%1\" style=\"color:rgb(255,0,0)\">%2</a>").arg(count, count)
         + (selected ? DeviceModel::tr(" selected item(s) will be deleted. Are you sure?")
                     : DeviceModel::tr(" checked item(s) will be deleted. Are you sure?"));
+    // Held across the question by id and by the contact's object, which is
+    // compared, never read: the device may leave meanwhile, taking its
+    // contacts along, or the rows may be loaded anew and name other contacts.
+    const QPointer<AbstractDevice> askedDevice = m_model.currentDevice();
+    QSet<QPair<qint64, quint64>> asked;
+    for (const QModelIndex& row : rows)
+        asked.insert(contactKey(row));
     if (UserPrompter::instance()->question(m_model.parentWidget(), DeviceModel::tr("Delete Contact(s)"), text,
                                            QDialogButtonBox::Yes | QDialogButtonBox::No)
         != QDialogButtonBox::Yes)
         return;
-    IIPod* device = nullptr;
-    if (!currentDeviceObject(&device))
+    if (!askedDevice || askedDevice != m_model.currentDevice())
         return;
     ContactModel* contacts = m_model.contactModel();
+    QModelIndexList still;
+    for (const QModelIndex& row : contacts->allIndexes()) {
+        if (asked.contains(contactKey(row)))
+            still.append(row);
+    }
+    IIPod* device = nullptr;
+    if (still.isEmpty() || !currentDeviceObject(&device))
+        return;
     contacts->saveCheckStates();
-    ContactTransferLauncher::instance()->deleteContacts(m_model.parentWidget(), rows, device);
+    ContactTransferLauncher::instance()->deleteContacts(m_model.parentWidget(), still, device);
     emit m_model.deviceItemChanged();
 }
 
@@ -156,11 +185,11 @@ void ContactCommands::restore()
         return;
     }
     const QList<AbstractDevice*> targets = m_model.chooseTargetDevices();
-    auto* target = dynamic_cast<AppleDevice*>(targets.value(0));
+    // Guarded: the device may leave while the user is asked below.
+    const QPointer<AppleDevice> target = qobject_cast<AppleDevice*>(targets.value(0));
     if (!target || !target->iPod())
         return;
-    IIPod* device = target->iPod();
-    if (!device->supportsContacts()) {
+    if (!target->iPod()->supportsContacts()) {
         prompter->information(parent, title,
                               DeviceModel::tr("The target device can not support importing Contacts. Please "
                                               "connect the device with Contacts."));
@@ -174,8 +203,10 @@ void ContactCommands::restore()
                           QDialogButtonBox::Yes | QDialogButtonBox::No)
         != QDialogButtonBox::Yes)
         return;
+    if (!target || !target->iPod() || m_model.currentKind() != KindContactsBackup)
+        return;
     ContactModel* contacts = m_model.contactModel();
     contact_list_st* list = contacts->backupContactList();
     contacts->selectAllForRestore();
-    ContactTransferLauncher::instance()->restoreContacts(parent, list, device);
+    ContactTransferLauncher::instance()->restoreContacts(parent, list, target->iPod());
 }

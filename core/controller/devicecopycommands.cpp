@@ -4,6 +4,7 @@
 
 #include "core/controller/currentselection.h"
 #include "core/controller/devicemodel.h"
+#include "core/controller/helddevices.h"
 #include "core/devices/abstractdevice.h"
 #include "core/devices/appledevice.h"
 #include "core/devices/deviceitemkind.h"
@@ -83,10 +84,12 @@ void DeviceCopyCommands::copyKind(qint32 kind)
     AbstractPlaylist* playlist = m_model.playlistOfKind(m_selection.device(), kind);
     if (!playlist)
         return;
+    // Taken before the user picks the targets: the list may be gone after.
+    const int listKind = playlist->type();
     QStringList files = mapTrackSources(playlist->tracks(false));
     QList<AbstractDevice*> targets = chooseTargetDevices();
     // Photo albums take pictures from any device; the import does not ask either.
-    copyToDevices(files, playlist->type(), targets, kind != KindPhotoAlbum);
+    copyToDevices(files, listKind, targets, kind != KindPhotoAlbum);
 }
 
 void DeviceCopyCommands::copyAll()
@@ -116,17 +119,20 @@ void DeviceCopyCommands::copyRowsToChosenDevices(bool checked)
 
 void DeviceCopyCommands::copyCheckedTo(const QList<AppleDevice*>& targets)
 {
+    QList<AbstractDevice*> devices;
+    for (AppleDevice* target : targets)
+        devices.append(target);
+    // The targets were chosen before the wait; those that leave during it are not copied to.
+    const HeldDevices held(devices);
     m_model.waitForVersionCheck();
+    devices = held.devices();
     AbstractPlaylist* playlist = m_selection.playlist();
-    if (targets.isEmpty() || !playlist || !playlist->trackModel())
+    if (devices.isEmpty() || !playlist || !playlist->trackModel())
         return;
     AbstractTrackModel* rows = playlist->trackModel();
     QList<AbstractTrack*> tracks;
     rows->tracksFromIndexes(rows->checkedIndexes(), tracks);
     QStringList files = mapTrackSources(tracks);
-    QList<AbstractDevice*> devices;
-    for (AppleDevice* target : targets)
-        devices.append(target);
     copyToDevices(files, playlist->type(), devices, true);
 }
 
@@ -142,12 +148,14 @@ QList<AbstractDevice*> DeviceCopyCommands::chooseTargetDevices()
     QStringList names;
     for (AbstractDevice* device : std::as_const(candidates))
         names.append(device->name());
+    // A device may leave while the user chooses: its row then chooses nothing.
+    const HeldDevices offered(candidates);
     const QList<int> rows =
         UserPrompter::instance()->chooseDevices(m_model.parentWidget(), DeviceModel::tr("Select Target Device"), names);
     QList<AbstractDevice*> chosen;
     for (int row : rows) {
-        if (row >= 0 && row < candidates.size())
-            chosen.append(candidates.at(row));
+        if (AbstractDevice* device = offered.at(row))
+            chosen.append(device);
     }
     return chosen;
 }

@@ -1,11 +1,11 @@
 #include "core/controller/deviceregistry.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "arrivalheap.h"
 #include "iipod.h"
 #include "ipodlistener.h"
 #include "ipodmedium.h"
@@ -26,12 +26,6 @@
 #include "core/support/gethashthread.h"
 #include "tracks/model/mediatrackmodel.h"
 #include "tracks/model/phototrackmodel.h"
-
-namespace {
-
-constexpr int heapHoldMs = 1000;
-
-}  // namespace
 
 DeviceRegistry::DeviceRegistry(DeviceModel& model, CurrentSelection& selection, DeviceAdmission& admission,
                                DeviceSupportCheck& supportCheck)
@@ -79,13 +73,13 @@ void DeviceRegistry::shutDown()
     }
     m_layerStarted = false;
     // The layer's thread may sit in a blocking hand-over to this thread; keep
-    // answering them (they make nothing now) until the layer has stopped.
+    // answering them (they make nothing now) until the layer has stopped. Not
+    // a nested event loop: one returns at once while the program quits on a
+    // signal, and the hand-over would wait for ever.
     QFutureWatcher<void> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
     watcher.setFuture(QtConcurrent::run([] { Uninitialize_IPodBase(); }));
-    if (!watcher.isFinished())
-        loop.exec();
+    while (!watcher.isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     watcher.waitForFinished();
 }
 
@@ -112,7 +106,6 @@ void DeviceRegistry::notify(int event, void* param)
         m_pendingArrivals.deref();
         DeviceDBStatus_st status {0, 0, 0};
         bool ok = false;
-        const bool heapReadied = iPod && readyHeapFor(iPod);
         if (iPod)
             ok = iPod->loadDatabase(&status, &DeviceModel::loadDatabaseProgress, &m_model);
         emit m_model.internalDeviceAdded(iPod, &status, &ok);
@@ -121,8 +114,6 @@ void DeviceRegistry::notify(int event, void* param)
         QMetaObject::invokeMethod(
             &m_model, [this, iPod, &device] { device = deviceOf(iPod); }, Qt::BlockingQueuedConnection);
         emit m_model.deviceAdded(device);
-        if (heapReadied)
-            releaseHeapSoon();
         if (!device && iPod) {
             if (IPodMedium* medium = GetIPodMedium())
                 medium->releaseIPod(iPod);
@@ -143,37 +134,6 @@ void DeviceRegistry::notify(int event, void* param)
     default:
         break;
     }
-}
-
-bool DeviceRegistry::readyHeapFor(IIPod* iPod)
-{
-    // The GUI thread is idle while this one parses: its heap is readied then for the device's tracks,
-    // rows and trees it builds once the database has arrived.
-    char path[4096] = {};
-    if (!iPod->devicePath(path, sizeof path))
-        return false;
-    QMetaObject::invokeMethod(
-        &m_model,
-        [this, folder = QByteArray(path)] {
-            if (m_heapHolds++ == 0)
-                m_arrivalHeap = std::make_unique<ArrivalHeap>(folder.constData());
-        },
-        Qt::QueuedConnection);
-    return true;
-}
-
-void DeviceRegistry::releaseHeapSoon()
-{
-    // Queued behind the announcement of the device, and then left a moment for the list shown first.
-    QMetaObject::invokeMethod(
-        &m_model,
-        [this] {
-            QTimer::singleShot(heapHoldMs, &m_model, [this] {
-                if (--m_heapHolds == 0)
-                    m_arrivalHeap.reset();
-            });
-        },
-        Qt::QueuedConnection);
 }
 
 void DeviceRegistry::onDeviceReady(IIPod* iPod, DeviceDBStatus_st* status, bool* ok)

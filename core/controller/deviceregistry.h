@@ -4,13 +4,10 @@
 #include <QList>
 #include <QMap>
 
-#include <memory>
-
 #include "records.h"
 
 class AbstractDevice;
 class AppleDevice;
-class ArrivalHeap;
 class CurrentSelection;
 class DeviceAdmission;
 class DeviceModel;
@@ -58,10 +55,6 @@ public:
     int arrivalCount() const;
 
 private:
-    // Device layer thread: hand the GUI thread's heap readying and its end over to that thread.
-    bool readyHeapFor(IIPod* iPod);
-    void releaseHeapSoon();
-
     DeviceModel& m_model;
     CurrentSelection& m_selection;
     DeviceAdmission& m_admission;
@@ -72,7 +65,4 @@ private:
     QAtomicInt m_arrivalCount = 0;
     QAtomicInt m_shuttingDown = 0;
     bool m_layerStarted = false;
-    // GUI thread: held from a device's ready event until a little after it has been added.
-    std::unique_ptr<ArrivalHeap> m_arrivalHeap;
-    int m_heapHolds = 0;
 };

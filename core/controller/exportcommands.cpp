@@ -2,9 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <sys/types.h>
+#include <utility>
 
 #include "tasklist.h"
 #include "transfer.h"
@@ -12,6 +16,8 @@
 
 #include "core/controller/currentselection.h"
 #include "core/controller/devicemodel.h"
+#include "core/controller/heldlist.h"
+#include "core/controller/heldtracks.h"
 #include "core/controller/listkinds.h"
 #include "core/controller/trackfilenameconflictresolver.h"
 #include "core/devices/abstractdevice.h"
@@ -24,6 +30,7 @@
 #include "core/library/exporttargets.h"
 #include "core/library/mediatrackcache.h"
 #include "core/services/sharedhelpers.h"
+#include "core/services/tasksessionlauncher.h"
 #include "core/services/userprompter.h"
 #include "core/settings/pickerhistory.h"
 #include "core/settings/preferencevalues.h"
@@ -103,6 +110,11 @@ bool ExportCommands::iTunesStillRunning()
 
 QString ExportCommands::chooseExportFolder(AbstractPlaylist* playlist, bool toiTunes)
 {
+    return chooseExportFolder(HeldList(playlist), toiTunes);
+}
+
+QString ExportCommands::chooseExportFolder(const HeldList& playlist, bool toiTunes)
+{
     QString folder;
     if (toiTunes) {
         folder = ZuFileUtils::makeOSLikePath(currentPreferences.iTunesDirectory);
@@ -122,8 +134,9 @@ QString ExportCommands::chooseExportFolder(AbstractPlaylist* playlist, bool toiT
             return QString();
         }
         PickerHistory::setLastFolder(folder);
-        if (playlist && (playlist->type() == KindSmartPlaylist || playlist->type() == KindCustomPlaylist))
-            appendPathPart(folder, playlist->name(), QString());
+        // The list's name as it was asked for: the list itself may be gone by now.
+        if (playlist.kind() == KindSmartPlaylist || playlist.kind() == KindCustomPlaylist)
+            appendPathPart(folder, playlist.name(), QString());
     }
     if (!folder.isEmpty() && !QFileInfo::exists(folder))
         QDir().mkpath(folder);
@@ -136,7 +149,9 @@ void ExportCommands::exportRows(bool checked, bool toiTunes)
     if (!playlist || !playlist->trackModel())
         return;
     AbstractTrackModel* rows = playlist->trackModel();
-    exportTrackIndexes(playlist, checked ? rows->checkedIndexes() : rows->selectedIndexes(), toiTunes);
+    QList<AbstractTrack*> tracks;
+    rows->tracksFromIndexes(checked ? rows->checkedIndexes() : rows->selectedIndexes(), tracks);
+    exportTracks(HeldList(playlist), HeldTracks(tracks), toiTunes);
 }
 
 void ExportCommands::exportKindToPC(int kind)
@@ -146,49 +161,40 @@ void ExportCommands::exportKindToPC(int kind)
         return;
     m_byKindExport = true;
     m_byKindExportKind = kind;
-    const bool shown = playlist == m_selection.playlist();
-    if (shown)
+    const QPointer<AbstractPlaylist> shown = playlist == m_selection.playlist() ? playlist : nullptr;
+    // The list is read anew from the device; the view shows the new track
+    // objects, never the ones the re-read deleted.
+    if (shown) {
         playlist->saveCheckStates();
-    const QList<AbstractTrack*> tracks = playlist->tracks(true);
-    // The re-read replaced the list's track objects: the view must not keep
-    // showing the old ones while the task dialog runs its event loop.
-    if (shown)
         playlist->loadIntoTrackModel();
-    exportTracks(playlist, tracks, false);
-    if (shown && m_selection.playlist() == playlist)
-        playlist->loadIntoTrackModel();
+    }
+    const HeldTracks tracks(shown ? playlist->tracks(false) : playlist->tracks(true));
+    exportTracks(HeldList(playlist), tracks, false);
+    if (shown && m_selection.playlist() == shown)
+        shown->loadIntoTrackModel();
     m_byKindExport = false;
+    m_byKindExportKind = 0;
 }
 
 void ExportCommands::exportKindToITunes(int kind)
 {
-    if (AbstractPlaylist* playlist = m_model.playlistOfKind(m_selection.device(), kind)) {
-        const QList<AbstractTrack*> tracks = playlist->tracks(false);
-        exportTracks(playlist, tracks, true);
-    }
+    if (AbstractPlaylist* playlist = m_model.playlistOfKind(m_selection.device(), kind))
+        exportTracks(HeldList(playlist), HeldTracks(playlist->tracks(false)), true);
 }
 
 void ExportCommands::exportAll(bool toiTunes)
 {
     if (!m_selection.device())
         return;
-    const QList<AbstractTrack*> tracks = m_selection.tracksOfKinds(toiTunes ? iTunesKinds : exportableKinds);
+    const HeldTracks tracks(m_selection.tracksOfKinds(toiTunes ? iTunesKinds : exportableKinds));
     if (toiTunes && (iTunesStillRunning() || !requireITunes()))
         return;
-    const QString folder = chooseExportFolder(nullptr, toiTunes);
+    const QString folder = chooseExportFolder(HeldList(), toiTunes);
     if (!folder.isEmpty())
         runExportTaskList(tracks, folder, toiTunes);
 }
 
-bool ExportCommands::exportTrackIndexes(AbstractPlaylist* playlist, const QModelIndexList& indexes, bool toiTunes)
-{
-    QList<AbstractTrack*> tracks;
-    if (playlist && playlist->trackModel())
-        playlist->trackModel()->tracksFromIndexes(indexes, tracks);
-    return exportTracks(playlist, tracks, toiTunes);
-}
-
-bool ExportCommands::exportTracks(AbstractPlaylist* playlist, const QList<AbstractTrack*>& tracks, bool toiTunes)
+bool ExportCommands::exportTracks(const HeldList& playlist, const HeldTracks& tracks, bool toiTunes)
 {
     if (tracks.isEmpty())
         return false;
@@ -215,23 +221,25 @@ bool ExportCommands::exportTracks(AbstractPlaylist* playlist, const QList<Abstra
     return runExportTaskList(tracks, folder, toiTunes);
 }
 
-bool ExportCommands::runExportTaskList(const QList<AbstractTrack*>& tracks, const QString& folder, bool toiTunes)
+bool ExportCommands::runExportTaskList(const HeldTracks& tracks, const QString& folder, bool toiTunes)
 {
     if (tracks.isEmpty())
         return false;
     tasklist_st* list = nullptr;
-    if (buildExportTaskList(tracks, &list, folder, toiTunes) && list
-        && DeviceModel::runTaskListDialog(list, toiTunes, m_model.parentWidget()) && toiTunes)
-        showITunesResult(list, folder);
+    QStringList leftOut;
+    // What could not be exported is part of the result, also when nothing could.
+    if (buildExportTaskList(tracks, &list, &leftOut, folder, toiTunes) && (list || !leftOut.isEmpty())
+        && TaskSessionLauncher::instance()->runTaskList(list, toiTunes, m_model.parentWidget(), leftOut) && toiTunes)
+        showITunesResult(list, int(leftOut.size()), folder);
     // A list left by a refused build is freed without having run.
     freeTaskList(list);
     return true;
 }
 
-void ExportCommands::showITunesResult(const tasklist_st* list, const QString& folder)
+void ExportCommands::showITunesResult(const tasklist_st* list, int leftOut, const QString& folder)
 {
     // The music-library folder is not one the user picked: the result says where the files went.
-    int total = 0;
+    int total = leftOut;
     int copied = 0;
     for (const tasklist_st* node = list; node && node->item; node = node->next) {
         ++total;
@@ -244,42 +252,117 @@ void ExportCommands::showITunesResult(const tasklist_st* list, const QString& fo
         folder);
 }
 
-bool ExportCommands::buildExportTaskList(const QList<AbstractTrack*>& tracks, tasklist_st** head, const QString& folder,
-                                         bool toiTunes)
+namespace {
+
+// One track of an export while its target is settled: what the questions
+// about names and room need, and never the track itself.
+struct PlannedExport
 {
+    int held = 0;
+    QString title;
+    qint64 size = 0;
+    QString target;
+    // Stands for the target among the names the tracks before it took; only
+    // its target is read.
+    tasklist_st* node = nullptr;
+};
+
+void setNodeTarget(tasklist_st* node, const QString& target)
+{
+    std::free(node->item->target);
+    node->item->target = strdup(target.toUtf8().constData());
+}
+
+}  // namespace
+
+bool ExportCommands::buildExportTaskList(const HeldTracks& tracks, tasklist_st** head, QStringList* leftOut,
+                                         const QString& folder, bool toiTunes)
+{
+    const bool photos = isPhotoKind(m_selection.kind()) || isPhotoKind(m_byKindExportKind);
+    // First the names, sizes and whether each track can go this way, read
+    // from the tracks as they are now, with nothing asked in between.
+    QList<PlannedExport> planned;
+    const QList<AbstractTrack*> before = tracks.lookUp();
+    for (int i = 0; i < before.size(); ++i) {
+        AbstractTrack* track = before.at(i);
+        if (!track) {
+            leftOut->append(tracks.title(i));
+            continue;
+        }
+        PlannedExport plan;
+        plan.held = i;
+        plan.title = track->title();
+        plan.size = track->size();
+        // Cleaned before anything is made on disk, so a hostile album name never names a folder.
+        plan.target = cleanExportTargetPath(ZuFileUtils::makeOSLikePath(folder + track->exportName()));
+        if (!track->buildExportTask(&plan.node, plan.target, toiTunes)) {
+            leftOut->append(plan.title);
+            continue;
+        }
+        planned.append(plan);
+    }
+
+    // Then the names taken and the room left, which may ask the user; the
+    // device's lists may be made anew meanwhile.
     TrackFileNameConflictResolver resolver(m_model.parentWidget(), DeviceModel::tr("Transfer"),
                                            DeviceModel::tr("\"%1\" already exists."));
     qint64 freeSpace = freeDiskSpace(folder);
-    tasklist_st* last = nullptr;
-    const bool photos = isPhotoKind(m_selection.kind()) || isPhotoKind(m_byKindExportKind);
-    for (AbstractTrack* track : tracks) {
-        if (!track)
+    tasklist_st* taken = nullptr;
+    tasklist_st* lastTaken = nullptr;
+    QList<const PlannedExport*> settled;
+    bool ended = false;
+    for (PlannedExport& plan : planned) {
+        tasklist_st* node = std::exchange(plan.node, nullptr);
+        if (ended) {
+            freeTaskList(node);
             continue;
-        // Cleaned before anything is made on disk, so a hostile album name never names a folder.
-        QString target = cleanExportTargetPath(ZuFileUtils::makeOSLikePath(folder + track->exportName()));
+        }
         if (photos) {
-            const QString dir = QFileInfo(target).absolutePath();
+            const QString dir = QFileInfo(plan.target).absolutePath();
             if (!QFileInfo::exists(dir))
                 QDir().mkpath(dir);
         }
-        const int decision = resolver.resolve(target, track, *head);
-        if (decision == FileNameConflictResolver::SkipTrack)
+        const int decision = resolver.resolve(plan.target, plan.title, taken);
+        if (decision == FileNameConflictResolver::SkipTrack) {
+            freeTaskList(node);
             continue;
-        if (decision == FileNameConflictResolver::EndExport)
-            return false;
-        if (belowSpaceReserve(freeSpace - track->size())) {
+        }
+        if (decision == FileNameConflictResolver::EndExport) {
+            freeTaskList(node);
+            ended = true;
+            continue;
+        }
+        if (belowSpaceReserve(freeSpace - plan.size)) {
             UserPrompter::instance()->information(
                 m_model.parentWidget(), DeviceModel::tr("Export"),
                 DeviceModel::tr("There is not enough space for \"%1\". Please choose another folder.").arg(folder));
-            return false;
-        }
-        tasklist_st* node = track->buildExportTask(last ? &last->next : head, target, toiTunes);
-        if (!node)
+            freeTaskList(node);
+            ended = true;
             continue;
+        }
+        setNodeTarget(node, plan.target);
+        freeSpace -= plan.size;
+        (lastTaken ? lastTaken->next : taken) = node;
+        lastTaken = node;
+        settled.append(&plan);
+    }
+    freeTaskList(taken);
+    if (ended)
+        return false;
+
+    // Last the copy nodes, from the tracks found again, with nothing asked in between.
+    const QList<AbstractTrack*> now = tracks.lookUp();
+    tasklist_st* last = nullptr;
+    for (const PlannedExport* plan : std::as_const(settled)) {
+        AbstractTrack* track = now.at(plan->held);
+        tasklist_st* node = track ? track->buildExportTask(last ? &last->next : head, plan->target, toiTunes) : nullptr;
+        if (!node) {
+            leftOut->append(plan->title);
+            continue;
+        }
         // The resolver let an existing target stand only when it is to be replaced.
-        if (node->item && QFileInfo::exists(target))
+        if (node->item && QFileInfo::exists(plan->target))
             node->item->replace_target = 1;
-        freeSpace -= track->size();
         last = node;
     }
     return true;
@@ -302,10 +385,13 @@ tasklist_st* ExportCommands::buildCacheToiTunesTaskList()
         appendCacheTracksToiTunes(tracks, &list);
         return list;
     }
-    const QString folder = chooseExportFolder(cache, true);
+    const HeldTracks held(tracks);
+    const QString folder = chooseExportFolder(HeldList(cache), true);
     if (folder.isEmpty())
         return nullptr;
-    buildExportTaskList(tracks, &list, folder, true);
+    // The files of My Cache that are gone meanwhile are not sent.
+    QStringList leftOut;
+    buildExportTaskList(held, &list, &leftOut, folder, true);
     return list;
 }
 

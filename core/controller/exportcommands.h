@@ -3,15 +3,21 @@
 #include <QList>
 #include <QModelIndexList>
 #include <QString>
+#include <QStringList>
 
 class AbstractPlaylist;
 class AbstractTrack;
 class CurrentSelection;
 class DeviceModel;
+class HeldList;
+class HeldTracks;
 struct tasklist_st;
 
 // The controller's exports of device tracks to the PC and to iTunes: which
 // tracks go, to which folder, under which names, and the task that copies them.
+// The tracks and the list are held by id across the questions on the way
+// (iTunes, the folder, names taken), and the copy nodes are made from the
+// objects found again after the last one.
 class ExportCommands
 {
 public:
@@ -36,11 +42,14 @@ public:
     tasklist_st* buildCacheToiTunesTaskList();
 
 private:
-    bool exportTrackIndexes(AbstractPlaylist* playlist, const QModelIndexList& indexes, bool toiTunes);
-    bool exportTracks(AbstractPlaylist* playlist, const QList<AbstractTrack*>& tracks, bool toiTunes);
-    bool runExportTaskList(const QList<AbstractTrack*>& tracks, const QString& folder, bool toiTunes);
-    void showITunesResult(const tasklist_st* list, const QString& folder);
-    bool buildExportTaskList(const QList<AbstractTrack*>& tracks, tasklist_st** head, const QString& folder,
+    QString chooseExportFolder(const HeldList& playlist, bool toiTunes);
+    bool exportTracks(const HeldList& playlist, const HeldTracks& tracks, bool toiTunes);
+    bool runExportTaskList(const HeldTracks& tracks, const QString& folder, bool toiTunes);
+    void showITunesResult(const tasklist_st* list, int leftOut, const QString& folder);
+    // The nodes of the tracks still there, under their settled names; the
+    // titles of those that are gone or cannot go this way join leftOut.
+    // False when the user ended the export or the folder has no room.
+    bool buildExportTaskList(const HeldTracks& tracks, tasklist_st** head, QStringList* leftOut, const QString& folder,
                              bool toiTunes);
     void appendCacheTracksToiTunes(const QList<AbstractTrack*>& tracks, tasklist_st** head);
 

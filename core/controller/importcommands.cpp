@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/controller/currentselection.h"
+#include "core/controller/helddevices.h"
 #include "core/controller/listkinds.h"
 #include "core/devices/abstractdevice.h"
 #include "core/devices/appledevice.h"
@@ -44,9 +45,13 @@ ImportCommands::ImportCommands(DeviceModel& model, const CurrentSelection& selec
 void ImportCommands::prepareImport(QStringList& files, qint32 kind, QList<AbstractDevice*>& targets, bool fromDevice)
 {
     const QStringList pickedUnsupported = std::exchange(m_pickedUnsupported, {});
+    // Every step below may wait for the user; a target that leaves meanwhile ends the import.
+    const HeldDevices held(targets);
     if (kind != KindPhotoAlbum) {
         m_model.waitForVersionCheck();
-        for (AbstractDevice* target : std::as_const(targets)) {
+        if (held.anyLeft())
+            return;
+        for (AbstractDevice* target : held.devices()) {
             auto* device = qobject_cast<AppleDevice*>(target);
             if (!device || !device->importPermission()) {
                 emit m_model.canNotInput();
@@ -54,16 +59,18 @@ void ImportCommands::prepareImport(QStringList& files, qint32 kind, QList<Abstra
             }
         }
     }
-    if (targets.isEmpty() || (files.isEmpty() && pickedUnsupported.isEmpty()))
+    if (held.isEmpty() || (files.isEmpty() && pickedUnsupported.isEmpty()))
         return;
 
     const UserPrompter::ImportScan scan =
-        UserPrompter::instance()->scanImportFiles(m_model.parentWidget(), files, targets.first());
+        UserPrompter::instance()->scanImportFiles(m_model.parentWidget(), files, held.devices().first());
     QStringList convertList = scan.convertFiles;
+    if (held.anyLeft())
+        return;
 
     // Only what is copied as it is has a known size now; a converted output
     // that does not fit fails its own copy.
-    if (!hasRoomForImport(scan.transferFiles, targets, fromDevice))
+    if (!hasRoomForImport(scan.transferFiles, held.devices(), fromDevice))
         return;
 
     DeviceModel::ImportRequest request;
@@ -77,11 +84,13 @@ void ImportCommands::prepareImport(QStringList& files, qint32 kind, QList<Abstra
             return;
         request.convertFiles = convertList;
     }
+    if (held.anyLeft())
+        return;
     request.transferFiles = scan.transferFiles;
     request.mode = 1;
     m_skippedUnreadable = scan.unreadableFiles;
     m_skippedUnsupported = unsupported;
-    runImport(&request, targets, fromDevice, false, false);
+    runImport(&request, held.devices(), fromDevice, false, false);
     m_skippedUnreadable.clear();
     m_skippedUnsupported.clear();
 }
@@ -161,12 +170,18 @@ void ImportCommands::runImport(DeviceModel::ImportRequest* request, const QList<
 {
     const QStringList unreadable = std::exchange(m_skippedUnreadable, {});
     const QStringList unsupported = std::exchange(m_skippedUnsupported, {});
-    if (!request || request->mode != 1)
+    if (!request)
         return;
-    // Files left out still get their result shown, also when nothing else is imported.
-    if (request->convertFiles.isEmpty() && request->transferFiles.isEmpty() && unreadable.isEmpty()
-        && unsupported.isEmpty())
+    if (request->mode == 2) {
+        if (!request->videoModel || request->itemIndexes.isEmpty())
+            return;
+    } else if (request->mode != 1) {
         return;
+    } else if (request->convertFiles.isEmpty() && request->transferFiles.isEmpty() && unreadable.isEmpty()
+               && unsupported.isEmpty()) {
+        // Files left out still get their result shown, also when nothing else is imported.
+        return;
+    }
     AbstractPlaylist* current = m_selection.playlist();
     if (current)
         current->saveCheckStates();
@@ -185,10 +200,19 @@ void ImportCommands::runImport(DeviceModel::ImportRequest* request, const QList<
     }
     session.transferFiles = request->transferFiles;
     session.convertFiles = request->convertFiles;
+    if (request->mode == 2) {
+        session.videoModel = request->videoModel;
+        session.videoItems = request->itemIndexes;
+        session.outputFolder = request->outputFolder;
+        session.totalLength = request->totalLength;
+    }
     session.unreadableFiles = unreadable;
     session.unsupportedFiles = unsupported;
     if (fromDevice)
         session.fileNameMap = &m_model.fileNameMap();
+    // Only what this run converts may be deleted after it: a run that
+    // converts nothing (cancelled, or every job failed) reports nothing.
+    m_convertedFilesToRemove.clear();
     if (ProductType == ProductRingtoneMaker) {
         session.cacheMode = toiTunes;
         if (removeConverted)
@@ -265,7 +289,9 @@ void ImportCommands::importPicked(Picker pick, bool allFormats)
     if (!device)
         return;
     const int kind = allFormats ? kAllFormatsKind : currentListKind();
-    importFilesToCurrentDevice(pick(m_model.parentWidget(), kind, device->iPod()->modelCode()), kind);
+    const QStringList files = pick(m_model.parentWidget(), kind, device->iPod()->modelCode());
+    // The import goes to the current device as it is after the picker.
+    importFilesToCurrentDevice(files, kind);
 }
 
 void ImportCommands::importPickedFiles()
@@ -276,13 +302,14 @@ void ImportCommands::importPickedFiles()
 void ImportCommands::importPickedFolder()
 {
     m_model.waitForVersionCheck();
-    AppleDevice* device = importTarget();
+    const QPointer<AppleDevice> device = importTarget();
     if (!device)
         return;
     const QString folder = UserPrompter::instance()->chooseFolder(
         m_model.parentWidget(), QCoreApplication::translate("Utils_Text", "Select Folder"),
         PickerHistory::lastFolder());
-    if (folder.isEmpty())
+    // The device may have left while the picker was open.
+    if (folder.isEmpty() || !device)
         return;
     PickerHistory::setLastFolder(folder);
     const int kind = currentListKind();

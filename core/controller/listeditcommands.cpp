@@ -4,6 +4,8 @@
 
 #include "core/controller/currentselection.h"
 #include "core/controller/devicemodel.h"
+#include "core/controller/heldlist.h"
+#include "core/controller/heldtracks.h"
 #include "core/devices/appledevice.h"
 #include "core/devices/deviceitem.h"
 #include "core/devices/deviceitemkind.h"
@@ -85,6 +87,11 @@ void ListEditCommands::deleteRows(bool selected)
         return;
     const QModelIndexList indexes =
         selected ? playlist->trackModel()->selectedIndexes() : playlist->trackModel()->checkedIndexes();
+    // Held by id across the question: the list may be re-read or made anew meanwhile.
+    const HeldList list(playlist);
+    QList<AbstractTrack*> rows;
+    playlist->trackModel()->tracksFromIndexes(indexes, rows);
+    const HeldTracks tracks(rows);
     const QString count = QString::number(indexes.size());
     const QString text = QStringLiteral("<a name=\"%1\" style=\"color:rgb(255,0,0)\">%2</a>").arg(count, count)
         + (selected ? DeviceModel::tr(" selected item(s) will be deleted. Are you sure?")
@@ -93,9 +100,12 @@ void ListEditCommands::deleteRows(bool selected)
                                            QDialogButtonBox::Yes | QDialogButtonBox::No)
         != QDialogButtonBox::Yes)
         return;
+    playlist = list.playlist();
+    if (!playlist)
+        return;
     playlist->saveCheckStates();
     emit m_model.stopPlayer();
-    deleteTracksByIndexes(playlist, indexes);
+    deleteTracks(playlist, tracks.tracks());
     // Also after a partial failure, so the rows deleted leave the list and
     // the counts; the task dialog has named the items that failed.
     m_model.onRefreshPlaylist();
@@ -103,13 +113,18 @@ void ListEditCommands::deleteRows(bool selected)
 
 bool ListEditCommands::deleteTracksByIndexes(AbstractPlaylist* playlist, const QModelIndexList& indexes)
 {
+    QList<AbstractTrack*> tracks;
+    if (playlist && playlist->trackModel())
+        playlist->trackModel()->tracksFromIndexes(indexes, tracks);
+    return deleteTracks(playlist, tracks);
+}
+
+bool ListEditCommands::deleteTracks(AbstractPlaylist* playlist, const QList<AbstractTrack*>& tracks)
+{
     if (!playlist)
         return false;
     const int kind = playlist->type();
     if (kind == KindCameraRoll || kind == KindCameraShot || kind == KindVoiceMemos || kind == KindCameraRoll2)
         return false;
-    QList<AbstractTrack*> tracks;
-    if (playlist->trackModel())
-        playlist->trackModel()->tracksFromIndexes(indexes, tracks);
     return playlist->removeTracks(tracks, m_model.parentWidget());
 }

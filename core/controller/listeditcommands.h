@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QModelIndexList>
 
 class AbstractPlaylist;
+class AbstractTrack;
 class CurrentSelection;
 class DeviceModel;
 
@@ -26,6 +28,8 @@ public:
     bool deleteTracksByIndexes(AbstractPlaylist* playlist, const QModelIndexList& indexes);
 
 private:
+    bool deleteTracks(AbstractPlaylist* playlist, const QList<AbstractTrack*>& tracks);
+
     DeviceModel& m_model;
     const CurrentSelection& m_selection;
 };

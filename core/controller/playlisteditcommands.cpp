@@ -6,6 +6,8 @@
 
 #include "core/controller/currentselection.h"
 #include "core/controller/devicemodel.h"
+#include "core/controller/heldlist.h"
+#include "core/controller/heldtracks.h"
 #include "core/controller/playlisteditthread.h"
 #include "core/devices/abstractdevice.h"
 #include "core/devices/appledevice.h"
@@ -306,8 +308,13 @@ bool PlaylistEditCommands::addTracksToOtherPlaylists(AbstractPlaylist* playlist,
     QList<AbstractPlaylist*> candidates;
     if (!trackJobInputs(playlist, indexes, &tracks, &candidates))
         return false;
+    // Held by id across the choice: the lists may be made anew meanwhile.
+    const HeldList source(playlist);
+    const HeldTracks held(tracks);
     const QList<AbstractPlaylist*> targets = candidates.size() == 1 ? candidates : chooseAddTargets(candidates);
-    if (targets.isEmpty())
+    playlist = source.playlist();
+    tracks = held.tracks();
+    if (targets.isEmpty() || !playlist || tracks.isEmpty())
         return false;
     auto* thread = new PlayListEditThread;
     thread->setupTrackJob(playlist, tracks, targets, PlayListEditThread::AddTracks);
@@ -322,8 +329,12 @@ bool PlaylistEditCommands::moveTracksToOtherPlaylist(AbstractPlaylist* playlist,
     QList<AbstractPlaylist*> candidates;
     if (!trackJobInputs(playlist, indexes, &tracks, &candidates))
         return false;
+    const HeldList source(playlist);
+    const HeldTracks held(tracks);
     AbstractPlaylist* target = candidates.size() == 1 ? candidates.first() : chooseMoveTarget(candidates);
-    if (!target)
+    playlist = source.playlist();
+    tracks = held.tracks();
+    if (!target || !playlist || tracks.isEmpty())
         return false;
     playlist->saveCheckStates();
     auto* thread = new PlayListEditThread;
@@ -348,23 +359,34 @@ bool startsWithAlbum(const QList<AbstractPlaylist*>& lists)
     return !lists.isEmpty() && lists.first()->type() == KindPhotoAlbum;
 }
 
+QList<HeldList> held(const QList<AbstractPlaylist*>& lists)
+{
+    QList<HeldList> kept;
+    for (AbstractPlaylist* list : lists)
+        kept.append(HeldList(list));
+    return kept;
+}
+
 }  // namespace
 
 AbstractPlaylist* PlaylistEditCommands::chooseMoveTarget(const QList<AbstractPlaylist*>& candidates)
 {
     const bool album = startsWithAlbum(candidates);
+    // The lists are found again once the user has chosen: the choice may outlast them.
+    const QList<HeldList> offered = held(candidates);
     const int row = UserPrompter::instance()->chooseListItem(
         m_model.parentWidget(),
         album ? DeviceModel::tr("Select Target Photo Album") : DeviceModel::tr("Select Target Playlist"),
         album ? DeviceModel::tr("Please select one target Photo Album you want to move files to:")
               : DeviceModel::tr("Please select one target Playlist you want to move files to:"),
         displayNames(candidates));
-    return candidates.value(row, nullptr);
+    return offered.value(row).playlist();
 }
 
 QList<AbstractPlaylist*> PlaylistEditCommands::chooseAddTargets(const QList<AbstractPlaylist*>& candidates)
 {
     const bool album = startsWithAlbum(candidates);
+    const QList<HeldList> offered = held(candidates);
     const QList<int> rows = UserPrompter::instance()->chooseListItems(
         m_model.parentWidget(),
         album ? DeviceModel::tr("Select Target Photo Album") : DeviceModel::tr("Select Target Playlist"),
@@ -373,7 +395,7 @@ QList<AbstractPlaylist*> PlaylistEditCommands::chooseAddTargets(const QList<Abst
         displayNames(candidates));
     QList<AbstractPlaylist*> chosen;
     for (int row : rows) {
-        if (AbstractPlaylist* list = candidates.value(row, nullptr))
+        if (AbstractPlaylist* list = offered.value(row).playlist())
             chosen.append(list);
     }
     return chosen;

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 
-#include "core/library/abstracttrack.h"
 #include "core/library/exporttargets.h"
 #include "core/settings/preferencevalues.h"
 
@@ -29,7 +28,7 @@ int TrackFileNameConflictResolver::lastAnswer() const
     return m_lastAnswer;
 }
 
-int TrackFileNameConflictResolver::resolve(QString& path, AbstractTrack* track, tasklist_st* list)
+int TrackFileNameConflictResolver::resolve(QString& path, const QString& title, tasklist_st* list)
 {
     using Answer = UserPrompter::ConflictAnswer;
     // Every answer, replacing and skipping too, acts on the name the export may write.
@@ -62,7 +61,7 @@ int TrackFileNameConflictResolver::resolve(QString& path, AbstractTrack* track, 
         path = uniqueExportTargetPath(path, list, false);
         return Proceed;
     }
-    switch (ask(track)) {
+    switch (ask(title)) {
     case Answer::AutoRename:
     case Answer::AutoRenameAll:
         path = uniqueExportTargetPath(path, list, false);
@@ -78,10 +77,9 @@ int TrackFileNameConflictResolver::resolve(QString& path, AbstractTrack* track, 
     }
 }
 
-UserPrompter::ConflictAnswer TrackFileNameConflictResolver::ask(AbstractTrack* track)
+UserPrompter::ConflictAnswer TrackFileNameConflictResolver::ask(const QString& title)
 {
-    const auto answer = UserPrompter::instance()->askNameConflict(m_parentWidget, m_title,
-                                                                  m_message.arg(track ? track->title() : QString()));
+    const auto answer = UserPrompter::instance()->askNameConflict(m_parentWidget, m_title, m_message.arg(title));
     m_lastAnswer = int(answer);
     return answer;
 }

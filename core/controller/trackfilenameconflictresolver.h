@@ -5,7 +5,6 @@
 
 #include "core/services/userprompter.h"
 
-class AbstractTrack;
 class QWidget;
 struct tasklist_st;
 
@@ -20,8 +19,9 @@ public:
     };
 
     virtual ~FileNameConflictResolver() = default;
-    // May rewrite `path`; `list` is the export's task list built so far.
-    virtual int resolve(QString& path, AbstractTrack* track, tasklist_st* list) = 0;
+    // May rewrite `path`; `title` names the track when the user is asked;
+    // `list` is the export's task list built so far.
+    virtual int resolve(QString& path, const QString& title, tasklist_st* list) = 0;
 };
 
 // The export rule of "Preferences/Copy Rule", asking the user when the rule
@@ -31,12 +31,12 @@ class TrackFileNameConflictResolver : public FileNameConflictResolver
 public:
     TrackFileNameConflictResolver(QWidget* parentWidget, const QString& title, const QString& message);
 
-    int resolve(QString& path, AbstractTrack* track, tasklist_st* list) override;
+    int resolve(QString& path, const QString& title, tasklist_st* list) override;
     // The last answer (a UserPrompter::ConflictAnswer), 0 until the user answered.
     int lastAnswer() const;
 
 private:
-    UserPrompter::ConflictAnswer ask(AbstractTrack* track);
+    UserPrompter::ConflictAnswer ask(const QString& title);
 
     QPointer<QWidget> m_parentWidget;
     QString m_title;

@@ -1,13 +1,15 @@
 #include "tasks/model/importconversionlist.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <QWidget>
 
 #include "codeclinerecords.h"
+#include "ffskinthumbnails.h"
 #include "ffvideomodel.h"
 #include "ffvideomodelitem.h"
-#include "ffskinthumbnails.h"
 #include "presetrymodel.h"
 
 #include "core/settings/preferencevalues.h"
@@ -43,6 +45,8 @@ void ImportConversionList::load(const QStringList& files, IIPod* target, QWidget
 {
     m_target = target;
     m_promptParent = promptParent;
+    m_asked = files;
+    m_failed = false;
     m_jobs.clear();
     m_totalLength = 0;
     PresetryModel* catalogue = profiles();
@@ -57,10 +61,31 @@ void ImportConversionList::load(const QStringList& files, IIPod* target, QWidget
     });
     connect(m_model.get(), &FfVideoModel::loadFileFailed, this, [this] {
         m_loading = false;
+        m_failed = true;
         emit loadFailed();
     });
     m_loading = true;
     m_model->appendFiles(files, false, chooser.profileFor(true), m_promptParent);
+}
+
+QStringList ImportConversionList::refused() const
+{
+    if (m_failed || !m_model)
+        return m_asked;
+    QSet<QString> loaded;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (FfVideoModelItem* item = m_model->itemByModelIndex(m_model->index(row, 0)))
+            loaded.insert(
+                QFileInfo(
+                    item->data(QLatin1String(FfVideoModelItem::ffvideo_column_filepath), Qt::DisplayRole).toString())
+                    .absoluteFilePath());
+    }
+    QStringList refused;
+    for (const QString& file : m_asked) {
+        if (!loaded.contains(QFileInfo(file).absoluteFilePath()))
+            refused.append(file);
+    }
+    return refused;
 }
 
 void ImportConversionList::queueInto(const QString& folder, const QMap<QString, QString>* names)

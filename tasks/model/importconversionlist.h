@@ -37,6 +37,10 @@ public:
     // from names keeps its own) go to the items, and every output is queued.
     void queueInto(const QString& folder, const QMap<QString, QString>* names);
 
+    // The files asked for that the list did not take (its "Add File" result
+    // names them); all of them when the load failed.
+    QStringList refused() const;
+
     FfVideoModel* model() const { return m_model.get(); }
     const QList<QModelIndex>& jobs() const { return m_jobs; }
     double totalLength() const { return m_totalLength; }
@@ -55,6 +59,8 @@ private:
     std::unique_ptr<PresetryModel> m_ownProfiles;
     std::unique_ptr<FfVideoModel> m_model;
     IIPod* m_target = nullptr;
+    QStringList m_asked;
+    bool m_failed = false;
     QPointer<QWidget> m_promptParent;
     bool m_loading = false;
     QList<QModelIndex> m_jobs;

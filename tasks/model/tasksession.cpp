@@ -81,9 +81,19 @@ void TaskSession::startTaskList(tasklist_st* list, bool toItunes)
     if (count > 0)
         m_task->StartTask(list, &TaskSession::taskProgressCallback, this);
     emit taskListStarted(count);
+    if (!m_isImport) {
+        for (const QString& name : std::as_const(m_leftOutItems)) {
+            m_failedItems.append(name);
+            emit itemFailed(name);
+        }
+    }
     // The engine has nothing to report on an empty list; it ends here.
-    if (count == 0)
+    if (count == 0) {
+        m_total = leftOutCount();
+        m_succeeded = 0;
+        m_failed = m_total;
         finishTask();
+    }
 }
 
 void TaskSession::startPendingList(tasklist_st* list, bool toItunes)
@@ -261,6 +271,7 @@ void TaskSession::setConvertFiles(const QStringList& files, QWidget* promptParen
     connect(m_conversionList.get(), &ImportConversionList::loaded, this, &TaskSession::onConversionListLoaded);
     connect(m_conversionList.get(), &ImportConversionList::loadFailed, this, [this] {
         // Only the files to transfer are left, or nothing at all.
+        setRefusedConversions(m_conversionList->refused());
         dropConversionList();
         if (std::exchange(m_convertRequested, false))
             convertNextItem();
@@ -271,6 +282,8 @@ void TaskSession::setConvertFiles(const QStringList& files, QWidget* promptParen
 void TaskSession::onConversionListLoaded()
 {
     const QString folder = ImportConversionList::cacheFolder();
+    // What the list did not take is part of the import's result.
+    setRefusedConversions(m_conversionList->refused());
     m_conversionList->queueInto(folder, m_fileNameMap);
     // The names are spent once applied.
     if (m_fileNameMap) {
@@ -309,8 +322,9 @@ void TaskSession::setSkippedFiles(const QStringList& unreadable, const QStringLi
 int TaskSession::leftOutCount() const
 {
     if (!m_isImport)
-        return 0;
-    int count = int(m_unreadableFiles.size() + m_unsupportedFiles.size() + m_notConverted.size());
+        return int(m_leftOutItems.size());
+    int count =
+        int(m_unreadableFiles.size() + m_unsupportedFiles.size() + m_refusedConversions.size() + m_notConverted.size());
     if (m_converter && !m_converting)
         count += m_converter->jobCount() - m_convertDone;
     // The engine counts a file once for each device it goes to.
@@ -345,6 +359,8 @@ void TaskSession::convertNextItem()
         emit fileUnreadable(QFileInfo(file).fileName());
     for (const QString& file : std::as_const(m_unsupportedFiles))
         emit fileUnsupported(QFileInfo(file).fileName());
+    for (const QString& file : std::as_const(m_refusedConversions))
+        emit conversionFailed(QFileInfo(file).fileName());
     if (m_itemConverter && m_itemConverter->jobCount() > 0) {
         m_converter = std::exchange(m_itemConverter, nullptr);
         startConversion();

@@ -43,6 +43,9 @@ public:
     // Runs the list on the engine; the list stays the caller's and must
     // outlive the task.
     void startTaskList(tasklist_st* list, bool toItunes);
+    // Before a list that is no import starts: what the user asked for that
+    // is not in it. Each counts as failed and is reported as such.
+    void setLeftOutItems(const QStringList& names) { m_leftOutItems = names; }
     // As startTaskList, and the list is handed back as the pending list.
     void startPendingList(tasklist_st* list, bool toItunes);
 
@@ -105,10 +108,14 @@ public:
     void setItemConverter(ImportConverter* converter);
     // Files of the import left out before it began; they count as not imported.
     void setSkippedFiles(const QStringList& unreadable, const QStringList& unsupported);
+    // Files to convert that the converter could not take in; they count as
+    // conversions that failed and are reported once the queue starts.
+    void setRefusedConversions(const QStringList& files) { m_refusedConversions = files; }
     bool isImport() const { return m_isImport; }
-    // The import's files that cannot reach the device: skipped, not
-    // convertible, or whose conversion failed or was cancelled. They are part
-    // of the total and of the failed count.
+    // What the user asked for that the engine never gets: of an import the
+    // files skipped, not convertible, or whose conversion failed or was
+    // cancelled; of other lists the items left out before the start. They
+    // are part of the total and of the failed count.
     int leftOutCount() const;
     void setCacheMode() { m_cacheMode = true; }
     void setFileNameMap(QMap<QString, QString>* map) { m_fileNameMap = map; }
@@ -202,6 +209,7 @@ private:
     // among the failed: an item that fails only when the device is written moves the later ones on.
     QSet<const wchar_t*> m_listedFailures;
     QStringList m_failedItems;
+    QStringList m_leftOutItems;
     tasklist_st* m_pendingList = nullptr;
     bool m_taskStarted = false;
     bool m_taskEnded = false;
@@ -220,6 +228,7 @@ private:
     QStringList m_convertFiles;
     QStringList m_unreadableFiles;
     QStringList m_unsupportedFiles;
+    QStringList m_refusedConversions;
     QStringList m_notConverted;
     QStringList m_convertedFiles;
     QStringList m_failedConversions;

@@ -5,7 +5,7 @@
 const TransferTagOps* harborline_transfer_tag_ops()
 {
     static const TransferTagOps ops = [] {
-        TransferTagOps stale{};
+        TransferTagOps stale {};
         stale.size = sizeof(TransferTagOps);
         stale.version = kTransferTagOpsVersion + 1;
         return stale;

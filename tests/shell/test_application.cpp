@@ -19,12 +19,18 @@ private slots:
     void init();
     void startsAndClosesCleanly();
     void secondInstanceEndsAtOnce();
+    void signalEndsTheProgramBehindADialog_data();
+    void signalEndsTheProgramBehindADialog();
+    void scriptedScreenshotsOfADamagedDevice();
 
 private:
     QProcessEnvironment environment() const;
     void start(QProcess& process);
     bool waitForStartUp(QProcess& process);
     QString settingsFile() const;
+    // A virtual classic iPod in the home, empty or with the demo's media;
+    // an empty path on failure.
+    QString makeDevice(const QString& name, bool demo = false);
 
     QString m_program;
     std::unique_ptr<QTemporaryDir> m_home;
@@ -131,6 +137,140 @@ void TestApplication::secondInstanceEndsAtOnce()
     ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
     QVERIFY(first.waitForFinished(15000));
     QCOMPARE(first.exitCode(), 0);
+}
+
+QString TestApplication::makeDevice(const QString& name, bool demo)
+{
+    const QString folder = m_home->filePath(name);
+    QStringList arguments {QStringLiteral("--model"), QStringLiteral("classic"), folder};
+    if (demo)
+        arguments << QStringLiteral("--demo");
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    tool.start(QDir(qEnvironmentVariable("HARBORLINE_BIN_DIR")).filePath(QStringLiteral("harborline-mkdevice")),
+               arguments);
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return QString();
+    return folder;
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+void TestApplication::signalEndsTheProgramBehindADialog_data()
+{
+    QTest::addColumn<QString>("damaged");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("signalNumber");
+    const QString database = QStringLiteral("iPod_Control/iTunes/iTunesDB");
+    const QString artwork = QStringLiteral("iPod_Control/Artwork/ArtworkDB");
+    // The repair wizard refuses to close while it is open: a quit that asks
+    // the windows first never ended the program.
+    QTest::newRow("SIGTERM behind the repair offer") << database << "DeviceRepair" << SIGTERM;
+    QTest::newRow("SIGHUP behind the repair offer") << database << "DeviceRepair" << SIGHUP;
+    QTest::newRow("SIGTERM behind the damaged-artwork warning") << artwork << "ZuMessageBox" << SIGTERM;
+    QTest::newRow("SIGINT behind the damaged-artwork warning") << artwork << "ZuMessageBox" << SIGINT;
+}
+
+// A damaged device arrives and its dialog opens; the signal ends the program
+// within seconds, as an orderly quit, and the device's files are as they were.
+void TestApplication::signalEndsTheProgramBehindADialog()
+{
+    QFETCH(QString, damaged);
+    QFETCH(QString, dialog);
+    QFETCH(int, signalNumber);
+    const QString device = makeDevice(QStringLiteral("Worn"));
+    QVERIFY(!device.isEmpty());
+    const QString broken = QDir(device).filePath(damaged);
+    QVERIFY(QDir().mkpath(QFileInfo(broken).path()));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(200, 'x'));
+    file.close();
+    const QString database = QDir(device).filePath(QStringLiteral("iPod_Control/iTunes/iTunesDB"));
+    const QByteArray databaseBefore = fileBytes(database);
+    QVERIFY(!databaseBefore.isEmpty());
+
+    QProcess app;
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("TRANSFER_DEVICE_PATHS"), device);
+    env.insert(QStringLiteral("HARBORLINE_REPORT_MODAL_WINDOWS"), QStringLiteral("1"));
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::SeparateChannels);
+    app.setReadChannel(QProcess::StandardOutput);
+    app.start(m_program, {});
+    QVERIFY(app.waitForStarted(10000));
+    QByteArray shown;
+    const QByteArray awaited = "MODAL ZuDialogEx " + dialog.toLatin1();
+    const QByteArray awaitedBox = "MODAL " + dialog.toLatin1();
+    QElapsedTimer opening;
+    opening.start();
+    while (!shown.contains(awaited) && !shown.contains(awaitedBox) && opening.elapsed() < 30000
+           && app.state() == QProcess::Running) {
+        app.waitForReadyRead(200);
+        shown += app.readAllStandardOutput();
+    }
+    QVERIFY2(shown.contains(awaited) || shown.contains(awaitedBox), shown.constData());
+
+    ::kill(static_cast<pid_t>(app.processId()), signalNumber);
+    QElapsedTimer ending;
+    ending.start();
+    const bool ended = app.waitForFinished(5000);
+    if (!ended) {
+        app.kill();
+        app.waitForFinished(5000);
+    }
+    QVERIFY2(ended, "the program was still running 5 s after the signal");
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+    QVERIFY2(ending.elapsed() < 5000, qPrintable(QString::number(ending.elapsed())));
+    // Nothing was written to the device on the way out.
+    QCOMPARE(fileBytes(database), databaseBefore);
+    QCOMPARE(fileBytes(broken), QByteArray(200, 'x'));
+}
+
+// The scripted screenshots meet the warning of a device whose artwork is
+// damaged: the box is pictured and answered, and the run goes on to the
+// device's Music list and ends as a complete run.
+void TestApplication::scriptedScreenshotsOfADamagedDevice()
+{
+    const QString device = makeDevice(QStringLiteral("Worn"), true);
+    QVERIFY(!device.isEmpty());
+    QFile artwork(QDir(device).filePath(QStringLiteral("iPod_Control/Artwork/ArtworkDB")));
+    QVERIFY(artwork.open(QIODevice::WriteOnly));
+    artwork.write(QByteArray(96, 'x'));
+    artwork.close();
+    const QString database = QDir(device).filePath(QStringLiteral("iPod_Control/iTunes/iTunesDB"));
+    const QByteArray databaseBefore = fileBytes(database);
+    const QString pictures = m_home->filePath(QStringLiteral("shots"));
+
+    QProcess app;
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("TRANSFER_DEVICE_PATHS"), device);
+    env.insert(QStringLiteral("HARBORLINE_SCREENSHOT_DIR"), pictures);
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.setStandardOutputFile(QProcess::nullDevice());
+    app.start(m_program, {});
+    QVERIFY(app.waitForFinished(70000));
+    // 2 would say that a picture was not reached: the run stopped at the box.
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+    for (const char* name : {"dialog.png", "music-list.png", "capacity-view.png"}) {
+        const QFileInfo picture(QDir(pictures).filePath(QLatin1String(name)));
+        QVERIFY2(picture.size() > 0, name);
+    }
+    QVERIFY(fileBytes(QDir(pictures).filePath(QStringLiteral("dialog.png")))
+            != fileBytes(QDir(pictures).filePath(QStringLiteral("music-list.png"))));
+    QCOMPARE(fileBytes(database), databaseBefore);
 }
 
 QTEST_GUILESS_MAIN(TestApplication)

@@ -15,7 +15,9 @@
 #include <atomic>
 #include <functional>
 
+#include "core/library/importconverter.h"
 #include "core/settings/preferencevalues.h"
+#include "enginehold.h"
 #include "iipod.h"
 #include "ipodmedium.h"
 #include "records.h"
@@ -69,6 +71,33 @@ struct View
     QPushButton* cancel;
 };
 
+// Jobs that end at once, writing nothing; those in `failing` fail.
+class EndingConverter : public ImportConverter
+{
+public:
+    EndingConverter(int jobs, QList<int> failing, QObject* parent)
+        : ImportConverter(parent)
+        , m_jobs(jobs)
+        , m_failing(std::move(failing))
+    {
+    }
+    int jobCount() const override { return m_jobs; }
+    QString outputPath(int job) const override { return QStringLiteral("/nowhere/out%1.m4a").arg(job); }
+    QString sourceName(int job) const override { return QStringLiteral("source%1").arg(job); }
+    void startJob(int job) override
+    {
+        emit convertStarted();
+        const bool error = m_failing.contains(job);
+        QMetaObject::invokeMethod(
+            this, [this, error] { emit convertStopped(error, false); }, Qt::QueuedConnection);
+    }
+    void stopJob() override { }
+
+private:
+    int m_jobs;
+    QList<int> m_failing;
+};
+
 // One report of the engine, handed to the dialog's callback on this thread,
 // so the dialog's slots run at once.
 int report(TransferProgressForm* form, const List& list, int event, double percent, int current = 0)
@@ -81,42 +110,6 @@ int report(TransferProgressForm* form, const List& list, int event, double perce
     record.user = form;
     return TransferProgressForm::taskProgressCallback(&record);
 }
-
-// Holds the engine's thread inside its report that the given item started,
-// for as long as a test needs: a direct connection to the dialog's progress
-// signal runs on that thread. The record itself is the dialog's and is not
-// touched here.
-class EngineHold
-{
-public:
-    EngineHold(TransferProgressForm* form, taskitem_st* item)
-        : m_item(item)
-    {
-        QObject::connect(
-            form, &TransferProgressForm::receiveProgress, form,
-            [this](percent_st*) {
-                if (m_item->status != TaskItemRunning || m_used.exchange(true))
-                    return;
-                m_held.release();
-                m_gate.acquire();
-            },
-            Qt::DirectConnection);
-    }
-    ~EngineHold() { release(); }
-    bool waitUntilHeld() { return m_held.tryAcquire(1, 10000); }
-    void release()
-    {
-        if (!m_released.exchange(true))
-            m_gate.release();
-    }
-
-private:
-    taskitem_st* m_item;
-    std::atomic<bool> m_used {false};
-    std::atomic<bool> m_released {false};
-    QSemaphore m_held;
-    QSemaphore m_gate;
-};
 
 }  // namespace
 
@@ -241,23 +234,31 @@ private slots:
         QTest::addColumn<QList<int>>("statuses");
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QStringList>("lines");
+        // "Completed!" only when everything asked for was done.
+        QTest::addColumn<QString>("info");
         QTest::newRow("all succeed") << int(TaskTrackToPC) << QList<int> {3, 3, 3} << "compeleted.png"
-                                     << QStringList {"Transfer Completed ", "Succeeded: 3", "Failed: 0"};
+                                     << QStringList {"Transfer Completed ", "Succeeded: 3", "Failed: 0"}
+                                     << "Completed!";
         QTest::newRow("one of three fails")
             << int(TaskTrackToPC) << QList<int> {3, 6, 3} << "warning.png"
-            << QStringList {"Transfer failed:Song 2", "Transfer Completed ", "Succeeded: 2", "Failed: 1"};
+            << QStringList {"Transfer failed:Song 2", "Transfer Completed ", "Succeeded: 2", "Failed: 1"}
+            << "2 of 3 file(s) transferred.";
         QTest::newRow("single failure") << int(TaskTrackToPC) << QList<int> {6} << "wrong.png"
                                         << QStringList {"Transfer failed:Song 1", "Transfer Completed ", "Succeeded: 0",
-                                                        "Failed: 1"};
+                                                        "Failed: 1"}
+                                        << "0 of 1 file(s) transferred.";
         QTest::newRow("two failures in order") << int(TaskAlbumPhotoToPC) << QList<int> {6, 3, 6} << "warning.png"
                                                << QStringList {"Transfer failed:Song 1", "Transfer failed:Song 3",
-                                                               "Transfer Completed ", "Succeeded: 1", "Failed: 2"};
+                                                               "Transfer Completed ", "Succeeded: 1", "Failed: 2"}
+                                               << "1 of 3 file(s) transferred.";
         QTest::newRow("delete") << int(TaskDeleteTrack) << QList<int> {3, 6} << "warning.png"
                                 << QStringList {"Delete failed:Song 2", "Delete Completed ", "Succeeded: 1",
-                                                "Failed: 1"};
+                                                "Failed: 1"}
+                                << "1 of 2 file(s) deleted.";
         // An item that never ran counts as failed at the end.
         QTest::newRow("stopped early") << int(TaskTrackToPC) << QList<int> {3, 0, 0} << "warning.png"
-                                       << QStringList {"Transfer Completed ", "Succeeded: 1", "Failed: 2"};
+                                       << QStringList {"Transfer Completed ", "Succeeded: 1", "Failed: 2"}
+                                       << "1 of 3 file(s) transferred.";
     }
 
     // Reports as the engine sends them, through the dialog's own callback.
@@ -282,7 +283,7 @@ private slots:
         }
         QCOMPARE(report(&form, list, TaskEventFinished, 100.0), 0);
         QCOMPARE(view.total->text(), QStringLiteral("Total Files: %1").arg(statuses.size()));
-        QCOMPARE(view.info->text(), QStringLiteral("Completed!"));
+        QTEST(view.info->text(), "info");
         QCOMPARE(view.resultPicture(), picture);
         QVERIFY(!view.picture->movie());
         QCOMPARE(view.detailLines(), lines);
@@ -291,6 +292,36 @@ private slots:
         QVERIFY(!view.ok->isHidden());
         QVERIFY(view.cancel->isHidden());
         QCOMPARE(form.result(), 0);
+    }
+
+    // A conversion into My Cache (no import) ends as the transfers do:
+    // "Completed!" only when every job converted.
+    void conversionEnd_data()
+    {
+        QTest::addColumn<QList<int>>("failing");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("all convert") << QList<int> {} << "Completed!"
+                                     << "compeleted.png";
+        QTest::newRow("one of three fails") << QList<int> {1} << "2 of 3 file(s) converted."
+                                            << "warning.png";
+    }
+
+    void conversionEnd()
+    {
+        QFETCH(QList<int>, failing);
+        ImportConverter::setFactory([failing](const QStringList& files, IIPod*, QObject* parent) {
+            return new EndingConverter(int(files.size()), failing, parent);
+        });
+        const auto restore = qScopeGuard([] { ImportConverter::setFactory({}); });
+        TransferProgressForm form;
+        View view(&form);
+        QSignalSpy finished(form.session(), &TaskSession::conversionOnlyFinished);
+        form.setConvertFiles({QStringLiteral("a.avi"), QStringLiteral("b.avi"), QStringLiteral("c.avi")});
+        form.convertNextItem();
+        QVERIFY(finished.wait(5000));
+        QTEST(view.info->text(), "info");
+        QTEST(view.resultPicture(), "picture");
     }
 
     void progressShown_data()
@@ -398,7 +429,9 @@ private slots:
             QCOMPARE(view.picture->movie()->fileName(), QStringLiteral(":/skin/default/ToPC_task.gif"));
             QVERIFY(view.picture->movie()->isValid());
             QCOMPARE(run.list.at(0)->to_itunes, 0);
-            QTRY_COMPARE_WITH_TIMEOUT(view.info->text(), QStringLiteral("Completed!"), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                view.info->text(),
+                oneUnreadable ? QStringLiteral("2 of 3 file(s) transferred.") : QStringLiteral("Completed!"), 20000);
             QVERIFY(!form->isTaskRunning());
             QCOMPARE(view.total->text(), QStringLiteral("Total Files: 3"));
             QVERIFY(!view.ok->isHidden());
@@ -584,7 +617,7 @@ private slots:
                  (QStringList {QStringLiteral("Are you sure to cancel transferring?"),
                                QStringLiteral("Stopping task ...")}));
         QCOMPARE(run.list.statuses(), (QList<int> {3, 0, 0}));
-        QTRY_COMPARE(view.info->text(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(view.info->text(), QStringLiteral("1 of 3 file(s) transferred."));
         QVERIFY(!view.ok->isHidden());
         QVERIFY(view.ok->isEnabled());
         QCOMPARE(view.failed->text(), QStringLiteral("Failed: 2"));

@@ -8,14 +8,9 @@
 #include "convertjob.h"
 #include "convertworker.h"
 #include "enginefacts.h"
+#include "fanout.h"
 #include "qffconverterwrapper.h"
 #include "sourcename.h"
-
-namespace {
-
-constexpr int kMaxThreads = 16;
-
-}  // namespace
 
 ConvertQueue::ConvertQueue(EngineConverter::Listener* listener)
     : m_listener(listener)
@@ -41,7 +36,7 @@ bool ConvertQueue::init(const QString& presetDir, bool preview, QSize previewSiz
         m_listener->log(QStringLiteral("No preset folder %1; the encoders' own defaults apply").arg(presetDir));
     m_preview = preview;
     m_previewSize = previewSize;
-    m_threads = threads > 0 ? std::min(threads, kMaxThreads) : std::clamp(QThread::idealThreadCount(), 1, kMaxThreads);
+    m_threads = int(fanout::threadsFor(size_t(threads > 0 ? threads : QThread::idealThreadCount())));
     m_initialized = true;
     m_error.clear();
     return true;

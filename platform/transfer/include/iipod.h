@@ -90,6 +90,10 @@ public:
     // Before the first write in a run the previous files are kept beside
     // them ("<name>.harborline-backup"). A write is refused (non-zero, with
     // lastError) for an unknown model or a checksum model without FirewireGuid.
+    // A failure libgpod reported after which the device could not be read
+    // back gives writeOutcomeUnknown: the database in place may hold the
+    // changes or not, and the next open reads what it holds.
+    static constexpr int writeOutcomeUnknown = 2;
     virtual int commitChanges() = 0;
     virtual int commitStep1() = 0;  // iTunesDB, when changed
     virtual int commitStep2() = 0;  // photo database, when changed

@@ -135,7 +135,11 @@ enum TaskItemStatus : int32_t {
     TaskItemPending = 0,
     TaskItemSucceeded = 3,
     TaskItemFailed = 6,
-    TaskItemRunning = 7
+    TaskItemRunning = 7,
+    // Ended, but the device could not be read back after a write libgpod
+    // reported as failed: whether the change reached it is unknown (the
+    // engine's failureReason says why). The next open reads what it holds.
+    TaskItemUnknown = 8
 };
 
 // callback_st::event. 3 and 4 end the task, 5 ends an item, 6 says the task

@@ -3,7 +3,6 @@
 // The device-access layer: devices (folders holding an iPod file system) with
 // their databases, lists and items, and the PC-file services.
 
-#include "arrivalheap.h"
 #include "convertcheck.h"
 #include "id3info.h"
 #include "iipod.h"

@@ -47,8 +47,9 @@ public:
     void StopTask();
     // The head given to StartTask (null before the first).
     tasklist_st* tasks() const;
-    // Why an item of the last list failed (empty when it did not); readable
-    // while the task runs and until the next StartTask.
+    // Why an item of the last list failed, or why its outcome is unknown
+    // (empty when it succeeded); readable while the task runs and until the
+    // next StartTask.
     QString failureReason(const taskitem_st* item) const;
 
 private:

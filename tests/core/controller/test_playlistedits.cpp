@@ -160,6 +160,8 @@ private:
     QStringList m_pick;
     QDialogButtonBox::StandardButton m_answer = QDialogButtonBox::Yes;
     std::function<void()> m_duringWait;
+    // Runs while a picker is open, before it is answered.
+    std::function<void()> m_duringPicker;
     QList<QStandardItem*> m_selected;
     qsizetype m_selectedAtWaitEnd = -1;
 
@@ -291,6 +293,7 @@ private slots:
         m_pick.clear();
         m_answer = QDialogButtonBox::Yes;
         m_duringWait = nullptr;
+        m_duringPicker = nullptr;
         m_selected.clear();
         m_selectedAtWaitEnd = -1;
         ZuTestSeam::reset();
@@ -311,6 +314,8 @@ private slots:
                 return QDialog::Rejected;
             }
             m_pickerTitles << content->windowTitle();
+            if (m_duringPicker)
+                m_duringPicker();
             if (auto* picker = qobject_cast<AddVideoFileListDlg*>(content)) {
                 m_pickerPrompts << picker->tipLabel()->text();
                 m_pickerRows = rowNames(picker->tableView());
@@ -397,6 +402,42 @@ private slots:
         int tracks = 0;
         QCOMPARE(parsedPlaylists(folder, &tracks), (QMap<QString, int> {{"New Playlist", 2}, {"Road Songs", 3}}));
         QCOMPARE(tracks, 3);
+    }
+
+    // While the user picks the target playlist the device's lists are made
+    // anew: the tracks still go from and to the lists the user saw.
+    void pickedTargetsOutliveThePicker_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("add") << false;
+        QTest::newRow("move") << true;
+    }
+
+    void pickedTargetsOutliveThePicker()
+    {
+        QFETCH(bool, move);
+        const QString folder = makeClassic();
+        DeviceModel* model = start(folder);
+        QVERIFY(model);
+        QVERIFY(fill(model, 3));
+        AppleDevice* device = model->appleDevices().value(0);
+        const QList<AbstractTrack*> songs = model->playlistOfKind(device, KindMusic)->tracks(false);
+        AbstractPlaylist* source = device->createPlaylistWithTracks(KindCustomPlaylist, songs.mid(0, 2));
+        QVERIFY(source && device->renamePlaylistOnDevice(source, QStringLiteral("Source")));
+        for (const QString& name : {QStringLiteral("Near"), QStringLiteral("Far")}) {
+            AbstractPlaylist* list = device->createPlaylist(KindCustomPlaylist);
+            QVERIFY(list && device->renamePlaylistOnDevice(list, name));
+        }
+        model->treeModel()->refreshDevice(device);
+        QVERIFY(show(model, listNamed(model, KindCustomPlaylist, QStringLiteral("Source")), {0}));
+        m_pick = QStringList {"Far (0)"};
+        m_duringPicker = [model, device] { model->onDeviceRefreshed(device); };
+        if (move)
+            model->onMoveSelected2Customplaylist();
+        else
+            model->onAddSelected2Customplaylist();
+        QCOMPARE(m_pickerTitles, QStringList {"Select Target Playlist"});
+        QCOMPARE(parsedPlaylists(folder), (QMap<QString, int> {{"Source", move ? 1 : 2}, {"Near", 0}, {"Far", 1}}));
     }
 
     // A list from the selected rows, then deletions with and without the

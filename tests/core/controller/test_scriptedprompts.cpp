@@ -48,7 +48,7 @@ public:
 class EngineLauncher : public TaskSessionLauncher
 {
 public:
-    bool runTaskList(tasklist_st* list, bool, QWidget*) override
+    bool runTaskList(tasklist_st* list, bool, QWidget*, const QStringList&) override
     {
         ++runs;
         TransferTask task;

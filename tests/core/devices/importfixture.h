@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QPointer>
@@ -42,6 +44,8 @@ struct DialogLog
     QStringList offered;
     // The number of files each scan was given.
     QList<int> scanned;
+    // Runs while the user chooses the target devices, before the choice.
+    std::function<void()> whileChoosing;
 };
 
 // The product switches and answers both device tests start from: a full
@@ -93,6 +97,8 @@ inline void answerImports(DialogLog* log, int chosenRow = 0)
             log->offered.clear();
             for (int row = 0; rows && row < rows->rowCount(); ++row)
                 log->offered << rows->index(row, rows->columnCount() - 1).data().toString();
+            if (log->whileChoosing)
+                log->whileChoosing();
             if (chosenRow < 0 || !rows)
                 return int(QDialog::Rejected);
             for (int column = 0; column < rows->columnCount(); ++column) {

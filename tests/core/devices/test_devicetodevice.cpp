@@ -250,6 +250,35 @@ private slots:
         QCOMPARE(log.titles.contains(QStringLiteral("Task Process")), row >= 0);
     }
 
+    // The device the user picks leaves while the choice is open: nothing is
+    // copied anywhere, and the device that stays is not taken in its place.
+    void chosenTargetLeavingWhileChoosing()
+    {
+        const QString source = demoCopy();
+        const QString first = skeleton(QStringLiteral("Pier"));
+        const QString second = skeleton(QStringLiteral("Jetty"));
+        QVERIFY(startDevices({source, first, second}));
+        DeviceModel* model = DeviceModel::instance();
+        AbstractPlaylist* music = selectKind(deviceAt(source), 4);
+        QVERIFY(music);
+        checkFirst(music, 2);
+        QStringList folders;
+        for (AppleDevice* device : model->appleDevices()) {
+            const QString path = devicefixture::devicePath(device->iPod());
+            if (QDir(path) != QDir(source))
+                folders << path;
+        }
+        DialogLog log;
+        log.whileChoosing = [&] { model->removeDevice(deviceAt(folders.at(1))); };
+        answerImports(&log, 1);
+        model->onImportChecked2Device();
+        QCOMPARE(log.titles.value(0), QStringLiteral("Select Target Device"));
+        QCOMPARE(model->deviceCount(), 2);
+        QVERIFY(!log.titles.contains(QStringLiteral("Task Process")));
+        QCOMPARE(databaseTitles(folders.at(0)), QStringList());
+        QCOMPARE(databaseTitles(folders.at(1)), QStringList());
+    }
+
     void targetsWithoutPermissionGetNothing_data()
     {
         QTest::addColumn<int>("command");

@@ -7,10 +7,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 #include "core/controller/devicemodel.h"
 #include "core/controller/trackfilenameconflictresolver.h"
 #include "core/devices/appledevice.h"
 #include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemkind.h"
 #include "core/devices/deviceitemmodel.h"
 #include "core/library/abstractplaylist.h"
 #include "core/library/abstracttrack.h"
@@ -20,6 +23,7 @@
 #include "core/services/userprompter.h"
 #include "core/settings/preferencevalues.h"
 #include "core/settings/productswitches.h"
+#include "core/settings/producttype.h"
 #include "dialogprompts.h"
 #include "iipod.h"
 #include "mediagen.h"
@@ -69,6 +73,22 @@ QString labelTexts(QWidget* root)
         texts << label->text();
     return texts.join(QLatin1Char('\n'));
 }
+
+// The folder picker is the desktop's own dialog, out of the test seam's
+// reach: this one answers with the given folder and, in the same answer, does
+// what the user's session may do meanwhile.
+class FolderPrompter : public DialogPrompter
+{
+public:
+    QString folder;
+    std::function<void()> meanwhile;
+    QString chooseFolder(QWidget*, const QString&, const QString&) override
+    {
+        if (meanwhile)
+            meanwhile();
+        return folder;
+    }
+};
 
 }  // namespace
 
@@ -228,12 +248,12 @@ private slots:
         TrackFileNameConflictResolver resolver(nullptr, QStringLiteral("Transfer"),
                                                QStringLiteral("\"%1\" already exists."));
         QString path = folder + QStringLiteral("/Song.mp3");
-        QCOMPARE(resolver.resolve(path, nullptr, nullptr), result);
+        QCOMPARE(resolver.resolve(path, QString(), nullptr), result);
         QCOMPARE(QFileInfo(path).fileName(), name);
         QCOMPARE(asked.size(), rule == 0 ? 1 : 0);
         // A free name is never asked about.
         QString free = folder + QStringLiteral("/Other.mp3");
-        QCOMPARE(resolver.resolve(free, nullptr, nullptr), 0);
+        QCOMPARE(resolver.resolve(free, QString(), nullptr), 0);
         QCOMPARE(asked.size(), rule == 0 ? 1 : 0);
     }
 
@@ -251,9 +271,9 @@ private slots:
         QString a = folder + QStringLiteral("/A.mp3");
         QString b = folder + QStringLiteral("/B.mp3");
         QString c = folder + QStringLiteral("/C.mp3");
-        QCOMPARE(resolver.resolve(a, nullptr, nullptr), 1);
-        QCOMPARE(resolver.resolve(b, nullptr, nullptr), 1);
-        QCOMPARE(resolver.resolve(c, nullptr, nullptr), 0);
+        QCOMPARE(resolver.resolve(a, QString(), nullptr), 1);
+        QCOMPARE(resolver.resolve(b, QString(), nullptr), 1);
+        QCOMPARE(resolver.resolve(c, QString(), nullptr), 0);
         QCOMPARE(asked, 1);
     }
 
@@ -276,13 +296,13 @@ private slots:
         ZuTestSeam::setDialogResponder([answer](QDialog*, QWidget*) { return answer; });
         TrackFileNameConflictResolver resolver(nullptr, QStringLiteral("Transfer"), QStringLiteral("%1"));
         QString a = folder + QStringLiteral("/A.mp3");
-        QCOMPARE(resolver.resolve(a, nullptr, nullptr), result);
+        QCOMPARE(resolver.resolve(a, QString(), nullptr), result);
         // The bell goes: the name that stays is the one on disk, replaced or skipped like A.
         QString bell = folder + QStringLiteral("/Bell\x07.mp3");
-        QCOMPARE(resolver.resolve(bell, nullptr, nullptr), result);
+        QCOMPARE(resolver.resolve(bell, QString(), nullptr), result);
         QCOMPARE(bell, folder + QStringLiteral("/Bell.mp3"));
         QString fresh = folder + QStringLiteral("/\u202eNew.mp3");
-        QCOMPARE(resolver.resolve(fresh, nullptr, nullptr), 0);
+        QCOMPARE(resolver.resolve(fresh, QString(), nullptr), 0);
         QCOMPARE(fresh, folder + QStringLiteral("/New.mp3"));
     }
 
@@ -481,8 +501,99 @@ private slots:
         QCOMPARE(filesUnder(toolbarOutputFolder).size(), 1);
     }
 
+    // The export asks for its folder first; while the picker is open the
+    // device's lists are made anew (a refresh, the list shown re-read). What
+    // the user asked for is still exported, whole, from the objects of now;
+    // a song deleted meanwhile is counted as not exported.
+    void exportsOutliveTheFolderPicker_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("oneDeleted");
+        QTest::newRow("one kind of the shown list") << 0 << false;
+        QTest::newRow("checked rows") << 1 << false;
+        QTest::newRow("every kind") << 2 << false;
+        QTest::newRow("checked rows, one deleted meanwhile") << 1 << true;
+    }
+
+    void exportsOutliveTheFolderPicker()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, oneDeleted);
+        const auto restore = qScopeGuard([before = ProductType] {
+            ProductType = before;
+            dialogprompts::install();
+        });
+        ProductType = ProductFull;
+        AppleDevice* device = nullptr;
+        DeviceModel* model = startWithSongs(3, &device);
+        QVERIFY(model);
+        QMap<QString, QString> expected;
+        AbstractTrack* doomed = nullptr;
+        for (AbstractTrack* track : model->currentPlaylist()->tracks(false)) {
+            if (oneDeleted && track->title() == QLatin1String("Song 2"))
+                doomed = track;
+            else
+                expected.insert(track->exportName(), track->sourcePath());
+        }
+        QCOMPARE(expected.size(), oneDeleted ? 2 : 3);
+
+        FolderPrompter prompter;
+        prompter.folder = newFolder(QStringLiteral("picked"));
+        int rebuilt = 0;
+        prompter.meanwhile = [&] {
+            if (doomed) {
+                objlist_st* items = AbstractPlaylist::mediaItemNodes({doomed});
+                QCOMPARE(device->iPod()->removeMediaItems(items), 0);
+                freeObjectList(items);
+                QCOMPARE(device->iPod()->commitChanges(), 0);
+            }
+            model->onDeviceRefreshed(device);
+            ++rebuilt;
+        };
+        UserPrompter::install(&prompter);
+        QString texts;
+        answerTaskDialog(&texts);
+        if (command == 0)
+            model->onExportSelectType2PC(KindMusic);
+        else if (command == 1)
+            model->onExportChecked2PC();
+        else
+            model->onExportAllType2PC();
+
+        QCOMPARE(rebuilt, 1);
+        QStringList names = expected.keys();
+        names.sort();
+        QCOMPARE(filesUnder(prompter.folder), names);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            QFile exported(prompter.folder + it.key());
+            QFile source(it.value());
+            QVERIFY(exported.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
+            QVERIFY(exported.readAll() == source.readAll());
+        }
+        QVERIFY2(texts.contains(QStringLiteral("Total Files: 3")), qPrintable(texts));
+        if (oneDeleted) {
+            QVERIFY(texts.contains(QStringLiteral("Succeeded: 2")));
+            QVERIFY(texts.contains(QStringLiteral("Failed: 1")));
+            QVERIFY(texts.contains(QStringLiteral("2 of 3 file(s) transferred.")));
+            QVERIFY(!texts.contains(QStringLiteral("Completed!")));
+        } else {
+            QVERIFY(texts.contains(QStringLiteral("Succeeded: 3")));
+            QVERIFY(texts.contains(QStringLiteral("Completed!")));
+        }
+    }
+
+    // While the user is asked, the device's lists may be made anew: the
+    // answer still deletes the tracks the rows named, no others.
+    void deleteCheckedTracks_data()
+    {
+        QTest::addColumn<bool>("rebuiltMeanwhile");
+        QTest::newRow("as asked") << false;
+        QTest::newRow("lists made anew during the question") << true;
+    }
+
     void deleteCheckedTracks()
     {
+        QFETCH(bool, rebuiltMeanwhile);
         AppleDevice* device = nullptr;
         DeviceModel* model = startWithSongs(3, &device);
         QVERIFY(model);
@@ -504,8 +615,10 @@ private slots:
         isSupportOperatePlaylist = true;
         device->setPermissions(1, 1);
         QStringList questions;
-        ZuTestSeam::setMessageResponder([&questions](const ZuMessageRequest& request) {
+        ZuTestSeam::setMessageResponder([&](const ZuMessageRequest& request) {
             questions << request.title;
+            if (rebuiltMeanwhile)
+                model->onDeviceRefreshed(device);
             return QDialogButtonBox::Yes;
         });
         QString texts;
@@ -515,7 +628,7 @@ private slots:
         for (const QString& file : goneFiles)
             QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
         QStringList titles;
-        for (AbstractTrack* track : model->currentPlaylist()->tracks(false))
+        for (AbstractTrack* track : model->playlistOfKind(device, KindMusic)->tracks(true))
             titles << track->title();
         QCOMPARE(titles, QStringList {kept});
         isSupportOperatePlaylist = false;

@@ -11,6 +11,9 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <functional>
+#include <memory>
+
 #include <gpod/itdb.h>
 
 #include "core/controller/devicemodel.h"
@@ -25,6 +28,7 @@
 #include "core/settings/preferencevalues.h"
 #include "core/settings/productswitches.h"
 #include "dialogprompts.h"
+#include "enginehold.h"
 #include "ffvideoconverter.h"
 #include "iipod.h"
 #include "mediagen.h"
@@ -149,6 +153,29 @@ struct FormOutcome
     // The device's Music row as the tree shows it while the result is up.
     QString musicRow;
     bool ran = false;
+};
+
+// Tells of every widget shown, as it is shown.
+class ShowWatch : public QObject
+{
+public:
+    explicit ShowWatch(std::function<void(QWidget*)> shown)
+        : m_shown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShowWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            m_shown(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QWidget*)> m_shown;
 };
 
 }  // namespace
@@ -490,6 +517,32 @@ private slots:
                  qPrintable(outcome.details));
     }
 
+    // The device leaves while its files are scanned: nothing is imported and
+    // nothing reaches the device object that went.
+    void deviceLeavingDuringTheScan()
+    {
+        AppleDevice* device = startDevice();
+        QVERIFY(device);
+        DeviceModel* model = DeviceModel::instance();
+        QStringList files;
+        for (int i = 1; i <= 3; ++i)
+            files << song(QStringLiteral("leaving%1.m4a").arg(i), 400, i);
+        bool taskShown = false;
+        ZuTestSeam::setDialogResponder([&](QDialog* frame, QWidget* content) {
+            if (qobject_cast<AddFileProcessingDlg*>(content)) {
+                model->onRemoveCurDevice();
+                QSignalSpy ended(frame, &QDialog::finished);
+                return ended.wait(20000) ? int(QDialog::Accepted) : -1;
+            }
+            taskShown = taskShown || qobject_cast<TransferProgressForm*>(content);
+            return 0;
+        });
+        model->importFilesToCurrentDevice(files, 4);
+        QCOMPARE(model->deviceCount(), 0);
+        QVERIFY(!taskShown);
+        QVERIFY(parseTracks(m_deviceFolder).isEmpty());
+    }
+
     // Two files that fit one by one but not together: refused before any copy.
     void batchLargerThanFreeSpaceIsRefused()
     {
@@ -520,25 +573,56 @@ private slots:
             QFile::remove(file);
     }
 
-    // Cancelled right after it started: what the database names is exactly
-    // what is on the device.
-    void cancelInTheMiddle()
+    // Stopped in the middle, by the Cancel button or by the dialog's loop
+    // ending from outside (the program quitting on a signal): what the
+    // database names is exactly what is on the device. The engine is held
+    // after its first copy until the stop is ordered, so the stop always
+    // comes in the middle, however loaded the machine is.
+    void stopInTheMiddle_data()
     {
+        QTest::addColumn<bool>("byCancel");
+        QTest::newRow("Cancel") << true;
+        QTest::newRow("the dialog's loop ended from outside") << false;
+    }
+
+    void stopInTheMiddle()
+    {
+        QFETCH(bool, byCancel);
         AppleDevice* device = startDevice();
         QVERIFY(device);
         QStringList files;
         for (int i = 1; i <= 6; ++i)
             files << song(QStringLiteral("long%1.wav").arg(i), 8000, i);
         ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Yes; });
-        FormOutcome outcome;
-        answerDialogs(&outcome, [](TransferProgressForm* form) {
-            (void)QTest::qWaitFor([form] { return form->isTaskRunning(); }, 5000);
+        // The dialog is shown before its task starts: the hold is in place in time.
+        std::unique_ptr<EngineHold> hold;
+        ShowWatch watch([&hold](QWidget* shown) {
+            if (auto* form = qobject_cast<TransferProgressForm*>(shown); form && !hold)
+                hold = std::make_unique<EngineHold>(form, [](const percent_st* p) { return p->succeeded >= 1; });
+        });
+        bool held = false;
+        ZuTestSeam::setDialogResponder([&](QDialog* frame, QWidget* content) {
+            if (qobject_cast<AddFileProcessingDlg*>(content)) {
+                QSignalSpy ended(frame, &QDialog::finished);
+                return ended.wait(20000) ? int(QDialog::Accepted) : -1;
+            }
+            auto* form = qobject_cast<TransferProgressForm*>(content);
+            if (!form || !hold)
+                return 0;
+            held = hold->waitUntilHeld();
+            // Let go once the stop is ordered: the stop's wait handles events.
+            QMetaObject::invokeMethod(
+                this, [&hold] { hold->release(); }, Qt::QueuedConnection);
+            if (!byCancel)
+                return 1;
             form->onBtnCancelClicked();
+            (void)QTest::qWaitFor([form] { return !form->isTaskRunning(); }, 30000);
+            return 1;
         });
         DeviceModel::instance()->importFilesToCurrentDevice(files, 4);
-        QVERIFY(outcome.ran);
+        QVERIFY(held);
         const QList<DbTrack> tracks = parseTracks(m_deviceFolder);
-        QVERIFY2(tracks.size() < files.size(), "the stop came too late to test anything");
+        QVERIFY2(!tracks.isEmpty() && tracks.size() < files.size(), qPrintable(QString::number(tracks.size())));
         QStringList named;
         for (const DbTrack& track : tracks)
             named << track.file;
@@ -667,6 +751,68 @@ private slots:
         QFile original(mp3);
         QVERIFY(copied.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
         QCOMPARE(copied.readAll(), original.readAll());
+    }
+
+    // A file to convert that the converter cannot open (its "Add File" result
+    // names it) is part of the import's result, beside a film that converts
+    // and as the only conversion.
+    void unopenableConversionIsCounted_data()
+    {
+        QTest::addColumn<bool>("withFilm");
+        QTest::newRow("beside a film that converts") << true;
+        QTest::newRow("the only conversion") << false;
+    }
+
+    void unopenableConversionIsCounted()
+    {
+        QFETCH(bool, withFilm);
+        AppleDevice* device = startDevice();
+        QVERIFY(device);
+        const QString broken = path(QStringLiteral("broken%1.avi").arg(m_count));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("RIFF\x10\0\0\0AVI LIST not a film at all ").repeated(64));
+        file.close();
+        QStringList files {broken, song(QStringLiteral("plain%1.m4a").arg(m_count), 600, 1)};
+        if (withFilm) {
+            QString error;
+            const QString film = path(QStringLiteral("film%1.avi").arg(m_count));
+            QVERIFY2(mediagen::writeAviVideo(film, 1000, QSize(176, 144), 25, {}, &error), qPrintable(error));
+            files << film;
+        }
+        bool addFileResultShown = false;
+        QMap<QString, QString> shown;
+        QString details;
+        ZuTestSeam::setDialogResponder([&](QDialog* frame, QWidget* content) {
+            if (qobject_cast<AddFileProcessingDlg*>(content)) {
+                QSignalSpy ended(frame, &QDialog::finished);
+                return ended.wait(20000) ? int(QDialog::Accepted) : -1;
+            }
+            auto* form = qobject_cast<TransferProgressForm*>(content);
+            if (!form) {
+                addFileResultShown = addFileResultShown
+                    || QLatin1String(content->metaObject()->className()) == QLatin1String("FfAddFileResultDlg");
+                return int(QDialog::Accepted);
+            }
+            (void)QTest::qWaitFor([form] { return form->isTaskStarted() && !form->isTaskRunning(); }, 30000);
+            QTest::qWait(50);
+            for (const char* name : {"totalFileLabel", "sucessFileLabel", "failedFileLabel", "lblScanInfo"})
+                shown[QString::fromLatin1(name)] = form->findChild<QLabel*>(QString::fromLatin1(name))->text();
+            details = form->findChild<QTextBrowser*>()->toPlainText();
+            return 1;
+        });
+        DeviceModel::instance()->importFilesToCurrentDevice(files, -418);
+
+        const int asked = int(files.size());
+        QVERIFY(addFileResultShown);
+        QCOMPARE(shown.value(QStringLiteral("totalFileLabel")), QStringLiteral("Total Files: %1").arg(asked));
+        QCOMPARE(shown.value(QStringLiteral("sucessFileLabel")), QStringLiteral("Succeeded: %1").arg(asked - 1));
+        QCOMPARE(shown.value(QStringLiteral("failedFileLabel")), QStringLiteral("Failed: 1"));
+        QCOMPARE(shown.value(QStringLiteral("lblScanInfo")),
+                 QStringLiteral("%1 of %2 file(s) imported.").arg(asked - 1).arg(asked));
+        QVERIFY2(details.contains(QStringLiteral("Conversion failed:") + QFileInfo(broken).fileName()),
+                 qPrintable(details));
+        QCOMPARE(parseTracks(m_deviceFolder).size(), asked - 1);
     }
 
     // The panel shows the picture being written while the switch is on, and

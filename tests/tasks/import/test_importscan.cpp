@@ -143,6 +143,7 @@ private slots:
     void cancelStopsAfterTheCurrentFile();
     void closingTheDialogOnlyAsksToCancel();
     void deviceLeavingEndsTheScan();
+    void quitDuringTheScanEndsIt();
     void destroyedWhileTheWorkerWaitsForAnAnswer_data();
     void destroyedWhileTheWorkerWaitsForAnAnswer();
     void resultTexts();
@@ -384,6 +385,24 @@ void ImportScanTest::closingTheDialogOnlyAsksToCancel()
     dialog.setProcessingFilePath(QStringLiteral("/very/long/").repeated(40) + QStringLiteral("end.mp3"));
     QVERIFY(dialog.processingText().startsWith(QStringLiteral("Processing:/very/long/")));
     QVERIFY(!dialog.processingText().endsWith(QStringLiteral("end.mp3")));
+}
+
+// The program quits (a signal) while its files are scanned under the real
+// modal progress: the scan ends after the current file, although every event
+// loop now returns at once and the worker waits for this thread's answers.
+void ImportScanTest::quitDuringTheScanEndsIt()
+{
+    HookedFilter filter;
+    filter.onFileStart = [&](const QString& path) {
+        if (path == m_mixed.at(1))
+            QCoreApplication::exit(0);
+    };
+    filter.startScan(nullptr, m_mixed, m_devices.value(QStringLiteral("video")));
+    // The loops of the rest of this run are not to quit: an application loop
+    // that ends clears the quit.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    QCOMPARE(filter.transferFiles(), m_mixed.mid(0, 2));
 }
 
 void ImportScanTest::deviceLeavingEndsTheScan()

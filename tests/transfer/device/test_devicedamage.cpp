@@ -146,6 +146,53 @@ void damageRecord(const QString& folder, RecordDamage kind)
     QVERIFY(writeAll(path, bytes));
 }
 
+// Damages of one playlist record of the music database, made on the bytes libgpod wrote.
+enum class PlaylistDamage {
+    HeaderPastItsRecord,
+    LengthPastItsList,
+    LengthShorterThanItsEntries
+};
+
+// Offsets of the playlist records ("mhyp") named `name`, in every playlist section.
+QList<int> playlistRecords(const QByteArray& bytes, const QString& name)
+{
+    QList<int> records;
+    QByteArray title;
+    for (const QChar c : name) {
+        title.append(char(c.unicode() & 0xff));
+        title.append(char(c.unicode() >> 8));
+    }
+    for (int at = int(bytes.indexOf("mhyp")); at >= 0; at = int(bytes.indexOf("mhyp", at + 4))) {
+        const int next = int(bytes.indexOf("mhyp", at + 4));
+        const int end = next < 0 ? int(bytes.size()) : next;
+        const int found = int(bytes.indexOf(title, at));
+        if (found > at && found < end)
+            records.append(at);
+    }
+    return records;
+}
+
+void damagePlaylist(const QString& folder, const QString& name, PlaylistDamage kind)
+{
+    const QString path = folder + QStringLiteral("/iPod_Control/iTunes/iTunesDB");
+    QByteArray bytes = readAll(path);
+    const QList<int> records = playlistRecords(bytes, name);
+    QVERIFY(!records.isEmpty());
+    for (int at : records) {
+        switch (kind) {
+        case PlaylistDamage::HeaderPastItsRecord:
+            writeLe32(&bytes, at + 4, 0x7fffffff);
+            break;
+        case PlaylistDamage::LengthPastItsList:
+            writeLe32(&bytes, at + 8, readLe32(bytes, at + 8) * 4);
+            break;
+        case PlaylistDamage::LengthShorterThanItsEntries:
+            writeLe32(&bytes, at + 8, readLe32(bytes, at + 4));
+            break;
+        }
+    }
+    QVERIFY(writeAll(path, bytes));
+}
 }  // namespace
 
 class DeviceDamageTest : public QObject
@@ -213,6 +260,35 @@ private:
             }
         }
         return count;
+    }
+
+    static QString listName(IPodPlaylist* list)
+    {
+        wchar_t buffer[256] = {};
+        return list->name(buffer, 256) ? QString::fromWCharArray(buffer) : QString();
+    }
+
+    static int memberCount(IPodPlaylist* list)
+    {
+        int count = 0;
+        for (objlist_st* m = list->mediaItems(); m; m = m->next)
+            ++count;
+        return count;
+    }
+
+    // The device's lists of that type, by name, with their member counts; a chain handed out is gone with
+    // the next one, so each is read to its end first.
+    static QMap<QString, int> listsOfType(IIPod* iPod, int type)
+    {
+        QList<IPodPlaylist*> lists;
+        for (objlist_st* n = iPod->playlists(); n; n = n->next)
+            lists.append(static_cast<IPodPlaylist*>(n->object));
+        QMap<QString, int> members;
+        for (IPodPlaylist* list : std::as_const(lists)) {
+            if (list->type() == type)
+                members.insert(listName(list), memberCount(list));
+        }
+        return members;
     }
 
     // Photos listed in the device's albums.
@@ -297,6 +373,68 @@ private slots:
         QCOMPARE(status.fileCatalogue, 1);
         if (photoDamage)
             QCOMPARE(readAll(folder + QStringLiteral("/Photos/Photo Database")), damagedPhotos);
+    }
+
+    // A playlist record whose lengths do not fit costs that playlist alone: the music, its artwork and the
+    // other playlists are read, the reason names the damaged one, and the next write leaves it out.
+    void damagedPlaylistIsLeftOut_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("header past its record") << int(PlaylistDamage::HeaderPastItsRecord);
+        QTest::newRow("length past its list") << int(PlaylistDamage::LengthPastItsList);
+        QTest::newRow("length shorter than its entries") << int(PlaylistDamage::LengthShorterThanItsEntries);
+    }
+
+    void damagedPlaylistIsLeftOut()
+    {
+        QFETCH(int, kind);
+        const QString folder = m_dir.filePath(QStringLiteral("playlist-%1").arg(kind));
+        IIPod* iPod = taskfixture::startLayerWithDevice(folder, &m_starter);
+        QVERIFY(iPod);
+        QVector<IPodMediaItem*> songs;
+        for (int i = 1; i <= 3; ++i) {
+            IPodMediaItem* song = nullptr;
+            QCOMPARE(iPod->importFile(makeSong(QStringLiteral("list%1-%2.m4a").arg(kind).arg(i)).toUtf8().constData(),
+                                      1, nullptr, &song),
+                     0);
+            songs.append(song);
+        }
+        const QList<QPair<const wchar_t*, QVector<int>>> lists {
+            {L"Morning", {0, 1}}, {L"Broken Mix", {2}}, {L"Evening", {0, 1, 2}}};
+        for (const auto& list : lists) {
+            QList<objlist_st> nodes(list.second.size());
+            for (int i = 0; i < nodes.size(); ++i)
+                nodes[i] = objlist_st {songs.at(list.second.at(i)), i + 1 < nodes.size() ? &nodes[i + 1] : nullptr};
+            QCOMPARE(iPod->createPlaylistWithTracks(list.first, nodes.data(), nullptr, 16), 0);
+        }
+        QCOMPARE(iPod->commitChanges(), 0);
+        Uninitialize_IPodBase();
+        damagePlaylist(folder, QStringLiteral("Broken Mix"), PlaylistDamage(kind));
+
+        iPod = open(folder);
+        QVERIFY(iPod);
+        QVERIFY2(m_opener.loaded, qPrintable(m_opener.reason));
+        QCOMPARE(m_opener.lastStatus.iTunesDB, 1);
+        QCOMPARE(m_opener.lastStatus.fileCatalogue, 1);
+        QVERIFY2(m_opener.reason.contains(QStringLiteral("\"Broken Mix\" is damaged")), qPrintable(m_opener.reason));
+        QCOMPARE(trackCount(iPod), 3);
+        QCOMPARE(listsOfType(iPod, 1), (QMap<QString, int> {{QStringLiteral("Music"), 3}}));
+        QCOMPARE(withArtwork(iPod), 3);
+        QCOMPARE(listsOfType(iPod, 16),
+                 (QMap<QString, int> {{QStringLiteral("Morning"), 2}, {QStringLiteral("Evening"), 3}}));
+
+        QCOMPARE(iPod->importFile(makeSong(QStringLiteral("list%1-4.m4a").arg(kind)).toUtf8().constData(), 1, nullptr,
+                                  nullptr),
+                 0);
+        QCOMPARE(iPod->commitChanges(), 0);
+        Uninitialize_IPodBase();
+        iPod = open(folder);
+        QVERIFY(iPod);
+        QVERIFY2(!m_opener.reason.contains(QStringLiteral("damaged")), qPrintable(m_opener.reason));
+        QCOMPARE(trackCount(iPod), 4);
+        QCOMPARE(withArtwork(iPod), 4);
+        QCOMPARE(listsOfType(iPod, 16),
+                 (QMap<QString, int> {{QStringLiteral("Morning"), 2}, {QStringLiteral("Evening"), 3}}));
     }
 
     // A first open of a database not on record walks its records in place of a probe; a record out of its

@@ -7,8 +7,8 @@
 
 #include <gpod/itdb.h>
 
-#include "device/flushgate.h"
 #include "device/unflushedfiles.h"
+#include "device/writehooks.h"
 #include "taskfixture.h"
 #include "tasklist.h"
 #include "tasks/pcfilewriter.h"
@@ -179,7 +179,8 @@ private slots:
     void cleanup()
     {
         PcFileWriter::setBlockHook({});
-        FlushGate::setFlushHook({});
+        WriteHooks::setFlush({});
+        WriteHooks::setReadBack({});
         Uninitialize_IPodBase();
     }
 
@@ -260,6 +261,45 @@ private slots:
         QCOMPARE(musicFiles(folder), sorted(named));
     }
 
+    // A device that cannot be read back after libgpod reported a failed write (here: its folder gone just
+    // after the database was renamed into place, as when it is pulled out) leaves the imports' outcome
+    // unknown, with the reason, never failed, and their files where they are; its next open reads what the
+    // database in place holds, which names all of them.
+    void unreadableDeviceLeavesTheOutcomeUnknown()
+    {
+        QString folder;
+        IIPod* device = openDevice(vdevice::Model::IPodVideo, &folder);
+        QVERIFY(device);
+        const QString iTunes = folder + QStringLiteral("/iPod_Control/iTunes/");
+        QVERIFY(QDir().mkpath(iTunes + QStringLiteral("OTGPlaylistInfo/kept")));
+        const QString away = folder + QStringLiteral("-away");
+        WriteHooks::setReadBack([folder, away] { QDir().rename(folder, away); });
+        List imports;
+        TransferTask task;
+        QVERIFY(runImports(&task, &imports, device, folder));
+        QCOMPARE(imports.statuses(), (QList<int> {TaskItemUnknown, TaskItemUnknown, TaskItemUnknown}));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(task.failureReason(imports.at(i)).contains(QStringLiteral("unknown")),
+                     qPrintable(task.failureReason(imports.at(i))));
+
+        Uninitialize_IPodBase();
+        QVERIFY(QDir().rename(away, folder));
+        {
+            QMutexLocker locker(&m_listener.mutex);
+            m_listener.device = nullptr;
+        }
+        Initialize_IPodBase(nullptr);
+        GetIPodMedium()->addListener(&m_listener);
+        QVERIFY(QTest::qWaitFor([this] { return m_listener.current() != nullptr; }, 10000));
+        int tracks = 0;
+        for (objlist_st* n = m_listener.current()->mediaItems(); n; n = n->next)
+            ++tracks;
+        QCOMPARE(tracks, 3);
+        const QStringList named = databaseFiles(folder);
+        QCOMPARE(named.size(), 3);
+        QCOMPARE(musicFiles(folder), sorted(named));
+    }
+
     // The songs are flushed while the database is made beside its place; it is renamed into place only once
     // they are on the disk, so until then a crash leaves the old database, whole. A flush that fails leaves
     // the database folders as they were and fails the imports.
@@ -282,7 +322,7 @@ private slots:
         const QMap<QString, QByteArray> before = databaseFolders(folder);
         bool madeBeside = false;
         bool oldInPlace = false;
-        FlushGate::setFlushHook([&, folder] {
+        WriteHooks::setFlush([&, folder] {
             QDeadlineTimer deadline(10000);
             while (!madeBeside && !deadline.hasExpired()) {
                 const QStringList beside = databaseFolders(folder, true).keys();

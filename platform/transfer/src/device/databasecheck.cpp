@@ -1,7 +1,6 @@
 #include "databasecheck.h"
 
 #include <QFile>
-#include <QSet>
 
 #include <cstring>
 
@@ -33,25 +32,4 @@ bool DatabaseCheck::hasSoundHeader(const QString& path, const char magic[4], boo
     if (exactLength)
         return qint64(totalLength) == size;
     return true;
-}
-
-QString DatabaseCheck::photoDatabaseDamage(const Itdb_PhotoDB* db)
-{
-    // libgpod keeps an album entry whose picture id it could not find as a null member.
-    QSet<const void*> photos;
-    for (const GList* l = db->photos; l; l = l->next) {
-        if (!l->data)
-            return QStringLiteral("it lists a picture it does not hold");
-        photos.insert(l->data);
-    }
-    for (const GList* l = db->photoalbums; l; l = l->next) {
-        const auto* album = static_cast<const Itdb_PhotoAlbum*>(l->data);
-        if (!album)
-            return QStringLiteral("it lists an album it does not hold");
-        for (const GList* m = album->members; m; m = m->next) {
-            if (!m->data || !photos.contains(m->data))
-                return QStringLiteral("an album names a picture the database does not hold");
-        }
-    }
-    return QString();
 }

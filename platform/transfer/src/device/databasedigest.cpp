@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "fanout.h"
 #include "runonthreads.h"
 
 namespace {
@@ -19,7 +20,6 @@ namespace {
 // Blocks are hashed on several threads: one pass over a large database at a
 // single hash's speed would cost a good part of the parse it lets us skip.
 constexpr qint64 blockSize = 512 * 1024;
-constexpr int maxThreads = 16;
 constexpr auto algorithm = QCryptographicHash::Blake2b_256;
 
 struct Block
@@ -92,9 +92,7 @@ DatabaseDigest DatabaseDigest::compute(const QList<Input>& inputs)
             for (size_t k = next++; k < blocks.size(); k = next++)
                 blocks[k].digest = hashBlock(fds[size_t(blocks[k].file)], blocks[k], buffer.data());
         };
-        const int threads = int(std::min<size_t>(
-            size_t(std::clamp(int(std::thread::hardware_concurrency()), 1, maxThreads)), blocks.size()));
-        runOnThreads(threads, work);
+        runOnThreads(fanout::threadsFor(blocks.size()), work);
     }
 
     QCryptographicHash total(algorithm);

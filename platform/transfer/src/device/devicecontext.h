@@ -3,7 +3,8 @@
 #include <QRecursiveMutex>
 #include <QString>
 
-#include <gpod/itdb.h>
+// libgpod's device, named only: it is the device module's to read.
+typedef struct _Itdb_Device Itdb_Device;
 
 // What the objects of one device share: its folder, its lock and the change
 // marks that tell the next commit what to write.

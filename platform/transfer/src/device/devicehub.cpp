@@ -4,8 +4,10 @@
 #include <QTimer>
 
 #include "devicelog.h"
+#include "devicemodule.h"
+#include "deviceops.h"
 #include "devicepaths.h"
-#include "gpoddevice.h"
+#include "layerdevice.h"
 #include "tasks/taskdevices.h"
 
 DeviceHub::DeviceHub(QObject* parent)
@@ -29,14 +31,14 @@ void DeviceHub::setCategoriesFlag(bool* flag)
 {
     QMutexLocker locker(&m_mutex);
     m_categoriesFlag = flag;
-    for (GpodDevice* device : std::as_const(m_devices))
+    for (LayerDevice* device : std::as_const(m_devices))
         device->setCategoriesFlag(flag);
 }
 
-bool DeviceHub::ownsDevice(GpodDevice* device)
+bool DeviceHub::ownsDevice(LayerDevice* device)
 {
     QMutexLocker locker(&m_mutex);
-    for (GpodDevice* d : std::as_const(m_devices)) {
+    for (LayerDevice* d : std::as_const(m_devices)) {
         if (d == device)
             return true;
     }
@@ -103,7 +105,14 @@ void DeviceHub::openSettledFolders()
 
 void DeviceHub::openDevice(const QString& folder)
 {
-    auto* device = new GpodDevice(folder);
+    // Without the device module no device can be opened: each arrival fails, the reason reported once.
+    const TransferDeviceOps* ops = DeviceModule::ops();
+    if (!ops) {
+        DeviceLog::write(QStringLiteral("%1 cannot be opened: the device module is not available").arg(folder));
+        notifyAll(DeviceArrivalFailed, nullptr);
+        return;
+    }
+    LayerDevice* device = ops->openDevice(folder);
     {
         QMutexLocker locker(&m_mutex);
         device->setCategoriesFlag(m_categoriesFlag);
@@ -122,7 +131,7 @@ void DeviceHub::onFolderLeft(const QString& folder)
             return;
         }
     }
-    GpodDevice* device = nullptr;
+    LayerDevice* device = nullptr;
     {
         QMutexLocker locker(&m_mutex);
         device = m_devices.take(folder);
@@ -138,12 +147,12 @@ void DeviceHub::onFolderLeft(const QString& folder)
 
 void DeviceHub::deleteDevices()
 {
-    QMap<QString, GpodDevice*> devices;
+    QMap<QString, LayerDevice*> devices;
     {
         QMutexLocker locker(&m_mutex);
         devices.swap(m_devices);
     }
-    for (GpodDevice* device : std::as_const(devices))
+    for (LayerDevice* device : std::as_const(devices))
         TaskDevices::leaving(device);
     qDeleteAll(devices);
 }

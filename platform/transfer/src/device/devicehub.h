@@ -11,7 +11,7 @@
 #include "ipodlistener.h"
 #include "settlingfolder.h"
 
-class GpodDevice;
+class LayerDevice;
 
 // On the layer's thread: turns folders arriving and leaving into device
 // objects and listener events.
@@ -28,7 +28,7 @@ public:
     void stop() { m_stopped = true; }
     // Deletes every device object; called once the thread has ended.
     void deleteDevices();
-    bool ownsDevice(GpodDevice* device);
+    bool ownsDevice(LayerDevice* device);
 
 public slots:
     void onFolderArrived(const QString& folder);
@@ -41,7 +41,7 @@ private:
 
     QMutex m_mutex;
     QList<IPodListener*> m_listeners;
-    QMap<QString, GpodDevice*> m_devices;
+    QMap<QString, LayerDevice*> m_devices;
     // Folders found but not opened yet, in the order found; only the layer's thread uses them.
     QList<SettlingFolder> m_settling;
     bool m_lookScheduled = false;

@@ -5,7 +5,7 @@
 
 #include "devicehub.h"
 #include "devicewatcher.h"
-#include "gpoddevice.h"
+#include "layerdevice.h"
 
 DeviceMedium::DeviceMedium()
     : m_hub(new DeviceHub)
@@ -98,7 +98,7 @@ bool DeviceMedium::readyCheck2()
 
 void DeviceMedium::releaseIPod(IIPod* iPod)
 {
-    auto* device = static_cast<GpodDevice*>(iPod);
+    auto* device = static_cast<LayerDevice*>(iPod);
     if (m_hub && device && m_hub->ownsDevice(device))
         device->release();
 }

@@ -6,7 +6,9 @@
 #include "ipodplaylist.h"
 #include "objectchain.h"
 
-#include <gpod/itdb.h>
+// libgpod's lists, named only: they are the device module's to read.
+typedef struct _Itdb_Playlist Itdb_Playlist;
+typedef struct _Itdb_PhotoAlbum Itdb_PhotoAlbum;
 
 class DeviceContext;
 

@@ -4,24 +4,15 @@
 
 #include <gpod/itdb.h>
 
+#include "writehooks.h"
+
 #include <utility>
-
-namespace {
-
-std::function<void()>& flushHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-}  // namespace
 
 FlushGate::FlushGate(UnflushedFiles files)
     : m_files(std::move(files))
 {
     m_flushed = std::async(std::launch::async, [this] {
-        if (flushHook())
-            flushHook()();
+        WriteHooks::runFlush();
         return m_files.flush(&m_failed);
     });
 #ifdef ITDB_HAS_WRITE_GATE
@@ -55,11 +46,6 @@ bool FlushGate::mayWrite()
 #else
     return wait();
 #endif
-}
-
-void FlushGate::setFlushHook(std::function<void()> hook)
-{
-    flushHook() = std::move(hook);
 }
 
 gboolean FlushGate::pass(gpointer gate, GError** error)

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <future>
 
 #include <glib.h>
@@ -28,9 +27,6 @@ public:
     // False when the database must not be written yet: with a libgpod that renames as it writes (one without
     // the gate), the flush is waited for here and must have succeeded.
     bool mayWrite();
-
-    // Called on the flushing thread before it flushes, for tests to see the order of the steps.
-    static void setFlushHook(std::function<void()> hook);
 
 private:
     static gboolean pass(gpointer gate, GError** error);

@@ -12,12 +12,11 @@
 #include <memory>
 #include <vector>
 
-#include "databasedigest.h"
 #include "devicecontext.h"
 #include "devicefacts.h"
 #include "devicemodeltable.h"
-#include "iipod.h"
 #include "importjournal.h"
+#include "layerdevice.h"
 #include "librarytypes.h"
 #include "objectchain.h"
 #include "phonedata/phonedatalists.h"
@@ -26,27 +25,24 @@
 #include <gpod/itdb.h>
 
 class CameraItem;
+class DeviceOpenPlan;
 class DevicePlaylist;
 class GpodMediaItem;
 class GpodPhoto;
-class MusicCatalogue;
-class ParseProbe;
 class RecordingItem;
 
 // A device folder on libgpod. Objects handed out stay allocated until the
 // device is deleted, also after a reload or a removal (they are then no
 // longer listed), so a caller holding one never reads freed memory.
-class GpodDevice : public IIPod
+class GpodDevice : public LayerDevice
 {
 public:
     explicit GpodDevice(const QString& root);
     ~GpodDevice() override;
 
-    QString root() const { return m_context.root(); }
-    // The layer's medium sets this to false when the folder has gone.
-    void setCategoriesFlag(const bool* flag) { m_categoriesFlag = flag; }
-    // Closes the databases (the caller did not take the device).
-    void release();
+    QString root() const override { return m_context.root(); }
+    void setCategoriesFlag(const bool* flag) override { m_categoriesFlag = flag; }
+    void release() override;
 
     bool loadDatabase(DeviceDBStatus_st* status, LoadDatabaseProgress progress, void* user) override;
     bool reloadDatabase(DeviceDBStatus_st* status) override;
@@ -103,38 +99,30 @@ public:
     bool contactsUnavailable() override;
     bool callListUnavailable() override;
 
-    // Look-ups for the task engine, under the device's lock; unlike the list
-    // operations they leave every chain handed out untouched.
-    bool ownsObject(void* object);
-    IPodMediaItem* mediaItemById(qint64 id);
-    IPodPhotoItem* photoById(qint64 id, const QString& album);
-    IPodPlaylist* userPlaylistById(qint64 id);
-    IPodPlaylist* photoAlbumByName(const QString& name);
+    bool ownsObject(void* object) override;
+    IPodMediaItem* mediaItemById(qint64 id) override;
+    IPodPhotoItem* photoById(qint64 id, const QString& album) override;
+    IPodPlaylist* userPlaylistById(qint64 id) override;
+    IPodPlaylist* photoAlbumByName(const QString& name) override;
 
 private:
-    // Makes a user playlist or photo album holding the members (none for a
-    // null chain) with one database write.
-    int makeList(const wchar_t* name, objlist_st* members, IPodPlaylist** playlist, int type);
+    // The open (gpoddeviceopen.cpp).
     bool openDatabases(DeviceDBStatus_st* status);
     void closeDatabases();
-    // True when the music database and the artwork one beside it are walked whole and nothing else is read with them.
-    bool walkVouches(const QString& artworkPath) const;
-    // The music database parsed, or first probed, without the artwork libgpod reads with it.
-    std::unique_ptr<ParseProbe> musicOnlyProbe() const;
-    Itdb_iTunesDB* parseMusicOnly(GError** error) const;
-    bool checkFileCatalogue(const MusicCatalogue& catalogue) const;
-    struct TrackMatch
-    {
-        QVector<int> named;        // catalogue files some track names
-        QSet<QString> namedOther;  // keys of tracks whose file is outside the Music folders or a link
-        bool sound = true;         // false when a track's file is missing
-    };
-    TrackMatch matchTracks(const MusicCatalogue& catalogue, Itdb_Track* const* begin, Itdb_Track* const* end) const;
-    bool removeInterruptedCopies();
-    QList<DatabaseDigest::Input> parseInputs(bool photoDb) const;
-    void readFacts();
+    // Takes what the plan parsed; false when the music database was not read.
+    bool adoptDatabases(DeviceOpenPlan& plan, DeviceDBStatus_st* result);
 
-    // The lists, rebuilt from the databases and the folders after every change.
+    // The facts (gpoddevice.cpp).
+    void readFacts();
+    struct TrackSizes
+    {
+        qint64 audio = 0;
+        qint64 video = 0;
+        qint64 books = 0;
+    };
+    TrackSizes sumTrackSizes() const;
+
+    // The lists (gpoddevicelists.cpp), rebuilt from the databases and the folders after every change.
     using CategoryMembers = QHash<int, QVector<void*>>;
     struct CameraFiles
     {
@@ -169,20 +157,23 @@ private:
     bool arePhotoAlbums(const QVector<void*>& lists) const;
     GpodMediaItem* ownItem(void* object) const;
     GpodPhoto* ownPhoto(void* object) const;
-    bool ensurePhotoDb();
+
+    // The edits and writes (gpoddeviceedits.cpp).
+    // Makes a user playlist or photo album holding the members (none for a
+    // null chain) with one database write.
+    int makeList(const wchar_t* name, objlist_st* members, IPodPlaylist** playlist, int type);
     QString writeRefusal() const;
     void keepBackup(const QString& path);
     void keepBackups();
     int fail(const QString& reason);
     int writeNow();
-    struct TrackSizes
-    {
-        qint64 audio = 0;
-        qint64 video = 0;
-        qint64 books = 0;
-    };
-    TrackSizes sumTrackSizes() const;
+
+    // The photos (gpoddevicephotos.cpp).
+    bool ensurePhotoDb();
+    QString photoDbRefusal() const;
     void unlinkArtwork(Itdb_Artwork* artwork);
+
+    // The imports (gpoddeviceimports.cpp).
     QString copyIntoFolder(const QString& source, const QString& folder, QString* reason);
     // Copies an import to the file name libgpod gives it and enters that name in the track.
     bool copyTrackFile(Itdb_Track* track, const QString& source, QString* reason);

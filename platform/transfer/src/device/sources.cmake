@@ -8,30 +8,52 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/devicewatcher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicelog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicepaths.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/devicefacts.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/devicemodeltable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/databasecheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/databasewalk.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/parseprobe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/filestamp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/databasedigest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/writtendatabase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/importjournal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/unflushedfiles.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/flushgate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/writehooks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/heappad.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/arrivalheap.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/arrivalmapping.cpp
     ${CMAKE_CURRENT_LIST_DIR}/provendatabases.cpp
     ${CMAKE_CURRENT_LIST_DIR}/musiccatalogue.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/gpoddevice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/parseinputs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/playlistsalvage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicefolderfiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/deviceplaylist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/objectchain.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/gpodmediaitem.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recordingitem.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/gpodphoto.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cameraitem.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicemodule.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicemodule.h
+    ${CMAKE_CURRENT_LIST_DIR}/deviceops.h
+    ${CMAKE_CURRENT_LIST_DIR}/layerdevice.h
     ${CMAKE_CURRENT_LIST_DIR}/devicehub.h
     ${CMAKE_CURRENT_LIST_DIR}/devicewatcher.h
+)
+
+# The device module: everything on libgpod, GLib's object and picture libraries and libplist.
+target_sources(transferdevice PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/transferdevice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpoddevice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpoddeviceopen.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpoddevicelists.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpoddeviceedits.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpoddeviceimports.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpoddevicephotos.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/deviceopenplan.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/trackfilecheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpodmediaitem.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpodphoto.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicefacts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicemodeltable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/flushgate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/parseprobe.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/writtendatabase.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/gpoddevice.h
+    ${CMAKE_CURRENT_LIST_DIR}/gerrortext.h
+    ${CMAKE_CURRENT_LIST_DIR}/mediatypes.h
+    ${CMAKE_CURRENT_LIST_DIR}/podcastlist.h
+    ${CMAKE_CURRENT_LIST_DIR}/transferdevice.map
 )

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fanout.h"
 #include "runonthreads.h"
 
 namespace {
@@ -26,10 +27,6 @@ bool flushPath(const QString& path)
     return flushed;
 }
 
-// Each flush of a file or folder with nothing left to write still waits for the disk's cache; several at once
-// share those waits, where one after another they add up over an import's many songs and folders.
-constexpr int maxFlushThreads = 8;
-
 // Flushes every path; the first that could not be flushed, in their order, is named in *failed.
 bool flushAll(const QStringList& paths, QString* failed)
 {
@@ -39,7 +36,9 @@ bool flushAll(const QStringList& paths, QString* failed)
         for (qsizetype i = next++; i < paths.size(); i = next++)
             flushed[size_t(i)] = flushPath(paths.at(i));
     };
-    runOnThreads(int(std::min<qsizetype>(maxFlushThreads, paths.size())), work);
+    // Each flush of a file or folder with nothing left to write still waits for the disk's cache; several at
+    // once share those waits, where one after another they add up over an import's many songs and folders.
+    runOnThreads(fanout::threadsFor(size_t(paths.size()), fanout::Work::Waiting), work);
     const auto first = std::find(flushed.begin(), flushed.end(), 0);
     if (first == flushed.end())
         return true;

@@ -1,10 +1,9 @@
 #include "convertcheck.h"
 
+#include "device/devicemodule.h"
 #include "iipod.h"
 #include "mediafacts.h"
 #include "pcfiles/playbacktable.h"
-
-#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <cctype>
 #include <cstdio>
@@ -123,7 +122,7 @@ int photoAnswer(const char* path, int family)
     int height = 0;
     // The device side puts photos into its database through gdk-pixbuf, so that
     // is the reader that decides whether a picture can go as it is.
-    if (!gdk_pixbuf_get_file_info(path, &width, &height) || width <= 0 || height <= 0)
+    if (!DeviceModule::pictureSize(path, &width, &height) || width <= 0 || height <= 0)
         return NeedConvertUnsupported;
     return hasRuleOfKind(family, playback::Photo) ? NeedConvertNo : NeedConvertUnsupported;
 }

@@ -16,3 +16,9 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/tagvalues.h
     ${CMAKE_CURRENT_LIST_DIR}/videoartwork.cpp
 )
+
+# The support list's reader, on libplist: in the device module.
+target_sources(transferdevice PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/supportlistreader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/supportlistreader.h
+)

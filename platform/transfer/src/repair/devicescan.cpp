@@ -15,6 +15,7 @@
 #include "device/devicepaths.h"
 #include "device/mediatypes.h"
 #include "device/musiccatalogue.h"
+#include "fanout.h"
 #include "mediafacts.h"
 #include "pcfiles/tagfile.h"
 #include "repair/restorerecords.h"
@@ -166,7 +167,7 @@ QVector<RestoreItem*> DeviceScan::readFiles(const QStringList& paths, int prefix
         ready.notify_all();
     };
     std::vector<std::thread> readers;
-    const int count = qMin(n, qBound(1, int(std::thread::hardware_concurrency()), 8));
+    const int count = int(fanout::threadsFor(size_t(n)));
     for (int t = 0; t < count; ++t)
         readers.emplace_back(read);
     for (int i = 0; i < n; ++i) {

@@ -5,11 +5,11 @@
 #include <QImage>
 #include <QString>
 
+#include "device/devicemodule.h"
+#include "device/deviceops.h"
 #include "id3info.h"
 #include "iipod.h"
 #include "pcfiles/tagfile.h"
-#include "repair/databaserebuild.h"
-#include "repair/devicescan.h"
 #include "repair/restorerecords.h"
 
 #include <cstdlib>
@@ -53,19 +53,22 @@ int getMediaFromDeviceUntil(IIPod* iPod, RestoreItemList** list, RestoreProgress
         return 0;
     *list = nullptr;
     const QString root = rootOf(iPod);
-    if (root.isEmpty())
+    // The scan reads the databases with libgpod, in the device module.
+    const TransferDeviceOps* ops = DeviceModule::ops();
+    if (root.isEmpty() || !ops)
         return 0;
-    DeviceScan scan(root, RestoreProgress(callback, user), stop);
-    *list = scan.run();
-    return scan.stopped() ? 0 : 1;
+    bool stopped = false;
+    *list = ops->scanDevice(root, callback, user, stop, &stopped);
+    return stopped ? 0 : 1;
 }
 
 int restoreDatebase(IIPod* iPod, RestoreItemList* list, RestoreProgressCallback callback, void* user, const int* stop)
 {
     const QString root = rootOf(iPod);
-    if (root.isEmpty())
+    const TransferDeviceOps* ops = DeviceModule::ops();
+    if (root.isEmpty() || !ops)
         return 0;
-    return DatabaseRebuild(root, RestoreProgress(callback, user), stop).run(list) ? 1 : 0;
+    return ops->rebuildDatabase(root, list, callback, user, stop) ? 1 : 0;
 }
 
 void freeRestoreItemList(RestoreItemList* list)

@@ -6,7 +6,7 @@
 #include "contactbatch.h"
 #include "contactcsv.h"
 #include "contactvcard.h"
-#include "device/gpoddevice.h"
+#include "device/layerdevice.h"
 #include "phonedata.h"
 #include "phonedata/contactcsvcolumns.h"
 #include "phonedata/contactcsvreader.h"
@@ -115,7 +115,7 @@ bool ContactItemWork::run(int type, taskitem_st* item)
 bool ContactItemWork::deviceSources(IIPod* device, PhoneDataSources* sources)
 {
     TaskDevices::Use use;
-    GpodDevice* owner = use.device(device);
+    LayerDevice* owner = use.device(device);
     if (!owner)
         return fail(QStringLiteral("the device was removed"));
     *sources = PhoneDataSources::ofDevice(owner->root());

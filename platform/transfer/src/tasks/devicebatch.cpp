@@ -2,14 +2,14 @@
 
 #include <QFile>
 
-#include "device/gpoddevice.h"
+#include "device/layerdevice.h"
 #include "ipodmediaitem.h"
 #include "records.h"
 #include "taskdevices.h"
 
 namespace {
 
-QString deviceReason(GpodDevice* device, const char* what)
+QString deviceReason(LayerDevice* device, const char* what)
 {
     const QString detail = QString::fromUtf8(device->lastError());
     return detail.isEmpty() ? QString::fromUtf8(what) : QStringLiteral("%1: %2").arg(QString::fromUtf8(what), detail);
@@ -17,30 +17,31 @@ QString deviceReason(GpodDevice* device, const char* what)
 
 }  // namespace
 
-void DeviceBatch::addImport(GpodDevice* device, taskitem_st* item, IPodMediaItem* imported, const QString& file)
+void DeviceBatch::addImport(LayerDevice* device, taskitem_st* item, IPodMediaItem* imported, const QString& file)
 {
     if (!m_devices.contains(device))
         m_order.append(device);
     m_devices[device].imports.append({item, imported, file});
 }
 
-void DeviceBatch::addPhotoChange(GpodDevice* device, taskitem_st* item)
+void DeviceBatch::addPhotoChange(LayerDevice* device, taskitem_st* item)
 {
     if (!m_devices.contains(device))
         m_order.append(device);
     m_devices[device].photoChanges.append(item);
 }
 
-void DeviceBatch::addTrackRemoval(GpodDevice* device, taskitem_st* item)
+void DeviceBatch::addTrackRemoval(LayerDevice* device, taskitem_st* item)
 {
     if (!m_devices.contains(device))
         m_order.append(device);
     m_devices[device].trackRemovals.append(item);
 }
 
-void DeviceBatch::commit(const Failure& failed)
+void DeviceBatch::commit(const Outcomes& outcomes)
 {
-    for (GpodDevice* device : std::as_const(m_order)) {
+    const Failure& failed = outcomes.failed;
+    for (LayerDevice* device : std::as_const(m_order)) {
         Changes changes = m_devices.take(device);
         TaskDevices::Use use;
         if (!use.device(device)) {
@@ -51,16 +52,24 @@ void DeviceBatch::commit(const Failure& failed)
                 failed(item, reason);
             continue;
         }
-        commitDevice(device, changes, failed);
+        commitDevice(device, changes, outcomes);
     }
     m_order.clear();
 }
 
-void DeviceBatch::commitDevice(GpodDevice* device, Changes& changes, const Failure& failed)
+void DeviceBatch::commitDevice(LayerDevice* device, Changes& changes, const Outcomes& outcomes)
 {
+    const Failure& failed = outcomes.failed;
     // The three steps always run together and in this order; each one's
     // failure is charged to the items whose change it carried.
-    if (device->commitStep1() != 0) {
+    const int written = device->commitStep1();
+    if (written == IIPod::writeOutcomeUnknown) {
+        const QString reason = deviceReason(device, "the device's database may or may not hold the change");
+        for (const Import& import : std::as_const(changes.imports))
+            outcomes.unknown(import.item, reason);
+        for (taskitem_st* item : std::as_const(changes.trackRemovals))
+            outcomes.unknown(item, reason);
+    } else if (written != 0) {
         const QString reason = deviceReason(device, "the device database could not be written");
         objlist_st* chain = nullptr;
         for (const Import& import : std::as_const(changes.imports)) {

@@ -3,7 +3,7 @@
 #include <QReadWriteLock>
 #include <QSet>
 
-#include "device/gpoddevice.h"
+#include "device/layerdevice.h"
 
 namespace {
 
@@ -14,21 +14,21 @@ QReadWriteLock& lifeLock()
 }
 
 // Guarded by lifeLock().
-QSet<GpodDevice*>& liveDevices()
+QSet<LayerDevice*>& liveDevices()
 {
-    static QSet<GpodDevice*> devices;
+    static QSet<LayerDevice*> devices;
     return devices;
 }
 
 }  // namespace
 
-void TaskDevices::arrived(GpodDevice* device)
+void TaskDevices::arrived(LayerDevice* device)
 {
     QWriteLocker locker(&lifeLock());
     liveDevices().insert(device);
 }
 
-void TaskDevices::leaving(GpodDevice* device)
+void TaskDevices::leaving(LayerDevice* device)
 {
     QWriteLocker locker(&lifeLock());
     liveDevices().remove(device);
@@ -44,20 +44,20 @@ TaskDevices::Use::~Use()
     lifeLock().unlock();
 }
 
-GpodDevice* TaskDevices::Use::device(IIPod* device) const
+LayerDevice* TaskDevices::Use::device(IIPod* device) const
 {
     if (!device)
         return nullptr;
-    for (GpodDevice* live : std::as_const(liveDevices())) {
+    for (LayerDevice* live : std::as_const(liveDevices())) {
         if (static_cast<IIPod*>(live) == device)
             return live;
     }
     return nullptr;
 }
 
-GpodDevice* TaskDevices::Use::ownerOf(void* object) const
+LayerDevice* TaskDevices::Use::ownerOf(void* object) const
 {
-    for (GpodDevice* live : std::as_const(liveDevices())) {
+    for (LayerDevice* live : std::as_const(liveDevices())) {
         if (live->ownsObject(object))
             return live;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-class GpodDevice;
+class LayerDevice;
 class IIPod;
 
 // Which devices are still there, for the task engine. A device that leaves
@@ -9,9 +9,9 @@ class IIPod;
 class TaskDevices
 {
 public:
-    static void arrived(GpodDevice* device);
+    static void arrived(LayerDevice* device);
     // Called before the device is deleted; returns once no Use is open.
-    static void leaving(GpodDevice* device);
+    static void leaving(LayerDevice* device);
 
     // Holds departures off for its lifetime; keep it short, open no other Use
     // inside it and call no callback from it.
@@ -24,9 +24,9 @@ public:
         Use& operator=(const Use&) = delete;
 
         // The device, or null once it has left.
-        GpodDevice* device(IIPod* device) const;
+        LayerDevice* device(IIPod* device) const;
         // The device that owns a track, photo or camera object; null when
         // none that is still there does.
-        GpodDevice* ownerOf(void* object) const;
+        LayerDevice* ownerOf(void* object) const;
     };
 };

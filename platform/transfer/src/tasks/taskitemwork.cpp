@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "device/gpoddevice.h"
+#include "device/layerdevice.h"
 #include "devicebatch.h"
 #include "ipodcameraitem.h"
 #include "ipodmediaitem.h"
@@ -223,7 +223,7 @@ bool TaskItemWork::importFile(taskitem_st* item)
     const qint64 size = QFileInfo(source).size();
     {
         TaskDevices::Use use;
-        GpodDevice* device = use.device(item->device);
+        LayerDevice* device = use.device(item->device);
         if (!device)
             return fail(deviceGone);
         // A category list (music, movies, ...) is not a playlist of the user's: the file goes to the library only.
@@ -248,7 +248,7 @@ bool TaskItemWork::importPicture(taskitem_st* item)
     const qint64 size = QFileInfo(source).size();
     {
         TaskDevices::Use use;
-        GpodDevice* device = use.device(item->device);
+        LayerDevice* device = use.device(item->device);
         if (!device)
             return fail(deviceGone);
         IPodPlaylist* album = nullptr;
@@ -270,7 +270,7 @@ bool TaskItemWork::importPicture(taskitem_st* item)
 bool TaskItemWork::deleteTrack(taskitem_st* item)
 {
     TaskDevices::Use use;
-    GpodDevice* device = use.device(item->device);
+    LayerDevice* device = use.device(item->device);
     if (!device)
         return fail(deviceGone);
     IPodMediaItem* track = device->mediaItemById(item->item_id);
@@ -286,7 +286,7 @@ bool TaskItemWork::deleteTrack(taskitem_st* item)
 bool TaskItemWork::deletePhoto(taskitem_st* item)
 {
     TaskDevices::Use use;
-    GpodDevice* device = use.device(item->device);
+    LayerDevice* device = use.device(item->device);
     if (!device)
         return fail(deviceGone);
     IPodPhotoItem* photo = device->photoById(item->item_id, utf8Field(item->owner_album));

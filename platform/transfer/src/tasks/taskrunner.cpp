@@ -86,6 +86,15 @@ void TaskRunner::setFailed(taskitem_st* item, const QString& reason)
     item->status = TaskItemFailed;
 }
 
+void TaskRunner::setUnknown(taskitem_st* item, const QString& reason)
+{
+    {
+        QMutexLocker locker(&m_reasonMutex);
+        m_reasons.insert(item, reason);
+    }
+    item->status = TaskItemUnknown;
+}
+
 double TaskRunner::totalPercent() const
 {
     if (m_count <= 0)
@@ -185,7 +194,8 @@ void TaskRunner::runItems()
         report(TaskEventItemFinished, item);
     }
     const bool stopped = m_stop;
-    batch.commit([this](taskitem_st* item, const QString& reason) { setFailed(item, reason); });
+    batch.commit({[this](taskitem_st* item, const QString& reason) { setFailed(item, reason); },
+                  [this](taskitem_st* item, const QString& reason) { setUnknown(item, reason); }});
     contacts.commit([this](taskitem_st* item, const QString& reason) { setFailed(item, reason); });
     report(stopped ? TaskEventStopped : TaskEventFinished, last);
 }

@@ -38,6 +38,7 @@ private:
     void itemProgress(taskitem_st* item, qint64 done, qint64 total);
     void waitWhilePaused();
     void setFailed(taskitem_st* item, const QString& reason);
+    void setUnknown(taskitem_st* item, const QString& reason);
     double totalPercent() const;
 
     tasklist_st* m_list;
