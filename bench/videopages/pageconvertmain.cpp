@@ -209,10 +209,11 @@ int main(int argc, char** argv)
     };
 
     const bool compare = haveTool("ffmpeg");
-    double best = -1;
-    double tool = -1;
-    if (!bestOfTurns(runs, pageRun, compare ? std::function<double()>(toolRun) : nullptr, &best, &tool))
+    Turns turns;
+    if (!medianOfTurns(runs, pageRun, compare ? std::function<double()>(toolRun) : nullptr, &turns))
         return 1;
+    const double best = turns.engine;
+    const double tool = turns.tool;
     std::printf("%d clips of %d s, profile \"%s\", %d conversion threads\n", fileCount, seconds,
                 qPrintable(profile->name()), threads);
     std::printf("page:    %.0f ms\n", best);
