@@ -49,6 +49,9 @@ public:
     static QList<QPair<QString, QString>> parseOpticalMounts(const QString& tableText);
     // The drive node of a mounted or node path; empty when not optical.
     static QString driveOfPath(const QString& path);
+    // Where the disc in an optical drive is mounted; empty for a drive
+    // without a mounted disc and for anything but a drive node.
+    static QString getDriveMountPoint(const QString& drive);
     static bool isOpticalDriveNode(const QString& node);
 
     // Replaces the drives the queries see; a disc that leaves a fake drive is

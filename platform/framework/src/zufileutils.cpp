@@ -277,6 +277,11 @@ QString ZuFileUtils::driveOfPath(const QString& path)
     return QString();
 }
 
+QString ZuFileUtils::getDriveMountPoint(const QString& drive)
+{
+    return isOpticalDriveNode(drive) ? mountPointOf(drive) : QString();
+}
+
 QString ZuFileUtils::getCDVolumeName(const QString& drive)
 {
     const QString node = driveOfPath(drive);
