@@ -77,6 +77,7 @@ bool DialogPrompter::confirmConversions(QWidget* parent, const QString& title, Q
     ZuDialogContainer<AddVideoFileListDlg> frame(parent, true);
     AddVideoFileListDlg* dialog = frame.contentWidget();
     dialog->setWindowTitle(title);
+    dialog->setReasons(m_convertReasons);
     if (titles)
         dialog->setFileListWithNames(files, *titles);
     else
@@ -91,6 +92,7 @@ UserPrompter::ImportScan DialogPrompter::scanImportFiles(QWidget* parent, const 
 {
     ImportFilesFilter filter;
     filter.startScan(parent, files, target);
+    m_convertReasons = filter.convertReasons();
     return {filter.needConvertFiles(), filter.transferFiles(), filter.unreadableFiles(), filter.unsupportedFiles()};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 
 #include "core/services/userprompter.h"
@@ -41,4 +42,7 @@ public:
 
 private:
     QPointer<ID3SaveProcessDialog> m_wait;
+    // What the last scan said of the files it sent to conversion: the
+    // conversion list that follows it shows them.
+    QHash<QString, QString> m_convertReasons;
 };

@@ -474,6 +474,8 @@ void MainWindow::onDeviceOrPlaylistChanged()
     DeviceModel* model = DeviceModel::instance();
     const int kind = model->currentKind();
     emit updateSubpartState(kind);
+    if (showsEmptyBackupPage(kind))
+        return;
     if (kind < KindAllMedia || kind > KindContacts2 || keepsPage(kind))
         return;
     // The getting-started page needs none of the pages built late; they set
@@ -519,6 +521,25 @@ void MainWindow::onDeviceOrPlaylistChanged()
         emit MenuInputEditEnable(1);
         break;
     }
+}
+
+// A backups header shows its kind's page, empty, rather than whatever was
+// shown before it, which would pass for its backups.
+bool MainWindow::showsEmptyBackupPage(int kind)
+{
+    int type = -1;
+    if (kind == KindSMSBackupsGroup)
+        type = TrackView::Sms;
+    else if (kind == KindContactsBackupsGroup)
+        type = TrackView::Contacts;
+    else if (kind == KindCallListBackupsGroup)
+        type = TrackView::CallList;
+    if (type < 0)
+        return false;
+    ensurePages();
+    showPage(DeviceDataPage, m_pgDeviceData);
+    m_frmTracList->showEmptyPhoneDataPage(type);
+    return true;
 }
 
 void MainWindow::onViewZoneDisplayPageChange(int code)

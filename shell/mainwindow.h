@@ -165,6 +165,7 @@ private:
     void buildHiddenPages();
     void followController();
     void showPage(int code, QWidget* page);
+    bool showsEmptyBackupPage(int kind);
     void closeLoadingDialogWhenDone();
     void showInformation(const QString& text);
     void startDeviceRefresh(AppleDevice* device);

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+class HelpMenu;
 class QAction;
 class QKeySequence;
 class QMenu;
@@ -62,6 +63,7 @@ public:
     QMenu* menuAction4Epub = nullptr;
     QMenu* menuTools = nullptr;
     QMenu* menuHelp = nullptr;
+    HelpMenu* help = nullptr;
 
     QAction* actionAddFiles = nullptr;
     QAction* actionAddFolder = nullptr;

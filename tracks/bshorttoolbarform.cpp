@@ -5,10 +5,14 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QToolButton>
+
+#include "standardicons.h"
 
 #include "core/controller/devicemodel.h"
 #include "core/devices/appledevice.h"
+#include "core/services/sharedhelpers.h"
 #include "tracks/devicemenu.h"
 
 namespace {
@@ -45,10 +49,15 @@ void BShortToolBarForm::setupUi()
     layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     const char* names[] = {"btnDelete", "btnToDevice", "btnToPC", "btnToiTunes"};
     QToolButton** buttons[] = {&m_btnDelete, &m_btnToDevice, &m_btnToPC, &m_btnToiTunes};
+    // Until the skin's pictures join, the style's own icons go with the texts.
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_TrashIcon, QStyle::SP_DriveHDIcon, QStyle::SP_DirIcon,
+                                            QStyle::SP_MediaPlay};
     for (int i = 0; i < 4; ++i) {
         auto* button = new QToolButton(this);
         button->setObjectName(QLatin1String(names[i]));
         button->setFocusPolicy(Qt::WheelFocus);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIcon(StandardIcons::icon(style(), icons[i]));
         layout->addWidget(button);
         *buttons[i] = button;
     }
@@ -64,9 +73,9 @@ void BShortToolBarForm::setupUi()
 void BShortToolBarForm::retranslateUi()
 {
     m_btnDelete->setText(tr("Delete"));
-    m_btnToDevice->setText(tr("to Device"));
-    m_btnToPC->setText(tr("to My Cache"));
-    m_btnToiTunes->setText(tr("to iTunes"));
+    m_btnToDevice->setText(tr("To Device"));
+    m_btnToPC->setText(tr("To My Cache"));
+    m_btnToiTunes->setText(tr("To iTunes"));
 }
 
 void BShortToolBarForm::applyModeTips()
@@ -74,17 +83,17 @@ void BShortToolBarForm::applyModeTips()
     switch (m_tipMode) {
     case RingtoneTips:
         m_btnToDevice->setToolTip(tr("Make ringtone(s) to devices"));
-        m_btnToiTunes->setToolTip(tr("Make ringtone(s) to iTunes"));
+        m_btnToiTunes->setToolTip(tr("Make ringtone(s) to iTunes") + QLatin1Char('\n') + iTunesAbsentNote());
         m_btnToPC->setToolTip(tr("Make ringtone to My Cache"));
         break;
     case ImportTips:
         m_btnToDevice->setToolTip(tr("Import file(s) to devices"));
-        m_btnToiTunes->setToolTip(tr("Import file(s) to iTunes"));
+        m_btnToiTunes->setToolTip(tr("Import file(s) to iTunes") + QLatin1Char('\n') + iTunesAbsentNote());
         m_btnDelete->setToolTip(tr("Delete checked file(s)"));
         break;
     case ConvertTips:
         m_btnToDevice->setToolTip(tr("Convert file(s) to devices"));
-        m_btnToiTunes->setToolTip(tr("Convert file(s) to iTunes"));
+        m_btnToiTunes->setToolTip(tr("Convert file(s) to iTunes") + QLatin1Char('\n') + iTunesAbsentNote());
         m_btnToPC->setToolTip(tr("Convert file(s) to My Cache"));
         break;
     default:

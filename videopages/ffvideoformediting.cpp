@@ -25,6 +25,7 @@
 
 #include "core/controller/devicemodel.h"
 #include "tracks/bshorttoolbarform.h"
+#include "videopages/ffvideoeditdlg.h"
 #include "videopages/videopageprofiles.h"
 #include "videopages/videostreamentries.h"
 
@@ -328,14 +329,27 @@ void FfVideoForm::openEditDialog(int page)
     runEditDialog(index, page);
 }
 
-// The row's edit dialog (effect, trim, crop and watermark pages) comes with
-// the editor. It is to start with previewSoundOn and previewVolume, give
-// them back when it closes, and on acceptance, when the row is still in the
-// list, write its settings into the item, copy the effect to every item when
-// asked to, and announce the row (notifyModelIndexChanged, then
-// notifyIndexEditDataChanged). Until it is there nothing opens.
-void FfVideoForm::runEditDialog(const QModelIndex&, int)
+// The dialog never writes into the row itself: its edits are taken only when
+// it was accepted and the row is still in the list. The preview volume chosen
+// in it carries over to the page's next edit dialog, accepted or not.
+void FfVideoForm::runEditDialog(const QModelIndex& index, int page)
 {
+    if (!model)
+        return;
+    ZuDialogContainer<FfVideoEditDlg> frame(this, true);
+    FfVideoEditDlg* dialog = frame.contentWidget();
+    dialog->setPreviewVolume(previewSoundOn, previewVolume);
+    dialog->Init(index, page);
+    const int result = frame.exec();
+    previewSoundOn = dialog->previewVolume(previewVolume);
+    if (result != QDialog::Accepted || !model->isIndexValid(index))
+        return;
+    bool applyAll = false;
+    dialog->GetEditParams(index, applyAll);
+    if (applyAll)
+        model->applyEffect2All(index);
+    model->notifyModelIndexChanged(index);
+    model->notifyIndexEditDataChanged(index);
 }
 
 void FfVideoForm::onActMerge()

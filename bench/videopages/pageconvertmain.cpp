@@ -216,7 +216,7 @@ int main(int argc, char** argv)
     const double tool = turns.tool;
     std::printf("%d clips of %d s, profile \"%s\", %d conversion threads\n", fileCount, seconds,
                 qPrintable(profile->name()), threads);
-    std::printf("page:    %.0f ms\n", best);
+    std::printf("page:    %.0f ms (median)\n", best);
     for (int i = 0; i < pageTimes.size(); ++i) {
         std::printf("  turn %d: page %.0f ms", i + 1, pageTimes.at(i));
         if (i < toolTimes.size())
@@ -224,9 +224,9 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
     if (compare) {
-        std::printf("ffmpeg:  %.0f ms\n", tool);
-        std::printf("page at %.0f %% of ffmpeg's throughput (wall time ratio %.3f)\n", 100.0 * tool / best,
-                    best / tool);
+        std::printf("ffmpeg:  %.0f ms (median)\n", tool);
+        std::printf("page at %.0f %% of ffmpeg's throughput (median of the turns' wall time ratios %.3f)\n",
+                    100.0 / turns.ratio, turns.ratio);
     }
     page.hide();
     list->removeAll();

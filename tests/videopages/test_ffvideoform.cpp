@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "clipwright.h"
 #include "codeclinerecords.h"
 #include "ffaddfileprocessingdlg.h"
 #include "ffaddfileresultdlg.h"
@@ -37,6 +38,7 @@
 #include "core/settings/globalsettings.h"
 #include "productfile.h"
 #include "videopages/converteroptionholder.h"
+#include "videopages/ffvideoeditdlg.h"
 #include "videopages/ffvideoform.h"
 #include "videopages/graphicssupport.h"
 #include "videopages/optiondialog.h"
@@ -133,6 +135,7 @@ private slots:
     void mergeJoinsTwoRowsOrSaysWhy();
     void movesKeepTheRowCurrentAndExpanded();
     void renameAndPropertiesActOnTheOneRow();
+    void editDialogChangesTheRowOnlyWhenAccepted();
     void contextMenuIsRebuiltAndFollowsTheList();
     void playRequestsReachThePreviewLater();
     void accelerationSwitchesFollowEachOther();
@@ -494,6 +497,51 @@ void TestFfVideoForm::renameAndPropertiesActOnTheOneRow()
     view->selectAll();
     page->onActProperty();
     QCOMPARE(shown, 1);
+}
+
+// The Effect button's dialog edits a copy: the row takes the edit only when
+// the dialog is accepted, and the preview volume chosen in one dialog is
+// where the next one starts, accepted or not.
+void TestFfVideoForm::editDialogChangesTheRowOnlyWhenAccepted()
+{
+    auto page = converterPage();
+    QVERIFY(add(*page, {path("one.mp4"), path("two.mp4")}));
+    FfVideoView* view = page->videoView();
+    const QModelIndex row = m_list->index(0, 0);
+    view->selectItem(row);
+    view->setCurrentIndex(row);
+    const auto brightness = [&] { return m_list->itemByModelIndex(row)->input()->brightness; };
+    const double before = brightness();
+
+    struct Turn
+    {
+        int result;
+        int brightness;
+        int volume;
+    };
+    QList<int> startVolumes;
+    Turn turn {};
+    ZuTestSeam::setDialogResponder([&](QDialog*, QWidget* content) {
+        auto* dialog = qobject_cast<FfVideoEditDlg*>(content);
+        if (!dialog)
+            return 0;
+        int volume = -1;
+        dialog->previewVolume(volume);
+        startVolumes << volume;
+        dialog->editor()->on_brightnessChanged(turn.brightness);
+        dialog->editor()->setPreviewVolume(true, turn.volume);
+        return turn.result;
+    });
+    turn = {QDialog::Rejected, 40, 70};
+    button(*page, "btnEffect")->click();
+    QCOMPARE(brightness(), before);
+    turn = {QDialog::Accepted, 30, 55};
+    button(*page, "btnEffect")->click();
+    QCOMPARE(brightness(), 30.0);
+    QCOMPARE(m_list->itemByModelIndex(m_list->index(1, 0))->input()->brightness, before);
+    button(*page, "btnEffect")->click();
+    QCOMPARE(startVolumes, (QList<int> {100, 70, 55}));
+    ZuTestSeam::setDialogResponder(nullptr);
 }
 
 void TestFfVideoForm::contextMenuIsRebuiltAndFollowsTheList()
