@@ -12,8 +12,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -146,9 +146,14 @@ int main(int argc, char** argv)
     }
     std::printf("DVD of a %d s and a 5 s title made in %.1f s\n", seconds, made.elapsed() / 1000.0);
 
-    // The progress dialog ends itself when the worker has finished.
+    // The progress dialog ends itself when the worker has finished; its end
+    // is waited for by an event loop, as the modal one would, not by polling.
     ZuTestSeam::setDialogResponder([](QDialog* frame, QWidget*) {
-        QTest::qWaitFor([frame] { return !frame->isVisible(); }, 600000);
+        QEventLoop loop;
+        QObject::connect(frame, &QDialog::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+        if (frame->isVisible())
+            loop.exec();
         return 0;
     });
     QTreeView view;
