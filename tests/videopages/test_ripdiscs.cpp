@@ -325,6 +325,23 @@ void TestRipDiscs::mainWindowDriveEntryLoadsAndALeavingDiscWaitsForTheConversion
     emit controller->ConvertShowup(false);
     QVERIFY(!list()->getDVDItem());
     QVERIFY(!list()->dvdReader());
+
+    // The Blu-ray drive entry and both folder entries reach the rip page too.
+    auto* bdMenu = window->findChild<QMenu*>(QStringLiteral("menuLoad_Blu_ray"));
+    QVERIFY(bdMenu);
+    emit bdMenu->aboutToShow();
+    QCOMPARE(bdMenu->actions().at(2)->text(), QStringLiteral("/dev/sr9 (FILM)"));
+    bdMenu->actions().at(2)->trigger();
+    QVERIFY(list()->getBDItem());
+    FfVideoModelItem* next = nullptr;
+    list()->clearBDModel(next);
+    m_prompter.folder = m_dvdCopy;
+    window->findChild<QAction*>(QStringLiteral("actionDVD_Folder"))->trigger();
+    QVERIFY(list()->getDVDItem());
+    m_prompter.folder = m_discs->bdRoot;
+    window->findChild<QAction*>(QStringLiteral("actionBlu_ray_Folder"))->trigger();
+    QVERIFY(list()->getBDItem());
+    QVERIFY(ZuTestSeam::messages().isEmpty());
 }
 
 int main(int argc, char** argv)
