@@ -13,14 +13,17 @@
 #include "fffileinputfilter.h"
 #include "mediafacts.h"
 #include "moduletree.h"
+#include "qffbdinfowrapper.h"
 #include "qffconverterwrapper.h"
 #include "qffcueinfowrapper.h"
+#include "qffdvdinfowrapper.h"
 #include "qffpreviewwrapper.h"
 
 namespace {
 
-// The engine and what it brings: FFmpeg, Qt's sound output, libcue.
-const char* const kEngineLibraries[] = {"libcodeclineengine", "libavformat", "libQt6Multimedia", "libcue"};
+// The engine and what it brings: FFmpeg, Qt's sound output, libcue and the disc libraries.
+const char* const kEngineLibraries[] = {"libcodeclineengine", "libavformat", "libQt6Multimedia", "libcue",
+                                        "libdvdread",         "libdvdnav",   "libbluray"};
 
 QStringList mappedOf(const char* const* names, size_t count)
 {
@@ -117,6 +120,13 @@ int probe(int argc, char** argv)
     std::printf("cue valid=%d tracks=%d error=%s\n", cue.isValid(), cue.getTrackNumber(),
                 qPrintable(cue.errorString()));
 
+    QFFDVDInfoWrapper dvd;
+    QFFBDInfoWrapper bd;
+    const bool dvdLoaded = dvd.loadDVD(folder + QLatin1Char('/'));
+    const bool bdOpened = bd.openBDDisc(folder);
+    std::printf("dvd load=%d error=%s bd open=%d error=%s\n", dvdLoaded, qPrintable(dvd.errorString()), bdOpened,
+                qPrintable(bd.errorString()));
+
     CodeclineFileFacts facts;
     MediaFacts transferFacts;
     FfFileInputFilter filter;
@@ -152,6 +162,8 @@ void TestOnDemandFfmpeg::loadsWithTheFirstProbe()
     QVERIFY(filter.loadFileInputFilterFromDB(QString(), 1));
     QFFPreviewWrapper player;
     QFFConverterWrapper converter;
+    QFFDVDInfoWrapper dvd;
+    QFFBDInfoWrapper bd;
     QVERIFY(!player.Play());
     const quint64 handle = CodeclineMemorySource::registerBuffer(wave());
     const QString memory = CodeclineMemorySource::sourceName(handle, QStringLiteral("wav"));
@@ -218,6 +230,7 @@ void TestOnDemandFfmpeg::withoutTheEngineEveryFeatureFails()
                           QStringLiteral("converter init=0 error=%1 start=0 stopped=1,0").arg(unavailable),
                           QStringLiteral("cue valid=0 tracks=0 error=The CUE sheet \"album.cue\" cannot be read: %1.")
                               .arg(unavailable),
+                          QStringLiteral("dvd load=0 error=%1 bd open=0 error=%1").arg(unavailable),
                           QStringLiteral("engine=0 cuda=0 ati=0 formats=0 muxer=0 encoder=0 codec=0 name= facts=0,0 "
                                          "frame=0 filter=0"),
                           QString()}));

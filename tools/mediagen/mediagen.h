@@ -43,6 +43,22 @@ bool writeMultiTrack(const QString& path, int durationMs, QSize frameSize, int f
 // Text needs a QGuiApplication (fonts); without one only the drawing is made.
 bool writePicture(const QString& path, QSize size, const QColor& color, const QString& text, QString* error);
 
+// Pictures and sound as discs carry them: MPEG-2 video at 25 frames a second
+// and 48 kHz AC-3 tracks, track i a tone of 440 * (i + 1) Hz. The container
+// follows the suffix:
+//   .mpg  an MPEG program stream of 2048-byte packs, as dvdauthor takes it, with
+//         the subtitle as a DVD subpicture stream
+//   .m2ts a transport stream of 192-byte packets with Blu-ray PIDs: video
+//         0x1011, sound tracks 0x1100 on (no subtitle)
+struct DiscVideo
+{
+    QSize frameSize {720, 576};
+    bool wide = true;               // 16:9 pictures, else 4:3
+    QList<QString> audioLanguages;  // ISO 639-2 of each sound track
+    bool subtitle = false;          // a subtitle shown from 0.5 s for a second
+};
+bool writeDiscVideo(const QString& path, int durationMs, const DiscVideo& video, QString* error);
+
 // Which encoders this build can use; tests and callers choose formats with these.
 bool hasMp3Encoder();
 bool hasH264Encoder();
