@@ -47,6 +47,7 @@ target_sources(transferdevice PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/gpodmediaitem.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpodphoto.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicefacts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicecapacity.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicemodeltable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/flushgate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/parseprobe.cpp

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "device/devicefacts.h"
+#include "device/devicecapacity.h"
 #include "device/devicelog.h"
 #include "device/devicepaths.h"
 #include "device/mediatypes.h"
@@ -122,7 +122,7 @@ bool DatabaseRebuild::enoughSpace(const RestoreItemList* list) const
         needed += 2 * QFileInfo(file).size();
     for (const RestoreItemList* node = list; node; node = node->next)
         needed += node->item ? 4096 : 0;
-    return DeviceFolderFacts::freeSpaceKB(m_root) * 1024.0 >= double(needed);
+    return DeviceCapacity::ofFolder(m_root).freeKB() * 1024.0 >= double(needed);
 }
 
 bool DatabaseRebuild::keepDamaged()
