@@ -7,6 +7,7 @@
 #include "deviceops.h"
 
 #include "gpoddevice.h"
+#include "librarymessages.h"
 #include "pcfiles/supportlistreader.h"
 #include "repair/databaserebuild.h"
 #include "repair/devicescan.h"
@@ -44,6 +45,8 @@ bool pictureSize(const char* path, int* width, int* height)
 const TransferDeviceOps* harborline_transfer_device_ops()
 {
     static const TransferDeviceOps ops = [] {
+        // Before anything here calls libgpod: its messages go to the layer's log from the first.
+        LibraryMessages::route();
         TransferDeviceOps table {};
         table.size = sizeof(TransferDeviceOps);
         table.version = kTransferDeviceOpsVersion;
