@@ -30,9 +30,12 @@ RestoreItemList* scanDevice(const QString& root, RestoreProgressCallback callbac
 }
 
 bool rebuildDatabase(const QString& root, const RestoreItemList* list, RestoreProgressCallback callback, void* user,
-                     const int* stop)
+                     const int* stop, QStringList* lost)
 {
-    return DatabaseRebuild(root, RestoreProgress(callback, user), stop).run(list);
+    DatabaseRebuild rebuild(root, RestoreProgress(callback, user), stop);
+    const bool rebuilt = rebuild.run(list);
+    *lost = rebuild.lost();
+    return rebuilt;
 }
 
 bool pictureSize(const char* path, int* width, int* height)
