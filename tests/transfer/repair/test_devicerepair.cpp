@@ -55,12 +55,6 @@ int kindOf(const Itdb_Track* track)
     return 1;
 }
 
-// The offset where a title first stands in the database, as libgpod writes titles (UTF-16LE); -1 when absent.
-qsizetype titleOffset(const QByteArray& database, const QString& title)
-{
-    return database.indexOf(QByteArray(reinterpret_cast<const char*>(title.utf16()), title.size() * 2));
-}
-
 }  // namespace
 
 class TestDeviceRepair : public QObject
@@ -140,19 +134,33 @@ private slots:
     // name, not its device file's), kinds, play counts and playlists; the result names what the cut took.
     void cutDatabaseKeepsWhatCameBeforeTheCut_data()
     {
-        QTest::addColumn<QString>("cutAt");
+        QTest::addColumn<QByteArray>("marker");
+        QTest::addColumn<int>("into");
         QTest::addColumn<bool>("episodeKept");
         QTest::addColumn<QStringList>("playlists");
-        QTest::newRow("among the playlists") << QStringLiteral("Late Night") << true
-                                             << QStringList {QStringLiteral("Morning"), QStringLiteral("Evening")};
-        QTest::newRow("among the tracks") << QStringLiteral("Harbor Episode") << false << QStringList();
+        QTest::addColumn<QString>("firstLost");
+        const auto utf16 = [](const QString& text) {
+            return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        };
+        // The cut lies `into` bytes after where the marker first stands: past a playlist's whole name, inside
+        // the master playlist's record (the first of its magic), inside the last track's title.
+        QTest::newRow("among the playlists") << utf16(QStringLiteral("Late Night")) << 20 << true
+                                             << QStringList {QStringLiteral("Morning"), QStringLiteral("Evening")}
+                                             << QStringLiteral("The playlist \"Late Night\"");
+        QTest::newRow("inside the master playlist") << QByteArray("mhyp") << 8 << true << QStringList()
+                                                    << QStringLiteral("4 playlists whose names could not be read");
+        QTest::newRow("among the tracks")
+            << utf16(QStringLiteral("Harbor Episode")) << 24 << false << QStringList()
+            << QStringLiteral("Any playlists besides the list of all songs: the database was cut before them");
     }
 
     void cutDatabaseKeepsWhatCameBeforeTheCut()
     {
-        QFETCH(QString, cutAt);
+        QFETCH(QByteArray, marker);
+        QFETCH(int, into);
         QFETCH(bool, episodeKept);
         QFETCH(QStringList, playlists);
+        QFETCH(QString, firstLost);
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
         m_folder = QDir(m_dir.path()).filePath(QStringLiteral("cut-device-") + tag);
         const QString staging = QDir(m_dir.path()).filePath(QStringLiteral("cut-staging-") + tag);
@@ -198,12 +206,11 @@ private slots:
         QVERIFY(itdb_write(db, nullptr));
         itdb_free(db);
 
-        // Cut a few bytes into the record that names cutAt: the records before it are whole.
         QFile file(repairfixture::musicDatabase(m_folder));
         QVERIFY(file.open(QIODevice::ReadWrite));
-        const qsizetype cut = titleOffset(file.readAll(), cutAt);
+        const qsizetype cut = file.readAll().indexOf(marker);
         QVERIFY(cut > 0);
-        QVERIFY(file.resize(cut + cutAt.size() * 2 - (episodeKept ? 0 : 4)));
+        QVERIFY(file.resize(cut + into));
         file.close();
 
         RestoreItemList* list = nullptr;
@@ -245,17 +252,13 @@ private slots:
         for (const QString& name : playlists)
             QCOMPARE(members.value(name), made.at(playlists.indexOf(name)).second);
 
-        if (episodeKept) {
-            QCOMPARE(lost, QStringList {QStringLiteral("The playlist \"Late Night\"")});
-        } else {
-            QCOMPARE(lost.size(), 2);
-            QCOMPARE(lost.first(),
-                     QStringLiteral("Any playlists besides the list of all songs: the database was cut before them"));
+        QCOMPARE(lost.value(0), firstLost);
+        QCOMPARE(lost.size(), episodeKept ? 1 : 2);
+        if (!episodeKept)
             QVERIFY2(
                 lost.last().startsWith(QStringLiteral("The details of iPod_Control/Music/"))
                     && lost.last().endsWith(QStringLiteral(", now titled \"Harbor Episode\" from the file itself")),
                 qPrintable(lost.last()));
-        }
     }
 
     void lostEntriesAreAddedAndGoneFilesDropped()

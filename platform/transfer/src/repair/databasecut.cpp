@@ -193,14 +193,15 @@ QByteArray DatabaseCut::closed(QByteArrayView bytes, Losses* losses)
             playlistsRead = true;
             losses->playlistsBefore = int(declared);
             losses->playlistsKept = int(kept);
-            if (!whole && kept < declared) {
+            // Only the section of the cut, the last one kept, can take a stand-in for its master playlist, which
+            // the rebuild makes anew and is no loss.
+            if (!whole && kept == 0) {
+                emptyPlaylists = start;
+                emptyPlaylistsHeader = sectionHeader;
+            } else if (!whole && kept < declared) {
                 const QString title = playlistTitle(b, end);
                 if (!title.isEmpty())
                     losses->playlistsLost << title;
-            }
-            if (kept == 0) {
-                emptyPlaylists = start;
-                emptyPlaylistsHeader = sectionHeader;
             }
         }
         if (!whole)
@@ -226,6 +227,9 @@ QByteArray DatabaseCut::closed(QByteArrayView bytes, Losses* losses)
         ++sections;
     }
     if (emptyPlaylists >= 0) {
+        losses->masterReplaced = true;
+        if (losses->playlistsBefore > 0)
+            losses->playlistsKept = 1;
         const QByteArray master = emptyMasterPlaylist();
         out.append(master);
         setLe32(&out, emptyPlaylists + 8, quint32(out.size() - emptyPlaylists));

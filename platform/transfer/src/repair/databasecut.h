@@ -22,6 +22,8 @@ public:
         int playlistsKept = 0;
         // The names of lost playlists that could still be read.
         QStringList playlistsLost;
+        // The cut came before the master playlist was whole: the copy holds an empty one without a name.
+        bool masterReplaced = false;
     };
 
     // The database of the records before the cut; empty when it is not cut short, is compressed, or is cut

@@ -62,7 +62,7 @@ void SurvivingDatabase::readCut(const QString& root)
         m_cut = true;
         m_losses = losses;
         // Without a whole playlist the master playlist is a stand-in, and libgpod names it on its own.
-        if (Itdb_Playlist* mpl = losses.playlistsKept == 0 ? itdb_playlist_mpl(m_db) : nullptr) {
+        if (Itdb_Playlist* mpl = losses.masterReplaced ? itdb_playlist_mpl(m_db) : nullptr) {
             g_free(mpl->name);
             mpl->name = nullptr;
         }
