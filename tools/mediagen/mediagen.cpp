@@ -145,6 +145,19 @@ void setTags(AVFormatContext* format, const Tags& tags)
         setTag(&format->metadata, "track", QString::number(tags.track));
 }
 
+bool isOgg(const QByteArray& formatName)
+{
+    return formatName == "ogg" || formatName == "oga" || formatName == "ogv" || formatName == "opus";
+}
+
+// An Ogg file keeps its tags in the comment header of each stream.
+void setStreamTags(AVStream* stream, const Tags& tags)
+{
+    setTag(&stream->metadata, "title", tags.title);
+    setTag(&stream->metadata, "artist", tags.artist);
+    setTag(&stream->metadata, "album", tags.album);
+}
+
 bool containerTakesCover(const char* formatName)
 {
     const QByteArray name(formatName);
@@ -370,6 +383,19 @@ const AVCodec* audioCodecFor(const QByteArray& formatName, QString* error)
             fail(error, QStringLiteral("this FFmpeg build has no PCM encoder"));
         return codec;
     }
+    if (formatName == "ogg" || formatName == "oga" || formatName == "ogv") {
+        // FFmpeg's own Vorbis encoder is experimental; libvorbis is what such files are made with.
+        const AVCodec* codec = avcodec_find_encoder_by_name("libvorbis");
+        if (!codec)
+            fail(error, QStringLiteral("this FFmpeg build has no Vorbis encoder (libvorbis)"));
+        return codec;
+    }
+    if (formatName == "opus") {
+        const AVCodec* codec = avcodec_find_encoder_by_name("libopus");
+        if (!codec)
+            fail(error, QStringLiteral("this FFmpeg build has no Opus encoder (libopus)"));
+        return codec;
+    }
     const AVCodec* codec = avcodec_find_encoder_by_name("aac");
     if (!codec)
         codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
@@ -428,8 +454,13 @@ QImage patternFrame(QSize size, int index, int fps)
 bool openVideoEncoder(AVFormatContext* format, QSize size, int fps, StreamEncoder* enc, QString* error,
                       bool allowH264 = true)
 {
-    const AVCodec* codec = allowH264 ? avcodec_find_encoder_by_name("libx264") : nullptr;
-    const bool h264 = codec != nullptr;
+    const bool theora = QByteArray(format->oformat->name) == "ogv";
+    const AVCodec* codec = theora ? avcodec_find_encoder_by_name("libtheora")
+        : allowH264               ? avcodec_find_encoder_by_name("libx264")
+                                  : nullptr;
+    const bool h264 = codec != nullptr && !theora;
+    if (theora && !codec)
+        return fail(error, QStringLiteral("this FFmpeg build has no Theora encoder (libtheora)"));
     if (!codec)
         codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (!codec)
@@ -503,6 +534,8 @@ bool writeTone(const QString& path, int durationMs, int frequencyHz, const Tags&
         formatName = "adts";
     else if (suffix == QLatin1String("flac"))
         formatName = "flac";
+    else if (suffix == QLatin1String("ogg") || suffix == QLatin1String("oga") || suffix == QLatin1String("opus"))
+        formatName = suffix.toLatin1();
     else
         return fail(error, QStringLiteral("no tone format for the suffix \"%1\"").arg(suffix));
     if (durationMs <= 0)
@@ -523,6 +556,8 @@ bool writeTone(const QString& path, int durationMs, int frequencyHz, const Tags&
     if (!openAudioEncoder(mux.format, codec, &audio, error))
         return false;
     setTag(&audio.stream->metadata, "language", tags.language);
+    if (isOgg(formatName))
+        setStreamTags(audio.stream, tags);
     QByteArray coverBytes;
     AVStream* coverStream = nullptr;
     if (!tags.cover.isNull() && containerTakesCover(formatName.constData())
@@ -564,7 +599,7 @@ bool writeVideoAs(const QByteArray& formatName, const QString& path, int duratio
         return fail(error, QStringLiteral("the frame size must be between 16x16 and 4096x4096"));
 
     const bool avi = formatName == "avi";
-    const AVCodec* audioCodec = audioCodecFor(avi ? "mp3" : "ipod", error);
+    const AVCodec* audioCodec = audioCodecFor(avi ? "mp3" : isOgg(formatName) ? formatName : "ipod", error);
     if (!audioCodec)
         return false;
     TargetFile target;
@@ -580,9 +615,12 @@ bool writeVideoAs(const QByteArray& formatName, const QString& path, int duratio
     if (!openAudioEncoder(mux.format, audioCodec, &audio, error))
         return false;
     setTag(&audio.stream->metadata, "language", tags.language);
+    if (isOgg(formatName))
+        setStreamTags(video.stream, tags);
     QByteArray coverBytes;
     AVStream* coverStream = nullptr;
-    if (!tags.cover.isNull() && !addCoverStream(mux.format, tags.cover, &coverBytes, &coverStream, error))
+    if (!tags.cover.isNull() && !isOgg(formatName)
+        && !addCoverStream(mux.format, tags.cover, &coverBytes, &coverStream, error))
         return false;
     setTags(mux.format, tags);
     if (!startWriting(&mux, target, nullptr, error))
@@ -645,6 +683,8 @@ bool writeVideo(const QString& path, int durationMs, QSize frameSize, int fps, c
         formatName = "ipod";
     else if (suffix == QLatin1String("mov"))
         formatName = "mov";
+    else if (suffix == QLatin1String("ogv"))
+        formatName = "ogv";
     else
         return fail(error, QStringLiteral("no video format for the suffix \"%1\"").arg(suffix));
     return writeVideoAs(formatName, path, durationMs, frameSize, fps, tags, error);

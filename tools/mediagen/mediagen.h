@@ -22,12 +22,14 @@ struct Tags
 
 // A sine tone. The container and codec follow the suffix:
 //   .mp3 MP3 (ID3v2 tags, cover as APIC), .m4a/.m4b/.m4r/.mp4 AAC in MP4 (iTunes tags, cover as covr),
-//   .wav PCM, .aac AAC in ADTS (no tags: the format has none), .flac FLAC.
+//   .wav PCM, .aac AAC in ADTS (no tags: the format has none), .flac FLAC, .ogg/.oga Vorbis in Ogg,
+//   .opus Opus in Ogg (tags in the stream's comments).
 // Returns false with *error set and no file left behind on failure.
 bool writeTone(const QString& path, int durationMs, int frequencyHz, const Tags& tags, QString* error);
 
 // A moving test pattern with a tone track: .mp4/.m4v/.mov, H.264 when an encoder
-// is available, else MPEG-4 Visual; AAC sound. Frame sizes are rounded to even numbers.
+// is available, else MPEG-4 Visual; AAC sound. .ogv: Theora with Vorbis sound in Ogg.
+// Frame sizes are rounded to even numbers.
 bool writeVideo(const QString& path, int durationMs, QSize frameSize, int fps, const Tags& tags, QString* error);
 
 // The same pattern as an .avi file: MPEG-4 Visual with MP3 sound.
