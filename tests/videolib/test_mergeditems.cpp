@@ -23,6 +23,7 @@
 #include "qffpreviewwrapper.h"
 
 #include "plainaviprofile.h"
+#include "videolistfixture.h"
 
 namespace {
 
@@ -92,9 +93,7 @@ void TestMergedItems::initTestCase()
 
 void TestMergedItems::init()
 {
-    m_model = std::make_unique<FfVideoModel>();
-    m_model->setShownColumns(kColumns);
-    m_model->setProfileModel(&m_profiles);
+    m_model = videolistfixture::newModel(m_profiles, kColumns);
     m_tester = std::make_unique<QAbstractItemModelTester>(m_model.get(),
                                                           QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_rows.clear();
@@ -274,10 +273,9 @@ void TestMergedItems::mergedClipsConvertToOneFileOfTheirSummedLength()
     for (const auto& [name, ms] : {std::pair("one", 10600), std::pair("two", 20600), std::pair("three", 30600)}) {
         const QString path = m_dir.filePath(QLatin1String(name) + QStringLiteral(".mp4"));
         QVERIFY2(mediagen::writeVideo(path, ms, QSize(160, 120), 25, {}, &error), qPrintable(error));
-        auto* item = new FfVideoItem(m_model.get(), nullptr);
-        QVERIFY2(item->loadFile(path, error, false, m_avi), qPrintable(error));
+        FfVideoItem* item = videolistfixture::addFile(*m_model, path, m_avi, &error);
+        QVERIFY2(item, qPrintable(error));
         sum += item->input()->mediaInfo.duration;
-        m_model->virtualRootItem()->modelInsertItems({item}, -1);
         // Only the merged output is to be made.
         item->setCheckState(Qt::Unchecked);
         m_rows.insert(QLatin1String(name), m_model->itemIndex(item));

@@ -28,6 +28,8 @@
 #include "zusettings.h"
 #include "zutestseam.h"
 
+#include "videolistfixture.h"
+
 namespace {
 
 const char* const kColumns[] = {FfVideoModelItem::ffvideo_column_name, FfVideoModelItem::ffvideo_column_resolution,
@@ -118,9 +120,7 @@ void TestVideoItems::initTestCase()
 
 void TestVideoItems::init()
 {
-    m_model = std::make_unique<FfVideoModel>();
-    m_model->setShownColumns(kColumns);
-    m_model->setProfileModel(&m_profiles);
+    m_model = videolistfixture::newModel(m_profiles, kColumns);
 }
 
 void TestVideoItems::cleanup()
