@@ -11,8 +11,6 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -30,6 +28,7 @@
 #include "ffvideomodelitemcontainer.h"
 #include "presetryitem.h"
 #include "presetrymodel.h"
+#include "previewrun.h"
 #include "qffpreviewwrapper.h"
 #include "toolrun.h"
 #include "zutestseam.h"
@@ -64,19 +63,8 @@ double playOnce(const FfEditPreviewSetup& setup, Run* run)
         if (player.retrieveOutputOriginal(image))
             ++run->originals;
     });
-    bool error = false;
-    QEventLoop loop;
-    QObject::connect(&player, &QFFPreviewWrapper::previewStopped, &loop, [&](bool failed) {
-        error = failed;
-        loop.quit();
-    });
-    QElapsedTimer timer;
-    timer.start();
-    if (!player.Play())
-        return -1;
-    loop.exec();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    return error || !sized || run->renders == 0 ? -1 : ms;
+    const double ms = timePlayToEnd(player);
+    return ms < 0 || !sized || run->renders == 0 ? -1 : ms;
 }
 
 // The watermark picture as the engine lays it: its transparency applied.
