@@ -33,14 +33,7 @@ const char* const kColumns[] = {FfVideoModelItem::ffvideo_column_name, FfVideoMo
 
 AVFileMediaInfo clipInfo(double duration)
 {
-    AVFileMediaInfo info;
-    info.duration = duration;
-    info.videoCount = 1;
-    info.audioCount = 1;
-    info.video[0].width = 160;
-    info.video[0].height = 120;
-    info.audio[0].channels = 2;
-    return info;
+    return videolistfixture::videoProbe(duration, QSize(160, 120));
 }
 
 QString cell(const QModelIndex& row, int column)
@@ -107,13 +100,10 @@ void TestMergedItems::cleanup()
 
 FfVideoItem* TestMergedItems::addFile(const QString& name, double duration)
 {
-    auto* item = new FfVideoItem(m_model.get(), nullptr);
-    const AVFileMediaInfo info = clipInfo(duration);
-    if (!item->loadFromInfo(m_dir.filePath(name + QStringLiteral(".mp4")), m_avi, &info, QImage(), false)) {
-        delete item;
+    FfVideoItem* item = videolistfixture::addProbedFile(*m_model, m_dir.filePath(name + QStringLiteral(".mp4")), m_avi,
+                                                        clipInfo(duration));
+    if (!item)
         return nullptr;
-    }
-    m_model->virtualRootItem()->modelInsertItems({item}, -1);
     m_rows.insert(name, m_model->itemIndex(item));
     return item;
 }

@@ -41,14 +41,7 @@ const QString kOutputKey = QString::fromLatin1(FfVideoModelItem::ffvideo_column_
 // A probe record of a 10 s 640 x 480 video with stereo sound.
 AVFileMediaInfo videoInfo(double duration = 10.0)
 {
-    AVFileMediaInfo info;
-    info.duration = duration;
-    info.videoCount = 1;
-    info.audioCount = 1;
-    info.video[0].width = 640;
-    info.video[0].height = 480;
-    info.audio[0].channels = 2;
-    return info;
+    return videolistfixture::videoProbe(duration, QSize(640, 480));
 }
 
 void touch(const QString& path)
