@@ -73,7 +73,6 @@ protected:
                            const AVFileMediaInfo* info, QImage thumbnail, bool thumbnailValid);
 
 private:
-
     FfMediaInputItem* m_input;
     FfMediaOutputItemContainer* m_outputs;
 };
