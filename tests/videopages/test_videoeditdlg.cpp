@@ -27,6 +27,7 @@
 #include "zuvideooperationviewer.h"
 
 #include "productfile.h"
+#include "savechangesquestion.h"
 #include "tests/videolib/plainaviprofile.h"
 #include "tests/videolib/videolistfixture.h"
 #include "videopages/ffvideoeditdlg.h"
@@ -222,13 +223,9 @@ void TestVideoEditDlg::leavingAsks()
     });
     QCOMPARE(ZuTestSeam::messages().size(), asked ? 1 : 0);
     if (asked) {
-        const ZuMessageRequest question = ZuTestSeam::messages().first();
-        QCOMPARE(question.kind, ZuMessageKind::Question);
-        QCOMPARE(question.title, QStringLiteral("Edit"));
-        QCOMPARE(question.text,
-                 QStringLiteral("You have changed some settings. Do you want to save the changes before exiting?"));
-        QCOMPARE(question.buttons, QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
-        QCOMPARE(question.defaultButton, QDialogButtonBox::Yes);
+        compareSaveChangesQuestion(ZuTestSeam::messages().first(), QStringLiteral("Edit"));
+        if (QTest::currentTestFailed())
+            return;
     }
     QCOMPARE(finished.count(), result < 0 ? 0 : 1);
     if (result >= 0)
