@@ -5,14 +5,13 @@
 // pictures the player hands over. The two take turns; medians count.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "clipbench.h"
+#include "previewrun.h"
 #include "qffpreviewwrapper.h"
 #include "toolrun.h"
 
@@ -42,19 +41,8 @@ double playOnce(const QString& clip, int* frames)
             pixels += image.width() * image.height();
         }
     });
-    bool error = false;
-    QEventLoop loop;
-    QObject::connect(&player, &QFFPreviewWrapper::previewStopped, &loop, [&](bool failed) {
-        error = failed;
-        loop.quit();
-    });
-    QElapsedTimer timer;
-    timer.start();
-    if (!player.Play())
-        return -1;
-    loop.exec();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    return error || pixels != qint64(*frames) * 1920 * 1080 ? -1 : ms;
+    const double ms = timePlayToEnd(player);
+    return ms < 0 || pixels != qint64(*frames) * 1920 * 1080 ? -1 : ms;
 }
 
 }  // namespace

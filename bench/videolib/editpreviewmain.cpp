@@ -11,8 +11,6 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -30,6 +28,8 @@
 #include "ffvideomodelitemcontainer.h"
 #include "presetryitem.h"
 #include "presetrymodel.h"
+#include "previewfilters.h"
+#include "previewrun.h"
 #include "qffpreviewwrapper.h"
 #include "toolrun.h"
 #include "zutestseam.h"
@@ -64,32 +64,8 @@ double playOnce(const FfEditPreviewSetup& setup, Run* run)
         if (player.retrieveOutputOriginal(image))
             ++run->originals;
     });
-    bool error = false;
-    QEventLoop loop;
-    QObject::connect(&player, &QFFPreviewWrapper::previewStopped, &loop, [&](bool failed) {
-        error = failed;
-        loop.quit();
-    });
-    QElapsedTimer timer;
-    timer.start();
-    if (!player.Play())
-        return -1;
-    loop.exec();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    return error || !sized || run->renders == 0 ? -1 : ms;
-}
-
-// The watermark picture as the engine lays it: its transparency applied.
-QImage markAsLaid(const AVWaterMark& mark)
-{
-    QImage image = mark.picture.convertToFormat(QImage::Format_ARGB32);
-    const double opacity = 1.0 - std::clamp(mark.transparency, 0, 99) / 100.0;
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), int(qAlpha(line[x]) * opacity));
-    }
-    return image;
+    const double ms = timePlayToEnd(player);
+    return ms < 0 || !sized || run->renders == 0 ? -1 : ms;
 }
 
 // The graph the engine builds for these settings: the original picture
@@ -218,7 +194,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString markFile = QDir(folder).filePath("mark.png");
-    markAsLaid(mark).save(markFile, "PNG");
+    previewfilters::watermarkPicture(mark).save(markFile, "PNG");
     const QString graph = sameGraph(setup);
     std::printf("source view %dx%d, rendered view %dx%d, watermark %dx%d at %d,%d\n", setup.sourceView.width(),
                 setup.sourceView.height(), setup.renderView.width(), setup.renderView.height(), mark.width, mark.height,

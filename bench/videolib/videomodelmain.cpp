@@ -125,22 +125,15 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({"items", "Sources in the list.", "N", "1000"});
-    parser.addOption({"files", "Distinct generated files the sources are copies of.", "N", "40"});
-    parser.addOption({"runs", "Runs.", "N", "3"});
+    videobench::addListOptions(parser);
     parser.process(app);
-    const int itemCount = std::max(1, parser.value("items").toInt());
-    const int fileCount = std::clamp(parser.value("files").toInt(), 1, itemCount);
-    const int runs = std::max(1, parser.value("runs").toInt());
+    const videobench::ListOptions options = videobench::listOptions(parser);
+    const int runs = options.runs;
 
     QTemporaryDir temp;
-    QStringList paths;
-    std::printf("making %d sources from %d files...\n", itemCount, fileCount);
-    if (!videobench::makeSources(temp.path(), fileCount, itemCount, &paths))
+    std::vector<Probe> probes;
+    if (!videobench::makeProbedSources(temp.path(), options, &probes))
         return 1;
-
-    const std::vector<Probe> probes = videobench::probeSources(paths);
 
     std::vector<double> totals;
     std::vector<double> worst;

@@ -15,6 +15,23 @@
 
 namespace videobench {
 
+void addListOptions(QCommandLineParser& parser)
+{
+    parser.addHelpOption();
+    parser.addOption({"items", "Sources in the list.", "N", "1000"});
+    parser.addOption({"files", "Distinct generated files the sources are copies of.", "N", "40"});
+    parser.addOption({"runs", "Runs.", "N", "3"});
+}
+
+ListOptions listOptions(const QCommandLineParser& parser)
+{
+    ListOptions options;
+    options.items = std::max(1, parser.value("items").toInt());
+    options.files = std::clamp(parser.value("files").toInt(), 1, options.items);
+    options.runs = std::max(1, parser.value("runs").toInt());
+    return options;
+}
+
 bool makeSources(const QString& folder, int files, int items, QStringList* paths)
 {
     QString error;
@@ -63,6 +80,16 @@ std::vector<Probe> probeSources(const QStringList& paths)
                 timer.nsecsElapsed() / 1e6, QThreadPool::globalInstance()->maxThreadCount(),
                 failed ? qPrintable(QStringLiteral(", %1 failed").arg(failed)) : "");
     return probes;
+}
+
+bool makeProbedSources(const QString& folder, const ListOptions& options, std::vector<Probe>* probes)
+{
+    QStringList paths;
+    std::printf("making %d sources from %d files...\n", options.items, options.files);
+    if (!makeSources(folder, options.files, options.items, &paths))
+        return false;
+    *probes = probeSources(paths);
+    return true;
 }
 
 }  // namespace videobench

@@ -220,24 +220,18 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({"items", "Sources in the list.", "N", "1000"});
-    parser.addOption({"files", "Distinct generated files the sources are copies of.", "N", "40"});
-    parser.addOption({"runs", "Runs.", "N", "3"});
+    videobench::addListOptions(parser);
     parser.addOption({"grab", "Also save the list and report pictures of the first run into this folder.", "FOLDER"});
     parser.process(app);
-    const int itemCount = std::max(1, parser.value("items").toInt());
-    const int fileCount = std::clamp(parser.value("files").toInt(), 1, itemCount);
-    const int runs = std::max(1, parser.value("runs").toInt());
+    const videobench::ListOptions options = videobench::listOptions(parser);
+    const int runs = options.runs;
     // The skin's style sheet gives the view its pictures, as in the application.
     ZuResourceMgr::instance()->setCurrentSkin(QStringLiteral("default"));
 
     QTemporaryDir temp;
-    QStringList paths;
-    std::printf("making %d sources from %d files...\n", itemCount, fileCount);
-    if (!videobench::makeSources(temp.path(), fileCount, itemCount, &paths))
+    std::vector<Probe> probes;
+    if (!videobench::makeProbedSources(temp.path(), options, &probes))
         return 1;
-    const std::vector<Probe> probes = videobench::probeSources(paths);
     PresetryModel profiles;
     profiles.loadProfileFromDB(QString(), 1, QString(), temp.filePath(QStringLiteral("user.xml")),
                                temp.filePath(QStringLiteral("recent.xml")));

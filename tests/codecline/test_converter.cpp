@@ -7,35 +7,13 @@
 
 #include <cstring>
 
+#include "inputrecord.h"
 #include "mediacheck.h"
 #include "mediagen.h"
 #include "qffconverterwrapper.h"
 #include "qffpreviewwrapper.h"
 
 namespace {
-
-template <size_t N> void setText(char (&field)[N], const QByteArray& text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.constData(), std::min<size_t>(size_t(text.size()), N - 1));
-}
-
-// An input record as the video list fills it for a file.
-CIInput inputFor(const QString& path)
-{
-    CIInput input;
-    setText(input.sourceName, "ufile:" + path.toUtf8());
-    input.inputOptions = kCodeclineInputOptions;
-    input.volume = 256;
-    input.zoomMode = ZoomLetterbox;
-    QFFPreviewWrapper::GetFileInfo(path, &input.mediaInfo);
-    input.trimLength = input.mediaInfo.duration;
-    input.selectedVideoId = input.mediaInfo.videoCount ? input.mediaInfo.video[0].streamId : -1;
-    input.selectedAudioId = input.mediaInfo.audioCount ? input.mediaInfo.audio[0].streamId : -1;
-    if (input.mediaInfo.videoCount)
-        input.crop = {0, 0, input.mediaInfo.video[0].width, input.mediaInfo.video[0].height};
-    return input;
-}
 
 struct Profile
 {
@@ -104,6 +82,48 @@ struct Recorder
 QStringList leftovers(const QString& folder)
 {
     return QDir(folder).entryList(QStringList {QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
+}
+
+// An MP4 output of the iPod video profile at another frame size, without
+// a display aspect of its own.
+COOutput mp4OutputFor(const QString& path, Profile profile, int width, int height)
+{
+    profile.width = width;
+    profile.height = height;
+    COOutput output = outputFor(path, profile);
+    setText(output.formatName, "mp4");
+    output.aspectNumerator = output.aspectDenominator = 0;
+    return output;
+}
+
+// Runs one job, a join when there are several inputs, to its end; false, with
+// what went wrong, unless every step succeeded and the job ended without an
+// error.
+bool convert(const COOutput& output, CIInput* inputs, int count, int threads, QString* failure)
+{
+    QFFConverterWrapper engine;
+    Recorder recorder(&engine);
+    if (!engine.Init(QString(), false, QSize(), threads)) {
+        *failure = QStringLiteral("the engine did not start");
+        return false;
+    }
+    if (!(count > 1 ? engine.AddMergeTask(&output, count, inputs) : engine.AddTask(&output, inputs))) {
+        *failure = QStringLiteral("the job was refused: ") + engine.lastError();
+        return false;
+    }
+    if (!engine.Start()) {
+        *failure = QStringLiteral("the job did not start");
+        return false;
+    }
+    if (!recorder.waitForStops(1)) {
+        *failure = QStringLiteral("the job did not end");
+        return false;
+    }
+    if (recorder.events.last() != QLatin1String("stopped(0,0)")) {
+        *failure = recorder.events.last() + '\n' + recorder.log.join('\n');
+        return false;
+    }
+    return true;
 }
 
 double meanLightness(const QImage& picture)
@@ -317,22 +337,12 @@ void TestConverter::editsShowInTheOutput()
         if (!crop.isNull())
             inputs.back().crop = {crop.x(), crop.y(), crop.width(), crop.height()};
     }
-    Profile profile = kIPodVideo;
-    if (!crop.isNull())
-        profile.width = profile.height = 0;
     const QString target = path(QStringLiteral("edit-%1.mp4").arg(QTest::currentDataTag()).replace(' ', '-'));
-    COOutput output = outputFor(target, profile);
-    setText(output.formatName, "mp4");
-    output.aspectNumerator = output.aspectDenominator = 0;
+    const COOutput output = crop.isNull() ? mp4OutputFor(target, kIPodVideo, kIPodVideo.width, kIPodVideo.height)
+                                          : mp4OutputFor(target, kIPodVideo, 0, 0);
 
-    QFFConverterWrapper engine;
-    Recorder recorder(&engine);
-    QVERIFY(engine.Init(QString(), false, QSize(), 0));
-    QVERIFY(inputs.size() > 1 ? engine.AddMergeTask(&output, int(inputs.size()), inputs.data())
-                              : engine.AddTask(&output, inputs.data()));
-    QVERIFY(engine.Start());
-    QVERIFY(recorder.waitForStops(1));
-    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+    QString failure;
+    QVERIFY2(convert(output, inputs.data(), int(inputs.size()), 0, &failure), qPrintable(failure));
 
     AVFileMediaInfo info;
     QImage converted;
@@ -431,13 +441,8 @@ void TestConverter::videoBitRateReachesTheEncoder()
     setText(output.videoCodec, encoder);
     output.videoBitRate = 500000;
     setText(output.extraOptions, options);
-    QFFConverterWrapper engine;
-    Recorder recorder(&engine);
-    QVERIFY(engine.Init(QString(), false, QSize(), 2));
-    QVERIFY(engine.AddTask(&output, &input));
-    QVERIFY(engine.Start());
-    QVERIFY(recorder.waitForStops(1));
-    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+    QString failure;
+    QVERIFY2(convert(output, &input, 1, 2, &failure), qPrintable(failure));
     const double rate = mediacheck::number(mediacheck::probe(target).format, "bit_rate");
     QVERIFY2(rate > 300000 && rate < 750000, qPrintable(QString::number(rate)));
 }
@@ -464,20 +469,10 @@ void TestConverter::soundKeepsItsPlaceBesideThePictures()
         input.trimLength = input.mediaInfo.duration - trimStart;
     }
     const QString target = path(QStringLiteral("sync-%1.mp4").arg(QTest::currentDataTag()).replace(' ', '-'));
-    Profile profile = kIPodVideo;
-    profile.width = 160;
-    profile.height = 120;
-    COOutput output = outputFor(target, profile);
-    setText(output.formatName, "mp4");
-    output.aspectNumerator = output.aspectDenominator = 0;
+    const COOutput output = mp4OutputFor(target, kIPodVideo, 160, 120);
 
-    QFFConverterWrapper engine;
-    Recorder recorder(&engine);
-    QVERIFY(engine.Init(QString(), false, QSize(), 2));
-    QVERIFY(engine.AddTask(&output, &input));
-    QVERIFY(engine.Start());
-    QVERIFY(recorder.waitForStops(1));
-    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+    QString failure;
+    QVERIFY2(convert(output, &input, 1, 2, &failure), qPrintable(failure));
 
     const double flash = mediacheck::firstAbove(mediacheck::pictureLuma(target), 128);
     const double beep = mediacheck::firstAbove(mediacheck::soundLevel(target, 0.005), -30);
@@ -494,19 +489,9 @@ void TestConverter::joinedInputsKeepTheirSoundWithTheirPictures()
 {
     std::vector<CIInput> inputs(3, inputFor(path("longsound.mp4")));
     const QString target = path("joined-sync.mp4");
-    Profile profile = kIPodVideo;
-    profile.width = 160;
-    profile.height = 120;
-    COOutput output = outputFor(target, profile);
-    setText(output.formatName, "mp4");
-    output.aspectNumerator = output.aspectDenominator = 0;
-    QFFConverterWrapper engine;
-    Recorder recorder(&engine);
-    QVERIFY(engine.Init(QString(), false, QSize(), 2));
-    QVERIFY(engine.AddMergeTask(&output, int(inputs.size()), inputs.data()));
-    QVERIFY(engine.Start());
-    QVERIFY(recorder.waitForStops(1));
-    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+    const COOutput output = mp4OutputFor(target, kIPodVideo, 160, 120);
+    QString failure;
+    QVERIFY2(convert(output, inputs.data(), int(inputs.size()), 2, &failure), qPrintable(failure));
 
     const QList<double> flashes = mediacheck::rises(mediacheck::pictureLuma(target), 128);
     const QList<double> beeps = mediacheck::rises(mediacheck::soundLevel(target, 0.005), -30);
@@ -537,21 +522,12 @@ void TestConverter::trimsStartAtTheirFirstPicture()
     input.trimLength = 1.2;
     const QString target = path(QStringLiteral("trim-%1.mp4").arg(QTest::currentDataTag()).replace(' ', '-'));
     Profile profile = kIPodVideo;
-    profile.width = 160;
-    profile.height = 120;
     profile.frameRate = 25000;
     profile.options = "-crf 12";
-    COOutput output = outputFor(target, profile);
-    setText(output.formatName, "mp4");
-    output.aspectNumerator = output.aspectDenominator = 0;
+    const COOutput output = mp4OutputFor(target, profile, 160, 120);
 
-    QFFConverterWrapper engine;
-    Recorder recorder(&engine);
-    QVERIFY(engine.Init(QString(), false, QSize(), 2));
-    QVERIFY(engine.AddTask(&output, &input));
-    QVERIFY(engine.Start());
-    QVERIFY(recorder.waitForStops(1));
-    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+    QString failure;
+    QVERIFY2(convert(output, &input, 1, 2, &failure), qPrintable(failure));
 
     for (const double at : {0.0, 0.2, 0.6}) {
         QString error;
@@ -586,19 +562,9 @@ void TestConverter::frameRateFollowsTheSourceUpToTheProfiles()
     QFETCH(int, frames);
     CIInput input = inputFor(path(source));
     const QString target = path("rate-" + source);
-    Profile profile = kIPodVideo;
-    profile.width = 160;
-    profile.height = 120;
-    COOutput output = outputFor(target, profile);
-    setText(output.formatName, "mp4");
-    output.aspectNumerator = output.aspectDenominator = 0;
-    QFFConverterWrapper engine;
-    Recorder recorder(&engine);
-    QVERIFY(engine.Init(QString(), false, QSize(), 2));
-    QVERIFY(engine.AddTask(&output, &input));
-    QVERIFY(engine.Start());
-    QVERIFY(recorder.waitForStops(1));
-    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+    const COOutput output = mp4OutputFor(target, kIPodVideo, 160, 120);
+    QString failure;
+    QVERIFY2(convert(output, &input, 1, 2, &failure), qPrintable(failure));
     const QJsonObject video = mediacheck::probe(target).stream("video");
     QCOMPARE(video.value("avg_frame_rate").toString(), rate);
     QCOMPARE(mediacheck::number(video, "nb_read_frames"), double(frames));
@@ -623,13 +589,8 @@ void TestConverter::surroundSoundStaysWhereTheProfileSaysSo()
     const QString target = path(QStringLiteral("channels-%1.m4a").arg(QTest::currentDataTag()).replace(' ', '-'));
     COOutput output = outputFor(target, {"ipod", "", 0, 0, 0, "aac", 48000, 384000, ""});
     output.audioChannels = profileChannels;
-    QFFConverterWrapper engine;
-    Recorder recorder(&engine);
-    QVERIFY(engine.Init(QString(), false, QSize(), 1));
-    QVERIFY(engine.AddTask(&output, &input));
-    QVERIFY(engine.Start());
-    QVERIFY(recorder.waitForStops(1));
-    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+    QString failure;
+    QVERIFY2(convert(output, &input, 1, 1, &failure), qPrintable(failure));
     const QJsonObject audio = mediacheck::probe(target).stream("audio");
     QCOMPARE(audio.value("channels").toInt(), channels);
 }
@@ -650,13 +611,8 @@ void TestConverter::tagsGoWithTheSong()
     CIInput input = inputFor(path(source));
     const QString target = path(QStringLiteral("tagged-%1.m4a").arg(QTest::currentDataTag()).replace(' ', '-'));
     const COOutput output = outputFor(target, {"ipod", "", 0, 0, 0, "aac", 44100, 128000, ""});
-    QFFConverterWrapper engine;
-    Recorder recorder(&engine);
-    QVERIFY(engine.Init(QString(), false, QSize(), 1));
-    QVERIFY(engine.AddTask(&output, &input));
-    QVERIFY(engine.Start());
-    QVERIFY(recorder.waitForStops(1));
-    QVERIFY2(recorder.events.last() == "stopped(0,0)", qPrintable(recorder.log.join('\n')));
+    QString failure;
+    QVERIFY2(convert(output, &input, 1, 1, &failure), qPrintable(failure));
     const mediacheck::Probe probe = mediacheck::probe(target);
     QCOMPARE(probe.tag("title"), QStringLiteral("Harbour Song"));
     QCOMPARE(probe.tag("artist"), QStringLiteral("The Pilots"));

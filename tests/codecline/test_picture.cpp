@@ -9,34 +9,12 @@
 
 #include <cstring>
 
+#include "inputrecord.h"
 #include "mediacheck.h"
 #include "qffconverterwrapper.h"
 #include "qffpreviewwrapper.h"
 
 namespace {
-
-template <size_t N> void setText(char (&field)[N], const QByteArray& text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.constData(), std::min<size_t>(size_t(text.size()), N - 1));
-}
-
-// An input record as the video list fills it for a file.
-CIInput inputFor(const QString& path, int zoomMode)
-{
-    CIInput input;
-    setText(input.sourceName, "ufile:" + path.toUtf8());
-    input.inputOptions = kCodeclineInputOptions;
-    input.volume = 256;
-    input.zoomMode = zoomMode;
-    QFFPreviewWrapper::GetFileInfo(path, &input.mediaInfo);
-    input.trimLength = input.mediaInfo.duration;
-    input.selectedVideoId = input.mediaInfo.videoCount ? input.mediaInfo.video[0].streamId : -1;
-    input.selectedAudioId = -1;
-    if (input.mediaInfo.videoCount)
-        input.crop = {0, 0, input.mediaInfo.video[0].width, input.mediaInfo.video[0].height};
-    return input;
-}
 
 // A picture letterboxed into `frame`: the filters of the ffmpeg program's reference.
 QString letterbox(QSize picture, QSize frame)
@@ -61,7 +39,7 @@ QString describe(double psnr, const QRect& area)
 // Converts to H.264 in MP4, letterboxed into `frame` (empty: the source's size).
 bool convert(const QString& source, const QString& target, QSize frame, QString* error)
 {
-    CIInput input = inputFor(source, ZoomLetterbox);
+    CIInput input = inputFor(source, ZoomLetterbox, false);
     COOutput output;
     setText(output.outputName, "ufile:" + target.toUtf8());
     setText(output.formatName, "mp4");
@@ -192,7 +170,7 @@ void TestPicture::playerShowsThePicture()
     QFETCH(QSize, inSquare);
 
     const QSize view(240, 240);
-    const CIInput input = inputFor(path(source), ZoomLetterbox);
+    const CIInput input = inputFor(path(source), ZoomLetterbox, false);
     QFFPreviewWrapper player;
     // The middle picture, with its time.
     QImage shownPicture;

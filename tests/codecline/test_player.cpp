@@ -63,6 +63,20 @@ CIInput inputFor(const QString& path)
     return input;
 }
 
+// Plays the input into 160x120 pictures until the first one shows, then
+// pauses and forgets what was shown; false when it did not get that far.
+bool pausedAfterFirstPicture(QFFPreviewWrapper& player, Run& run, const CIInput& input)
+{
+    if (!player.Init(true, QSize(), QSize(160, 120), QSize(), false, &input) || !player.Play())
+        return false;
+    if (!QTest::qWaitFor([&] { return !run.times.isEmpty(); }, 5000))
+        return false;
+    player.Pause();
+    QTest::qWait(100);
+    run.times.clear();
+    return true;
+}
+
 double meanLuma(const QImage& image, QRect area = QRect())
 {
     if (area.isNull())
@@ -223,12 +237,7 @@ void TestPlayer::seeksAndStepsWhilePaused()
     QFFPreviewWrapper player;
     Run run(&player);
     const CIInput input = inputFor(path("clip.mp4"));
-    QVERIFY(player.Init(true, QSize(), QSize(160, 120), QSize(), false, &input));
-    QVERIFY(player.Play());
-    QTRY_VERIFY_WITH_TIMEOUT(!run.times.isEmpty(), 5000);
-    player.Pause();
-    QTest::qWait(100);
-    run.times.clear();
+    QVERIFY(pausedAfterFirstPicture(player, run, input));
 
     player.SeekPos(1);
     int position = -1;
@@ -263,12 +272,7 @@ void TestPlayer::seeksLandOnTheTargetsPicture()
     QFFPreviewWrapper player;
     Run run(&player);
     const CIInput input = inputFor(path(source));
-    QVERIFY(player.Init(true, QSize(), QSize(160, 120), QSize(), false, &input));
-    QVERIFY(player.Play());
-    QTRY_VERIFY_WITH_TIMEOUT(!run.times.isEmpty(), 5000);
-    player.Pause();
-    QTest::qWait(100);
-    run.times.clear();
+    QVERIFY(pausedAfterFirstPicture(player, run, input));
 
     player.SeekPos(1);
     QTRY_COMPARE_WITH_TIMEOUT(run.times.size(), 1, 5000);

@@ -23,6 +23,7 @@
 #include "qffpreviewwrapper.h"
 
 #include "plainaviprofile.h"
+#include "videolistfixture.h"
 
 namespace {
 
@@ -32,14 +33,7 @@ const char* const kColumns[] = {FfVideoModelItem::ffvideo_column_name, FfVideoMo
 
 AVFileMediaInfo clipInfo(double duration)
 {
-    AVFileMediaInfo info;
-    info.duration = duration;
-    info.videoCount = 1;
-    info.audioCount = 1;
-    info.video[0].width = 160;
-    info.video[0].height = 120;
-    info.audio[0].channels = 2;
-    return info;
+    return videolistfixture::videoProbe(duration, QSize(160, 120));
 }
 
 QString cell(const QModelIndex& row, int column)
@@ -92,9 +86,7 @@ void TestMergedItems::initTestCase()
 
 void TestMergedItems::init()
 {
-    m_model = std::make_unique<FfVideoModel>();
-    m_model->setShownColumns(kColumns);
-    m_model->setProfileModel(&m_profiles);
+    m_model = videolistfixture::newModel(m_profiles, kColumns);
     m_tester = std::make_unique<QAbstractItemModelTester>(m_model.get(),
                                                           QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_rows.clear();
@@ -108,13 +100,10 @@ void TestMergedItems::cleanup()
 
 FfVideoItem* TestMergedItems::addFile(const QString& name, double duration)
 {
-    auto* item = new FfVideoItem(m_model.get(), nullptr);
-    const AVFileMediaInfo info = clipInfo(duration);
-    if (!item->loadFromInfo(m_dir.filePath(name + QStringLiteral(".mp4")), m_avi, &info, QImage(), false)) {
-        delete item;
+    FfVideoItem* item = videolistfixture::addProbedFile(*m_model, m_dir.filePath(name + QStringLiteral(".mp4")), m_avi,
+                                                        clipInfo(duration));
+    if (!item)
         return nullptr;
-    }
-    m_model->virtualRootItem()->modelInsertItems({item}, -1);
     m_rows.insert(name, m_model->itemIndex(item));
     return item;
 }
@@ -274,10 +263,9 @@ void TestMergedItems::mergedClipsConvertToOneFileOfTheirSummedLength()
     for (const auto& [name, ms] : {std::pair("one", 10600), std::pair("two", 20600), std::pair("three", 30600)}) {
         const QString path = m_dir.filePath(QLatin1String(name) + QStringLiteral(".mp4"));
         QVERIFY2(mediagen::writeVideo(path, ms, QSize(160, 120), 25, {}, &error), qPrintable(error));
-        auto* item = new FfVideoItem(m_model.get(), nullptr);
-        QVERIFY2(item->loadFile(path, error, false, m_avi), qPrintable(error));
+        FfVideoItem* item = videolistfixture::addFile(*m_model, path, m_avi, &error);
+        QVERIFY2(item, qPrintable(error));
         sum += item->input()->mediaInfo.duration;
-        m_model->virtualRootItem()->modelInsertItems({item}, -1);
         // Only the merged output is to be made.
         item->setCheckState(Qt::Unchecked);
         m_rows.insert(QLatin1String(name), m_model->itemIndex(item));

@@ -20,10 +20,9 @@
 #include "qffpreviewwrapper.h"
 
 #include "plainaviprofile.h"
+#include "videolistfixture.h"
 
 namespace {
-
-const char* const kColumns[] = {FfVideoModelItem::ffvideo_column_name, nullptr};
 
 // One output fed by several sources in order, as a joined row hands them to
 // the panel: its own clip first, then the others'.
@@ -86,9 +85,7 @@ void TestVideoConverter::initTestCase()
 
 void TestVideoConverter::init()
 {
-    m_model = std::make_unique<FfVideoModel>();
-    m_model->setShownColumns(kColumns);
-    m_model->setProfileModel(&m_profiles);
+    m_model = videolistfixture::newModel(m_profiles);
 }
 
 void TestVideoConverter::cleanup()
@@ -98,15 +95,7 @@ void TestVideoConverter::cleanup()
 
 FfVideoItem* TestVideoConverter::addClip(const QString& source, const QModelIndex& profile)
 {
-    auto* item = new FfVideoItem(m_model.get(), nullptr);
-    QString error;
-    if (!item->loadFile(path(source), error, false, profile.isValid() ? profile : m_profile)) {
-        qWarning() << error;
-        delete item;
-        return nullptr;
-    }
-    m_model->virtualRootItem()->modelInsertItems({item}, -1);
-    return item;
+    return videolistfixture::addFile(*m_model, path(source), profile.isValid() ? profile : m_profile);
 }
 
 FfVideoItem* TestVideoConverter::preparedClip(QString* target)

@@ -28,6 +28,8 @@
 #include "zusettings.h"
 #include "zutestseam.h"
 
+#include "videolistfixture.h"
+
 namespace {
 
 const char* const kColumns[] = {FfVideoModelItem::ffvideo_column_name, FfVideoModelItem::ffvideo_column_resolution,
@@ -39,14 +41,7 @@ const QString kOutputKey = QString::fromLatin1(FfVideoModelItem::ffvideo_column_
 // A probe record of a 10 s 640 x 480 video with stereo sound.
 AVFileMediaInfo videoInfo(double duration = 10.0)
 {
-    AVFileMediaInfo info;
-    info.duration = duration;
-    info.videoCount = 1;
-    info.audioCount = 1;
-    info.video[0].width = 640;
-    info.video[0].height = 480;
-    info.audio[0].channels = 2;
-    return info;
+    return videolistfixture::videoProbe(duration, QSize(640, 480));
 }
 
 void touch(const QString& path)
@@ -118,9 +113,7 @@ void TestVideoItems::initTestCase()
 
 void TestVideoItems::init()
 {
-    m_model = std::make_unique<FfVideoModel>();
-    m_model->setShownColumns(kColumns);
-    m_model->setProfileModel(&m_profiles);
+    m_model = videolistfixture::newModel(m_profiles, kColumns);
 }
 
 void TestVideoItems::cleanup()

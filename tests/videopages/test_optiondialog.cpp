@@ -24,6 +24,7 @@
 
 #include "core/services/userprompter.h"
 #include "productfile.h"
+#include "savechangesquestion.h"
 #include "videopages/converteroptionholder.h"
 #include "videopages/graphicssupport.h"
 #include "videopages/optiondialog.h"
@@ -338,13 +339,9 @@ void TestOptionDialog::leavingWithChangesAsks()
 
     QCOMPARE(ZuTestSeam::messages().size(), change ? 1 : 0);
     if (change) {
-        const ZuMessageRequest asked = ZuTestSeam::messages().first();
-        QCOMPARE(asked.kind, ZuMessageKind::Question);
-        QCOMPARE(asked.title, QStringLiteral("Preferences"));
-        QCOMPARE(asked.text,
-                 QStringLiteral("You have changed some settings. Do you want to save the changes before exiting?"));
-        QCOMPARE(asked.buttons, QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
-        QCOMPARE(asked.defaultButton, QDialogButtonBox::Yes);
+        compareSaveChangesQuestion(ZuTestSeam::messages().first(), QStringLiteral("Preferences"));
+        if (QTest::currentTestFailed())
+            return;
     }
     QCOMPARE(finished.count(), result < 0 ? 0 : 1);
     if (result >= 0)

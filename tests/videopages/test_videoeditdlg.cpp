@@ -20,7 +20,6 @@
 #include "ffvideomodel.h"
 #include "ffvideomodelitemcontainer.h"
 #include "mediagen.h"
-#include "presetryitem.h"
 #include "presetrymodel.h"
 #include "zucontainers.h"
 #include "zusettings.h"
@@ -28,6 +27,9 @@
 #include "zuvideooperationviewer.h"
 
 #include "productfile.h"
+#include "savechangesquestion.h"
+#include "tests/videolib/plainaviprofile.h"
+#include "tests/videolib/videolistfixture.h"
 #include "videopages/ffvideoeditdlg.h"
 
 namespace {
@@ -39,8 +41,6 @@ constexpr bool kAudioOnly = true;
 #else
 constexpr bool kAudioOnly = false;
 #endif
-
-const char* const kColumns[] = {FfVideoModelItem::ffvideo_column_name, nullptr};
 
 template <class T> T* child(QObject* parent, const char* name)
 {
@@ -97,33 +97,16 @@ void TestVideoEditDlg::initTestCase()
     QString error;
     QVERIFY2(mediagen::writeVideo(path("clip.mp4"), 3000, QSize(320, 240), 25, {}, &error), qPrintable(error));
     QVERIFY(m_profiles.loadProfileFromDB(QString(), 1, QString(), path("u.xml"), path("r.xml")));
-    PresetryItem values(0, QString());
-    values.extension = QStringLiteral(".avi");
-    values.formatName = QStringLiteral("avi");
-    values.videoCodec = QStringLiteral("mpeg4");
-    values.width = 320;
-    values.height = 240;
-    values.videoBitrate = 400000;
-    values.frameRate = 25000;
-    values.aspectNumerator = 4;
-    values.aspectDenominator = 3;
-    values.audioCodec = QStringLiteral("ac3");
-    values.audioSampleRate = 44100;
-    values.audioBitrate = 128000;
-    values.audioChannels = 2;
-    m_profile = m_profiles.addUserProfile(QStringLiteral("Plain AVI"), values);
+    m_profile = addPlainAviProfile(m_profiles, QSize(320, 240));
     QVERIFY(m_profile.isValid());
 }
 
 void TestVideoEditDlg::init()
 {
-    m_model = std::make_unique<FfVideoModel>();
-    m_model->setShownColumns(kColumns);
-    m_model->setProfileModel(&m_profiles);
-    auto* item = new FfVideoItem(m_model.get(), nullptr);
+    m_model = videolistfixture::newModel(m_profiles);
     QString error;
-    QVERIFY2(item->loadFile(path("clip.mp4"), error, false, m_profile), qPrintable(error));
-    m_model->virtualRootItem()->modelInsertItems({item}, -1);
+    FfVideoItem* item = videolistfixture::addFile(*m_model, path("clip.mp4"), m_profile, &error);
+    QVERIFY2(item, qPrintable(error));
     m_row = m_model->itemIndex(item);
     m_answer = QDialogButtonBox::NoButton;
     ZuTestSeam::setMessageResponder([this](const ZuMessageRequest&) { return m_answer; });
@@ -240,13 +223,9 @@ void TestVideoEditDlg::leavingAsks()
     });
     QCOMPARE(ZuTestSeam::messages().size(), asked ? 1 : 0);
     if (asked) {
-        const ZuMessageRequest question = ZuTestSeam::messages().first();
-        QCOMPARE(question.kind, ZuMessageKind::Question);
-        QCOMPARE(question.title, QStringLiteral("Edit"));
-        QCOMPARE(question.text,
-                 QStringLiteral("You have changed some settings. Do you want to save the changes before exiting?"));
-        QCOMPARE(question.buttons, QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
-        QCOMPARE(question.defaultButton, QDialogButtonBox::Yes);
+        compareSaveChangesQuestion(ZuTestSeam::messages().first(), QStringLiteral("Edit"));
+        if (QTest::currentTestFailed())
+            return;
     }
     QCOMPARE(finished.count(), result < 0 ? 0 : 1);
     if (result >= 0)

@@ -23,6 +23,7 @@
 #include "zutestseam.h"
 
 #include "productfile.h"
+#include "tests/videolib/videolistfixture.h"
 #include "videopages/ffvideoform.h"
 #include "videopages/optiondialog.h"
 #include "videopages/videopageprofiles.h"
@@ -72,14 +73,7 @@ bool ffmpegMapped()
 // A probe record of a 10 s clip: with picture and sound, or picture only.
 AVFileMediaInfo clipInfo(bool sound)
 {
-    AVFileMediaInfo info;
-    info.duration = 10.0;
-    info.videoCount = 1;
-    info.video[0].width = 640;
-    info.video[0].height = 480;
-    info.audioCount = sound ? 1 : 0;
-    info.audio[0].channels = 2;
-    return info;
+    return videolistfixture::videoProbe(10.0, QSize(640, 480), sound);
 }
 
 void writeCatalogue(const QByteArray& xml)
@@ -157,13 +151,10 @@ void TestVideoPageProfiles::cleanup()
 
 FfVideoItem* TestVideoPageProfiles::addClip(Page& page, bool sound, const QModelIndex& profile)
 {
-    auto* item = new FfVideoItem(m_model.get(), nullptr);
-    const AVFileMediaInfo info = clipInfo(sound);
-    if (!item->loadFromInfo(m_dir.filePath(sound ? "clip.mp4" : "silent.mp4"), profile, &info, QImage(), false)) {
-        delete item;
+    FfVideoItem* item = videolistfixture::addProbedFile(*m_model, m_dir.filePath(sound ? "clip.mp4" : "silent.mp4"),
+                                                        profile, clipInfo(sound));
+    if (!item)
         return nullptr;
-    }
-    m_model->virtualRootItem()->modelInsertItems({item}, -1);
     page.profiles->setCurrentItem(item);
     return item;
 }

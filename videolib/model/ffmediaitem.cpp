@@ -29,9 +29,7 @@ FfMediaItem::FfMediaItem(FfVideoModel* model, QObject* parent)
 {
     m_input->setParentItem(this);
     m_outputs->setParentItem(this);
-    auto* first = new FfMediaOutputItem(model, parent);
-    first->setSourceItem(this);
-    m_outputs->appendItem(first);
+    m_outputs->appendOutputOf(this);
 }
 
 FfMediaItem::~FfMediaItem()
@@ -42,51 +40,18 @@ FfMediaItem::~FfMediaItem()
 
 FfMediaOutputItem* FfMediaItem::firstOutput() const
 {
-    return qobject_cast<FfMediaOutputItem*>(m_outputs->item(0));
-}
-
-FfMediaOutputItem* FfMediaItem::singleOutput() const
-{
-    return m_outputs->itemCount() == 1 ? firstOutput() : nullptr;
-}
-
-FfMediaOutputItem* FfMediaItem::outputAt(int i, bool checkedOnly) const
-{
-    int seen = 0;
-    for (int row = 0; row < m_outputs->itemCount(); ++row) {
-        auto* out = qobject_cast<FfMediaOutputItem*>(m_outputs->item(row));
-        if (!out)
-            continue;
-        if (checkedOnly && out->data(QLatin1String(ffvideo_column_name), Qt::CheckStateRole).toInt() != Qt::Checked)
-            continue;
-        if (seen++ == i)
-            return out;
-    }
-    return nullptr;
+    return m_outputs->firstOutput();
 }
 
 bool FfMediaItem::addOutput()
 {
-    auto* fresh = new FfMediaOutputItem(model(), parent());
-    fresh->setSourceItem(this);
-    const int count = m_outputs->itemCount();
-    if (count == 1) {
-        modelBeginInsertRows(this, 0, 0);
-        m_outputs->appendItem(fresh);
-        modelEndInsertRows();
-        if (model())
-            model()->itemChanged(this);
-    } else {
-        modelBeginInsertRows(m_outputs, count, count);
-        m_outputs->appendItem(fresh);
-        modelEndInsertRows();
-    }
+    m_outputs->addOutputOf(this, 0);
     return true;
 }
 
 void FfMediaItem::setupFirstOutput(const QModelIndex& profileIndex, const QString& baseName)
 {
-    if (FfMediaOutputItem* first = firstOutput())
+    if (FfMediaOutputItem* first = m_outputs->firstOutput())
         first->setProfileAndName(profileIndex, baseName);
 }
 
@@ -171,7 +136,7 @@ bool FfMediaItem::isRealThumbnail() const
 
 QModelIndex FfMediaItem::profileIndex() const
 {
-    const FfMediaOutputItem* out = singleOutput();
+    const FfMediaOutputItem* out = m_outputs->singleOutput();
     return out ? out->profileIndex() : QModelIndex();
 }
 
@@ -182,7 +147,7 @@ bool FfMediaItem::checkProfileUsablity(PresetryItem* profile, bool autoSelectAud
 
 bool FfMediaItem::setProfileIndex(const QModelIndex& profileIndex, bool skipSourceCheck, bool quiet, QString& error)
 {
-    FfMediaOutputItem* out = singleOutput();
+    FfMediaOutputItem* out = m_outputs->singleOutput();
     if (!out || !out->setProfileIndex(profileIndex, skipSourceCheck, quiet, error))
         return false;
     if (model())
@@ -214,24 +179,17 @@ int FfMediaItem::inputList(CIInput* buffer, int capacity)
 
 int FfMediaItem::outputCount(bool checkedOnly) const
 {
-    if (!checkedOnly)
-        return m_outputs->itemCount();
-    int count = 0;
-    while (outputAt(count, true))
-        ++count;
-    return count;
+    return m_outputs->countOutputs(checkedOnly);
 }
 
 COOutput* FfMediaItem::output(int i, bool checkedOnly)
 {
-    FfMediaOutputItem* out = outputAt(i, checkedOnly);
-    return out ? out->output(0, false) : nullptr;
+    return m_outputs->outputRecord(i, checkedOnly);
 }
 
 bool FfMediaItem::outputFacts(int i, bool checkedOnly, FfOutputFacts& facts) const
 {
-    const FfMediaOutputItem* out = outputAt(i, checkedOnly);
-    return out && out->outputFacts(0, false, facts);
+    return m_outputs->outputFactsAt(i, checkedOnly, facts);
 }
 
 bool FfMediaItem::onPrevOutputItemChanged(FfVideoModelItem* output, PresetryItem* profile, bool autoSelectAudio,
@@ -269,7 +227,7 @@ QVariant FfMediaItem::data(const QString& columnKey, int role) const
                  ffvideo_column_filepath}))
         return m_input->data(columnKey, role);
     if (isOneOf(columnKey, {ffvideo_column_profile, ffvideo_column_status, ffvideo_column_output})) {
-        if (const FfMediaOutputItem* out = singleOutput())
+        if (const FfMediaOutputItem* out = m_outputs->singleOutput())
             return out->data(columnKey, role);
     }
     return {};
@@ -281,7 +239,7 @@ bool FfMediaItem::setData(const QString& columnKey, const QVariant& value, int r
         setCheckState(Qt::CheckState(value.toInt()));
         return true;
     }
-    FfMediaOutputItem* out = singleOutput();
+    FfMediaOutputItem* out = m_outputs->singleOutput();
     if (!out)
         return false;
     if (columnKey == QLatin1String(ffvideo_column_profile))
@@ -297,7 +255,7 @@ Qt::ItemFlags FfMediaItem::flags(const QString& columnKey) const
 {
     if (columnKey == QLatin1String(ffvideo_column_name))
         return Qt::ItemIsUserCheckable;
-    if (isOneOf(columnKey, {ffvideo_column_profile, ffvideo_column_output}) && singleOutput())
+    if (isOneOf(columnKey, {ffvideo_column_profile, ffvideo_column_output}) && m_outputs->singleOutput())
         return Qt::ItemIsEditable;
     return Qt::NoItemFlags;
 }
@@ -314,14 +272,14 @@ void FfMediaItem::getSubtitleEx(QMap<int, CI_Subtitle>** out)
 
 bool FfMediaItem::checkOutputFileNameUsablity(FfVideoModelItem* asker, const QString& fileName) const
 {
-    if (asker == this && singleOutput())
+    if (asker == this && m_outputs->singleOutput())
         return true;
     return m_outputs->checkOutputFileNameUsablity(asker, fileName);
 }
 
 bool FfMediaItem::isConvertExecutable(QString& reason)
 {
-    FfMediaOutputItem* first = firstOutput();
+    FfMediaOutputItem* first = m_outputs->firstOutput();
     if (!first || !first->profileIndex().isValid()) {
         reason = tr("Output profile is empty.");
         return false;
@@ -331,7 +289,7 @@ bool FfMediaItem::isConvertExecutable(QString& reason)
 
 bool FfMediaItem::prepareConvert(const QString& outputFolder, QWidget* parent)
 {
-    FfMediaOutputItem* out = singleOutput();
+    FfMediaOutputItem* out = m_outputs->singleOutput();
     return out ? out->prepareConvert(outputFolder, parent) : true;
 }
 

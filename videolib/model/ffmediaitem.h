@@ -73,10 +73,6 @@ protected:
                            const AVFileMediaInfo* info, QImage thumbnail, bool thumbnailValid);
 
 private:
-    FfMediaOutputItem* singleOutput() const;
-    // The i-th output, counting only checked ones when asked.
-    FfMediaOutputItem* outputAt(int i, bool checkedOnly) const;
-
     FfMediaInputItem* m_input;
     FfMediaOutputItemContainer* m_outputs;
 };

@@ -2,6 +2,9 @@
 
 #include <QScopedValueRollback>
 
+#include "ffmediaoutputitem.h"
+#include "ffvideomodel.h"
+
 FfMediaOutputItemContainer::FfMediaOutputItemContainer(FfVideoModel* model, QObject* parent)
     : FfVideoModelItemContainer(model, parent)
 {
@@ -9,6 +12,76 @@ FfMediaOutputItemContainer::FfMediaOutputItemContainer(FfVideoModel* model, QObj
 }
 
 FfMediaOutputItemContainer::~FfMediaOutputItemContainer() = default;
+
+FfMediaOutputItem* FfMediaOutputItemContainer::firstOutput() const
+{
+    return qobject_cast<FfMediaOutputItem*>(item(0));
+}
+
+FfMediaOutputItem* FfMediaOutputItemContainer::singleOutput() const
+{
+    return itemCount() == 1 ? firstOutput() : nullptr;
+}
+
+FfMediaOutputItem* FfMediaOutputItemContainer::outputAt(int i, bool checkedOnly) const
+{
+    int seen = 0;
+    for (int row = 0; row < itemCount(); ++row) {
+        auto* out = qobject_cast<FfMediaOutputItem*>(item(row));
+        if (!out)
+            continue;
+        if (checkedOnly && out->data(QLatin1String(ffvideo_column_name), Qt::CheckStateRole).toInt() != Qt::Checked)
+            continue;
+        if (seen++ == i)
+            return out;
+    }
+    return nullptr;
+}
+
+int FfMediaOutputItemContainer::countOutputs(bool checkedOnly) const
+{
+    if (!checkedOnly)
+        return itemCount();
+    int count = 0;
+    while (outputAt(count, true))
+        ++count;
+    return count;
+}
+
+COOutput* FfMediaOutputItemContainer::outputRecord(int i, bool checkedOnly) const
+{
+    FfMediaOutputItem* out = outputAt(i, checkedOnly);
+    return out ? out->output(0, false) : nullptr;
+}
+
+bool FfMediaOutputItemContainer::outputFactsAt(int i, bool checkedOnly, FfOutputFacts& facts) const
+{
+    const FfMediaOutputItem* out = outputAt(i, checkedOnly);
+    return out && out->outputFacts(0, false, facts);
+}
+
+void FfMediaOutputItemContainer::appendOutputOf(FfVideoModelItem* source)
+{
+    auto* fresh = new FfMediaOutputItem(model(), parent());
+    fresh->setSourceItem(source);
+    appendItem(fresh);
+}
+
+void FfMediaOutputItemContainer::addOutputOf(FfVideoModelItem* source, int rowInSource)
+{
+    const int count = itemCount();
+    if (count == 1) {
+        modelBeginInsertRows(source, rowInSource, rowInSource);
+        appendOutputOf(source);
+        modelEndInsertRows();
+        if (model())
+            model()->itemChanged(source);
+    } else {
+        modelBeginInsertRows(this, count, count);
+        appendOutputOf(source);
+        modelEndInsertRows();
+    }
+}
 
 FfVideoModelItem::ItemType FfMediaOutputItemContainer::itemType() const
 {

@@ -37,9 +37,7 @@ FfMergedItem::FfMergedItem(FfVideoModel* model, QObject* parent)
     , m_outputs(new FfMediaOutputItemContainer(model, parent))
 {
     m_outputs->setParentItem(this);
-    auto* first = new FfMediaOutputItem(model, parent);
-    first->setSourceItem(this);
-    m_outputs->appendItem(first);
+    m_outputs->appendOutputOf(this);
 }
 
 FfMergedItem::~FfMergedItem()
@@ -59,27 +57,7 @@ FfMediaInputItem* FfMergedItem::inputItem(int row) const
 
 FfMediaOutputItem* FfMergedItem::firstOutput() const
 {
-    return qobject_cast<FfMediaOutputItem*>(m_outputs->item(0));
-}
-
-FfMediaOutputItem* FfMergedItem::singleOutput() const
-{
-    return m_outputs->itemCount() == 1 ? firstOutput() : nullptr;
-}
-
-FfMediaOutputItem* FfMergedItem::outputAt(int i, bool checkedOnly) const
-{
-    int seen = 0;
-    for (int row = 0; row < m_outputs->itemCount(); ++row) {
-        auto* out = qobject_cast<FfMediaOutputItem*>(m_outputs->item(row));
-        if (!out)
-            continue;
-        if (checkedOnly && out->data(QLatin1String(ffvideo_column_name), Qt::CheckStateRole).toInt() != Qt::Checked)
-            continue;
-        if (seen++ == i)
-            return out;
-    }
-    return nullptr;
+    return m_outputs->firstOutput();
 }
 
 // A row without a source record (an output or an "Outputs" row) has nothing
@@ -103,28 +81,14 @@ bool FfMergedItem::mergeItems(const QList<FfVideoModelItem*>& items, const QMode
         }
         appendItem(input);
     }
-    if (FfMediaOutputItem* first = firstOutput())
+    if (FfMediaOutputItem* first = m_outputs->firstOutput())
         first->setProfileAndName(profileIndex, name());
     return inputCount() > 1;
 }
 
 bool FfMergedItem::addOutput()
 {
-    auto* fresh = new FfMediaOutputItem(model(), parent());
-    fresh->setSourceItem(this);
-    const int count = m_outputs->itemCount();
-    if (count == 1) {
-        const int row = itemCount();
-        modelBeginInsertRows(this, row, row);
-        m_outputs->appendItem(fresh);
-        modelEndInsertRows();
-        if (model())
-            model()->itemChanged(this);
-    } else {
-        modelBeginInsertRows(m_outputs, count, count);
-        m_outputs->appendItem(fresh);
-        modelEndInsertRows();
-    }
+    m_outputs->addOutputOf(this, itemCount());
     return true;
 }
 
@@ -175,7 +139,7 @@ FfVideoModelItem::ItemType FfMergedItem::itemType() const
 
 QModelIndex FfMergedItem::profileIndex() const
 {
-    const FfMediaOutputItem* out = singleOutput();
+    const FfMediaOutputItem* out = m_outputs->singleOutput();
     return out ? out->profileIndex() : QModelIndex();
 }
 
@@ -190,7 +154,7 @@ bool FfMergedItem::checkProfileUsablity(PresetryItem* profile, bool autoSelectAu
 
 bool FfMergedItem::setProfileIndex(const QModelIndex& profileIndex, bool skipSourceCheck, bool quiet, QString& error)
 {
-    FfMediaOutputItem* out = singleOutput();
+    FfMediaOutputItem* out = m_outputs->singleOutput();
     if (!out || !out->setProfileIndex(profileIndex, skipSourceCheck, quiet, error))
         return false;
     if (model())
@@ -210,24 +174,17 @@ int FfMergedItem::inputList(CIInput* buffer, int capacity)
 
 int FfMergedItem::outputCount(bool checkedOnly) const
 {
-    if (!checkedOnly)
-        return m_outputs->itemCount();
-    int count = 0;
-    while (outputAt(count, true))
-        ++count;
-    return count;
+    return m_outputs->countOutputs(checkedOnly);
 }
 
 COOutput* FfMergedItem::output(int i, bool checkedOnly)
 {
-    FfMediaOutputItem* out = outputAt(i, checkedOnly);
-    return out ? out->output(0, false) : nullptr;
+    return m_outputs->outputRecord(i, checkedOnly);
 }
 
 bool FfMergedItem::outputFacts(int i, bool checkedOnly, FfOutputFacts& facts) const
 {
-    const FfMediaOutputItem* out = outputAt(i, checkedOnly);
-    return out && out->outputFacts(0, false, facts);
+    return m_outputs->outputFactsAt(i, checkedOnly, facts);
 }
 
 bool FfMergedItem::onPrevOutputItemChanged(FfVideoModelItem* output, PresetryItem* profile, bool autoSelectAudio,
@@ -287,7 +244,7 @@ QVariant FfMergedItem::data(const QString& columnKey, int role) const
     }
     if (isKey(columnKey, ffvideo_column_profile) || isKey(columnKey, ffvideo_column_status)
         || isKey(columnKey, ffvideo_column_output)) {
-        if (const FfMediaOutputItem* out = singleOutput())
+        if (const FfMediaOutputItem* out = m_outputs->singleOutput())
             return out->data(columnKey, role);
     }
     return {};
@@ -299,7 +256,7 @@ bool FfMergedItem::setData(const QString& columnKey, const QVariant& value, int 
         setCheckState(Qt::CheckState(value.toInt()));
         return true;
     }
-    FfMediaOutputItem* out = singleOutput();
+    FfMediaOutputItem* out = m_outputs->singleOutput();
     if (!out)
         return false;
     if (isKey(columnKey, ffvideo_column_profile))
@@ -313,21 +270,22 @@ Qt::ItemFlags FfMergedItem::flags(const QString& columnKey) const
 {
     if (isKey(columnKey, ffvideo_column_name))
         return Qt::ItemIsUserCheckable;
-    if ((isKey(columnKey, ffvideo_column_profile) || isKey(columnKey, ffvideo_column_output)) && singleOutput())
+    if ((isKey(columnKey, ffvideo_column_profile) || isKey(columnKey, ffvideo_column_output))
+        && m_outputs->singleOutput())
         return Qt::ItemIsEditable;
     return Qt::NoItemFlags;
 }
 
 bool FfMergedItem::checkOutputFileNameUsablity(FfVideoModelItem* asker, const QString& fileName) const
 {
-    if (asker == this && singleOutput())
+    if (asker == this && m_outputs->singleOutput())
         return true;
     return m_outputs->checkOutputFileNameUsablity(asker, fileName);
 }
 
 bool FfMergedItem::isConvertExecutable(QString& reason)
 {
-    FfMediaOutputItem* first = firstOutput();
+    FfMediaOutputItem* first = m_outputs->firstOutput();
     if (!first || !first->profileIndex().isValid()) {
         reason = tr("Output profile is empty.");
         return false;
@@ -341,7 +299,7 @@ bool FfMergedItem::isConvertExecutable(QString& reason)
 
 bool FfMergedItem::prepareConvert(const QString& outputFolder, QWidget* parent)
 {
-    FfMediaOutputItem* out = singleOutput();
+    FfMediaOutputItem* out = m_outputs->singleOutput();
     return out ? out->prepareConvert(outputFolder, parent) : true;
 }
 
@@ -352,18 +310,7 @@ double FfMergedItem::calcConvertTime()
 
 bool FfMergedItem::modelInsertItems(const QList<FfVideoModelItem*>& items, int row)
 {
-    QList<FfVideoModelItem*> fresh;
-    for (FfVideoModelItem* item : items) {
-        if (item)
-            fresh.append(item);
-    }
-    if (fresh.isEmpty())
-        return false;
-    const int at = row < 0 || row > inputCount() ? inputCount() : row;
-    modelBeginInsertRows(this, at, at + int(fresh.size()) - 1);
-    FfVideoModelItemContainer::insertItem(at, fresh);
-    modelEndInsertRows();
-    return true;
+    return modelInsertChildren(items, row, inputCount());
 }
 
 bool FfMergedItem::modelRemoveItem(FfVideoModelItem* item)

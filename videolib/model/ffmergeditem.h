@@ -62,8 +62,6 @@ public:
     int moveBottom(FfVideoModelItem* child) override;
 
 private:
-    FfMediaOutputItem* singleOutput() const;
-    FfMediaOutputItem* outputAt(int i, bool checkedOnly) const;
     // Whole seconds of the inputs: their full lengths, or their trimmed ones.
     double totalLength(bool trimmed) const;
 

@@ -173,6 +173,14 @@ bool FfVideoModelItemContainer::modelInsertItem(FfVideoModelItem* item, int row)
 
 bool FfVideoModelItemContainer::modelInsertItems(const QList<FfVideoModelItem*>& items, int row)
 {
+    if (!modelInsertChildren(items, row, itemCount()))
+        return false;
+    recomputeCheckState();
+    return true;
+}
+
+bool FfVideoModelItemContainer::modelInsertChildren(const QList<FfVideoModelItem*>& items, int row, int end)
+{
     QList<FfVideoModelItem*> fresh;
     for (FfVideoModelItem* item : items) {
         if (item)
@@ -180,11 +188,10 @@ bool FfVideoModelItemContainer::modelInsertItems(const QList<FfVideoModelItem*>&
     }
     if (fresh.isEmpty())
         return false;
-    const int at = row < 0 || row > itemCount() ? itemCount() : row;
+    const int at = row < 0 || row > end ? end : row;
     modelBeginInsertRows(this, at, at + int(fresh.size()) - 1);
-    insertItem(at, fresh);
+    FfVideoModelItemContainer::insertItem(at, fresh);
     modelEndInsertRows();
-    recomputeCheckState();
     return true;
 }
 

@@ -48,6 +48,9 @@ protected:
     // After the child list changed: all children alike give their state,
     // mixed ones make the container partly checked.
     void recomputeCheckState();
+    // Puts the non-null items in as rows at row, or at end when row lies
+    // outside 0..end; false when there was none.
+    bool modelInsertChildren(const QList<FfVideoModelItem*>& items, int row, int end);
     int moveTo(FfVideoModelItem* child, int row);
 
 private:

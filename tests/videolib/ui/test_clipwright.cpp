@@ -137,17 +137,15 @@ void TestClipwright::initTestCase()
     QVERIFY2(mediagen::writePicture(path("big.png"), QSize(2000, 1000), Qt::blue, QString(), &error),
              qPrintable(error));
     QVERIFY(m_profiles.loadProfileFromDB(QString(), 1, QString(), path("u.xml"), path("r.xml")));
-    m_profile = editorfixture::addAviProfile(m_profiles, QStringLiteral("AVI 4:3"), QSize(320, 240), 4, 3);
-    m_wideProfile = editorfixture::addAviProfile(m_profiles, QStringLiteral("AVI 16:9"), QSize(720, 480), 16, 9);
+    m_profile = addAviProfile(m_profiles, QStringLiteral("AVI 4:3"), QSize(320, 240), 4, 3);
+    m_wideProfile = addAviProfile(m_profiles, QStringLiteral("AVI 16:9"), QSize(720, 480), 16, 9);
     QVERIFY(m_profile.isValid() && m_wideProfile.isValid());
 }
 
 void TestClipwright::init()
 {
-    m_model = editorfixture::newModel(m_profiles);
-    m_editor = std::make_unique<Clipwright>();
-    m_editor->resize(760, 520);
-    m_editor->show();
+    m_model = videolistfixture::newModel(m_profiles);
+    m_editor = editorfixture::shownEditor();
     QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
 }
 

@@ -192,18 +192,15 @@ void TestClipwrightPreview::initTestCase()
     QVERIFY2(mediagen::writeVideo(path("clip.mp4"), 4000, QSize(640, 480), 25, {}, &error), qPrintable(error));
     QVERIFY2(mediagen::writeTone(path("tone.wav"), 2000, 440, {}, &error), qPrintable(error));
     QVERIFY(m_profiles.loadProfileFromDB(QString(), 1, QString(), path("u.xml"), path("r.xml")));
-    m_profile = editorfixture::addAviProfile(m_profiles, QStringLiteral("AVI"), QSize(320, 240), 4, 3);
+    m_profile = addAviProfile(m_profiles, QStringLiteral("AVI"), QSize(320, 240), 4, 3);
     // Enough bits that the encoder's loss stays well below what a wrong frame would cost.
-    m_sharpProfile =
-        editorfixture::addAviProfile(m_profiles, QStringLiteral("AVI sharp"), QSize(320, 240), 4, 3, 6000000);
+    m_sharpProfile = addAviProfile(m_profiles, QStringLiteral("AVI sharp"), QSize(320, 240), 4, 3, 6000000);
 }
 
 void TestClipwrightPreview::init()
 {
-    m_model = editorfixture::newModel(m_profiles);
-    m_editor = std::make_unique<Clipwright>();
-    m_editor->resize(760, 520);
-    m_editor->show();
+    m_model = videolistfixture::newModel(m_profiles);
+    m_editor = editorfixture::shownEditor();
     QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
 }
 

@@ -19,10 +19,9 @@
 #include "zutestseam.h"
 
 #include "../plainaviprofile.h"
+#include "../videolistfixture.h"
 
 namespace {
-
-const char* const kColumns[] = {FfVideoModelItem::ffvideo_column_name, nullptr};
 
 QStringList lines(const QString& path)
 {
@@ -88,9 +87,7 @@ void TestVideoItemProperty::initTestCase()
 
 void TestVideoItemProperty::init()
 {
-    m_model = std::make_unique<FfVideoModel>();
-    m_model->setShownColumns(kColumns);
-    m_model->setProfileModel(&m_profiles);
+    m_model = videolistfixture::newModel(m_profiles);
 }
 
 void TestVideoItemProperty::cleanup()
@@ -101,15 +98,7 @@ void TestVideoItemProperty::cleanup()
 
 FfVideoItem* TestVideoItemProperty::add(const QString& file)
 {
-    auto* item = new FfVideoItem(m_model.get(), nullptr);
-    QString error;
-    if (!item->loadFile(path(file), error, false, m_profile)) {
-        qWarning() << error;
-        delete item;
-        return nullptr;
-    }
-    m_model->virtualRootItem()->modelInsertItems({item}, -1);
-    return item;
+    return videolistfixture::addFile(*m_model, path(file), m_profile);
 }
 
 void TestVideoItemProperty::frameRatesReadAsTheSourceNamesThem_data()

@@ -1,6 +1,5 @@
 #include <QAbstractSlider>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
@@ -11,7 +10,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <functional>
 #include <memory>
 
 #include "codeclinerecords.h"
@@ -29,28 +27,12 @@
 #include "zuvideofullscreenviewer.h"
 #include "zuvideoviewer.h"
 
-#include "../plainaviprofile.h"
+#include "editorfixture.h"
+
+using editorfixture::child;
+using editorfixture::waitFor;
 
 namespace {
-
-const char* const kColumns[] = {FfVideoModelItem::ffvideo_column_name, nullptr};
-
-bool waitFor(const std::function<bool()>& done, int ms = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-template <class T> T* child(QObject* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 ZuVideoFullScreenViewer* fullScreenViewer()
 {
@@ -116,9 +98,7 @@ void TestVideoPlayer::initTestCase()
 
 void TestVideoPlayer::init()
 {
-    m_model = std::make_unique<FfVideoModel>();
-    m_model->setShownColumns(kColumns);
-    m_model->setProfileModel(&m_profiles);
+    m_model = videolistfixture::newModel(m_profiles);
     m_player = std::make_unique<FfVideoPlayer>();
     m_player->resize(500, 400);
     m_player->show();
@@ -134,15 +114,7 @@ void TestVideoPlayer::cleanup()
 
 FfVideoItem* TestVideoPlayer::add(const QString& file)
 {
-    auto* item = new FfVideoItem(m_model.get(), nullptr);
-    QString error;
-    if (!item->loadFile(path(file), error, false, m_profile)) {
-        qWarning() << error;
-        delete item;
-        return nullptr;
-    }
-    m_model->virtualRootItem()->modelInsertItems({item}, -1);
-    return item;
+    return videolistfixture::addFile(*m_model, path(file), m_profile);
 }
 
 void TestVideoPlayer::play(int row)
