@@ -159,6 +159,7 @@ private slots:
     void surroundSoundStaysWhereTheProfileSaysSo();
     void tagsGoWithTheSong_data();
     void tagsGoWithTheSong();
+    void namedTagsReplaceTheFilesOwn();
     void pauseHoldsTheOutputAndCancelRemovesIt();
     void failuresEndTheJobAndLeaveNothing_data();
     void failuresEndTheJobAndLeaveNothing();
@@ -617,6 +618,26 @@ void TestConverter::tagsGoWithTheSong()
     QCOMPARE(probe.tag("title"), QStringLiteral("Harbour Song"));
     QCOMPARE(probe.tag("artist"), QStringLiteral("The Pilots"));
     QCOMPARE(probe.tag("album"), QStringLiteral("Tides"));
+}
+
+// A CUE sheet's track names itself: the tags it brings replace those of
+// the album's file, and an empty one leaves the file's.
+void TestConverter::namedTagsReplaceTheFilesOwn()
+{
+    CIInput input = inputFor(path(QStringLiteral("song.ogg")));
+    input.tags = {{QStringLiteral("title"), QStringLiteral("Zweite Spur")},
+                  {QStringLiteral("album"), QStringLiteral("Live at the Pier")},
+                  {QStringLiteral("track"), QStringLiteral("2/5")},
+                  {QStringLiteral("artist"), QString()}};
+    const QString target = path(QStringLiteral("named-tags.m4a"));
+    const COOutput output = outputFor(target, {"ipod", "", 0, 0, 0, "aac", 44100, 128000, ""});
+    QString failure;
+    QVERIFY2(convert(output, &input, 1, 1, &failure), qPrintable(failure));
+    const mediacheck::Probe probe = mediacheck::probe(target);
+    QCOMPARE(probe.tag("title"), QStringLiteral("Zweite Spur"));
+    QCOMPARE(probe.tag("album"), QStringLiteral("Live at the Pier"));
+    QCOMPARE(probe.tag("track"), QStringLiteral("2/5"));
+    QCOMPARE(probe.tag("artist"), QStringLiteral("The Pilots"));
 }
 
 void TestConverter::pauseHoldsTheOutputAndCancelRemovesIt()

@@ -297,7 +297,7 @@ void TestAddFiles::cueSheetGivesOneItemPerTrack()
     // The sheet names the FLAC it was made from; the WAV beside it is used.
     sheet.write("PERFORMER \"Band\"\nTITLE \"Album\"\nFILE \"album.flac\" WAVE\n"
                 "  TRACK 01 AUDIO\n    TITLE \"One\"\n    INDEX 01 00:00:00\n"
-                "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 01 00:03:00\n"
+                "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    PERFORMER \"Soloist\"\n    INDEX 01 00:03:00\n"
                 "  TRACK 03 AUDIO\n    TITLE \"Three\"\n    INDEX 01 00:06:30\n");
     sheet.close();
     AddSeen seen;
@@ -323,6 +323,12 @@ void TestAddFiles::cueSheetGivesOneItemPerTrack()
         QVERIFY2(qAbs(track->input()->mediaInfo.duration - lengths[i]) < 0.05,
                  qPrintable(QString::number(track->input()->mediaInfo.duration)));
         QCOMPARE(track->firstOutput()->outputBaseName(), titles[i]);
+        const QMap<QString, QString> tags = track->input()->tags;
+        QCOMPARE(tags.value("title"), titles[i]);
+        QCOMPARE(tags.value("artist"), i == 1 ? QStringLiteral("Soloist") : QStringLiteral("Band"));
+        QCOMPARE(tags.value("album_artist"), QStringLiteral("Band"));
+        QCOMPARE(tags.value("album"), QStringLiteral("Album"));
+        QCOMPARE(tags.value("track"), QStringLiteral("%1/3").arg(i + 1));
     }
 }
 

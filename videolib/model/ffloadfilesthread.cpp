@@ -203,6 +203,15 @@ bool FfLoadFilesThread::loadCUEFile(const QString& cuePath, QString& reason, boo
             continue;
         }
         track->input()->trimTimeOffset = sheet.getTrackStart(i);
+        // The file is the whole album's: its own tags would name every track alike.
+        const QString performer = sheet.getTitlePerformer(i, QFFCUEInfoWrapper::Performer);
+        const QString albumArtist = sheet.getTitlePerformer(-1, QFFCUEInfoWrapper::Performer);
+        track->input()->tags = {
+            {QStringLiteral("title"), sheet.getTitlePerformer(i, QFFCUEInfoWrapper::Title)},
+            {QStringLiteral("artist"), performer.isEmpty() ? albumArtist : performer},
+            {QStringLiteral("album_artist"), albumArtist},
+            {QStringLiteral("album"), sheet.getTitlePerformer(-1, QFFCUEInfoWrapper::Title)},
+            {QStringLiteral("track"), QStringLiteral("%1/%2").arg(i + 1).arg(sheet.getTrackNumber())}};
         tree->appendItem(track);
     }
     if (tree->itemCount() == 0) {

@@ -6,6 +6,8 @@
 // memset, because the watermark holds a reference-counted picture.
 
 #include <QImage>
+#include <QMap>
+#include <QString>
 
 #include <cstdint>
 
@@ -130,6 +132,10 @@ struct CIInput
     int32_t reserved3[2] = {};
     double fadeIn = 0;
     double fadeOut = 0;
+    // Tags the output carries in place of the source's, by FFmpeg's names
+    // ("title", "artist", "album", "track"): a CUE sheet's track, which
+    // shares its file with the whole album, names itself here.
+    QMap<QString, QString> tags;
 };
 
 // One conversion output, filled from an output profile. Texts end with NUL

@@ -281,6 +281,9 @@ bool ConvertJob::Pipeline::openOutput()
     for (const AVStream* taken : {wantAudio ? sourceAudio : nullptr, wantVideo ? sourceVideo : nullptr})
         if (taken)
             copyTags(taken->metadata, &output->metadata);
+    for (auto tag = task.inputs[0].tags.cbegin(); tag != task.inputs[0].tags.cend(); ++tag)
+        if (!tag.value().isEmpty())
+            av_dict_set(&output->metadata, tag.key().toUtf8().constData(), tag.value().toUtf8().constData(), 0);
     const OutputOptions options =
         OutputOptions::parse(QString::fromUtf8(fieldText(out.extraOptions, sizeof out.extraOptions)), format);
     for (const QString& word : options.stray())

@@ -25,7 +25,7 @@ struct EngineCueSheet;
 class EngineBdReader;
 class EngineDvdReader;
 
-constexpr std::uint32_t kCodeclineEngineOpsVersion = 3;
+constexpr std::uint32_t kCodeclineEngineOpsVersion = 4;
 
 struct CodeclineEngineOps
 {
