@@ -144,6 +144,7 @@ void ManagerRingtoneDlg::retranslateUi()
     ui.btnRemove->setText(tr("Remove"));
     ui.btnRemove->setToolTip(tr("Delete selected file(s)"));
     ui.cbToiTunes->setText(tr("Add to iTunes"));
+    ui.cbToiTunes->setToolTip(iTunesAbsentNote());
     ui.lblOpenFolderTip->setText(tr("Output Folder:"));
     ui.btnBrowser->setToolTip(tr("Select output folder"));
     ui.btnOpenOutputFolder->setToolTip(tr("Open output folder"));

@@ -18,6 +18,7 @@
 
 #include "core/controller/devicemodel.h"
 #include "core/devices/appledevice.h"
+#include "core/services/sharedhelpers.h"
 #include "core/services/userprompter.h"
 #include "core/settings/preferencevalues.h"
 #include "core/settings/productswitches.h"
@@ -111,6 +112,7 @@ void RingtoneToolbarForm::retranslateUi()
     setWindowTitle(tr("RingtoneToolbarForm"));
     ui.chkDevice->setText(tr("Add to iPhone:"));
     ui.chkiTunes->setText(tr("Add to iTunes"));
+    ui.chkiTunes->setToolTip(iTunesAbsentNote());
     ui.btnGenerate->setText(tr("Generate"));
     ui.btnGenerate->setToolTip(tr("Generate ringtone(s) from the checked file(s)"));
     ui.chkPC->setText(tr("Add to PC:"));

@@ -61,7 +61,9 @@ public:
     {
         return files;
     }
+    QString chooseFolder(QWidget*, const QString&, const QString&) override { return folder; }
     QStringList files;
+    QString folder;
 };
 
 struct DeviceTrack
@@ -176,6 +178,7 @@ private slots:
     void generateCallsTheControllerForEachTargetCombination_data();
     void generateCallsTheControllerForEachTargetCombination();
     void outputBarListsOnlyPhonesAndForcesThePCFolderForITunes();
+    void browseTakesOnlyAWritableFolderUntilThePreferencesChange();
     void pageShowsTheGettingStartedPageUntilASourceComes();
     void aSourceLongerThanARingtoneIsRefusedAndMyCacheStays();
     void aDeviceWithoutRingtonesIsRefused();
@@ -400,6 +403,28 @@ void TestRingtoneMaker::outputBarListsOnlyPhonesAndForcesThePCFolderForITunes()
     QVERIFY(addSong());
     QVERIFY(ui.btnGenerate->isEnabled());
     QVERIFY(w<QToolButton>("btnManager")->isEnabled());
+}
+
+void TestRingtoneMaker::browseTakesOnlyAWritableFolderUntilThePreferencesChange()
+{
+    answerDialogs();
+    QLineEdit* field = bar()->widgets().lineEditFolder;
+    const QString shown = field->text();
+    m_prompter.folder = shown;
+    bar()->onBrowse();
+    QVERIFY(ZuTestSeam::messages().isEmpty());
+    m_prompter.folder = path("missing");
+    bar()->onBrowse();
+    QCOMPARE(ZuTestSeam::messages().size(), 1);
+    QCOMPARE(ZuTestSeam::messages().first().text,
+             QStringLiteral("\"%1\" is not writable. Please select another one.").arg(path("missing")));
+    QCOMPARE(field->text(), shown);
+    QVERIFY(QDir().mkpath(path("elsewhere")));
+    m_prompter.folder = path("elsewhere");
+    bar()->onBrowse();
+    QCOMPARE(field->text(), QDir::toNativeSeparators(path("elsewhere")));
+    emit DeviceModel::instance()->PreferencesChanged();
+    QCOMPARE(field->text(), shown);
 }
 
 void TestRingtoneMaker::pageShowsTheGettingStartedPageUntilASourceComes()
