@@ -401,7 +401,8 @@ void RingtoneEditorForm::refreshLengthNotice()
 
 void RingtoneEditorForm::onUpdateInput()
 {
-    if (!m_item || !m_item->input())
+    // The row may have left the list since it was loaded.
+    if (!m_item || !m_model || !m_model->isItemValid(m_item) || !m_item->input())
         return;
     *m_item->input() = m_input;
     if (m_model)

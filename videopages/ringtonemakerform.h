@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QList>
 #include <QModelIndex>
-#include <QPointer>
 #include <QStringList>
 
 class AppleDevice;
