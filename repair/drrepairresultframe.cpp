@@ -4,9 +4,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "restoreitem.h"
 #include "zuresourcemgr.h"
 
 #include "core/controller/devicemodel.h"
@@ -44,6 +46,7 @@ void DRRepairResultFrame::setupUi()
     resize(669, 457);
     bare(new QVBoxLayout(this), "verticalLayout");
     setupInformation();
+    setupLosses();
     setupCapacity();
     retranslateUi();
 }
@@ -66,6 +69,25 @@ void DRRepairResultFrame::setupInformation()
     row->addWidget(baseInfo);
     row->addItem(horizontalGap(40));
     layout()->addWidget(information);
+}
+
+void DRRepairResultFrame::setupLosses()
+{
+    // Shown only when the rebuild had to leave something behind.
+    m_frameLost = named(this, "frmLost");
+    m_frameLost->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* column = bare(new QVBoxLayout(m_frameLost), "verticalLayout_lost");
+    column->setContentsMargins(9, 0, 9, 6);
+    m_labelLostTip = named<QLabel>(m_frameLost, "lblLostTip");
+    m_labelLostTip->setWordWrap(true);
+    column->addWidget(m_labelLostTip);
+    m_listLost = named<QListWidget>(m_frameLost, "listLost");
+    m_listLost->setSelectionMode(QAbstractItemView::NoSelection);
+    m_listLost->setWordWrap(true);
+    m_listLost->setMaximumHeight(110);
+    column->addWidget(m_listLost);
+    m_frameLost->hide();
+    layout()->addWidget(m_frameLost);
 }
 
 void DRRepairResultFrame::setupCapacity()
@@ -111,6 +133,7 @@ void DRRepairResultFrame::retranslateUi()
     setWindowTitle(tr("DRRepairResultFrame"));
     m_panel.retranslate("DRRepairResultFrameClass");
     m_toolButtonClose->setText(tr("Complete"));
+    m_labelLostTip->setText(tr("These could not be recovered from the damaged database:"));
 }
 
 void DRRepairResultFrame::setResult(IIPod* device, bool repaired)
@@ -129,6 +152,18 @@ void DRRepairResultFrame::showDeviceInfo()
     DeviceModel* model = DeviceModel::instance();
     m_panel.showCapacity(m_device,
                          model ? model->productResourceRoot() : ZuResourceMgr::instance()->productResourceRoot());
+    showLosses();
+}
+
+void DRRepairResultFrame::showLosses()
+{
+    char* text = getRestoreLosses(m_device);
+    const QStringList lines =
+        text ? QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+    freeRestoreLosses(text);
+    m_listLost->clear();
+    m_listLost->addItems(lines);
+    m_frameLost->setVisible(!lines.isEmpty());
 }
 
 void DRRepairResultFrame::closeClicked()

@@ -6,10 +6,13 @@
 #include "repair/devicefactspanel.h"
 
 class IIPod;
+class QLabel;
+class QListWidget;
 class QToolButton;
 
-// The repair wizard's last page: the repaired device's picture and facts, how
-// its capacity is shared, and "Complete".
+// The repair wizard's last page: the repaired device's picture and facts,
+// what the rebuild could not recover from the damaged database, how its
+// capacity is shared, and "Complete".
 class DRRepairResultFrame : public QFrame
 {
     Q_OBJECT
@@ -32,13 +35,18 @@ private slots:
 private:
     void setupUi();
     void setupInformation();
+    void setupLosses();
     void setupCapacity();
     void retranslateUi();
     void showDeviceInfo();
+    void showLosses();
 
     IIPod* m_device = nullptr;
     bool m_repaired = false;
     QString m_pictureFolder;
     DeviceFactsPanel m_panel;
+    QFrame* m_frameLost = nullptr;
+    QLabel* m_labelLostTip = nullptr;
+    QListWidget* m_listLost = nullptr;
     QToolButton* m_toolButtonClose = nullptr;
 };

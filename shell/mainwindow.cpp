@@ -380,6 +380,8 @@ void MainWindow::connectMenus()
     connect(m->menuTools, &QMenu::aboutToShow, this, &MainWindow::onMenuToolsAboutToShow);
     connect(m->menuLoadDVD, &QMenu::aboutToShow, this, &MainWindow::onMenuDVDAboutToShow);
     connect(m->menuLoadBluray, &QMenu::aboutToShow, this, &MainWindow::onMenuBDAboutToShow);
+    connect(this, &MainWindow::loadDVDRomSignal, DeviceModel::instance(), &DeviceModel::on_LoadDVDRom);
+    connect(this, &MainWindow::loadBDImplSignal, DeviceModel::instance(), &DeviceModel::on_LoadBDImpl);
     connect(m->menuRefreshDevice, &QMenu::aboutToShow, this, &MainWindow::onMenuRefreshDeviceAboutToShow);
     connect(m->menuEjectDevice, &QMenu::aboutToShow, this, &MainWindow::onMenuEjectDeviceAboutToShow);
     connect(m->menuRefreshDevice, &QMenu::triggered, this, qOverload<QAction*>(&MainWindow::onRefreshDevice));
@@ -919,16 +921,42 @@ void MainWindow::onMenuToolsAboutToShow()
     m_frmTracList->updateFileFilterAction(m_menus->actionFileFilter);
 }
 
-// Loading a disc from a drive joins with the DVD-rip page, which keeps the
-// drive it reads; until then the entries show the drives and their discs.
 void MainWindow::onMenuDVDAboutToShow()
 {
     m_menus->fillDriveMenu(m_menus->menuLoadDVD, &m_dvdDriveActions, m_menus->actionDVDFolder, false);
+    for (QAction* entry : std::as_const(m_dvdDriveActions))
+        connect(entry, &QAction::triggered, this, &MainWindow::onActLoadDVDRom);
 }
 
 void MainWindow::onMenuBDAboutToShow()
 {
     m_menus->fillDriveMenu(m_menus->menuLoadBluray, &m_bdDriveActions, m_menus->actionBlurayFolder, true);
+    for (QAction* entry : std::as_const(m_bdDriveActions))
+        connect(entry, &QAction::triggered, this, &MainWindow::onActLoadBDDisc);
+}
+
+void MainWindow::onActLoadDVDRom()
+{
+    auto* entry = qobject_cast<QAction*>(sender());
+    const QString drive = entry ? entry->data().toString() : QString();
+    if (drive.isEmpty())
+        return;
+    ensurePages();
+    m_frmRipper->setDVDRomDrive(drive);
+    m_frmVideo->setDVDRomDrive(drive);
+    emit loadDVDRomSignal();
+}
+
+void MainWindow::onActLoadBDDisc()
+{
+    auto* entry = qobject_cast<QAction*>(sender());
+    const QString drive = entry ? entry->data().toString() : QString();
+    if (drive.isEmpty())
+        return;
+    ensurePages();
+    m_frmRipper->setBDDiscDrive(drive);
+    m_frmVideo->setBDDiscDrive(drive);
+    emit loadBDImplSignal();
 }
 
 void MainWindow::onMenuRefreshDeviceAboutToShow()

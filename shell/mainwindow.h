@@ -80,6 +80,8 @@ signals:
     void curDisplayPage(int page);
     void updateNodeDisplay();
     void updateTreeNodeText();
+    void loadDVDRomSignal();
+    void loadBDImplSignal();
 
 public slots:
     void onDeviceOrPlaylistChanged();
@@ -126,6 +128,10 @@ public slots:
     void onMenuToolsAboutToShow();
     void onMenuDVDAboutToShow();
     void onMenuBDAboutToShow();
+    // A drive entry of the Load DVD or Load Blu-ray menu: the pages keep the
+    // drive and the current page loads from it.
+    void onActLoadDVDRom();
+    void onActLoadBDDisc();
     void onMenuRefreshDeviceAboutToShow();
     void onMenuEjectDeviceAboutToShow();
 

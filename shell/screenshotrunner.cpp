@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QImage>
 #include <QLayout>
@@ -98,10 +99,11 @@ ScreenshotRunner::~ScreenshotRunner()
 
 int ScreenshotRunner::answerDialog(QDialog* frame, QWidget* content)
 {
-    ++m_dialogs;
-    save(frame, m_dialogs == 1 ? kDialog : QStringLiteral("dialog-%1.png").arg(m_dialogs));
-    // A box is declined with the least it offers: No, else Cancel, else its only answer.
+    // A box is pictured and declined with the least it offers: No, else
+    // Cancel, else its only answer.
     if (auto* box = qobject_cast<ZuMessageBox*>(content)) {
+        ++m_dialogs;
+        save(frame, m_dialogs == 1 ? kDialog : QStringLiteral("dialog-%1.png").arg(m_dialogs));
         for (const auto button :
              {QDialogButtonBox::No, QDialogButtonBox::Cancel, QDialogButtonBox::Close, QDialogButtonBox::Ok}) {
             if (box->buttons() & button) {
@@ -109,8 +111,17 @@ int ScreenshotRunner::answerDialog(QDialog* frame, QWidget* content)
                 return QDialog::Rejected;
             }
         }
+        return QDialog::Rejected;
     }
-    return QDialog::Rejected;
+    // Anything else is a progress or waiting dialog that ends by itself (the
+    // analysis of added files): let it run to its end as its modal loop would.
+    QPointer<QDialog> guard(frame);
+    QEventLoop loop;
+    connect(frame, &QDialog::finished, &loop, &QEventLoop::quit);
+    connect(frame, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return guard ? guard->result() : int(QDialog::Rejected);
 }
 
 bool ScreenshotRunner::showsSomething(const QImage& image)
@@ -234,7 +245,7 @@ void ScreenshotRunner::shootCapacityView()
 {
     save(m_frame, kCapacityView);
     shootPreferences();
-    showConverterPage();
+    shootFurtherPages();
 }
 
 void ScreenshotRunner::finish()
@@ -257,6 +268,7 @@ void ScreenshotRunner::shootPreferences()
 // added as files dropped on the page are.
 void ScreenshotRunner::showConverterPage()
 {
+    m_giveUp.start(60000);
     QStringList videos;
     const QStringList folders =
         qEnvironmentVariable("TRANSFER_DEVICE_PATHS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
@@ -283,7 +295,7 @@ void ScreenshotRunner::shootConverterPage()
 {
     save(m_frame, kConverterPage);
     shootVideoOptions();
-    shootFurtherPages();
+    showRingtonePage();
 }
 
 void ScreenshotRunner::shootVideoOptions()
@@ -302,7 +314,9 @@ void ScreenshotRunner::shootFurtherPages()
     m_giveUp.start(60000);
     m_pages = std::make_unique<PageScreenshots>(m_frame, m_window,
                                                 [this](QWidget* widget, const QString& name) { save(widget, name); });
-    m_pages->start(m_device, [this] { showRingtonePage(); });
+    // The video pages come last: the phone's arrival selects the phone and
+    // would take the window away from them.
+    m_pages->start(m_device, [this] { showConverterPage(); });
 }
 
 // The ringtone maker with one of the demo device's songs, its editor showing it.

@@ -116,6 +116,9 @@ void TransferProgressForm::connectSession()
         return [this, code](const QString& text) { emit updateDetails(code, text); };
     };
     connect(m_session, &TaskSession::itemFailed, this, addsDetail(DetailItemFailed));
+    connect(m_session, &TaskSession::itemUnknown, this, [this](const QString& name, const QString& reason) {
+        emit updateDetails(DetailItemUnknown, name + QLatin1Char('\n') + reason);
+    });
     connect(m_session, &TaskSession::taskFinished, this, &TransferProgressForm::showTaskFinished);
     connect(m_session, &TaskSession::taskFailed, this, &TransferProgressForm::showTaskFailed);
     connect(m_session, &TaskSession::stopOrdered, this, &TransferProgressForm::enterStopping);
@@ -380,25 +383,34 @@ void TransferProgressForm::showTaskFinished()
 {
     const int total = m_session->total();
     const int succeeded = m_session->succeeded();
+    // An item whose outcome is unknown did not fail: the device may hold it.
+    const int unknown = m_session->unknown();
     const int unfinished = total - succeeded;
-    if (unfinished > 0 && unfinished < total)
+    const int failed = unfinished - unknown;
+    if (unknown > 0 || (unfinished > 0 && unfinished < total))
         showResult(ResultWarning);
     else if (succeeded != 0)
         showResult(ResultCompleted);
     else
         showResult(ResultWrong);
     updateButtons();
-    m_failedFileLabel->setText(tr("Failed: %1").arg(unfinished));
+    m_failedFileLabel->setText(tr("Failed: %1").arg(failed));
+    if (unknown > 0)
+        emit updateDetails(DetailOutcomeUnknown, QString());
     emit updateDetails(DetailSummary, QString());
     // "Completed!" only when everything the user asked for was done.
+    QString done;
     if (unfinished > 0 && m_session->isImport())
-        m_lblScanInfo->setText(tr("%1 of %2 file(s) imported.").arg(succeeded).arg(total));
+        done = tr("%1 of %2 file(s) imported.").arg(succeeded).arg(total);
     else if (unfinished > 0 && isDeleteKind())
-        m_lblScanInfo->setText(tr("%1 of %2 file(s) deleted.").arg(succeeded).arg(total));
+        done = tr("%1 of %2 file(s) deleted.").arg(succeeded).arg(total);
     else if (unfinished > 0)
-        m_lblScanInfo->setText(tr("%1 of %2 file(s) transferred.").arg(succeeded).arg(total));
+        done = tr("%1 of %2 file(s) transferred.").arg(succeeded).arg(total);
     else
-        m_lblScanInfo->setText(tr("Completed!"));
+        done = tr("Completed!");
+    if (unknown > 0)
+        done += QLatin1Char(' ') + tr("The result of %1 is unknown.").arg(unknown);
+    m_lblScanInfo->setText(done);
     if (closesWhenDone())
         accept();
 }
@@ -552,6 +564,20 @@ void TransferProgressForm::onUpdateDetails(qint32 code, const QString& text)
     case DetailSummary:
         line = (isDeleteKind() ? tr("Delete Completed \n") : tr("Transfer Completed \n")) + m_sucessFileLabel->text()
             + QLatin1Char('\n') + m_failedFileLabel->text();
+        if (m_session->unknown() > 0)
+            line += QLatin1Char('\n') + tr("Result unknown: %1").arg(m_session->unknown());
+        break;
+    case DetailItemUnknown: {
+        const QString name = text.section(QLatin1Char('\n'), 0, 0);
+        const QString reason = text.section(QLatin1Char('\n'), 1);
+        line = tr("Result unknown: %1").arg(name);
+        if (!reason.isEmpty())
+            line += QStringLiteral(" (") + reason + QLatin1Char(')');
+        break;
+    }
+    case DetailOutcomeUnknown:
+        line = tr("The device could not be read back after it was written, so whether it holds these changes is "
+                  "not known. The next time the device is connected, its lists show what it holds.");
         break;
     case DetailServerUnreachable:
         line = tr("<font color=#FF0000>Could not connect to server.<br>Please make sure network connected and try "

@@ -44,7 +44,12 @@ public:
         DetailUnknownError = 5,
         DetailNotConverted = 6,
         DetailUnreadable = 7,
-        DetailUnsupported = 8
+        DetailUnsupported = 8,
+        // An item the engine ended without knowing whether the device took it; the text is its name,
+        // a newline and the engine's reason.
+        DetailItemUnknown = 9,
+        // Once, after those items: why their outcome is unknown and when it will be known.
+        DetailOutcomeUnknown = 10
     };
     // Task kind while files are converted before an import.
     static constexpr int ConvertingKind = TaskSession::ConvertingKind;

@@ -274,6 +274,7 @@ private:
     bool loadDVDDisc(const QString& path);
     bool loadBD(const QString& path, int mode);
     bool appendDVD(const QString& root);
+    bool appendDVDFolder(const QString& root);
     bool appendDVDIfos(const QStringList& files);
     bool appendBD(const QString& root, int mode);
     bool changeLoadBDMode(int mode);

@@ -40,7 +40,9 @@ constexpr int kBlurayFileMode = 0;
 
 QString findRootFolder(const QString& path, const QString& marker)
 {
-    QString p = path;
+    // A drive is looked at through the disc mounted from it.
+    const QString mounted = ZuFileUtils::getDriveMountPoint(path);
+    QString p = mounted.isEmpty() ? path : mounted;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!p.endsWith(QLatin1Char('/')))
         p.append(QLatin1Char('/'));
@@ -241,28 +243,39 @@ void FfVideoForm::expandItem(FfVideoModelItem* item)
         ui.ffVideoView->setExpanded(index, true);
 }
 
-// Discs. Their loaders belong to the list's disc kinds, which the model does
-// not have yet: a disc is found and checked here, and the model's answer is
-// that nothing was loaded.
+// Discs. The model analyses them behind its own progress dialog and says
+// what went wrong; the page finds the disc, remembers where it came from and
+// selects what arrived.
 
-bool FfVideoForm::appendDVD(const QString&)
+bool FfVideoForm::appendDVD(const QString& root)
 {
-    return false;
+    return model
+        && model->appendDVD(root, false, currentProfileIndex(), this, OptionDialog::dvdShowModeSelection(),
+                            OptionDialog::dvdLoadingMode());
 }
 
-bool FfVideoForm::appendDVDIfos(const QStringList&)
+bool FfVideoForm::appendDVDFolder(const QString& root)
 {
-    return false;
+    return model
+        && model->appendDVDFolder(root, false, currentProfileIndex(), this, OptionDialog::dvdShowModeSelection(),
+                                  OptionDialog::dvdLoadingMode());
 }
 
-bool FfVideoForm::appendBD(const QString&, int)
+bool FfVideoForm::appendDVDIfos(const QStringList& files)
 {
-    return false;
+    return model
+        && model->appendDVDIfos(files, false, currentProfileIndex(), this, OptionDialog::dvdShowModeSelection(),
+                                OptionDialog::dvdLoadingMode());
 }
 
-bool FfVideoForm::changeLoadBDMode(int)
+bool FfVideoForm::appendBD(const QString& root, int mode)
 {
-    return false;
+    return model && model->appendBD(root, false, currentProfileIndex(), this, mode, true);
+}
+
+bool FfVideoForm::changeLoadBDMode(int mode)
+{
+    return model && model->changeLoadBDMode(mode);
 }
 
 void FfVideoForm::onBtnLoadDVDClick()
@@ -295,7 +308,7 @@ bool FfVideoForm::loadDVDDisc(const QString& path)
         return false;
     expandItem(model->getDVDItem());
     selectDVDItem();
-    dvdDiscId = ZuFileUtils::getDeviceIDFromChar(root.left(1));
+    dvdDiscId = ZuFileUtils::getDeviceIDFromChar(root);
     return true;
 }
 
@@ -312,11 +325,12 @@ void FfVideoForm::onActLoadDVDFolder()
                                   QDialogButtonBox::Ok);
         return;
     }
-    if (appendDVD(root)) {
-        expandItem(model->getDVDItem());
-        selectDVDItem();
-        dvdDiscId = ZuFileUtils::isCDDriver(root) ? ZuFileUtils::getDeviceIDFromChar(root.left(1)) : 0;
-    }
+    // Only a folder that loaded is remembered: a failed one would be offered again.
+    if (!appendDVDFolder(root))
+        return;
+    expandItem(model->getDVDItem());
+    selectDVDItem();
+    dvdDiscId = ZuFileUtils::isCDDriver(root) ? ZuFileUtils::getDeviceIDFromChar(root) : 0;
     OptionDialog::setLastDVDFolder(root);
 }
 
@@ -327,12 +341,11 @@ void FfVideoForm::onActLoadDVDIfos()
                                               tr("DVD Info files") + QStringLiteral(" (*.ifo)"), nullptr);
     if (files.isEmpty())
         return;
-    if (appendDVDIfos(files)) {
-        expandItem(model->getDVDItem());
-        selectDVDItem();
-        dvdDiscId =
-            ZuFileUtils::isCDDriver(files.first()) ? ZuFileUtils::getDeviceIDFromChar(files.first().left(1)) : 0;
-    }
+    if (!appendDVDIfos(files))
+        return;
+    expandItem(model->getDVDItem());
+    selectDVDItem();
+    dvdDiscId = ZuFileUtils::isCDDriver(files.first()) ? ZuFileUtils::getDeviceIDFromChar(files.first()) : 0;
     OptionDialog::setLastDVDIfoPath(files.first());
 }
 
@@ -388,7 +401,7 @@ bool FfVideoForm::loadBD(const QString& path, int mode)
     }
     ui.btnBDPlaylistMode->setEnabled(true);
     ui.btnBDFileMode->setEnabled(true);
-    bdDiscId = onDrive ? ZuFileUtils::getDeviceIDFromChar(root.left(1)) : 0;
+    bdDiscId = onDrive ? ZuFileUtils::getDeviceIDFromChar(root) : 0;
     return true;
 }
 
@@ -493,14 +506,14 @@ void FfVideoForm::removeDiscItem(uint deviceId)
 {
     if (!model || deviceId == 0)
         return;
-    FfVideoModelItem* disc = nullptr;
-    if (deviceId == dvdDiscId)
-        disc = model->getDVDItem();
-    else if (deviceId == bdDiscId)
-        disc = model->getBDItem();
-    if (!disc)
-        return;
+    // The disc's rows go, with the inputs merged items took from it.
     FfVideoModelItem* next = nullptr;
-    if (model->removeIndexes({model->itemIndex(disc, 0)}, next) && next)
+    if (deviceId == dvdDiscId)
+        model->removeDVDItem(next);
+    else if (deviceId == bdDiscId)
+        model->clearBDModel(next);
+    else
+        return;
+    if (next)
         ui.ffVideoView->setCurrentIndex(model->itemIndex(next, 0));
 }

@@ -252,7 +252,7 @@ QString appDataFolder()
 QString logFolder(const QString& productFolderName)
 {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification ignores a relative path.
+    // XDG base directories ignore a relative path.
     if (state.isEmpty() || QDir::isRelativePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     return state + QLatin1Char('/') + productFolderName + QStringLiteral("/log");

@@ -34,6 +34,9 @@ QStringList selectFilesForImport(QWidget* parent, int kind, int modelCode)
         filter = inputFilter.filterStringForDevice(modelCode, kind == KindCustomPlaylist);
         preselected = inputFilter.singleFilterString(kind);
     }
+    // Files the lists do not name by their suffix (".oga", ".opus") are taken by their content.
+    if (!filter.isEmpty())
+        filter += QStringLiteral(";;") + utilsText("All Files") + QStringLiteral(" (*)");
     const QStringList files = UserPrompter::instance()->chooseFiles(parent, utilsText("Select File(s)"),
                                                                     lastFileFolder(), filter, &preselected);
     if (!files.isEmpty())

@@ -1,5 +1,7 @@
 #include "tasks/model/mhfileinputfilter.h"
 
+#include "fffileinputfilter.h"
+
 #include "core/devices/deviceitemkind.h"
 #include "core/settings/productswitches.h"
 
@@ -332,13 +334,27 @@ bool MhFileInputFilter::matchesAnySuffix(const QStringList& suffixes, const QStr
 QStringList MhFileInputFilter::filterFiles(const QStringList& files, int modelCode, bool customPlaylist) const
 {
     Q_UNUSED(customPlaylist)
-    const QStringList suffixes = extensionsForCategory(fileCategory(modelCode));
+    const FileCategory category = fileCategory(modelCode);
+    const QStringList suffixes = extensionsForCategory(category);
+    const QList<Group> groups = groupsOf(category);
+    const bool takesMedia = groups.contains(AudioGroup) || groups.contains(VideoGroup);
+    QStringList known;
+    for (Group group : {VideoGroup, AudioGroup, ImageGroup, BooksGroup, RingtoneGroup, ContactsGroup})
+        known += groupExtensions(group);
     QStringList kept;
     for (const QString& path : files) {
-        if (matchesAnySuffix(suffixes, path))
+        // The table decides for the suffixes it names; the converter's reader for the others.
+        if (matchesAnySuffix(suffixes, path) || (takesMedia && !matchesAnySuffix(known, path) && isReadableMedia(path)))
             kept.append(path);
     }
     return kept;
+}
+
+bool MhFileInputFilter::isReadableMedia(const QString& path)
+{
+    // What the converter reads is converted on import.
+    static const FfFileInputFilter converterInput;
+    return converterInput.isInputFileReadable(path);
 }
 
 QStringList MhFileInputFilter::filterContactFiles(const QStringList& files) const

@@ -49,8 +49,11 @@ public:
     // True when the path ends with one of the suffixes, ignoring case.
     bool matchesAnySuffix(const QStringList& suffixes, const QString& path) const;
 
-    // The paths, in input order, that a device of the model code accepts. A
-    // custom playlist as target takes what its device takes.
+    // The paths, in input order, that a device of the model code accepts: by
+    // the suffixes of the table, and for a device that takes sound or video
+    // also a file of another suffix in which the installed FFmpeg finds sound
+    // or moving pictures (".oga", ".opus", ".ogv"). A custom playlist as
+    // target takes what its device takes.
     QStringList filterFiles(const QStringList& files, int modelCode, bool customPlaylist = false) const;
     // The paths that name contact files (".csv", ".vcf").
     QStringList filterContactFiles(const QStringList& files) const;
@@ -66,6 +69,7 @@ private:
     };
 
     void buildExtensionLists();
+    static bool isReadableMedia(const QString& path);
     static QList<Group> groupsOf(FileCategory category);
     static QStringList groupExtensions(Group group);
     QString groupEntry(Group group) const;

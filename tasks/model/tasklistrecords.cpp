@@ -19,6 +19,8 @@ percent_st* buildPercentRecord(const callback_st* record)
             ++percent->succeeded;
         else if (item->status == TaskItemRunning)
             percent->current = item->name;
+        else if (item->status == TaskItemUnknown)
+            ++percent->unknown;
         else if (item->status == TaskItemFailed) {
             ++percent->failed;
             auto* failed = static_cast<failedfile_st*>(std::calloc(1, sizeof(failedfile_st)));

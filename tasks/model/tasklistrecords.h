@@ -7,6 +7,7 @@
 
 // The progress record of one callback: node count, counts by status, the
 // current item's name and the failed items in list order (ordinals from 1).
+// An item whose outcome is unknown is counted apart, as neither.
 // Null for a null record or when memory ran out. Runs on the engine's thread;
 // it only reads the list.
 percent_st* buildPercentRecord(const callback_st* record);

@@ -72,14 +72,16 @@ void TaskSession::startTaskList(tasklist_st* list, bool toItunes)
     m_taskStarted = true;
     m_taskEnded = false;
     m_listedFailures.clear();
+    m_unknown = 0;
+    m_startedList = nullptr;
     setTaskKind(list && list->item ? list->type : 0);
     int count = 0;
     for (tasklist_st* node = list; node && node->item; node = node->next) {
         node->item->to_itunes = toItunes ? 1 : 0;
         ++count;
     }
-    if (count > 0)
-        m_task->StartTask(list, &TaskSession::taskProgressCallback, this);
+    if (count > 0 && m_task->StartTask(list, &TaskSession::taskProgressCallback, this) == 0)
+        m_startedList = list;
     emit taskListStarted(count);
     if (!m_isImport) {
         for (const QString& name : std::as_const(m_leftOutItems)) {
@@ -141,6 +143,7 @@ void TaskSession::setProgress(percent_st* progress)
     m_total = progress->count + leftOut;
     m_succeeded = progress->succeeded;
     m_failed = progress->failed + leftOut;
+    m_unknown = progress->unknown;
     const int percent = progress->percent;
     const QString current = wideText(progress->current);
     QStringList newFailures;
@@ -177,7 +180,24 @@ void TaskSession::finishTask()
 {
     m_taskEnded = true;
     waitForEngineToSettle();
+    reportUnknownItems();
     emit taskFinished();
+}
+
+void TaskSession::reportUnknownItems()
+{
+    // Only the last write of a batch leaves an outcome unknown, so the list is walked once it has ended;
+    // the engine keeps its reasons until the next start.
+    if (isTaskRunning() || !m_startedList)
+        return;
+    int unknown = 0;
+    for (const tasklist_st* node = m_startedList; node; node = node->next) {
+        if (!node->item || node->item->status != TaskItemUnknown)
+            continue;
+        ++unknown;
+        emit itemUnknown(wideText(node->item->name), m_task->failureReason(node->item));
+    }
+    m_unknown = unknown;
 }
 
 void TaskSession::waitForEngineToSettle()

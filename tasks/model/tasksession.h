@@ -83,6 +83,9 @@ public:
     int total() const { return m_total; }
     int succeeded() const { return m_succeeded; }
     int failed() const { return m_failed; }
+    // Items the engine ended without knowing whether the device took them:
+    // neither succeeded nor failed.
+    int unknown() const { return m_unknown; }
     // Names of the failed items, in the order they failed.
     QStringList failedItems() const { return m_failedItems; }
 
@@ -160,6 +163,8 @@ signals:
     void taskListStarted(int count);
     void progressUpdated(int percent, int total, int succeeded, int failed, const QString& current);
     void itemFailed(const QString& name);
+    // At the end of the task, once for each item whose outcome is unknown, with the engine's reason.
+    void itemUnknown(const QString& name, const QString& reason);
     void taskFinished();
     void taskFailed();
     void stopOrdered();
@@ -198,6 +203,7 @@ private:
     void convertCurrentOutput();
     void endConversion();
     void discardFailedOutput();
+    void reportUnknownItems();
 
     std::unique_ptr<TransferTask> m_task;
     bool m_toItunes = false;
@@ -205,12 +211,15 @@ private:
     int m_total = 0;
     int m_succeeded = 0;
     int m_failed = 0;
+    int m_unknown = 0;
     // The items already listed as failed, by their name text (one per item). Not by their position
     // among the failed: an item that fails only when the device is written moves the later ones on.
     QSet<const wchar_t*> m_listedFailures;
     QStringList m_failedItems;
     QStringList m_leftOutItems;
     tasklist_st* m_pendingList = nullptr;
+    // The list of this run the engine took, read again once it has ended.
+    const tasklist_st* m_startedList = nullptr;
     bool m_taskStarted = false;
     bool m_taskEnded = false;
     bool m_stopping = false;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPixmapCache>
@@ -17,6 +18,7 @@
 #include "zucontainers.h"
 #include "zudiscwatcher.h"
 #include "zufileutils.h"
+#include "zumainwindow.h"
 #include "zuresourcemgr.h"
 #include "zusettings.h"
 #include "zushowwithwindow.h"
@@ -90,6 +92,7 @@ private slots:
     void frameHostsContentAndMenu();
     void closeGoesToTheContent();
     void discLeavingItsDriveIsReported();
+    void fakeDrivesStandInForTheMachines();
     void splashDrawsItsTexts();
     void splashFinishWaitsForTheWindow();
     void splashTakesAPictureDecodedAhead();
@@ -207,6 +210,45 @@ void TestWindows::discLeavingItsDriveIsReported()
     // The live table is watched through a notifier, not polled.
     ZuDiscWatcher live;
     QVERIFY(live.isWatching());
+}
+
+void TestWindows::fakeDrivesStandInForTheMachines()
+{
+    QTemporaryDir disc;
+    QVERIFY(QDir(disc.path()).mkpath(QStringLiteral("VIDEO_TS")));
+    const QString ifo = disc.filePath(QStringLiteral("VIDEO_TS/VTS_01_0.IFO"));
+    const ZuFakeDrive dvd {QStringLiteral("/dev/sr7"), disc.path(), QStringLiteral("HOLIDAY"), 0x0b07};
+    const ZuFakeDrive empty {QStringLiteral("/dev/sr8"), QString(), QString(), 0x0b08};
+    ZuFileUtils::setFakeDrives({dvd, empty});
+    QCOMPARE(ZuFileUtils::getCDDrivers(), (QStringList {"/dev/sr7", "/dev/sr8"}));
+    QVERIFY(ZuFileUtils::isCDDriver(ifo));
+    QVERIFY(!ZuFileUtils::isCDDriver(m_dir.path()));
+    // A disc's id is its drive's, whatever path on it is asked about.
+    QCOMPARE(ZuFileUtils::getDeviceIDFromChar(ifo), 0x0b07u);
+    QCOMPARE(ZuFileUtils::getDeviceIDFromChar(QStringLiteral("/dev/sr8")), 0x0b08u);
+    QVERIFY(ZuFileUtils::isDVDDiscInDriver(QStringLiteral("/dev/sr7")));
+    QVERIFY(!ZuFileUtils::isBDDiscInDriver(QStringLiteral("/dev/sr7")));
+    QVERIFY(!ZuFileUtils::isDVDDiscInDriver(QStringLiteral("/dev/sr8")));
+    QCOMPARE(ZuFileUtils::getCDVolumeName(QStringLiteral("/dev/sr7")), QStringLiteral("HOLIDAY"));
+    QVERIFY(ZuFileUtils::getCDVolumeName(QStringLiteral("/dev/sr8")).isEmpty());
+
+    // The disc leaving its drive reaches the main window's frame.
+    ZuMainWindow frame(nullptr);
+    QSignalSpy left(&frame, &ZuMainWindow::DVDMoveComplete);
+    ZuFileUtils::setFakeDrives({ZuFakeDrive {dvd.node, QString(), QString(), dvd.id}, empty});
+    QTRY_COMPARE(left.count(), 1);
+    QCOMPARE(left.at(0).at(0).toUInt(), 0x0b07u);
+    QVERIFY(!ZuFileUtils::isDVDDiscInDriver(QStringLiteral("/dev/sr7")));
+    ZuFileUtils::setFakeDrives({});
+    QVERIFY(!ZuFileUtils::hasFakeDrives());
+
+    const QList<ZuFakeDrive> parsed = ZuFileUtils::parseFakeDrives(QStringLiteral("/dev/sr0=/media/A=DISC;;/dev/sr1="));
+    QCOMPARE(parsed.size(), 2);
+    QCOMPARE(parsed.at(0).mountPoint, QStringLiteral("/media/A"));
+    QCOMPARE(parsed.at(0).label, QStringLiteral("DISC"));
+    QCOMPARE(parsed.at(1).node, QStringLiteral("/dev/sr1"));
+    QVERIFY(parsed.at(1).mountPoint.isEmpty());
+    QVERIFY(parsed.at(0).id != parsed.at(1).id);
 }
 
 void TestWindows::splashDrawsItsTexts()

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "device/devicemodule.h"
+#include "moduletree.h"
 #include "phonedevicefixture.h"
 #include "transfer.h"
 
@@ -148,14 +149,8 @@ void TestOnDemandDevice::loadsWithTheFirstDevice()
 
 void TestOnDemandDevice::withoutTheModuleNoDeviceOpens_data()
 {
-    QTest::addColumn<QString>("module");  // what lies where the module belongs; empty for nothing
-    QTest::addColumn<QString>("reason");
-
-    QTest::newRow("missing") << QString() << QStringLiteral("cannot open shared object file");
-    QTest::newRow("another library") << QStringLiteral(STRANGER_LIBRARY)
-                                     << QStringLiteral("undefined symbol: harborline_transfer_device_ops");
-    QTest::newRow("older table") << QStringLiteral(STALE_DEVICE_MODULE)
-                                 << QStringLiteral("was built for another version of libtransfer");
+    moduletree::addBrokenModuleRows(QStringLiteral(STRANGER_LIBRARY), QStringLiteral(STALE_DEVICE_MODULE),
+                                    QStringLiteral("harborline_transfer_device_ops"), QStringLiteral("libtransfer"));
 }
 
 void TestOnDemandDevice::withoutTheModuleNoDeviceOpens()
@@ -163,21 +158,9 @@ void TestOnDemandDevice::withoutTheModuleNoDeviceOpens()
     QFETCH(QString, module);
     QFETCH(QString, reason);
 
-    // bin/ and lib/ as in the build tree, but for the module; libtransfer looks for it in its own folder.
     QTemporaryDir top;
-    const QDir builtLibs(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib"));
-    QVERIFY(QDir(top.path()).mkpath(QStringLiteral("bin")));
-    QVERIFY(QDir(top.path()).mkpath(QStringLiteral("lib")));
-    const QString moduleName = QStringLiteral(TRANSFER_DEVICE_MODULE);
-    for (const QFileInfo& entry : builtLibs.entryInfoList(QDir::Files)) {
-        if (entry.fileName() != moduleName)
-            QVERIFY(QFile::link(entry.absoluteFilePath(), top.filePath(QStringLiteral("lib/") + entry.fileName())));
-    }
-    if (!module.isEmpty())
-        QVERIFY(QFile::copy(module, top.filePath(QStringLiteral("lib/") + moduleName)));
-    // A copy, not a link: the loader finds lib/ from the executable's real folder.
-    const QString program = top.filePath(QStringLiteral("bin/probe"));
-    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    const QString program = moduletree::makeTreeWith(top, QStringLiteral(TRANSFER_DEVICE_MODULE), module);
+    QVERIFY(!program.isEmpty());
     const QString folder = top.filePath(QStringLiteral("pod"));
     QString output;
     QVERIFY2(makeDevice(folder, &output), qPrintable(output));

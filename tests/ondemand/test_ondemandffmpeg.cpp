@@ -12,14 +12,18 @@
 #include "codeclinememorysource.h"
 #include "fffileinputfilter.h"
 #include "mediafacts.h"
+#include "moduletree.h"
+#include "qffbdinfowrapper.h"
 #include "qffconverterwrapper.h"
 #include "qffcueinfowrapper.h"
+#include "qffdvdinfowrapper.h"
 #include "qffpreviewwrapper.h"
 
 namespace {
 
-// The engine and what it brings: FFmpeg, Qt's sound output, libcue.
-const char* const kEngineLibraries[] = {"libcodeclineengine", "libavformat", "libQt6Multimedia", "libcue"};
+// The engine and what it brings: FFmpeg, Qt's sound output, libcue and the disc libraries.
+const char* const kEngineLibraries[] = {"libcodeclineengine", "libavformat", "libQt6Multimedia", "libcue",
+                                        "libdvdread",         "libdvdnav",   "libbluray"};
 
 QStringList mappedOf(const char* const* names, size_t count)
 {
@@ -116,6 +120,13 @@ int probe(int argc, char** argv)
     std::printf("cue valid=%d tracks=%d error=%s\n", cue.isValid(), cue.getTrackNumber(),
                 qPrintable(cue.errorString()));
 
+    QFFDVDInfoWrapper dvd;
+    QFFBDInfoWrapper bd;
+    const bool dvdLoaded = dvd.loadDVD(folder + QLatin1Char('/'));
+    const bool bdOpened = bd.openBDDisc(folder);
+    std::printf("dvd load=%d error=%s bd open=%d error=%s\n", dvdLoaded, qPrintable(dvd.errorString()), bdOpened,
+                qPrintable(bd.errorString()));
+
     CodeclineFileFacts facts;
     MediaFacts transferFacts;
     FfFileInputFilter filter;
@@ -151,6 +162,8 @@ void TestOnDemandFfmpeg::loadsWithTheFirstProbe()
     QVERIFY(filter.loadFileInputFilterFromDB(QString(), 1));
     QFFPreviewWrapper player;
     QFFConverterWrapper converter;
+    QFFDVDInfoWrapper dvd;
+    QFFBDInfoWrapper bd;
     QVERIFY(!player.Play());
     const quint64 handle = CodeclineMemorySource::registerBuffer(wave());
     const QString memory = CodeclineMemorySource::sourceName(handle, QStringLiteral("wav"));
@@ -186,14 +199,8 @@ void TestOnDemandFfmpeg::loadsWithTheFirstProbe()
 
 void TestOnDemandFfmpeg::withoutTheEngineEveryFeatureFails_data()
 {
-    QTest::addColumn<QString>("module");  // what lies where the engine belongs; empty for nothing
-    QTest::addColumn<QString>("reason");
-
-    QTest::newRow("missing") << QString() << QStringLiteral("cannot open shared object file");
-    QTest::newRow("another library") << QStringLiteral(STRANGER_LIBRARY)
-                                     << QStringLiteral("undefined symbol: harborline_codecline_engine_ops");
-    QTest::newRow("older table") << QStringLiteral(STALE_ENGINE_MODULE)
-                                 << QStringLiteral("was built for another version of libCodecline");
+    moduletree::addBrokenModuleRows(QStringLiteral(STRANGER_LIBRARY), QStringLiteral(STALE_ENGINE_MODULE),
+                                    QStringLiteral("harborline_codecline_engine_ops"), QStringLiteral("libCodecline"));
 }
 
 void TestOnDemandFfmpeg::withoutTheEngineEveryFeatureFails()
@@ -201,22 +208,9 @@ void TestOnDemandFfmpeg::withoutTheEngineEveryFeatureFails()
     QFETCH(QString, module);
     QFETCH(QString, reason);
 
-    // bin/ and lib/ as in the build tree, but for the engine; libCodecline
-    // looks for it in its own folder.
     QTemporaryDir top;
-    const QDir builtLibs(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib"));
-    QVERIFY(QDir(top.path()).mkpath(QStringLiteral("bin")));
-    QVERIFY(QDir(top.path()).mkpath(QStringLiteral("lib")));
-    const QString moduleName = QStringLiteral(CODECLINE_ENGINE_MODULE);
-    for (const QFileInfo& entry : builtLibs.entryInfoList(QDir::Files)) {
-        if (entry.fileName() != moduleName)
-            QVERIFY(QFile::link(entry.absoluteFilePath(), top.filePath(QStringLiteral("lib/") + entry.fileName())));
-    }
-    if (!module.isEmpty())
-        QVERIFY(QFile::copy(module, top.filePath(QStringLiteral("lib/") + moduleName)));
-    // A copy, not a link: the loader finds lib/ from the executable's real folder.
-    const QString program = top.filePath(QStringLiteral("bin/probe"));
-    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    const QString program = moduletree::makeTreeWith(top, QStringLiteral(CODECLINE_ENGINE_MODULE), module);
+    QVERIFY(!program.isEmpty());
 
     QVERIFY(writeFile(top.filePath(QStringLiteral("tone.wav")), wave()));
     QVERIFY(writeFile(top.filePath(QStringLiteral("album.cue")),
@@ -236,6 +230,7 @@ void TestOnDemandFfmpeg::withoutTheEngineEveryFeatureFails()
                           QStringLiteral("converter init=0 error=%1 start=0 stopped=1,0").arg(unavailable),
                           QStringLiteral("cue valid=0 tracks=0 error=The CUE sheet \"album.cue\" cannot be read: %1.")
                               .arg(unavailable),
+                          QStringLiteral("dvd load=0 error=%1 bd open=0 error=%1").arg(unavailable),
                           QStringLiteral("engine=0 cuda=0 ati=0 formats=0 muxer=0 encoder=0 codec=0 name= facts=0,0 "
                                          "frame=0 filter=0"),
                           QString()}));

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "moduletree.h"
 #include "phonedata.h"
 #include "phonedata/phonemodule.h"
 #include "transfer.h"
@@ -137,14 +138,8 @@ void TestOnDemandPhone::loadsWithTheFirstPhoneDatabase()
 
 void TestOnDemandPhone::withoutTheModulePhoneDataIsUnavailable_data()
 {
-    QTest::addColumn<QString>("module");  // what lies where the module belongs; empty for nothing
-    QTest::addColumn<QString>("reason");
-
-    QTest::newRow("missing") << QString() << QStringLiteral("cannot open shared object file");
-    QTest::newRow("another library") << QStringLiteral(STRANGER_LIBRARY)
-                                     << QStringLiteral("undefined symbol: harborline_transfer_phone_ops");
-    QTest::newRow("older table") << QStringLiteral(STALE_PHONE_MODULE)
-                                 << QStringLiteral("was built for another version of libtransfer");
+    moduletree::addBrokenModuleRows(QStringLiteral(STRANGER_LIBRARY), QStringLiteral(STALE_PHONE_MODULE),
+                                    QStringLiteral("harborline_transfer_phone_ops"), QStringLiteral("libtransfer"));
 }
 
 void TestOnDemandPhone::withoutTheModulePhoneDataIsUnavailable()
@@ -152,23 +147,10 @@ void TestOnDemandPhone::withoutTheModulePhoneDataIsUnavailable()
     QFETCH(QString, module);
     QFETCH(QString, reason);
 
-    // bin/ and lib/ as in the build tree, but for the module; libtransfer
-    // looks for it in its own folder.
     QTemporaryDir top;
-    const QDir builtLibs(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib"));
-    QVERIFY(QDir(top.path()).mkpath(QStringLiteral("bin")));
-    QVERIFY(QDir(top.path()).mkpath(QStringLiteral("lib")));
+    const QString program = moduletree::makeTreeWith(top, QStringLiteral(TRANSFER_PHONE_MODULE), module);
+    QVERIFY(!program.isEmpty());
     QVERIFY(QDir(top.path()).mkpath(QStringLiteral("backup")));
-    const QString moduleName = QStringLiteral(TRANSFER_PHONE_MODULE);
-    for (const QFileInfo& entry : builtLibs.entryInfoList(QDir::Files)) {
-        if (entry.fileName() != moduleName)
-            QVERIFY(QFile::link(entry.absoluteFilePath(), top.filePath(QStringLiteral("lib/") + entry.fileName())));
-    }
-    if (!module.isEmpty())
-        QVERIFY(QFile::copy(module, top.filePath(QStringLiteral("lib/") + moduleName)));
-    // A copy, not a link: the loader finds lib/ from the executable's real folder.
-    const QString program = top.filePath(QStringLiteral("bin/probe"));
-    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
     const QString folder = top.filePath(QStringLiteral("backup"));
     QVERIFY(writeSmsBackup(folder));
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "mediagen.h"
+#include "moduletree.h"
 #include "pcfiles/tagfile.h"
 #include "pcfiles/tagmodule.h"
 #include "transfer.h"
@@ -126,14 +127,8 @@ void TestOnDemandTags::loadsWithTheFirstTagFile()
 
 void TestOnDemandTags::withoutTheModuleNoFileHasTags_data()
 {
-    QTest::addColumn<QString>("module");  // what lies where the module belongs; empty for nothing
-    QTest::addColumn<QString>("reason");
-
-    QTest::newRow("missing") << QString() << QStringLiteral("cannot open shared object file");
-    QTest::newRow("another library") << QStringLiteral(STRANGER_LIBRARY)
-                                     << QStringLiteral("undefined symbol: harborline_transfer_tag_ops");
-    QTest::newRow("older table") << QStringLiteral(STALE_TAG_MODULE)
-                                 << QStringLiteral("was built for another version of libtransfer");
+    moduletree::addBrokenModuleRows(QStringLiteral(STRANGER_LIBRARY), QStringLiteral(STALE_TAG_MODULE),
+                                    QStringLiteral("harborline_transfer_tag_ops"), QStringLiteral("libtransfer"));
 }
 
 void TestOnDemandTags::withoutTheModuleNoFileHasTags()
@@ -141,22 +136,9 @@ void TestOnDemandTags::withoutTheModuleNoFileHasTags()
     QFETCH(QString, module);
     QFETCH(QString, reason);
 
-    // bin/ and lib/ as in the build tree, but for the module; libtransfer
-    // looks for it in its own folder.
     QTemporaryDir top;
-    const QDir builtLibs(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib"));
-    QVERIFY(QDir(top.path()).mkpath(QStringLiteral("bin")));
-    QVERIFY(QDir(top.path()).mkpath(QStringLiteral("lib")));
-    const QString moduleName = QStringLiteral(TRANSFER_TAGS_MODULE);
-    for (const QFileInfo& entry : builtLibs.entryInfoList(QDir::Files)) {
-        if (entry.fileName() != moduleName)
-            QVERIFY(QFile::link(entry.absoluteFilePath(), top.filePath(QStringLiteral("lib/") + entry.fileName())));
-    }
-    if (!module.isEmpty())
-        QVERIFY(QFile::copy(module, top.filePath(QStringLiteral("lib/") + moduleName)));
-    // A copy, not a link: the loader finds lib/ from the executable's real folder.
-    const QString program = top.filePath(QStringLiteral("bin/probe"));
-    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    const QString program = moduletree::makeTreeWith(top, QStringLiteral(TRANSFER_TAGS_MODULE), module);
+    QVERIFY(!program.isEmpty());
 
     const QString path = top.filePath(QStringLiteral("tone.flac"));
     QString error;

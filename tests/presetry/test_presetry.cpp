@@ -269,7 +269,8 @@ void TestPresetry::inputFilterFollowsTheDemuxers_data()
 {
     QTest::addColumn<QString>("extension");
     QTest::addColumn<bool>("accepted");
-    for (const char* extension : {"mp4", "mkv", "avi", "mp3", "flac", "wav", "MP4", "m4a", "mov", "vob", "m2ts"})
+    for (const char* extension :
+         {"mp4", "mkv", "avi", "mp3", "flac", "wav", "MP4", "m4a", "mov", "vob", "m2ts", "oga", "opus", "ogv"})
         QTest::newRow(extension) << QString::fromLatin1(extension) << true;
     for (const char* extension : {"txt", "exe", "srt", ""})
         QTest::newRow(extension[0] ? extension : "empty") << QString::fromLatin1(extension) << false;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QListWidget>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -175,6 +176,8 @@ private slots:
         QStringList shownFacts;
         QStringList placeholders {QStringLiteral("not reached")};
         int swatches = 0;
+        QStringList lost;
+        bool lostShown = false;
         int rowsFound = 0;
         bool tableInView = false;
         bool databaseIcons = false;
@@ -205,6 +208,10 @@ private slots:
             for (const char* name :
                  {"lblAudioIco", "lblVideoIco", "lblPhotoIco", "lblePubIco", "lblOthersIco", "lblFreeSpaceIco"})
                 swatches += frame->resultPage()->findChild<QLabel*>(QLatin1String(name))->pixmap().isNull() ? 0 : 1;
+            auto* lostList = frame->resultPage()->findChild<QListWidget*>(QStringLiteral("listLost"));
+            for (int i = 0; lostList && i < lostList->count(); ++i)
+                lost << lostList->item(i)->text();
+            lostShown = lostList && lostList->isVisibleTo(frame->resultPage());
             button(frame->resultPage(), "toolButtonClose")->click();
         });
 
@@ -214,6 +221,13 @@ private slots:
         QVERIFY(QTest::qWaitFor([this] { return m_wizardResult != -1; }, 60000));
         QCOMPARE(m_wizardResult, int(QDialog::Accepted));
         QCOMPARE(rowsFound, 30);
+        // The cut came among the tracks: the page says the playlists went, and which kept files only their own
+        // tags could describe.
+        QVERIFY(lostShown);
+        QVERIFY2(lost.size() >= 2, qPrintable(lost.join(QLatin1Char('|'))));
+        QVERIFY2(lost.first().startsWith(QLatin1String("Any playlists")), qPrintable(lost.first()));
+        for (const QString& line : lost.mid(1))
+            QVERIFY2(line.startsWith(QLatin1String("The details of iPod_Control/Music/")), qPrintable(line));
         QVERIFY(tableInView);
         QVERIFY(databaseIcons);
         QCOMPARE(shownFacts.size(), 3);

@@ -130,8 +130,10 @@ void TestCapacityView::initTestCase()
     QVERIFY(writeBarPictures(m_dir.filePath(QStringLiteral("rounded")), true));
 
     m_folder = m_dir.filePath(QStringLiteral("demo"));
-    QVERIFY(devicefixture::makeDevice(
-        m_folder, {QStringLiteral("--model"), QStringLiteral("classic"), QStringLiteral("--name"), kLongName}));
+    // A virtual device of its own size: the host disk's figures show nowhere.
+    QVERIFY(devicefixture::makeDevice(m_folder,
+                                      {QStringLiteral("--model"), QStringLiteral("classic"), QStringLiteral("--name"),
+                                       kLongName, QStringLiteral("--capacity"), QStringLiteral("2G")}));
     qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(m_folder));
     initGlobalSettings();
     DeviceModel* model = DeviceModel::instance();
@@ -265,8 +267,8 @@ void TestCapacityView::pageShowsTheDevicesFigures()
     QCOMPARE(label("lblSN")->text(), text(&IIPod::serialNumber));
     QCOMPARE(label("lblDeviceFormat")->text(), text(&IIPod::diskFormat));
     QCOMPARE(label("lblDeviceFormat")->isHidden(), text(&IIPod::diskFormat) == QStringLiteral("Unknown"));
-    QCOMPARE(label("lblDeviceCapacity")->text(), formatCapacityGB(iPod->totalCapacity()));
-    QCOMPARE(label("lblTotalCap")->text(), formatCapacityGB(iPod->totalCapacity()));
+    QCOMPARE(label("lblDeviceCapacity")->text(), QStringLiteral("2.00 GB"));
+    QCOMPARE(label("lblTotalCap")->text(), QStringLiteral("2.00 GB"));
 
     // The demo's media is tiny beside a disk: each share shows at least 0.01 GB.
     const QList<QPair<const char*, double>> exact {{"lblAudioCap", iPod->audioSize()},
@@ -284,6 +286,10 @@ void TestCapacityView::pageShowsTheDevicesFigures()
     QCOMPARE(label("lblOthersCap")->parentWidget()->isHidden(), !(now.other > 0));
     if (now.other > 0)
         QVERIFY(std::abs(gigabytes(label("lblOthersCap")) - now.other / (1024.0 * 1024.0)) < 0.5);
+    // The free space is what the device's files leave of its capacity; other data are only the files the
+    // lists do not count (databases, artwork), not the rest of the host's disk.
+    QVERIFY2(now.other < 0.05 * 1024 * 1024, qPrintable(label("lblOthersCap")->text()));
+    QVERIFY(gigabytes(label("lblFreeSpaceCap")) > 1.8 && gigabytes(label("lblFreeSpaceCap")) < 2.0);
 
     const QString picture = deviceIconFile(iPod);
     QVERIFY(label("lblDevicePicture")->styleSheet().contains(picture));

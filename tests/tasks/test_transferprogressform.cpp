@@ -16,7 +16,9 @@
 #include <functional>
 
 #include "core/library/importconverter.h"
+#include "core/services/sharedhelpers.h"
 #include "core/settings/preferencevalues.h"
+#include "device/writehooks.h"
 #include "enginehold.h"
 #include "iipod.h"
 #include "ipodmedium.h"
@@ -171,6 +173,7 @@ private slots:
     void cleanup()
     {
         ZuTestSeam::reset();
+        WriteHooks::setReadBack({});
         currentPreferences.promptInfo[0] = 0;
         if (m_layerStarted)
             Uninitialize_IPodBase();
@@ -506,6 +509,65 @@ private slots:
         for (const QString& name : failed)
             expected << QStringLiteral("Transfer failed:") + name;
         QCOMPARE(listed, expected);
+    }
+
+    // The write libgpod reports as failed cannot be read back (the device's folder is gone by then): the
+    // three imports are neither succeeded nor failed, each is listed with the engine's reason, and the
+    // dialog says when the outcome will be known.
+    void unreadableDeviceLeavesTheOutcomeUnknown()
+    {
+        m_layerStarted = true;
+        const QString folder = newFolder(QStringLiteral("device"));
+        IIPod* device = taskfixture::startLayerWithDevice(folder, &m_listener);
+        QVERIFY(device);
+        // A folder where libgpod writes a file of that name makes its write fail.
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/iPod_Control/iTunes/OTGPlaylistInfo/kept")));
+        const QString away = folder + QStringLiteral("-away");
+        WriteHooks::setReadBack([folder, away] { QDir().rename(folder, away); });
+        const QString staging = newFolder(QStringLiteral("staging"));
+        QStringList files;
+        for (int i = 1; i <= 3; ++i)
+            files << taskfixture::makeTone(staging, QStringLiteral("import%1.m4a").arg(i),
+                                           QStringLiteral("Import %1").arg(i));
+        QList<IIPod*> targets {device};
+        TransferProgressForm form;
+        View view(&form);
+        form.setImportTargets(&targets, QString(), 0);
+        form.setTransferFiles(files);
+        form.convertNextItem();
+        QTRY_VERIFY_WITH_TIMEOUT(form.isTaskStarted() && !form.isTaskRunning() && view.ok->isEnabled(), 30000);
+        WriteHooks::setReadBack({});
+        QVERIFY(QDir().rename(away, folder));
+
+        tasklist_st* list = form.session()->takePendingList();
+        QVERIFY(list);
+        QList<int> statuses;
+        for (tasklist_st* node = list; node; node = node->next)
+            statuses << node->item->status;
+        freeTaskList(list);
+        QCOMPARE(statuses, (QList<int> {TaskItemUnknown, TaskItemUnknown, TaskItemUnknown}));
+        QCOMPARE(view.total->text(), QStringLiteral("Total Files: 3"));
+        QCOMPARE(view.succeeded->text(), QStringLiteral("Succeeded: 0"));
+        QCOMPARE(view.failed->text(), QStringLiteral("Failed: 0"));
+        QCOMPARE(view.resultPicture(), QStringLiteral("warning.png"));
+        QCOMPARE(view.info->text(), QStringLiteral("0 of 3 file(s) imported. The result of 3 is unknown."));
+        const QStringList lines = view.detailLines();
+        QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^Transfer failed:|^Failed: [1-9]"))).isEmpty(),
+                 qPrintable(lines.join('\n')));
+        const QStringList unknown = lines.filter(QRegularExpression(QStringLiteral("^Result unknown: /")));
+        QCOMPARE(unknown.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY2(unknown.at(i).startsWith(QStringLiteral("Result unknown: %1 (").arg(files.at(i))),
+                     qPrintable(unknown.at(i)));
+            QVERIFY2(unknown.at(i).contains(QStringLiteral("may or may not hold the change")),
+                     qPrintable(unknown.at(i)));
+        }
+        const int explained = lines.indexOf(QRegularExpression(QStringLiteral("^The device could not be read back.*"
+                                                                              "next time the device is connected.*")));
+        QVERIFY2(explained > lines.indexOf(unknown.last()), qPrintable(lines.join('\n')));
+        QCOMPARE(lines.mid(explained + 1),
+                 (QStringList {QStringLiteral("Transfer Completed "), QStringLiteral("Succeeded: 0"),
+                               QStringLiteral("Failed: 0"), QStringLiteral("Result unknown: 3")}));
     }
 
     void closesItselfWhenAsked()

@@ -181,7 +181,7 @@ void TestMediagen::failuresLeaveNoFile_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
     QTest::newRow("tone unknown suffix") << "tone"
-                                         << "x.ogg";
+                                         << "x.wma";
     QTest::newRow("tone zero duration") << "tone"
                                         << "x.m4a";
     QTest::newRow("video unknown suffix") << "video"

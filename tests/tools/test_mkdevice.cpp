@@ -271,6 +271,8 @@ void TestMkdevice::refusals_data()
     // libgpod cannot identify the model, so the layer refuses to write
     QTest::newRow("write to unknown model") << QStringList {"--model", "unknown", "@dev", "--files", "@song"} << false;
     QTest::newRow("folder not empty") << QStringList {"@busy", "--demo"} << true;
+    QTest::newRow("capacity in words") << QStringList {"--capacity", "eight gigabytes", "@dev"} << false;
+    QTest::newRow("capacity too small for a database") << QStringList {"--capacity", "512K", "@dev"} << false;
 }
 
 void TestMkdevice::refusals()

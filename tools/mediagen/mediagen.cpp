@@ -145,6 +145,19 @@ void setTags(AVFormatContext* format, const Tags& tags)
         setTag(&format->metadata, "track", QString::number(tags.track));
 }
 
+bool isOgg(const QByteArray& formatName)
+{
+    return formatName == "ogg" || formatName == "oga" || formatName == "ogv" || formatName == "opus";
+}
+
+// An Ogg file keeps its tags in the comment header of each stream.
+void setStreamTags(AVStream* stream, const Tags& tags)
+{
+    setTag(&stream->metadata, "title", tags.title);
+    setTag(&stream->metadata, "artist", tags.artist);
+    setTag(&stream->metadata, "album", tags.album);
+}
+
 bool containerTakesCover(const char* formatName)
 {
     const QByteArray name(formatName);
@@ -224,7 +237,7 @@ bool isSupportedSampleFormat(AVSampleFormat f)
 }
 
 bool openAudioEncoder(AVFormatContext* format, const AVCodec* codec, StreamEncoder* enc, QString* error,
-                      int channels = 2)
+                      int channels = 2, int preferredRate = kSampleRate)
 {
     AVSampleFormat sampleFormat = AV_SAMPLE_FMT_NONE;
     for (const AVSampleFormat* f = codec->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f) {
@@ -237,11 +250,11 @@ bool openAudioEncoder(AVFormatContext* format, const AVCodec* codec, StreamEncod
         return fail(
             error,
             QStringLiteral("encoder %1 takes no sample format this tool makes").arg(QString::fromUtf8(codec->name)));
-    int sampleRate = kSampleRate;
+    int sampleRate = preferredRate;
     if (codec->supported_samplerates) {
         sampleRate = codec->supported_samplerates[0];
         for (const int* r = codec->supported_samplerates; *r; ++r)
-            if (*r == kSampleRate)
+            if (*r == preferredRate)
                 sampleRate = *r;
     }
 
@@ -370,6 +383,19 @@ const AVCodec* audioCodecFor(const QByteArray& formatName, QString* error)
             fail(error, QStringLiteral("this FFmpeg build has no PCM encoder"));
         return codec;
     }
+    if (formatName == "ogg" || formatName == "oga" || formatName == "ogv") {
+        // FFmpeg's own Vorbis encoder is experimental; libvorbis is what such files are made with.
+        const AVCodec* codec = avcodec_find_encoder_by_name("libvorbis");
+        if (!codec)
+            fail(error, QStringLiteral("this FFmpeg build has no Vorbis encoder (libvorbis)"));
+        return codec;
+    }
+    if (formatName == "opus") {
+        const AVCodec* codec = avcodec_find_encoder_by_name("libopus");
+        if (!codec)
+            fail(error, QStringLiteral("this FFmpeg build has no Opus encoder (libopus)"));
+        return codec;
+    }
     const AVCodec* codec = avcodec_find_encoder_by_name("aac");
     if (!codec)
         codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
@@ -428,8 +454,13 @@ QImage patternFrame(QSize size, int index, int fps)
 bool openVideoEncoder(AVFormatContext* format, QSize size, int fps, StreamEncoder* enc, QString* error,
                       bool allowH264 = true)
 {
-    const AVCodec* codec = allowH264 ? avcodec_find_encoder_by_name("libx264") : nullptr;
-    const bool h264 = codec != nullptr;
+    const bool theora = QByteArray(format->oformat->name) == "ogv";
+    const AVCodec* codec = theora ? avcodec_find_encoder_by_name("libtheora")
+        : allowH264               ? avcodec_find_encoder_by_name("libx264")
+                                  : nullptr;
+    const bool h264 = codec != nullptr && !theora;
+    if (theora && !codec)
+        return fail(error, QStringLiteral("this FFmpeg build has no Theora encoder (libtheora)"));
     if (!codec)
         codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (!codec)
@@ -503,6 +534,8 @@ bool writeTone(const QString& path, int durationMs, int frequencyHz, const Tags&
         formatName = "adts";
     else if (suffix == QLatin1String("flac"))
         formatName = "flac";
+    else if (suffix == QLatin1String("ogg") || suffix == QLatin1String("oga") || suffix == QLatin1String("opus"))
+        formatName = suffix.toLatin1();
     else
         return fail(error, QStringLiteral("no tone format for the suffix \"%1\"").arg(suffix));
     if (durationMs <= 0)
@@ -523,6 +556,8 @@ bool writeTone(const QString& path, int durationMs, int frequencyHz, const Tags&
     if (!openAudioEncoder(mux.format, codec, &audio, error))
         return false;
     setTag(&audio.stream->metadata, "language", tags.language);
+    if (isOgg(formatName))
+        setStreamTags(audio.stream, tags);
     QByteArray coverBytes;
     AVStream* coverStream = nullptr;
     if (!tags.cover.isNull() && containerTakesCover(formatName.constData())
@@ -564,7 +599,7 @@ bool writeVideoAs(const QByteArray& formatName, const QString& path, int duratio
         return fail(error, QStringLiteral("the frame size must be between 16x16 and 4096x4096"));
 
     const bool avi = formatName == "avi";
-    const AVCodec* audioCodec = audioCodecFor(avi ? "mp3" : "ipod", error);
+    const AVCodec* audioCodec = audioCodecFor(avi ? "mp3" : isOgg(formatName) ? formatName : "ipod", error);
     if (!audioCodec)
         return false;
     TargetFile target;
@@ -580,9 +615,12 @@ bool writeVideoAs(const QByteArray& formatName, const QString& path, int duratio
     if (!openAudioEncoder(mux.format, audioCodec, &audio, error))
         return false;
     setTag(&audio.stream->metadata, "language", tags.language);
+    if (isOgg(formatName))
+        setStreamTags(video.stream, tags);
     QByteArray coverBytes;
     AVStream* coverStream = nullptr;
-    if (!tags.cover.isNull() && !addCoverStream(mux.format, tags.cover, &coverBytes, &coverStream, error))
+    if (!tags.cover.isNull() && !isOgg(formatName)
+        && !addCoverStream(mux.format, tags.cover, &coverBytes, &coverStream, error))
         return false;
     setTags(mux.format, tags);
     if (!startWriting(&mux, target, nullptr, error))
@@ -645,6 +683,8 @@ bool writeVideo(const QString& path, int durationMs, QSize frameSize, int fps, c
         formatName = "ipod";
     else if (suffix == QLatin1String("mov"))
         formatName = "mov";
+    else if (suffix == QLatin1String("ogv"))
+        formatName = "ogv";
     else
         return fail(error, QStringLiteral("no video format for the suffix \"%1\"").arg(suffix));
     return writeVideoAs(formatName, path, durationMs, frameSize, fps, tags, error);
@@ -763,6 +803,244 @@ bool writeMultiTrack(const QString& path, int durationMs, QSize frameSize, int f
         }
         const int64_t totalSamples = std::max<int64_t>(1, int64_t(durationMs) * next->codec->sample_rate / 1000);
         if (fillToneFrame(next, totalSamples, 440)) {
+            if (!encodeAndWrite(mux.format, next, next->frame, error))
+                return false;
+        } else {
+            if (!encodeAndWrite(mux.format, next, nullptr, error))
+                return false;
+            next->finished = true;
+        }
+    }
+    return finishWriting(&mux, &target, error);
+}
+
+namespace {
+
+// A two-line white bar on black edges, the subtitle of disc fixtures.
+bool encodeSubtitle(AVCodecContext* codec, AVPacket* packet, int64_t startMs, int lengthMs, QString* error)
+{
+    const int w = 160;
+    const int h = 32;
+    AVSubtitleRect rect {};
+    rect.type = SUBTITLE_BITMAP;
+    rect.x = (codec->width - w) / 2;
+    rect.y = codec->height - h - 40;
+    rect.w = w;
+    rect.h = h;
+    rect.nb_colors = 4;
+    std::vector<uint8_t> pixels(size_t(w * h), 0);
+    for (int y = 4; y < h - 4; ++y)
+        for (int x = 4; x < w - 4; ++x)
+            pixels[size_t(y * w + x)] = (y == 4 || y == h - 5 || x == 4 || x == w - 5) ? 2 : 1;
+    uint32_t palette[256] = {0x00000000u, 0xffffffffu, 0xff000000u, 0xff808080u};
+    rect.data[0] = pixels.data();
+    rect.linesize[0] = w;
+    rect.data[1] = reinterpret_cast<uint8_t*>(palette);
+    AVSubtitleRect* rects[1] = {&rect};
+    AVSubtitle subtitle {};
+    subtitle.start_display_time = 0;
+    subtitle.end_display_time = uint32_t(lengthMs);
+    subtitle.num_rects = 1;
+    subtitle.rects = rects;
+    subtitle.pts = startMs * 1000;
+    std::vector<uint8_t> buffer(1024 * 1024);
+    const int size = avcodec_encode_subtitle(codec, buffer.data(), int(buffer.size()), &subtitle);
+    if (size <= 0)
+        return fail(error, QStringLiteral("cannot encode the subtitle: %1").arg(avText(size)));
+    if (av_new_packet(packet, size) < 0)
+        return fail(error, QStringLiteral("out of memory for the subtitle"));
+    std::memcpy(packet->data, buffer.data(), size_t(size));
+    return true;
+}
+
+}  // namespace
+
+bool writeDiscVideo(const QString& path, int durationMs, const DiscVideo& spec, QString* error)
+{
+    const QString suffix = suffixOf(path);
+    const bool program = suffix == QLatin1String("mpg");
+    if (!program && suffix != QLatin1String("m2ts"))
+        return fail(error, QStringLiteral("a disc video ends in .mpg or .m2ts"));
+    if (durationMs <= 0)
+        return fail(error, QStringLiteral("the duration must be positive"));
+    const QSize size((spec.frameSize.width() + 1) & ~1, (spec.frameSize.height() + 1) & ~1);
+    if (size.width() < 16 || size.height() < 16 || size.width() > 1920 || size.height() > 1080)
+        return fail(error, QStringLiteral("the frame size must be between 16x16 and 1920x1080"));
+    if (spec.audioLanguages.size() > 8)
+        return fail(error, QStringLiteral("a disc video has at most 8 sound tracks"));
+    const AVCodec* videoCodec = avcodec_find_encoder(AV_CODEC_ID_MPEG2VIDEO);
+    const AVCodec* audioCodec = avcodec_find_encoder(AV_CODEC_ID_AC3);
+    const AVCodec* subtitleCodec = spec.subtitle && program ? avcodec_find_encoder(AV_CODEC_ID_DVD_SUBTITLE) : nullptr;
+    if (!videoCodec || !audioCodec || (spec.subtitle && program && !subtitleCodec))
+        return fail(error, QStringLiteral("this FFmpeg build lacks the MPEG-2, AC-3 or DVD subtitle encoder"));
+    constexpr int fps = 25;
+
+    TargetFile target;
+    if (!target.reserve(path, error))
+        return false;
+    Muxer mux;
+    if (!openOutput(&mux, program ? "dvd" : "mpegts", target, error))
+        return false;
+
+    StreamEncoder video;
+    video.codec = avcodec_alloc_context3(videoCodec);
+    video.stream = avformat_new_stream(mux.format, nullptr);
+    video.packet = av_packet_alloc();
+    video.frame = av_frame_alloc();
+    if (!video.codec || !video.stream || !video.packet || !video.frame)
+        return fail(error, QStringLiteral("out of memory for the video encoder"));
+    video.codec->width = size.width();
+    video.codec->height = size.height();
+    video.codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    video.codec->time_base = AVRational {1, fps};
+    video.codec->framerate = AVRational {fps, 1};
+    // A key frame every fifth of a second lets chapter marks land close to where they are asked for.
+    video.codec->gop_size = 5;
+    video.codec->max_b_frames = 0;
+    video.codec->bit_rate = 1500000;
+    video.codec->rc_max_rate = 9000000;
+    video.codec->rc_buffer_size = 1835008;
+    const AVRational display = spec.wide ? AVRational {16, 9} : AVRational {4, 3};
+    av_reduce(&video.codec->sample_aspect_ratio.num, &video.codec->sample_aspect_ratio.den,
+              int64_t(display.num) * size.height(), int64_t(display.den) * size.width(), 1 << 16);
+    int rc = avcodec_open2(video.codec, videoCodec, nullptr);
+    if (rc < 0)
+        return fail(error, QStringLiteral("cannot open the MPEG-2 encoder: %1").arg(avText(rc)));
+    rc = avcodec_parameters_from_context(video.stream->codecpar, video.codec);
+    if (rc < 0)
+        return fail(error, QStringLiteral("cannot set the video stream up: %1").arg(avText(rc)));
+    video.stream->time_base = video.codec->time_base;
+    video.stream->avg_frame_rate = AVRational {fps, 1};
+    video.stream->sample_aspect_ratio = video.codec->sample_aspect_ratio;
+    // The buffer size the program-stream muxer checks its packets against.
+    for (int i = 0; i < video.codec->nb_coded_side_data; ++i) {
+        const AVPacketSideData& data = video.codec->coded_side_data[i];
+#if LIBAVFORMAT_VERSION_MAJOR >= 61
+        if (!av_packet_side_data_add(&video.stream->codecpar->coded_side_data,
+                                     &video.stream->codecpar->nb_coded_side_data, data.type,
+                                     av_memdup(data.data, data.size), data.size, 0))
+            return fail(error, QStringLiteral("out of memory for the video stream"));
+#else
+        uint8_t* copy = av_stream_new_side_data(video.stream, data.type, data.size);
+        if (!copy)
+            return fail(error, QStringLiteral("out of memory for the video stream"));
+        std::memcpy(copy, data.data, data.size);
+#endif
+    }
+    if (!program)
+        video.stream->id = 0x1011;
+    video.frame->format = AV_PIX_FMT_YUV420P;
+    video.frame->width = size.width();
+    video.frame->height = size.height();
+    if (av_frame_get_buffer(video.frame, 0) < 0)
+        return fail(error, QStringLiteral("out of memory for video frames"));
+
+    std::vector<std::unique_ptr<StreamEncoder>> tracks;
+    for (int i = 0; i < spec.audioLanguages.size(); ++i) {
+        tracks.push_back(std::make_unique<StreamEncoder>());
+        if (!openAudioEncoder(mux.format, audioCodec, tracks.back().get(), error, 2, 48000))
+            return false;
+        tracks.back()->codec->bit_rate = 192000;
+        setTag(&tracks.back()->stream->metadata, "language", spec.audioLanguages.at(i));
+        if (!program)
+            tracks.back()->stream->id = 0x1100 + i;
+    }
+
+    AVCodecContext* subtitles = nullptr;
+    AVStream* subtitleStream = nullptr;
+    if (subtitleCodec) {
+        subtitles = avcodec_alloc_context3(subtitleCodec);
+        subtitleStream = avformat_new_stream(mux.format, nullptr);
+        if (!subtitles || !subtitleStream) {
+            avcodec_free_context(&subtitles);
+            return fail(error, QStringLiteral("out of memory for the subtitle encoder"));
+        }
+        subtitles->width = size.width();
+        subtitles->height = size.height();
+        subtitles->time_base = AVRational {1, 90000};
+        rc = avcodec_open2(subtitles, subtitleCodec, nullptr);
+        if (rc >= 0)
+            rc = avcodec_parameters_from_context(subtitleStream->codecpar, subtitles);
+        if (rc < 0) {
+            avcodec_free_context(&subtitles);
+            return fail(error, QStringLiteral("cannot open the DVD subtitle encoder: %1").arg(avText(rc)));
+        }
+        subtitleStream->time_base = AVRational {1, 90000};
+    }
+    const std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> subtitleOwner(
+        subtitles, [](AVCodecContext* c) { avcodec_free_context(&c); });
+
+    AVDictionary* options = nullptr;
+    if (program) {
+        mux.format->packet_size = 2048;
+        av_dict_set(&options, "muxrate", "10080000", 0);
+    } else {
+        av_dict_set(&options, "mpegts_m2ts_mode", "1", 0);
+    }
+    const bool started = startWriting(&mux, target, &options, error);
+    av_dict_free(&options);
+    if (!started)
+        return false;
+
+    SwsContext* scaler = sws_getContext(size.width(), size.height(), AV_PIX_FMT_BGRA, size.width(), size.height(),
+                                        AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scaler)
+        return fail(error, QStringLiteral("cannot convert frames to YUV"));
+    const std::unique_ptr<SwsContext, void (*)(SwsContext*)> scalerOwner(scaler, sws_freeContext);
+    const int64_t totalFrames = std::max<int64_t>(1, int64_t(durationMs) * fps / 1000);
+    bool subtitleWritten = subtitleStream == nullptr;
+    for (;;) {
+        StreamEncoder* next = video.finished ? nullptr : &video;
+        int nextTrack = -1;
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            StreamEncoder* track = tracks[i].get();
+            if (!track->finished
+                && (!next
+                    || av_compare_ts(track->nextPts, track->codec->time_base, next->nextPts, next->codec->time_base)
+                        < 0)) {
+                next = track;
+                nextTrack = int(i);
+            }
+        }
+        if (!next)
+            break;
+        if (!subtitleWritten && av_compare_ts(next->nextPts, next->codec->time_base, 500, AVRational {1, 1000}) >= 0) {
+            AVPacket* packet = av_packet_alloc();
+            const int lengthMs = std::min(1000, std::max(1, durationMs - 500));
+            const bool made = packet && encodeSubtitle(subtitles, packet, 500, lengthMs, error);
+            if (made) {
+                packet->stream_index = subtitleStream->index;
+                packet->pts = packet->dts = av_rescale_q(500, AVRational {1, 1000}, subtitleStream->time_base);
+                packet->duration = av_rescale_q(lengthMs, AVRational {1, 1000}, subtitleStream->time_base);
+                rc = av_interleaved_write_frame(mux.format, packet);
+            }
+            av_packet_free(&packet);
+            if (!made)
+                return false;
+            if (rc < 0)
+                return fail(error, QStringLiteral("writing the subtitle failed: %1").arg(avText(rc)));
+            subtitleWritten = true;
+        }
+        if (next == &video) {
+            if (video.nextPts >= totalFrames) {
+                if (!encodeAndWrite(mux.format, &video, nullptr, error))
+                    return false;
+                video.finished = true;
+                continue;
+            }
+            if (av_frame_make_writable(video.frame) < 0)
+                return fail(error, QStringLiteral("out of memory for video frames"));
+            const QImage image = patternFrame(size, int(video.nextPts), fps);
+            const uint8_t* src[1] = {image.constBits()};
+            const int srcStride[1] = {int(image.bytesPerLine())};
+            sws_scale(scaler, src, srcStride, 0, size.height(), video.frame->data, video.frame->linesize);
+            video.frame->pts = video.nextPts++;
+            if (!encodeAndWrite(mux.format, &video, video.frame, error))
+                return false;
+            continue;
+        }
+        const int64_t totalSamples = std::max<int64_t>(1, int64_t(durationMs) * next->codec->sample_rate / 1000);
+        if (fillToneFrame(next, totalSamples, 440 * (nextTrack + 1))) {
             if (!encodeAndWrite(mux.format, next, next->frame, error))
                 return false;
         } else {

@@ -252,10 +252,13 @@ int main(int argc, char** argv)
                                           QStringLiteral("S"));
     const QCommandLineOption noGuidOption(QStringLiteral("no-guid"),
                                           QStringLiteral("Leave the FirewireGuid out of SysInfo."));
+    const QCommandLineOption capacityOption(
+        QStringLiteral("capacity"),
+        QStringLiteral("Capacity the device reports, e.g. 8G or 512M (default: its model's)."), QStringLiteral("SIZE"));
     const QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("Fill with generated demo media."));
     const QCommandLineOption filesOption(QStringLiteral("files"),
                                          QStringLiteral("Fill with the files given after FOLDER."));
-    parser.addOptions({modelOption, nameOption, serialOption, noGuidOption, demoOption, filesOption});
+    parser.addOptions({modelOption, nameOption, serialOption, noGuidOption, capacityOption, demoOption, filesOption});
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The device folder (new or empty)."));
     parser.addPositionalArgument(QStringLiteral("FILES"), QStringLiteral("With --files: media to put on it."),
                                  QStringLiteral("[F...]"));
@@ -283,6 +286,12 @@ int main(int argc, char** argv)
         options.name = QFileInfo(folder).fileName();
     options.serial = parser.value(serialOption);
     options.firewireGuid = !parser.isSet(noGuidOption);
+    if (parser.isSet(capacityOption)) {
+        options.capacityBytes = vdevice::parseCapacity(parser.value(capacityOption));
+        if (options.capacityBytes <= 0)
+            return failWith(QStringLiteral("\"%1\" is no capacity: give a size of at least 1M, such as 8G or 512M")
+                                .arg(parser.value(capacityOption)));
+    }
 
     // Media is made before the device, so a generation failure leaves no folder behind.
     QTemporaryDir staging;

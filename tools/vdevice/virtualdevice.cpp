@@ -175,6 +175,11 @@ bool build(const QString& folder, const Options& options, QString* error)
         QFile::remove(hashInfo);
     }
 
+    if (options.capacityBytes > 0
+        && !writeFile(deviceDir + QStringLiteral("/harborline-capacity"),
+                      QByteArray::number(options.capacityBytes) + '\n', error))
+        return false;
+
     QStringList folders = {QStringLiteral("iPod_Control/Artwork"), QStringLiteral("Photos/Thumbs")};
     if (isIos(options.model))
         folders << QStringLiteral("DCIM/100APPLE") << QStringLiteral("Recordings");
@@ -190,6 +195,22 @@ bool build(const QString& folder, const Options& options, QString* error)
 QString modelNumber(Model model)
 {
     return QString::fromLatin1(factsOf(model).modelNumber);
+}
+
+qint64 parseCapacity(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([0-9]+(?:\\.[0-9]+)?)\\s*([KMGT]?)(?:i?B)?\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return 0;
+    const QString unit = match.captured(2).toUpper();
+    const int shift = unit.isEmpty() ? 0 : 10 * (1 + int(QStringLiteral("KMGT").indexOf(unit)));
+    const double bytes = match.captured(1).toDouble() * double(qint64(1) << shift);
+    // Below a megabyte not even the empty database fits; above an exabyte the figure is a typing error.
+    if (bytes < double(1 << 20) || bytes > 1e18)
+        return 0;
+    return qint64(bytes);
 }
 
 bool modelFromName(const QString& name, Model* model)

@@ -4,6 +4,7 @@
 // database written by libgpod, for the demo, tests and benchmarks.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace vdevice {
 
@@ -26,7 +27,14 @@ struct Options
     // again, the state in which a write must be refused.
     bool firewireGuid = true;
     QString serial;  // empty: one is derived from the folder
+    // Bytes the device reports as its capacity; 0: its model's. Kept in
+    // iPod_Control/Device/harborline-capacity, where the device layer reads it.
+    qint64 capacityBytes = 0;
 };
+
+// "8G", "512M", "1.5T", "64000000000": a capacity in bytes, the suffixes K, M, G and T counted in
+// powers of 1024 (a trailing "B" or "iB" allowed); 0 for anything else or a size under 1 MiB.
+qint64 parseCapacity(const QString& text);
 
 // Makes folder (created if missing; it must hold no device yet) into a device of the model:
 // iPod_Control/{iTunes,Music/Fnn,Device/SysInfo,Artwork}, Photos/, an empty iTunesDB named

@@ -42,6 +42,7 @@ FfVideoModel::~FfVideoModel()
         delete m_bdTreeMode1;
     else if (m_bdMode == 1)
         delete m_bdTreeMode0;
+    releaseDVDReader();
 }
 
 void FfVideoModel::setProfileModel(PresetryModel* profileModel)

@@ -8,17 +8,25 @@
 #include <QModelIndex>
 #include <QStringList>
 
+#include <functional>
+
 #include "clipwright.h"
 #include "ffdefaultthumbnails.h"
 
+class FfAddDVDProcessingDlg;
 class FfAddFileProcessingDlg;
+class FfBDItem;
 class FfCUEItem;
+class FfDVDItem;
 class FfFileInputFilter;
 class FfLoadFilesThread;
 class FfVideoModelItem;
 class FfVideoModelItemContainer;
 class FfVideoView;
 class PresetryModel;
+class QFFDVDInfoWrapper;
+class QDialog;
+class QThread;
 class QWidget;
 struct AVFileMediaInfo;
 struct CIInput;
@@ -161,6 +169,39 @@ public:
     // Also used by the item kinds and the add flow.
     void checkModelItemForTransferMode(FfVideoModelItem* item);
 
+    // DVDs. `dvdPath` is a folder (or drive) ending in "/" that holds
+    // VIDEO_TS. Each load runs behind a modal progress dialog and replaces
+    // the DVD in the list, after a question; true when the worker reported
+    // success (a canceled load included), false when the user declined or
+    // the load failed, which was then told.
+    bool appendDVD(const QString& dvdPath, bool flag, const QModelIndex& profileIndex, QWidget* parent,
+                   bool showModeSel, int loadingMode);
+    bool appendDVDFolder(const QString& dvdPath, bool flag, const QModelIndex& profileIndex, QWidget* parent,
+                         bool showModeSel, int loadingMode);
+    bool appendDVDIfos(const QStringList& ifoPaths, bool flag, const QModelIndex& profileIndex, QWidget* parent,
+                       bool showModeSel, int loadingMode);
+    bool hasDVDItem() const;
+    bool removeDVDItem(FfVideoModelItem*& nextFocus);
+    // The reader of the DVD in the list; null when there is none.
+    QFFDVDInfoWrapper* dvdReader() const { return m_dvdReader; }
+    int dvdLoadingMode() const { return m_dvdLoadingMode; }
+    // Where loads get their DVD reader: a test drives the loader with a
+    // reader of its own. Null restores the engine's.
+    static void setDVDReaderFactory(QFFDVDInfoWrapper* (*factory)());
+
+    // Blu-ray discs: load mode 1 reads the playlists, 0 the stream files.
+    bool appendBD(const QString& bdPath, bool flag, const QModelIndex& profileIndex, QWidget* parent, int loadMode,
+                  bool newDisc);
+    // Shows the tree of the other mode, analysing the disc for it the first time.
+    bool changeLoadBDMode(int loadMode);
+    void clearBDModel(FfVideoModelItem*& nextFocus);
+    bool removeBDItem(FfVideoModelItem*& nextFocus);
+    bool hasBDItem() const;
+
+    // The progress dialog of the disc analysis that runs, shared by all
+    // models: one analysis runs at a time. Null while none runs.
+    static FfAddDVDProcessingDlg* uniqueProcessingDlg;
+
 public slots:
     void itemDataChanged(FfVideoModelItem* pItem, const char* szKey);
     void playPrevious();
@@ -173,6 +214,8 @@ public slots:
     void onLoadedCUEFile(FfCUEItem* pCUEItem, QString strFilePath);
     void onLoadFileThreadFinished();
     void onUserCancelAddFileProcess();
+    void onLoadDVDFinished(FfDVDItem* pFfDVDItem, QString strDVDPath);
+    void onLoadBDFinished(int loadMode, FfBDItem* pFfBDItem, QString strBDPath);
 
 signals:
     void filesAppended();
@@ -269,4 +312,20 @@ private:
     FfLoadFilesThread* m_loaderThread = nullptr;
     QList<FfVideoModelItem*> m_loadedItems;
     QEventLoop* m_addLoop = nullptr;
+
+    // Discs.
+    void releaseDVDReader();
+    // Runs the worker behind the progress dialog until it has finished,
+    // canceling it when the dialog ended before.
+    void runDiscAnalysis(QDialog* frame, QThread* worker, const std::function<void()>& cancel);
+    QFFDVDInfoWrapper* m_dvdReader = nullptr;
+    int m_dvdLoadingMode = 3;
+    bool m_dvdTreeTaken = false;
+    QModelIndex m_bdProfileIndex;
+    QWidget* m_discParent = nullptr;
+    // The optical drives the disc analyses read from; empty for folders. Kept
+    // from the start: once the disc has left, its path lies on no drive.
+    QString m_dvdDrive;
+    QString m_bdDrive;
+    FfAddDVDProcessingDlg* m_discProcessingDlg = nullptr;
 };

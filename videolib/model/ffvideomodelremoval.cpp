@@ -51,6 +51,9 @@ bool FfVideoModel::removeIndexes(const QList<QModelIndex>& indexes, FfVideoModel
             m_bdTreeMode0 = nullptr;
         delete item;
     }
+    // The DVD reader serves the DVD's rows only.
+    if (!hasDVDItem())
+        releaseDVDReader();
     return true;
 }
 
@@ -76,6 +79,7 @@ bool FfVideoModel::removeAll()
     m_bdTreeMode0 = nullptr;
     m_bdMode = -1;
     m_bdPath.clear();
+    releaseDVDReader();
     return true;
 }
 

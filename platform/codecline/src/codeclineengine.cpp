@@ -4,9 +4,11 @@
 
 #include <atomic>
 
+#include "bddiscreader.h"
 #include "codeclinememorysource.h"
 #include "convertqueue.h"
 #include "cuesheetreader.h"
+#include "dvddiscreader.h"
 #include "enginefacts.h"
 #include "previewcontrol.h"
 
@@ -27,6 +29,17 @@ EnginePlayer* createPlayer(EnginePlayer::Listener* listener)
 EngineConverter* createConverter(EngineConverter::Listener* listener)
 {
     return new ConvertQueue(listener);
+}
+
+EngineDvdReader* createDvdReader(const std::atomic<bool>* canceled, void (*menuProgress)(void*, int, int),
+                                 void* context)
+{
+    return new DvdDiscReader(canceled, menuProgress, context);
+}
+
+EngineBdReader* createBdReader()
+{
+    return new BdDiscReader;
 }
 
 }  // namespace
@@ -61,6 +74,8 @@ const CodeclineEngineOps* harborline_codecline_engine_ops()
         enginefacts::readFileFacts,
         enginefacts::attachedPicture,
         enginefacts::videoFrame,
+        createDvdReader,
+        createBdReader,
     };
     return &ops;
 }

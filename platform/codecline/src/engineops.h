@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 
 #include "codeclinefacts.h"
@@ -21,8 +22,10 @@
 #include "engineplayer.h"
 
 struct EngineCueSheet;
+class EngineBdReader;
+class EngineDvdReader;
 
-constexpr std::uint32_t kCodeclineEngineOpsVersion = 2;
+constexpr std::uint32_t kCodeclineEngineOpsVersion = 3;
 
 struct CodeclineEngineOps
 {
@@ -53,6 +56,13 @@ struct CodeclineEngineOps
     bool (*readFileFacts)(const QByteArray& path, CodeclineFileFacts* facts);
     bool (*attachedPicture)(const QByteArray& path, QByteArray* bytes, QSize* size);
     QImage (*videoFrame)(const QByteArray& path, QSize box);
+
+    // Disc readers, owned by the caller. The DVD reader gives up a call as
+    // soon as it can once `canceled` turns true, and reports the menus it
+    // looks at through `menuProgress(context, current, total)`.
+    EngineDvdReader* (*createDvdReader)(const std::atomic<bool>* canceled,
+                                        void (*menuProgress)(void* context, int current, int total), void* context);
+    EngineBdReader* (*createBdReader)();
 };
 
 // The module's only exported symbol, looked up by this name.

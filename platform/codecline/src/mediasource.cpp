@@ -13,6 +13,8 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include "bdplayliststream.h"
+#include "dvdtitlestream.h"
 #include "ffmpeglogcapture.h"
 #include "sourcename.h"
 
@@ -42,6 +44,82 @@ MediaSource::~MediaSource()
         av_freep(&m_io->buffer);
         avio_context_free(&m_io);
     }
+    m_disc.reset();
+}
+
+int MediaSource::readDisc(void* opaque, unsigned char* buffer, int size)
+{
+    auto* self = static_cast<MediaSource*>(opaque);
+    const int got = self->m_disc->read(buffer, size);
+    return got > 0 ? got : got == 0 ? AVERROR_EOF : AVERROR(EIO);
+}
+
+int64_t MediaSource::seekDisc(void* opaque, int64_t offset, int whence)
+{
+    auto* self = static_cast<MediaSource*>(opaque);
+    DiscStream* disc = self->m_disc.get();
+    int64_t target = 0;
+    switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE:
+        return disc->size();
+    case SEEK_SET:
+        target = offset;
+        break;
+    case SEEK_CUR:
+        target = disc->position() + offset;
+        break;
+    case SEEK_END:
+        target = disc->size() + offset;
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    return disc->seek(target) ? target : AVERROR(EINVAL);
+}
+
+bool MediaSource::openCustom(int (*read)(void*, unsigned char*, int), int64_t (*seek)(void*, int64_t, int),
+                             QString* reason)
+{
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kMemoryBlock));
+    m_io = buffer ? avio_alloc_context(buffer, kMemoryBlock, 0, this, read, nullptr, seek) : nullptr;
+    if (!m_io) {
+        av_free(buffer);
+        *reason = QStringLiteral("out of memory");
+        return false;
+    }
+    m_format = avformat_alloc_context();
+    if (!m_format) {
+        *reason = QStringLiteral("out of memory");
+        return false;
+    }
+    m_format->pb = m_io;
+    m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    return true;
+}
+
+void MediaSource::takeDiscFacts()
+{
+    if (!m_disc)
+        return;
+    if (m_disc->seconds() > 0)
+        m_format->duration = int64_t(m_disc->seconds() * AV_TIME_BASE);
+    if (m_format->nb_chapters > 0)
+        return;
+    int count = 0;
+    const QList<DiscStream::Chapter> chapters = m_disc->chapters();
+    for (const DiscStream::Chapter& c : chapters) {
+        auto* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+        if (!chapter)
+            break;
+        chapter->id = count + 1;
+        chapter->time_base = AVRational {1, 1000};
+        chapter->start = int64_t(c.start * 1000.0);
+        chapter->end = int64_t((c.start + c.seconds) * 1000.0);
+        av_dynarray_add(&m_format->chapters, &count, chapter);
+        if (!m_format->chapters)
+            break;
+    }
+    m_format->nb_chapters = unsigned(m_format->chapters ? count : 0);
 }
 
 int MediaSource::readMemory(void* opaque, unsigned char* buffer, int size)
@@ -85,30 +163,37 @@ int64_t MediaSource::seekMemory(void* opaque, int64_t offset, int whence)
 bool MediaSource::open(const QString& sourceName, QString* reason)
 {
     FfmpegLogCapture::install();
-    const SourceName source = SourceName::parse(sourceName);
-    if (source.kind != SourceName::File && source.kind != SourceName::Memory) {
+    SourceName source = SourceName::parse(sourceName);
+    if (source.kind == SourceName::BluRayFile) {
+        // A stream file is an M2TS file of the disc's STREAM folder.
+        source.kind = SourceName::File;
+        source.path = source.path + QStringLiteral("/BDMV/STREAM/%1.m2ts").arg(source.number, 5, 10, QLatin1Char('0'));
+    }
+    if (source.kind == SourceName::Invalid) {
         *reason = source.reason;
         return false;
     }
     QByteArray url;
+    const AVInputFormat* demuxer = nullptr;
     if (source.kind == SourceName::Memory) {
         m_memory = source.memory;
-        auto* buffer = static_cast<unsigned char*>(av_malloc(kMemoryBlock));
-        m_io = buffer ? avio_alloc_context(buffer, kMemoryBlock, 0, this, &MediaSource::readMemory, nullptr,
-                                           &MediaSource::seekMemory)
-                      : nullptr;
-        if (!m_io) {
-            av_free(buffer);
-            *reason = QStringLiteral("out of memory");
+        if (!openCustom(&MediaSource::readMemory, &MediaSource::seekMemory, reason))
             return false;
+    } else if (source.kind == SourceName::DvdTitle || source.kind == SourceName::BluRayPlaylist) {
+        if (source.kind == SourceName::DvdTitle) {
+            auto title = std::make_unique<DvdTitleStream>();
+            if (!title->open(source.path, source.number, source.chapter, reason))
+                return false;
+            m_disc = std::move(title);
+        } else {
+            auto playlist = std::make_unique<BdPlaylistStream>();
+            if (!playlist->open(source.path, source.number, reason))
+                return false;
+            m_disc = std::move(playlist);
         }
-        m_format = avformat_alloc_context();
-        if (!m_format) {
-            *reason = QStringLiteral("out of memory");
+        demuxer = av_find_input_format(m_disc->formatName());
+        if (!openCustom(&MediaSource::readDisc, &MediaSource::seekDisc, reason))
             return false;
-        }
-        m_format->pb = m_io;
-        m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
     } else {
         // The file protocol only: a source name must not reach the network or a pipe.
         url = "file:" + QFile::encodeName(source.path);
@@ -116,16 +201,21 @@ bool MediaSource::open(const QString& sourceName, QString* reason)
     AVDictionary* options = nullptr;
     if (source.kind == SourceName::File)
         av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const int rc = avformat_open_input(&m_format, url.constData(), nullptr, &options);
+    const int rc = avformat_open_input(&m_format, url.constData(), demuxer, &options);
     av_dict_free(&options);
     if (rc < 0) {
         *reason = QStringLiteral("cannot open %1").arg(sourceName);
         return false;  // avformat_open_input freed the context
     }
+    // The disc's tables tell the length: the demuxer need not read the end of
+    // the title for its timestamps.
+    if (m_disc && m_disc->seconds() > 0)
+        m_format->duration = int64_t(m_disc->seconds() * AV_TIME_BASE);
     if (avformat_find_stream_info(m_format, nullptr) < 0) {
         *reason = QStringLiteral("cannot read the streams of %1").arg(sourceName);
         return false;
     }
+    takeDiscFacts();
     return true;
 }
 

@@ -7,10 +7,13 @@
 #include <QString>
 
 #include <deque>
+#include <memory>
 
 extern "C" {
 #include <libavutil/rational.h>
 }
+
+#include "discstream.h"
 
 struct AVFormatContext;
 struct AVFrame;
@@ -58,12 +61,18 @@ public:
 private:
     static int readMemory(void* opaque, unsigned char* buffer, int size);
     static int64_t seekMemory(void* opaque, int64_t offset, int whence);
+    static int readDisc(void* opaque, unsigned char* buffer, int size);
+    static int64_t seekDisc(void* opaque, int64_t offset, int whence);
+    bool openCustom(int (*read)(void*, unsigned char*, int), int64_t (*seek)(void*, int64_t, int), QString* reason);
+    // The chapters and length the disc's tables give, where the demuxer knows none.
+    void takeDiscFacts();
 
     AVFormatContext* m_format = nullptr;
     AVIOContext* m_io = nullptr;
     QByteArray m_memory;
     int64_t m_memoryPos = 0;
     std::deque<AVPacket*> m_ahead;
+    std::unique_ptr<DiscStream> m_disc;
 
     void dropAhead();
 };

@@ -51,6 +51,34 @@ SourceName file(const QString& path)
     return source;
 }
 
+// "<root>/<number>" with an optional ":<chapter>" for DVD titles; the root
+// may itself end with "/" (a drive root) and hold ":" (it is a path).
+SourceName disc(SourceName::Kind kind, const QString& rest, bool chapters)
+{
+    const int slash = rest.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0)
+        return invalid(QStringLiteral("a disc source names its folder and its number"));
+    QString tail = rest.mid(slash + 1);
+    SourceName source;
+    if (chapters) {
+        const int colon = tail.indexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            bool ok = false;
+            source.chapter = tail.mid(colon + 1).toInt(&ok);
+            if (!ok || source.chapter <= 0)
+                return invalid(QStringLiteral("not a chapter number: %1").arg(tail.mid(colon + 1)));
+            tail.truncate(colon);
+        }
+    }
+    bool ok = false;
+    source.number = tail.toInt(&ok);
+    if (!ok || source.number < 0)
+        return invalid(QStringLiteral("not a disc number: %1").arg(tail));
+    source.kind = kind;
+    source.path = rest.left(slash);
+    return source;
+}
+
 }  // namespace
 
 SourceName SourceName::parse(const QString& name)
@@ -63,16 +91,12 @@ SourceName SourceName::parse(const QString& name)
     const qsizetype bytes = name.toUtf8().size() + (hasScheme ? 0 : 6);
     if (bytes >= kCodeclineSourceNameSize)
         return invalid(QStringLiteral("source name longer than %1 bytes").arg(kCodeclineSourceNameSize - 1));
-    if (startsWith(name, "udvd:", Qt::CaseSensitive)) {
-        SourceName source = invalid(QStringLiteral("DVD titles are not read by this build"));
-        source.kind = DvdTitle;
-        return source;
-    }
-    if (startsWith(name, "ubd:", Qt::CaseSensitive) || startsWith(name, "ubf:", Qt::CaseInsensitive)) {
-        SourceName source = invalid(QStringLiteral("Blu-ray sources are not read by this build"));
-        source.kind = startsWith(name, "ubd:", Qt::CaseSensitive) ? BluRayPlaylist : BluRayFile;
-        return source;
-    }
+    if (startsWith(name, "udvd:", Qt::CaseSensitive))
+        return disc(DvdTitle, name.mid(5), true);
+    if (startsWith(name, "ubd:", Qt::CaseSensitive))
+        return disc(BluRayPlaylist, name.mid(4), false);
+    if (startsWith(name, "ubf:", Qt::CaseInsensitive))
+        return disc(BluRayFile, name.mid(4), false);
     if (startsWith(name, "mem:", Qt::CaseInsensitive))
         return parseMemory(name.mid(4));
     if (startsWith(name, "ufile:", Qt::CaseSensitive))

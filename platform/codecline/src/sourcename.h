@@ -19,7 +19,9 @@ struct SourceName
     };
 
     Kind kind = Invalid;
-    QString path;       // File: the file to open
+    QString path;       // File: the file to open; discs: the disc's root folder (or drive)
+    int number = 0;     // DvdTitle: the title; BluRayPlaylist: the playlist; BluRayFile: the stream file
+    int chapter = 0;    // DvdTitle: the chapter counted from 1; 0 for the whole title
     QByteArray memory;  // Memory: the registered bytes
     QString reason;     // Invalid: why
 

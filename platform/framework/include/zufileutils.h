@@ -7,8 +7,24 @@
 
 #include "frameworkexport.h"
 
+// A drive that stands in for the machine's own in tests and demos: its node
+// name (any text, such as "/dev/sr7"), the folder that stands for its
+// mounted disc (empty while it holds none), the disc's label and the id the
+// drive reports.
+struct ZuFakeDrive
+{
+    QString node;
+    QString mountPoint;
+    QString label;
+    uint id = 0;
+};
+
 // Path helpers and optical-drive queries. On a machine without an optical
 // drive every query gives an empty answer or false.
+//
+// While fake drives are set (setFakeDrives, or HARBORLINE_FAKE_DRIVES at the
+// first query: "node=folder[=label]" entries separated by ";", an empty
+// folder for an empty drive) the queries see those drives only.
 class FRAMEWORK_EXPORT ZuFileUtils
 {
 public:
@@ -33,7 +49,18 @@ public:
     static QList<QPair<QString, QString>> parseOpticalMounts(const QString& tableText);
     // The drive node of a mounted or node path; empty when not optical.
     static QString driveOfPath(const QString& path);
+    // Where the disc in an optical drive is mounted; empty for a drive
+    // without a mounted disc and for anything but a drive node.
+    static QString getDriveMountPoint(const QString& drive);
     static bool isOpticalDriveNode(const QString& node);
+
+    // Replaces the drives the queries see; a disc that leaves a fake drive is
+    // reported by the main window's disc watcher. An empty list gives the
+    // machine's drives back.
+    static void setFakeDrives(const QList<ZuFakeDrive>& drives);
+    static bool hasFakeDrives();
+    // The HARBORLINE_FAKE_DRIVES form; ids are those of /dev/srN nodes, by position.
+    static QList<ZuFakeDrive> parseFakeDrives(const QString& text);
 
 private:
     ZuFileUtils() = delete;

@@ -1,12 +1,23 @@
 #include "zudiscwatcher.h"
 
 #include <QFile>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "zufileutils.h"
+
+namespace {
+
+QMutex s_watchersMutex;
+QList<ZuDiscWatcher*> s_watchers;
+
+}  // namespace
 
 ZuDiscWatcher::ZuDiscWatcher(const QString& mountTable, QObject* parent)
     : QObject(parent)
@@ -18,10 +29,23 @@ ZuDiscWatcher::ZuDiscWatcher(const QString& mountTable, QObject* parent)
         connect(m_notifier, &QSocketNotifier::activated, this, &ZuDiscWatcher::rescan);
     }
     m_mounted = readOpticalMounts();
+    QMutexLocker lock(&s_watchersMutex);
+    s_watchers.append(this);
+}
+
+void ZuDiscWatcher::rescanAll()
+{
+    QMutexLocker lock(&s_watchersMutex);
+    for (ZuDiscWatcher* watcher : std::as_const(s_watchers))
+        QMetaObject::invokeMethod(watcher, &ZuDiscWatcher::rescan, Qt::QueuedConnection);
 }
 
 ZuDiscWatcher::~ZuDiscWatcher()
 {
+    {
+        QMutexLocker lock(&s_watchersMutex);
+        s_watchers.removeAll(this);
+    }
     delete m_notifier;
     if (m_fd >= 0)
         ::close(m_fd);
@@ -34,6 +58,12 @@ bool ZuDiscWatcher::isWatching() const
 
 QMap<QString, QString> ZuDiscWatcher::readOpticalMounts()
 {
+    if (ZuFileUtils::hasFakeDrives()) {
+        QMap<QString, QString> mounts;
+        for (const auto& entry : ZuFileUtils::opticalMounts())
+            mounts.insert(entry.first, entry.second);
+        return mounts;
+    }
     // Reading the table through the watched descriptor from its start is what
     // clears the kernel's change mark; without it the notifier fires forever.
     QByteArray table;

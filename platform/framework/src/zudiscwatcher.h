@@ -20,6 +20,8 @@ public:
     // Re-reads the table and reports what left since the last read.
     void rescan();
     bool isWatching() const;
+    // Every watcher looks again, on its own thread: the fake drives changed.
+    static void rescanAll();
 
 signals:
     void discRemoved(uint driveId);

@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -14,10 +16,53 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "zudiscwatcher.h"
+
 namespace {
 
 // Major number of SCSI CD-ROM block devices (sr).
 constexpr unsigned kScsiCdromMajor = 11;
+
+struct FakeDrives
+{
+    QMutex mutex;
+    bool set = false;
+    bool environmentRead = false;
+    QList<ZuFakeDrive> drives;
+};
+
+FakeDrives& fakes()
+{
+    static FakeDrives state;
+    return state;
+}
+
+// The fake drives, read from the environment on the first call; false when
+// the machine's own are in use.
+bool fakeDrives(QList<ZuFakeDrive>* drives)
+{
+    FakeDrives& state = fakes();
+    QMutexLocker lock(&state.mutex);
+    if (!state.environmentRead) {
+        state.environmentRead = true;
+        const QString text = qEnvironmentVariable("HARBORLINE_FAKE_DRIVES");
+        if (!text.isEmpty()) {
+            state.drives = ZuFileUtils::parseFakeDrives(text);
+            state.set = !state.drives.isEmpty();
+        }
+    }
+    if (state.set && drives)
+        *drives = state.drives;
+    return state.set;
+}
+
+const ZuFakeDrive* fakeDrive(const QList<ZuFakeDrive>& drives, const QString& node)
+{
+    for (const ZuFakeDrive& drive : drives)
+        if (drive.node == node)
+            return &drive;
+    return nullptr;
+}
 
 const QRegularExpression& driveNodePattern()
 {
@@ -85,6 +130,11 @@ QString mountPointOf(const QString& drive)
 // The drive reports a readable disc in its tray.
 bool discReady(const QString& node)
 {
+    QList<ZuFakeDrive> drives;
+    if (fakeDrives(&drives)) {
+        const ZuFakeDrive* drive = fakeDrive(drives, node);
+        return drive && !drive->mountPoint.isEmpty() && QFileInfo(drive->mountPoint).isDir();
+    }
     const int fd = ::open(QFile::encodeName(node).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -141,6 +191,9 @@ bool ZuFileUtils::isOpticalDriveNode(const QString& node)
 {
     if (node.isEmpty())
         return false;
+    QList<ZuFakeDrive> drives;
+    if (fakeDrives(&drives))
+        return fakeDrive(drives, node) != nullptr;
     const QString canonical = canonicalNode(node);
     if (driveNodePattern().match(canonical).hasMatch())
         return true;
@@ -154,6 +207,13 @@ bool ZuFileUtils::isOpticalDriveNode(const QString& node)
 
 QStringList ZuFileUtils::getCDDrivers()
 {
+    QList<ZuFakeDrive> fake;
+    if (fakeDrives(&fake)) {
+        QStringList nodes;
+        for (const ZuFakeDrive& drive : std::as_const(fake))
+            nodes.append(drive.node);
+        return nodes;
+    }
     QList<QPair<int, QString>> drives;
     const QStringList entries = QDir(QStringLiteral("/dev")).entryList({QStringLiteral("sr*")}, QDir::System);
     for (const QString& entry : entries) {
@@ -187,6 +247,14 @@ QList<QPair<QString, QString>> ZuFileUtils::parseOpticalMounts(const QString& ta
 
 QList<QPair<QString, QString>> ZuFileUtils::opticalMounts()
 {
+    QList<ZuFakeDrive> drives;
+    if (fakeDrives(&drives)) {
+        QList<QPair<QString, QString>> mounts;
+        for (const ZuFakeDrive& drive : std::as_const(drives))
+            if (!drive.mountPoint.isEmpty())
+                mounts.append({drive.node, QDir::cleanPath(drive.mountPoint)});
+        return mounts;
+    }
     QFile table(QStringLiteral("/proc/self/mounts"));
     if (!table.open(QIODevice::ReadOnly))
         return {};
@@ -209,11 +277,21 @@ QString ZuFileUtils::driveOfPath(const QString& path)
     return QString();
 }
 
+QString ZuFileUtils::getDriveMountPoint(const QString& drive)
+{
+    return isOpticalDriveNode(drive) ? mountPointOf(drive) : QString();
+}
+
 QString ZuFileUtils::getCDVolumeName(const QString& drive)
 {
     const QString node = driveOfPath(drive);
     if (node.isEmpty())
         return QString();
+    QList<ZuFakeDrive> drives;
+    if (fakeDrives(&drives)) {
+        const ZuFakeDrive* fake = fakeDrive(drives, node);
+        return fake && discReady(node) ? fake->label : QString();
+    }
     const QString mountPoint = mountPointOf(node);
     QDirIterator labels(QStringLiteral("/dev/disk/by-label"), QDir::System | QDir::Files | QDir::NoDotAndDotDot);
     while (labels.hasNext()) {
@@ -244,10 +322,50 @@ uint ZuFileUtils::getDeviceIDFromChar(const QString& drive)
     const QString node = driveOfPath(drive);
     if (node.isEmpty())
         return 0;
+    QList<ZuFakeDrive> drives;
+    if (fakeDrives(&drives)) {
+        const ZuFakeDrive* fake = fakeDrive(drives, node);
+        return fake ? fake->id : 0;
+    }
     struct stat st
     {
     };
     if (::stat(QFile::encodeName(node).constData(), &st) != 0 || !S_ISBLK(st.st_mode))
         return 0;
     return uint(st.st_rdev);
+}
+
+void ZuFileUtils::setFakeDrives(const QList<ZuFakeDrive>& drives)
+{
+    {
+        FakeDrives& state = fakes();
+        QMutexLocker lock(&state.mutex);
+        state.environmentRead = true;
+        state.drives = drives;
+        state.set = !drives.isEmpty();
+    }
+    ZuDiscWatcher::rescanAll();
+}
+
+bool ZuFileUtils::hasFakeDrives()
+{
+    return fakeDrives(nullptr);
+}
+
+QList<ZuFakeDrive> ZuFileUtils::parseFakeDrives(const QString& text)
+{
+    QList<ZuFakeDrive> drives;
+    const QStringList entries = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& entry : entries) {
+        const QStringList fields = entry.split(QLatin1Char('='));
+        if (fields.at(0).trimmed().isEmpty())
+            continue;
+        ZuFakeDrive drive;
+        drive.node = fields.at(0).trimmed();
+        drive.mountPoint = fields.value(1).trimmed();
+        drive.label = fields.value(2).trimmed();
+        drive.id = uint(makedev(kScsiCdromMajor, unsigned(drives.size())));
+        drives.append(drive);
+    }
+    return drives;
 }

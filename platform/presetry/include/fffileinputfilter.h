@@ -25,6 +25,10 @@ public:
 
     // The extension without its dot, in any case.
     bool isInputFileExtSupported(const QString& extension) const;
+    // A file by what it holds, for names the demuxers do not list (the Ogg reader names "ogg" alone, not
+    // "oga", "opus" or "ogv"): FFmpeg finds sound or moving pictures in it through a demuxer the set
+    // keeps. An extension the set leaves out stays out whatever the file holds. Opens the file; any thread.
+    bool isInputFileReadable(const QString& path) const;
     QStringList supportedExtensions() const;
     // A file-dialog filter: all accepted files, then all files.
     QString openFileInputfilterString() const;

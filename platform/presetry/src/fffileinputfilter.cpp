@@ -1,7 +1,11 @@
 #include "fffileinputfilter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QReadLocker>
 #include <QWriteLocker>
+
+#include <algorithm>
 
 #include "codecline.h"
 #include "presetrycatalogue.h"
@@ -83,6 +87,26 @@ QSet<QString> FfFileInputFilter::extensions() const
 bool FfFileInputFilter::isInputFileExtSupported(const QString& extension) const
 {
     return extensions().contains(extension.trimmed().toLower());
+}
+
+bool FfFileInputFilter::isInputFileReadable(const QString& path) const
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    // The set's lists are read with its first lookup.
+    extensions();
+    QStringList excludedDemuxers;
+    {
+        QReadLocker lock(&m_lock);
+        if (m_excludedExtensions.contains(extension))
+            return false;
+        excludedDemuxers = m_excludedDemuxers;
+    }
+    CodeclineFileFacts facts;
+    if (!QFileInfo(path).isFile() || !Codecline::readFileFacts(QFile::encodeName(path), &facts))
+        return false;
+    const QStringList names = QString::fromLatin1(facts.container).split(QLatin1Char(','));
+    return std::none_of(names.begin(), names.end(),
+                        [&excludedDemuxers](const QString& name) { return excludedDemuxers.contains(name); });
 }
 
 QStringList FfFileInputFilter::supportedExtensions() const

@@ -106,6 +106,13 @@ TRANSFER_EXPORT int getMediaFromDeviceUntil(IIPod* iPod, RestoreItemList** list,
 TRANSFER_EXPORT int restoreDatebase(IIPod* iPod, RestoreItemList* list, RestoreProgressCallback callback, void* user,
                                     const int* stop = nullptr);
 
+// What the last successful restoreDatebase of the device could not take over
+// from its damaged database (a playlist, the details of a song that only its
+// file could name), one UTF-8 line each, joined by '\n'; null when nothing was
+// lost. Freed with freeRestoreLosses.
+TRANSFER_EXPORT char* getRestoreLosses(IIPod* iPod);
+TRANSFER_EXPORT void freeRestoreLosses(char* text);
+
 TRANSFER_EXPORT void freeRestoreItemList(RestoreItemList* list);
 TRANSFER_EXPORT void freeRestoreItem(RestoreItem* item);
 

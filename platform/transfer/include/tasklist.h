@@ -110,6 +110,7 @@ struct percent_st
     int32_t failed;               // items with TaskItemFailed
     wchar_t* current;             // name of the last item with TaskItemRunning, or null; borrowed
     failedfile_st* failed_files;  // one node per failed item in list order; owned
+    int32_t unknown;              // items with TaskItemUnknown: neither succeeded nor failed
 };
 
 // tasklist_st::type. A list holds one type throughout; 14 is not used.

@@ -1,6 +1,9 @@
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/settings/productswitches.h"
+#include "mediagen.h"
 #include "tasks/model/mhfileinputfilter.h"
 
 // Which files a device takes, and the import dialog's filter text.
@@ -9,6 +12,7 @@ class TestMhFileInputFilter : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup() { ProductType = 0; }
 
     void tableHoldsSixEndedGroups();
@@ -21,10 +25,29 @@ private slots:
     void filesKeptInOrder();
     void booksProductKeepsOnlyBooks();
     void contactFiles();
+    void mediaKeptByContent_data();
+    void mediaKeptByContent();
 
 private:
     MhFileInputFilter m_filter;
+    QTemporaryDir m_dir;
 };
+
+// Ogg files under the names they go by, and files whose name and content disagree.
+void TestMhFileInputFilter::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QString error;
+    const mediagen::Tags tags;
+    for (const char* name : {"bell.oga", "voice.opus", "song.ogg"})
+        QVERIFY2(mediagen::writeTone(m_dir.filePath(QLatin1String(name)), 500, 660, tags, &error), qPrintable(error));
+    QVERIFY2(mediagen::writeVideo(m_dir.filePath(QStringLiteral("clip.ogv")), 500, QSize(64, 48), 10, tags, &error),
+             qPrintable(error));
+    QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("song.ogg")), m_dir.filePath(QStringLiteral("song.txt"))));
+    QFile text(m_dir.filePath(QStringLiteral("notes.opus")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray("Not a sound at all, only words.\n").repeated(64));
+}
 
 void TestMhFileInputFilter::tableHoldsSixEndedGroups()
 {
@@ -176,6 +199,30 @@ void TestMhFileInputFilter::contactFiles()
     const QStringList files {QStringLiteral("a.vcf"), QStringLiteral("b.CSV"), QStringLiteral("c.txt"),
                              QStringLiteral("vcf")};
     QCOMPARE(m_filter.filterContactFiles(files), (QStringList {QStringLiteral("a.vcf"), QStringLiteral("b.CSV")}));
+}
+
+void TestMhFileInputFilter::mediaKeptByContent_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("modelCode");
+    QTest::addColumn<int>("product");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("desktop sound") << "bell.oga" << 26 << 0 << true;
+    QTest::newRow("opus on an audio-only model") << "voice.opus" << 9 << 0 << true;
+    QTest::newRow("theora video") << "clip.ogv" << 26 << 0 << true;
+    QTest::newRow("words under a sound's name") << "notes.opus" << 26 << 0 << false;
+    QTest::newRow("a sound under a text's name") << "song.txt" << 26 << 0 << false;
+    QTest::newRow("books product") << "bell.oga" << 26 << 5 << false;
+}
+
+void TestMhFileInputFilter::mediaKeptByContent()
+{
+    QFETCH(QString, file);
+    QFETCH(int, modelCode);
+    QFETCH(int, product);
+    ProductType = product;
+    const QString path = m_dir.filePath(file);
+    QTEST(m_filter.filterFiles({path}, modelCode) == QStringList {path}, "kept");
 }
 
 QTEST_GUILESS_MAIN(TestMhFileInputFilter)

@@ -470,6 +470,56 @@ private slots:
         QCOMPARE(parseTracks(m_deviceFolder).size(), 2);
     }
 
+    // The desktop's sounds are .oga files, Opus comes as .opus, Theora films as .ogv: FFmpeg reads them
+    // by their content whatever their name. A folder of them converts and lands on the device, with
+    // nothing left out as of a kind the device does not take.
+    void oggFilesUnderTheirOwnNamesConvert()
+    {
+        AppleDevice* device = startDevice();
+        QVERIFY(device);
+        const QString folder = path(QStringLiteral("ogg"));
+        QVERIFY(QDir().mkpath(folder));
+        QString error;
+        mediagen::Tags tags;
+        tags.title = QStringLiteral("Bell");
+        QVERIFY2(mediagen::writeTone(folder + QStringLiteral("/bell.oga"), 1200, 880, tags, &error), qPrintable(error));
+        tags.title = QStringLiteral("Voice");
+        QVERIFY2(mediagen::writeTone(folder + QStringLiteral("/voice.opus"), 1500, 440, tags, &error),
+                 qPrintable(error));
+        tags.title = QStringLiteral("Harbour clip");
+        QVERIFY2(mediagen::writeVideo(folder + QStringLiteral("/clip.ogv"), 1600, QSize(320, 240), 15, tags, &error),
+                 qPrintable(error));
+
+        FolderPrompter prompter;
+        prompter.folder = folder;
+        UserPrompter::install(&prompter);
+        FormOutcome outcome;
+        answerDialogs(&outcome);
+        DeviceModel::instance()->onImportFiles2DevByFloder();
+        dialogprompts::install();
+
+        QVERIFY(outcome.ran);
+        QVERIFY2(!outcome.details.contains(QStringLiteral("Not imported")), qPrintable(outcome.details));
+        QVERIFY2(outcome.details.contains(QStringLiteral("Transfer Completed \nSucceeded: 3\nFailed: 0")),
+                 qPrintable(outcome.details));
+        QMap<int, DbTrack> byLength;
+        for (const DbTrack& track : parseTracks(m_deviceFolder))
+            byLength.insert(track.lengthMs / 100, track);
+        QCOMPARE(byLength.size(), 3);
+        const QList<DbTrack> tracks = byLength.values();
+        const QList<int> lengths {1200, 1500, 1600};
+        for (int i = 0; i < 3; ++i) {
+            const DbTrack& track = tracks.at(i);
+            QVERIFY2(qAbs(track.lengthMs - lengths.at(i)) < 150, qPrintable(QString::number(track.lengthMs)));
+            AVFileMediaInfo converted;
+            QVERIFY2(QFFPreviewWrapper::GetFileInfo(track.file, &converted), qPrintable(track.file));
+            QCOMPARE(QByteArray(converted.audio[0].codecName), QByteArray("aac"));
+            // The film is a film on the device, the sounds are songs.
+            QCOMPARE(converted.videoCount, i == 2 ? 1 : 0);
+            QCOMPARE(track.mediaType & 0x2, i == 2 ? 0x2 : 0);
+        }
+    }
+
     // With a custom playlist current the songs land in it; with a photo album
     // current the picture lands in the album, and a clip that would need
     // conversion is dropped, never converted.

@@ -1,16 +1,19 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSemaphore>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <gpod/itdb.h>
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -1104,6 +1107,73 @@ private slots:
             QVERIFY(findList(iPod, 9, QString()));
             QVERIFY(findList(iPod, 11, QString()));
         }
+    }
+
+    // A virtual device is a folder on the host's disk: it reports the capacity of its model, or the one
+    // it was made with, and as free what that leaves beside the folder's files, never more than the
+    // disk has.
+    void virtualDeviceHasItsOwnCapacity_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<qint64>("given");
+        QTest::addColumn<double>("capacityKB");
+        const double gib = 1024.0 * 1024.0;
+        QTest::newRow("iPhone 3G 8GB") << int(vdevice::Model::IPhone) << qint64(0) << 8 * gib;
+        QTest::newRow("nano 4GB") << int(vdevice::Model::IPodNano2G) << qint64(0) << 4 * gib;
+        QTest::newRow("made with 2 GiB") << int(vdevice::Model::IPodClassic) << (qint64(2) << 30) << 2 * gib;
+        // A model libgpod does not know has no capacity of its own: the host's figures stand.
+        QTest::newRow("unknown model") << int(vdevice::Model::IPodUnknown) << qint64(0) << -1.0;
+        // More than the disk holds: the free space is what the disk has.
+        QTest::newRow("larger than the disk")
+            << int(vdevice::Model::IPodVideo) << (qint64(1) << 50) << double(qint64(1) << 40);
+    }
+
+    void virtualDeviceHasItsOwnCapacity()
+    {
+        QFETCH(int, model);
+        QFETCH(qint64, given);
+        QFETCH(double, capacityKB);
+        const QString folder = m_dir.filePath(QStringLiteral("capacity-%1").arg(QTest::currentDataTag()));
+        vdevice::Options options;
+        options.model = vdevice::Model(model);
+        options.capacityBytes = given;
+        QString error;
+        QVERIFY2(vdevice::createSkeleton(folder, options, &error), qPrintable(error));
+        IIPod* iPod = startWith({folder});
+        QVERIFY(iPod);
+        const QStorageInfo disk(folder);
+        const double diskTotalKB = double(disk.bytesTotal()) / 1024.0;
+        const double diskFreeKB = double(disk.bytesAvailable()) / 1024.0;
+        if (capacityKB < 0) {
+            QCOMPARE(iPod->totalCapacity(), diskTotalKB);
+            return;
+        }
+        QCOMPARE(iPod->totalCapacity(), capacityKB);
+
+        auto heldKB = [&folder] {
+            qint64 bytes = 0;
+            QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                bytes += QFileInfo(it.next()).size();
+            return double(bytes) / 1024.0;
+        };
+        // Other programs write to the same disk meanwhile: its free space is compared loosely.
+        const double expected = std::min(capacityKB - heldKB(), diskFreeKB);
+        QVERIFY2(std::abs(iPod->freeSpace() - expected) < 64 * 1024.0,
+                 qPrintable(QStringLiteral("%1 KB free, %2 expected").arg(iPod->freeSpace()).arg(expected)));
+        QVERIFY(iPod->freeSpace() <= double(QStorageInfo(folder).bytesAvailable()) / 1024.0 + 64 * 1024.0);
+        if (capacityKB > diskFreeKB * 2)
+            return;
+
+        // What the folder comes to hold is gone from its free space at once, sparse or not.
+        const double before = iPod->freeSpace();
+        QFile picture(folder + QStringLiteral("/Photos/large.bin"));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        QVERIFY(picture.resize(qint64(300) << 20));
+        picture.close();
+        QVERIFY2(std::abs(before - iPod->freeSpace() - 300 * 1024.0) < 1024.0,
+                 qPrintable(QStringLiteral("%1 KB before, %2 KB after").arg(before).arg(iPod->freeSpace())));
+        QVERIFY(picture.remove());
     }
 };
 

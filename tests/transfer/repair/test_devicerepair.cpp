@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <gpod/itdb.h>
+
 #include "mediagen.h"
 #include "repairfixture.h"
 #include "transfer.h"
@@ -39,6 +41,18 @@ QList<int> firstCodes(const QList<int>& codes)
             first << code;
     }
     return first;
+}
+
+// The kind of a track as the layer numbers them (1 music, 5 podcast, 6 TV show).
+int kindOf(const Itdb_Track* track)
+{
+    if (track->mediatype & ITDB_MEDIATYPE_PODCAST)
+        return 5;
+    if (track->mediatype & ITDB_MEDIATYPE_TVSHOW)
+        return 6;
+    if (track->mediatype & ITDB_MEDIATYPE_MOVIE)
+        return 2;
+    return 1;
 }
 
 }  // namespace
@@ -77,11 +91,13 @@ private slots:
         QCOMPARE(getMediaFromDevice(m_device, &list, collect, &scan), 1);
         const QList<RestoreItem*> items = repairfixture::records(list);
         QCOMPARE(items.size(), 30);
+        // The records written before the cut name their files; the files after it are read on their own.
         QHash<QString, qint64> found;
+        int named = 0;
         for (const RestoreItem* item : items) {
             QVERIFY(item->size > 0);
-            QCOMPARE(item->inITunesDatabase, 0);
-            QCOMPARE(item->inDeviceDatabase, 0);
+            named += item->inITunesDatabase ? 1 : 0;
+            QCOMPARE(item->inDeviceDatabase, item->inITunesDatabase);
             QCOMPARE(QString::fromUtf8(item->artist), QStringLiteral("Harbor Band"));
             QCOMPARE(getMediaType(const_cast<RestoreItem*>(item)), 1);
             QVERIFY(QFileInfo(QString::fromUtf8(item->path)).isFile());
@@ -91,7 +107,8 @@ private slots:
             QVERIFY2(found.contains(repairfixture::title(i)), qPrintable(repairfixture::title(i)));
             QVERIFY(qAbs(found.value(repairfixture::title(i)) - repairfixture::durationOf(i)) < 60);
         }
-        QCOMPARE(firstCodes(scan.codes), (QList<int> {0, 2, 3, 5, 6, 7, 8}));
+        QVERIFY2(named > 0 && named < 30, qPrintable(QString::number(named)));
+        QCOMPARE(firstCodes(scan.codes), (QList<int> {0, 1, 2, 3, 4, 5, 6, 7, 8}));
         QCOMPARE(scan.codes.count(RestoreFoldersFound), 30);
 
         Progress rebuild;
@@ -111,6 +128,137 @@ private slots:
         QVERIFY(m_device->reloadDatabase(&status));
         QCOMPARE(status.iTunesDB, 1);
         QCOMPARE(status.fileCatalogue, 1);
+    }
+
+    // A database cut short keeps what was written before the cut: titles (an untagged song's is its source's
+    // name, not its device file's), kinds, play counts and playlists; the result names what the cut took.
+    void cutDatabaseKeepsWhatCameBeforeTheCut_data()
+    {
+        QTest::addColumn<QByteArray>("marker");
+        QTest::addColumn<int>("into");
+        QTest::addColumn<bool>("episodeKept");
+        QTest::addColumn<QStringList>("playlists");
+        QTest::addColumn<QString>("firstLost");
+        const auto utf16 = [](const QString& text) {
+            return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        };
+        // The cut lies `into` bytes after where the marker first stands: past a playlist's whole name, inside
+        // the master playlist's record (the first of its magic), inside the last track's title.
+        QTest::newRow("among the playlists") << utf16(QStringLiteral("Late Night")) << 20 << true
+                                             << QStringList {QStringLiteral("Morning"), QStringLiteral("Evening")}
+                                             << QStringLiteral("The playlist \"Late Night\"");
+        QTest::newRow("inside the master playlist") << QByteArray("mhyp") << 8 << true << QStringList()
+                                                    << QStringLiteral("4 playlists whose names could not be read");
+        QTest::newRow("among the tracks")
+            << utf16(QStringLiteral("Harbor Episode")) << 24 << false << QStringList()
+            << QStringLiteral("Any playlists besides the list of all songs: the database was cut before them");
+    }
+
+    void cutDatabaseKeepsWhatCameBeforeTheCut()
+    {
+        QFETCH(QByteArray, marker);
+        QFETCH(int, into);
+        QFETCH(bool, episodeKept);
+        QFETCH(QStringList, playlists);
+        QFETCH(QString, firstLost);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        m_folder = QDir(m_dir.path()).filePath(QStringLiteral("cut-device-") + tag);
+        const QString staging = QDir(m_dir.path()).filePath(QStringLiteral("cut-staging-") + tag);
+        QVERIFY(QDir().mkpath(staging));
+        m_device = taskfixture::startLayerWithDevice(m_folder, &m_listener);
+        QVERIFY(m_device);
+        QString error;
+        const QString untagged = QDir(staging).filePath(QStringLiteral("untitled-walk.m4a"));
+        QVERIFY2(mediagen::writeTone(untagged, 700, 330, {}, &error), qPrintable(error));
+        mediagen::Tags episodeTags;
+        episodeTags.title = QStringLiteral("Harbor Episode");
+        const QString episode = QDir(staging).filePath(QStringLiteral("episode.mp4"));
+        QVERIFY2(mediagen::writeVideo(episode, 600, QSize(64, 48), 10, episodeTags, &error), qPrintable(error));
+        const QList<std::pair<QString, int>> imports {
+            {taskfixture::makeTone(staging, QStringLiteral("a.m4a"), QStringLiteral("Song A")), 1},
+            {taskfixture::makeTone(staging, QStringLiteral("b.m4a"), QStringLiteral("Song B")), 1},
+            {untagged, 1},
+            {taskfixture::makeTone(staging, QStringLiteral("cast.m4a"), QStringLiteral("Harbor Cast")), 5},
+            {episode, 6}};
+        for (const auto& [file, kind] : imports)
+            QCOMPARE(m_device->importFile(file.toUtf8().constData(), kind, nullptr, nullptr), 0);
+        QCOMPARE(m_device->commitChanges(), 0);
+
+        // The playlists and a play count, written by libgpod as a sync leaves them.
+        Itdb_iTunesDB* db = itdb_parse(QFile::encodeName(m_folder).constData(), nullptr);
+        QVERIFY(db);
+        QHash<QString, Itdb_Track*> byTitle;
+        for (GList* l = db->tracks; l; l = l->next)
+            byTitle.insert(QString::fromUtf8(static_cast<Itdb_Track*>(l->data)->title),
+                           static_cast<Itdb_Track*>(l->data));
+        QVERIFY(byTitle.contains(QStringLiteral("untitled-walk")));
+        byTitle.value(QStringLiteral("Song B"))->playcount = 7;
+        const QList<std::pair<const char*, QStringList>> made {
+            {"Morning", {QStringLiteral("Song A"), QStringLiteral("untitled-walk")}},
+            {"Evening", {QStringLiteral("Song B"), QStringLiteral("Harbor Cast")}},
+            {"Late Night", {QStringLiteral("Song A")}}};
+        for (const auto& [name, members] : made) {
+            Itdb_Playlist* playlist = itdb_playlist_new(name, FALSE);
+            itdb_playlist_add(db, playlist, -1);
+            for (const QString& member : members)
+                itdb_playlist_add_track(playlist, byTitle.value(member), -1);
+        }
+        QVERIFY(itdb_write(db, nullptr));
+        itdb_free(db);
+
+        QFile file(repairfixture::musicDatabase(m_folder));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qsizetype cut = file.readAll().indexOf(marker);
+        QVERIFY(cut > 0);
+        QVERIFY(file.resize(cut + into));
+        file.close();
+
+        RestoreItemList* list = nullptr;
+        QCOMPARE(getMediaFromDevice(m_device, &list, nullptr, nullptr), 1);
+        QCOMPARE(repairfixture::records(list).size(), 5);
+        QCOMPARE(restoreDatebase(m_device, list, nullptr, nullptr), 1);
+        freeRestoreItemList(list);
+        char* losses = getRestoreLosses(m_device);
+        const QStringList lost = losses ? QString::fromUtf8(losses).split(QLatin1Char('\n')) : QStringList();
+        freeRestoreLosses(losses);
+
+        db = itdb_parse(QFile::encodeName(m_folder).constData(), nullptr);
+        QVERIFY(db);
+        QHash<QString, const Itdb_Track*> rebuilt;
+        for (GList* l = db->tracks; l; l = l->next)
+            rebuilt.insert(QString::fromUtf8(static_cast<Itdb_Track*>(l->data)->title),
+                           static_cast<Itdb_Track*>(l->data));
+        QStringList titles = rebuilt.keys();
+        titles.sort();
+        QCOMPARE(titles,
+                 (QStringList {QStringLiteral("Harbor Cast"), QStringLiteral("Harbor Episode"),
+                               QStringLiteral("Song A"), QStringLiteral("Song B"), QStringLiteral("untitled-walk")}));
+        QCOMPARE(kindOf(rebuilt.value(QStringLiteral("Harbor Cast"))), 5);
+        QCOMPARE(kindOf(rebuilt.value(QStringLiteral("Harbor Episode"))), episodeKept ? 6 : 2);
+        QCOMPARE(rebuilt.value(QStringLiteral("Song B"))->playcount, 7u);
+        QStringList names;
+        QHash<QString, QStringList> members;
+        for (GList* l = db->playlists; l; l = l->next) {
+            const auto* playlist = static_cast<Itdb_Playlist*>(l->data);
+            if (itdb_playlist_is_mpl(const_cast<Itdb_Playlist*>(playlist))
+                || itdb_playlist_is_podcasts(const_cast<Itdb_Playlist*>(playlist)))
+                continue;
+            names << QString::fromUtf8(playlist->name);
+            for (GList* m = playlist->members; m; m = m->next)
+                members[names.last()] << QString::fromUtf8(static_cast<Itdb_Track*>(m->data)->title);
+        }
+        itdb_free(db);
+        QCOMPARE(names, playlists);
+        for (const QString& name : playlists)
+            QCOMPARE(members.value(name), made.at(playlists.indexOf(name)).second);
+
+        QCOMPARE(lost.value(0), firstLost);
+        QCOMPARE(lost.size(), episodeKept ? 1 : 2);
+        if (!episodeKept)
+            QVERIFY2(
+                lost.last().startsWith(QStringLiteral("The details of iPod_Control/Music/"))
+                    && lost.last().endsWith(QStringLiteral(", now titled \"Harbor Episode\" from the file itself")),
+                qPrintable(lost.last()));
     }
 
     void lostEntriesAreAddedAndGoneFilesDropped()

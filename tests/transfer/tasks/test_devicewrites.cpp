@@ -4,6 +4,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <gpod/itdb.h>
 
@@ -115,6 +120,42 @@ QStringList sorted(QStringList list)
     return list;
 }
 
+// What the process writes on its standard output and error while it lives.
+class TerminalCapture
+{
+public:
+    TerminalCapture()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        m_file.open();
+        m_out = dup(STDOUT_FILENO);
+        m_err = dup(STDERR_FILENO);
+        dup2(m_file.handle(), STDOUT_FILENO);
+        dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~TerminalCapture() { take(); }
+
+    QByteArray take()
+    {
+        if (m_out >= 0) {
+            std::fflush(stdout);
+            std::fflush(stderr);
+            dup2(m_out, STDOUT_FILENO);
+            dup2(m_err, STDERR_FILENO);
+            ::close(m_out);
+            ::close(m_err);
+            m_out = m_err = -1;
+        }
+        return taskfixture::readAll(m_file.fileName());
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_out = -1;
+    int m_err = -1;
+};
+
 }  // namespace
 
 class DeviceWritesTest : public QObject
@@ -146,11 +187,17 @@ private:
             qWarning() << error;
             return nullptr;
         }
+        return startOn(*folder);
+    }
+
+    // Starts the layer on the device in folder.
+    IIPod* startOn(const QString& folder)
+    {
         {
             QMutexLocker locker(&m_listener.mutex);
             m_listener.device = nullptr;
         }
-        qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(*folder));
+        qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(folder));
         Initialize_IPodBase(nullptr);
         GetIPodMedium()->addListener(&m_listener);
         if (!QTest::qWaitFor([this] { return m_listener.current() != nullptr; }, 10000))
@@ -298,6 +345,56 @@ private slots:
         const QStringList named = databaseFiles(folder);
         QCOMPARE(named.size(), 3);
         QCOMPARE(musicFiles(folder), sorted(named));
+    }
+
+    // libgpod's own words on a write of an iPhone that is not plugged in (its post-write hook looks for the
+    // phone by its serial) and GLib's on libgpod's misuse go to the layer's log, not the terminal; without
+    // a log they stay on the terminal.
+    void libraryMessagesGoToTheLog_data()
+    {
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("with a log") << true;
+        QTest::newRow("without a log") << false;
+    }
+
+    void libraryMessagesGoToTheLog()
+    {
+        QFETCH(bool, logged);
+        const QString log = m_dir.filePath(QStringLiteral("log/transfer.log"));
+        const QByteArray logBefore = taskfixture::readAll(log);
+        if (!logged)
+            qunsetenv("LOG_PATH_TRANSFER");
+        // The device is made before the terminal is watched: making it writes a database too.
+        const QString folder = m_dir.filePath(QStringLiteral("device-%1").arg(++m_devices));
+        vdevice::Options options;
+        options.model = vdevice::Model::IPhone;
+        QString error;
+        QVERIFY2(vdevice::createSkeleton(folder, options, &error), qPrintable(error));
+        QByteArray terminal;
+        {
+            TerminalCapture capture;
+            IIPod* device = startOn(folder);
+            QVERIFY(device);
+            List imports;
+            TransferTask task;
+            QVERIFY(runImports(&task, &imports, device, folder));
+            QCOMPARE(imports.statuses(), (QList<int> {TaskItemSucceeded, TaskItemSucceeded, TaskItemSucceeded}));
+            itdb_playlist_add(nullptr, nullptr, -1);
+            terminal = capture.take();
+        }
+        qputenv("LOG_PATH_TRANSFER", QFile::encodeName(m_dir.filePath(QStringLiteral("log"))));
+        const QByteArray written = taskfixture::readAll(log).mid(logBefore.size());
+        const QByteArray hook = "[run_post_process_commands] ERROR: Could not find device with uuid";
+        const QByteArray misuse = "assertion 'itdb' failed";
+        if (logged) {
+            QVERIFY2(!terminal.contains(hook) && !terminal.contains(misuse), terminal.constData());
+            QVERIFY2(written.contains("libgpod: " + hook), written.constData());
+            QVERIFY2(written.contains("libgpod: critical: itdb_playlist_add"), written.constData());
+            QVERIFY2(written.contains(misuse), written.constData());
+        } else {
+            QVERIFY2(terminal.contains(hook) && terminal.contains(misuse), terminal.constData());
+            QVERIFY(!written.contains(hook));
+        }
     }
 
     // The songs are flushed while the database is made beside its place; it is renamed into place only once

@@ -57,16 +57,21 @@ private slots:
         QTest::addColumn<int>("percent");
         QTest::addColumn<int>("succeeded");
         QTest::addColumn<int>("failed");
+        QTest::addColumn<int>("unknown");
         QTest::addColumn<QString>("current");
         QTest::addColumn<QStringList>("failedNames");
-        QTest::newRow("done, running, failed") << QList<int> {3, 7, 6} << 12.7 << 12 << 1 << 1
+        QTest::newRow("done, running, failed") << QList<int> {3, 7, 6} << 12.7 << 12 << 1 << 1 << 0
                                                << QStringLiteral("item 2") << QStringList {QStringLiteral("item 3")};
-        QTest::newRow("two failures in list order") << QList<int> {6, 3, 6} << 99.9 << 99 << 1 << 2 << QString()
+        QTest::newRow("two failures in list order") << QList<int> {6, 3, 6} << 99.9 << 99 << 1 << 2 << 0 << QString()
                                                     << QStringList {QStringLiteral("item 1"), QStringLiteral("item 3")};
-        QTest::newRow("100 shows 99") << QList<int> {3, 3} << 100.0 << 99 << 2 << 0 << QString() << QStringList {};
-        QTest::newRow("above 100 shows 99") << QList<int> {3} << 250.0 << 99 << 1 << 0 << QString() << QStringList {};
+        QTest::newRow("100 shows 99") << QList<int> {3, 3} << 100.0 << 99 << 2 << 0 << 0 << QString() << QStringList {};
+        QTest::newRow("above 100 shows 99")
+            << QList<int> {3} << 250.0 << 99 << 1 << 0 << 0 << QString() << QStringList {};
         QTest::newRow("last running item is current")
-            << QList<int> {7, 0, 7} << 0.0 << 0 << 0 << 0 << QStringLiteral("item 3") << QStringList {};
+            << QList<int> {7, 0, 7} << 0.0 << 0 << 0 << 0 << 0 << QStringLiteral("item 3") << QStringList {};
+        // A write that could not be read back: such items are neither done nor failed.
+        QTest::newRow("outcome unknown") << QList<int> {8, 3, 8, 6} << 100.0 << 99 << 1 << 1 << 2 << QString()
+                                         << QStringList {QStringLiteral("item 4")};
     }
 
     void percentRecord()
@@ -87,6 +92,7 @@ private slots:
         QCOMPARE(percent->item_progress, 42);
         QTEST(percent->succeeded, "succeeded");
         QTEST(percent->failed, "failed");
+        QTEST(percent->unknown, "unknown");
         QTEST(percent->current ? QString::fromWCharArray(percent->current) : QString(), "current");
         QStringList names;
         int ordinal = 0;

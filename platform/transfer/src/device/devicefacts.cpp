@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include <plist/plist.h>
-#include <sys/statvfs.h>
 
 #include <cstdlib>
 
@@ -75,16 +74,6 @@ QString mountFsType(const QString& root)
 
 }  // namespace
 
-double DeviceFolderFacts::freeSpaceKB(const QString& root)
-{
-    struct statvfs s
-    {
-    };
-    if (statvfs(QFile::encodeName(root).constData(), &s) != 0)
-        return 0;
-    return double(s.f_bavail) * double(s.f_frsize) / 1024.0;
-}
-
 DeviceFolderFacts DeviceFolderFacts::read(const QString& root)
 {
     DeviceFolderFacts facts;
@@ -128,12 +117,5 @@ DeviceFolderFacts DeviceFolderFacts::read(const QString& root)
         }
     }
     facts.diskFormat = mountFsType(root);
-    struct statvfs s
-    {
-    };
-    if (statvfs(QFile::encodeName(root).constData(), &s) == 0) {
-        facts.totalKB = double(s.f_blocks) * double(s.f_frsize) / 1024.0;
-        facts.freeKB = double(s.f_bavail) * double(s.f_frsize) / 1024.0;
-    }
     return facts;
 }

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Facts read from a device folder's own files and its file system:
-// SysInfo / SysInfoExtended, the mount table, statvfs.
+// SysInfo / SysInfoExtended and the mount table. What it holds and has free
+// is DeviceCapacity's.
 struct DeviceFolderFacts
 {
     QString productType;
@@ -11,9 +12,6 @@ struct DeviceFolderFacts
     QString firewireGuid;
     QString osVersion;
     QString diskFormat;
-    double totalKB = 0;
-    double freeKB = 0;
 
     static DeviceFolderFacts read(const QString& root);
-    static double freeSpaceKB(const QString& root);
 };

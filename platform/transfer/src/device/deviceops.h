@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ class LayerDevice;
 // of them. Both sides are built from this header; a module whose table has
 // another size or version was built from another one and is refused. The
 // module takes libtransfer's own helpers from the process that loaded it.
-constexpr std::uint32_t kTransferDeviceOpsVersion = 1;
+constexpr std::uint32_t kTransferDeviceOpsVersion = 2;
 
 struct TransferDeviceOps
 {
@@ -25,9 +26,9 @@ struct TransferDeviceOps
     // The repair scan of the folder: a new list (null when nothing was found); *stopped tells a stop apart.
     RestoreItemList* (*scanDevice)(const QString& root, RestoreProgressCallback callback, void* user, const int* stop,
                                    bool* stopped);
-    // The repair's new database from the scan's records.
+    // The repair's new database from the scan's records; *lost receives what it could not take over.
     bool (*rebuildDatabase)(const QString& root, const RestoreItemList* list, RestoreProgressCallback callback,
-                            void* user, const int* stop);
+                            void* user, const int* stop, QStringList* lost);
     // evaluateSupportList, on libplist.
     bool (*evaluateSupportList)(const char* data, int length, const char* generation, const char* osVersion,
                                 int permissions[2]);

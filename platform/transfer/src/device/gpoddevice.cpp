@@ -58,6 +58,7 @@ void GpodDevice::readFacts()
     itdb_device_set_mountpoint(probe, QFile::encodeName(root()).constData());
     info = itdb_device_get_ipod_info(probe);
     m_model = DeviceModelTable::lookup(info, m_folder.productType);
+    m_capacity = DeviceCapacity(root(), info ? info->capacity : 0);
     itdb_device_free(probe);
 }
 
@@ -157,7 +158,7 @@ int GpodDevice::colorCode()
 double GpodDevice::totalCapacity()
 {
     QMutexLocker l(m_context.mutex());
-    return m_folder.totalKB;
+    return m_capacity.totalKB();
 }
 
 GpodDevice::TrackSizes GpodDevice::sumTrackSizes() const
@@ -235,7 +236,13 @@ double GpodDevice::photoSize()
 
 double GpodDevice::freeSpace()
 {
-    return DeviceFolderFacts::freeSpaceKB(root());
+    DeviceCapacity capacity;
+    {
+        QMutexLocker l(m_context.mutex());
+        capacity = m_capacity;
+    }
+    // A virtual device's folder is walked, without holding up the device meanwhile.
+    return capacity.freeKB();
 }
 bool GpodDevice::canCreateAlbum()
 {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "devicecapacity.h"
 #include "devicecontext.h"
 #include "devicefacts.h"
 #include "devicemodeltable.h"
@@ -188,6 +189,7 @@ private:
     bool m_loaded = false;
     DeviceModelFacts m_model;
     DeviceFolderFacts m_folder;
+    DeviceCapacity m_capacity;
     QByteArray m_lastError;
     bool m_backupDone = false;
     bool m_photoDbUnreadable = false;

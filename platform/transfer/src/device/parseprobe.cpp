@@ -1,5 +1,7 @@
 #include "parseprobe.h"
 
+#include "librarymessages.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -18,6 +20,8 @@ namespace {
 
 [[noreturn]] void runChild(const QByteArray& target, ParseProbe::Which which)
 {
+    // The parent's log and its lock are not this process's to use.
+    LibraryMessages::stopRouting();
     // Crash handlers the host installed (a test runner's, a crash reporter's) must not run here:
     // a fault has to end the child at once, so the parent sees the signal.
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGALRM, SIGPIPE})

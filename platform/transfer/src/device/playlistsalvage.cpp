@@ -217,6 +217,15 @@ std::unique_ptr<PlaylistSalvage> PlaylistSalvage::of(const QString& root)
     return salvage;
 }
 
+std::unique_ptr<PlaylistSalvage> PlaylistSalvage::ofDatabase(const QString& root, const QByteArray& bytes)
+{
+    const QString control = DevicePaths::controlFolder(root);
+    std::unique_ptr<PlaylistSalvage> salvage(new PlaylistSalvage);
+    if (control.isEmpty() || bytes.isEmpty() || !salvage->m_folder.isValid() || !salvage->layOut(root, control, bytes))
+        return nullptr;
+    return salvage;
+}
+
 bool PlaylistSalvage::layOut(const QString& root, const QString& control, const QByteArray& bytes)
 {
     // Links to the device's own files and folders, never copies: the folder is removed link by link, and

@@ -27,6 +27,8 @@ public:
     // The database's bytes without its damaged playlists, and their names (empty for one whose name cannot
     // be read); empty when there is nothing to cut out or the damage is more than playlists.
     static QByteArray withoutDamagedPlaylists(QByteArrayView database, QStringList* leftOut);
+    // The same folder for other bytes of the device's database (a repair's copy of what a cut left).
+    static std::unique_ptr<PlaylistSalvage> ofDatabase(const QString& root, const QByteArray& bytes);
 
     // The folder to parse instead of the device, and the copy in it.
     QByteArray mountPoint() const;

@@ -47,9 +47,11 @@ target_sources(transferdevice PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/gpodmediaitem.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpodphoto.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicefacts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/devicecapacity.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicemodeltable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/flushgate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/parseprobe.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/librarymessages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/writtendatabase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gpoddevice.h
     ${CMAKE_CURRENT_LIST_DIR}/gerrortext.h

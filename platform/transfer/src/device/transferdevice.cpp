@@ -7,6 +7,7 @@
 #include "deviceops.h"
 
 #include "gpoddevice.h"
+#include "librarymessages.h"
 #include "pcfiles/supportlistreader.h"
 #include "repair/databaserebuild.h"
 #include "repair/devicescan.h"
@@ -29,9 +30,12 @@ RestoreItemList* scanDevice(const QString& root, RestoreProgressCallback callbac
 }
 
 bool rebuildDatabase(const QString& root, const RestoreItemList* list, RestoreProgressCallback callback, void* user,
-                     const int* stop)
+                     const int* stop, QStringList* lost)
 {
-    return DatabaseRebuild(root, RestoreProgress(callback, user), stop).run(list);
+    DatabaseRebuild rebuild(root, RestoreProgress(callback, user), stop);
+    const bool rebuilt = rebuild.run(list);
+    *lost = rebuild.lost();
+    return rebuilt;
 }
 
 bool pictureSize(const char* path, int* width, int* height)
@@ -44,6 +48,8 @@ bool pictureSize(const char* path, int* width, int* height)
 const TransferDeviceOps* harborline_transfer_device_ops()
 {
     static const TransferDeviceOps ops = [] {
+        // Before anything here calls libgpod: its messages go to the layer's log from the first.
+        LibraryMessages::route();
         TransferDeviceOps table {};
         table.size = sizeof(TransferDeviceOps);
         table.version = kTransferDeviceOpsVersion;

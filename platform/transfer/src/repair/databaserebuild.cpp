@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "device/devicefacts.h"
+#include "device/devicecapacity.h"
 #include "device/devicelog.h"
 #include "device/devicepaths.h"
 #include "device/mediatypes.h"
@@ -122,7 +122,7 @@ bool DatabaseRebuild::enoughSpace(const RestoreItemList* list) const
         needed += 2 * QFileInfo(file).size();
     for (const RestoreItemList* node = list; node; node = node->next)
         needed += node->item ? 4096 : 0;
-    return DeviceFolderFacts::freeSpaceKB(m_root) * 1024.0 >= double(needed);
+    return DeviceCapacity::ofFolder(m_root).freeKB() * 1024.0 >= double(needed);
 }
 
 bool DatabaseRebuild::keepDamaged()
@@ -192,6 +192,11 @@ void DatabaseRebuild::addTracks(const RestoreItemList* list, const SurvivingData
             || !file.canonicalFilePath().startsWith(canonicalRoot))
             continue;
         Itdb_Track* oldTrack = oldTracks.value(key);
+        // A file that what is left of the database does not name keeps only what the file itself says.
+        if (!oldTrack && old.db())
+            m_lost << QStringLiteral("The details of %1, now titled \"%2\" from the file itself")
+                          .arg(path.mid(canonicalRoot.size()),
+                               item->title ? QString::fromUtf8(item->title) : QFileInfo(path).completeBaseName());
         Itdb_Track* track = itdb_track_new();
         track->title = dupOrNull(item->title);
         if (!track->title)
@@ -244,6 +249,31 @@ void DatabaseRebuild::addTracks(const RestoreItemList* list, const SurvivingData
     }
     m_db->tracks = g_list_reverse(m_db->tracks);
     mpl->members = g_list_reverse(mpl->members);
+}
+
+void DatabaseRebuild::noteLostPlaylists(const SurvivingDatabase& old, bool hadDatabase)
+{
+    if (!old.db()) {
+        if (hadDatabase)
+            m_lost.prepend(QStringLiteral("The music database could not be read: every title came from its file, "
+                                          "and the kinds, play counts, ratings and playlists were lost"));
+        return;
+    }
+    if (!old.cut())
+        return;
+    const DatabaseCut::Losses& losses = old.losses();
+    QStringList lines;
+    if (losses.playlistsBefore < 0) {
+        lines << QStringLiteral("Any playlists besides the list of all songs: the database was cut before them");
+    } else {
+        for (const QString& name : losses.playlistsLost)
+            lines << QStringLiteral("The playlist \"%1\"").arg(name);
+        const int unnamed = losses.playlistsBefore - losses.playlistsKept - int(losses.playlistsLost.size());
+        if (unnamed > 0)
+            lines << (unnamed == 1 ? QStringLiteral("1 playlist whose name could not be read")
+                                   : QStringLiteral("%1 playlists whose names could not be read").arg(unnamed));
+    }
+    m_lost = lines + m_lost;
 }
 
 void DatabaseRebuild::addPlaylists(const SurvivingDatabase& old)
@@ -353,6 +383,7 @@ bool DatabaseRebuild::writeVerified()
 bool DatabaseRebuild::run(const RestoreItemList* list)
 {
     m_reason.clear();
+    m_lost.clear();
     m_progress.report(RestoreRebuildStart);
     if (m_control.isEmpty())
         return fail(QStringLiteral("the folder holds no iPod file system"));
@@ -361,6 +392,7 @@ bool DatabaseRebuild::run(const RestoreItemList* list)
         return fail(QStringLiteral("the device has no room for the kept files and the new database"));
     }
     const SurvivingDatabase old(m_root);
+    const bool hadDatabase = !MusicDatabase::path(m_root).isEmpty();
     m_db = itdb_new();
     itdb_set_mountpoint(m_db, QFile::encodeName(m_root).constData());
     addTracks(list, old);
@@ -368,6 +400,7 @@ bool DatabaseRebuild::run(const RestoreItemList* list)
     if (stopped())
         return fail(QStringLiteral("stopped before the new database was written"));
     addPlaylists(old);
+    noteLostPlaylists(old, hadDatabase);
     m_progress.report(RestoreRebuildDone);
 
     m_progress.report(RestoreSaveStart);

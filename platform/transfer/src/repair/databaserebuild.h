@@ -31,6 +31,8 @@ public:
     bool run(const RestoreItemList* list);
     // Why the last run failed; empty after a success.
     QString reason() const { return m_reason; }
+    // What the last run could not take over from the damaged database, one line each, for the user.
+    QStringList lost() const { return m_lost; }
 
 private:
     bool stopped() const;
@@ -41,6 +43,7 @@ private:
     void addTracks(const RestoreItemList* list, const SurvivingDatabase& old);
     void addArtwork(Itdb_Track* track, const RestoreItem* item, Itdb_Track* oldTrack);
     void addPlaylists(const SurvivingDatabase& old);
+    void noteLostPlaylists(const SurvivingDatabase& old, bool hadDatabase);
     bool writeVerified();
 
     QString m_root;
@@ -53,4 +56,5 @@ private:
     bool m_anyArtwork = false;
     UnflushedFiles m_unflushed;
     QString m_reason;
+    QStringList m_lost;
 };

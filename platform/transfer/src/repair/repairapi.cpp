@@ -2,8 +2,12 @@
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
+#include <QStringList>
 
 #include "device/devicemodule.h"
 #include "device/deviceops.h"
@@ -30,6 +34,10 @@ unsigned char* heapCopy(const void* data, size_t length)
         std::memcpy(copy, data, length);
     return copy;
 }
+
+// What the last rebuild of each device folder could not take over, until its result is shown.
+QMutex lossesMutex;
+QHash<QString, QStringList> lossesByRoot;
 
 int setField(RestoreItem* item, char* RestoreItem::*field, const char* text)
 {
@@ -68,7 +76,27 @@ int restoreDatebase(IIPod* iPod, RestoreItemList* list, RestoreProgressCallback 
     const TransferDeviceOps* ops = DeviceModule::ops();
     if (root.isEmpty() || !ops)
         return 0;
-    return ops->rebuildDatabase(root, list, callback, user, stop) ? 1 : 0;
+    QStringList lost;
+    const bool rebuilt = ops->rebuildDatabase(root, list, callback, user, stop, &lost);
+    const QMutexLocker locker(&lossesMutex);
+    if (rebuilt)
+        lossesByRoot.insert(root, lost);
+    else
+        lossesByRoot.remove(root);
+    return rebuilt ? 1 : 0;
+}
+
+char* getRestoreLosses(IIPod* iPod)
+{
+    const QString root = rootOf(iPod);
+    const QMutexLocker locker(&lossesMutex);
+    const QStringList lost = lossesByRoot.value(root);
+    return lost.isEmpty() ? nullptr : strdup(lost.join(QLatin1Char('\n')).toUtf8().constData());
+}
+
+void freeRestoreLosses(char* text)
+{
+    std::free(text);
 }
 
 void freeRestoreItemList(RestoreItemList* list)

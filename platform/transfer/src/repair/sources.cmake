@@ -6,6 +6,7 @@ target_sources(transfer PRIVATE
 
 # The scan and the rebuild read and write the databases with libgpod: in the device module.
 target_sources(transferdevice PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/databasecut.cpp
     ${CMAKE_CURRENT_LIST_DIR}/survivingdatabase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicescan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/databaserebuild.cpp
