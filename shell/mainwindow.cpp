@@ -695,6 +695,8 @@ void MainWindow::onDiscMoveComplete(uint deviceId)
 {
     if (m_frmRipper)
         m_frmRipper->onDiscMoveComplete(deviceId);
+    if (m_frmRingtoneMaker)
+        m_frmRingtoneMaker->onDiscMoveComplete(deviceId);
 }
 
 void MainWindow::updateDeviceState()
@@ -944,6 +946,7 @@ void MainWindow::onActLoadDVDRom()
     ensurePages();
     m_frmRipper->setDVDRomDrive(drive);
     m_frmVideo->setDVDRomDrive(drive);
+    m_frmRingtoneMaker->setDVDRomDrive(drive);
     emit loadDVDRomSignal();
 }
 

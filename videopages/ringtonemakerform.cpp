@@ -93,6 +93,7 @@ RingtoneMakerForm::RingtoneMakerForm(QWidget* parent)
     ui.ffVideoView->setStyle(style);
 
     connect(ui.btnAddFiles, &QToolButton::clicked, this, &RingtoneMakerForm::onActAddVideo);
+    connect(ui.btnLoadDVD, &QToolButton::clicked, this, &RingtoneMakerForm::onBtnLoadDVDClick);
     connect(ui.btnRemove, &QToolButton::clicked, this, &RingtoneMakerForm::onActRemove);
     connect(ui.btnManager, &QToolButton::clicked, this, &RingtoneMakerForm::onBtnManagerClick);
     createMenus();
@@ -141,7 +142,15 @@ RingtoneMakerForm::RingtoneMakerForm(QWidget* parent)
     init();
 }
 
-RingtoneMakerForm::~RingtoneMakerForm() = default;
+RingtoneMakerForm::~RingtoneMakerForm()
+{
+    // The list is the controller's and outlives the page: it keeps no pointer
+    // to the catalogue and the filter that go with the page.
+    if (m_model && m_profileModel && m_model->profileModel() == m_profileModel) {
+        m_model->setProfileModel(nullptr);
+        m_model->setFileInputFilter(nullptr);
+    }
+}
 
 void RingtoneMakerForm::setupUi()
 {
@@ -161,8 +170,6 @@ void RingtoneMakerForm::setupUi()
     ui.btnRemove = addToolButton(ui.frmTopToolBar, top, "btnRemove");
     ui.btnManager = addToolButton(ui.frmTopToolBar, top, "btnManager");
     top->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    // The disc loaders of the video pages are not in this build yet.
-    ui.btnLoadDVD->hide();
     outer->addWidget(ui.frmTopToolBar);
 
     ui.stackedWidget = new QStackedWidget(this);
@@ -217,6 +224,21 @@ void RingtoneMakerForm::retranslateUi()
 
 void RingtoneMakerForm::createMenus()
 {
+    menuLoadDVDRom = new QMenu(this);
+    menuLoadDVDRom->setObjectName(QStringLiteral("menuLoadDVDRom"));
+    connect(menuLoadDVDRom, &QMenu::aboutToShow, this, &RingtoneMakerForm::onLoadDVDMenuAboutToShow);
+    actLoadDVDFolder = new QAction(this);
+    actLoadDVDIfos = new QAction(this);
+    connect(actLoadDVDFolder, &QAction::triggered, this, &RingtoneMakerForm::onActLoadDVDFolder);
+    connect(actLoadDVDIfos, &QAction::triggered, this, &RingtoneMakerForm::onActLoadDVDIfos);
+    auto* discMenu = new QMenu(this);
+    discMenu->setObjectName(QStringLiteral("loadDVDMenu"));
+    discMenu->addMenu(menuLoadDVDRom);
+    discMenu->addAction(actLoadDVDFolder);
+    discMenu->addAction(actLoadDVDIfos);
+    ui.btnLoadDVD->setMenu(discMenu);
+    ui.btnLoadDVD->setPopupMode(QToolButton::MenuButtonPopup);
+
     actAddFiles = new QAction(this);
     actAddFolder = new QAction(this);
     connect(actAddFiles, &QAction::triggered, this, &RingtoneMakerForm::onActAddVideo);
@@ -227,6 +249,14 @@ void RingtoneMakerForm::createMenus()
     addMenu->addAction(actAddFolder);
     ui.btnAddFiles->setMenu(addMenu);
     ui.btnAddFiles->setPopupMode(QToolButton::MenuButtonPopup);
+    retranslateMenus();
+}
+
+void RingtoneMakerForm::retranslateMenus()
+{
+    menuLoadDVDRom->setTitle(tr("Load DVD Rom"));
+    actLoadDVDFolder->setText(tr("Load DVD Folder"));
+    actLoadDVDIfos->setText(tr("Load IFO Files"));
     actAddFiles->setText(tr("Add File(s)..."));
     actAddFolder->setText(tr("Add Folder..."));
 }
@@ -281,8 +311,7 @@ void RingtoneMakerForm::setUpProfiles()
     m_profileModel->setDefaultIndex(m_profileModel->indexByGroupIDAndProfileID(kRingtoneGroup, kRingtoneProfile));
     m_inputFilter = new FfFileInputFilter(this);
     m_inputFilter->loadFileInputFilterFromDB(resources->profileFilePath(), productNumber("input_set_id"));
-    // The list is the controller's and may already have a catalogue of its own.
-    if (m_model && !m_model->profileModel()) {
+    if (m_model) {
         m_model->setProfileModel(m_profileModel);
         m_model->setFileInputFilter(m_inputFilter);
     }
@@ -291,8 +320,7 @@ void RingtoneMakerForm::setUpProfiles()
 QModelIndex RingtoneMakerForm::ringtoneProfileIndex()
 {
     setUpProfiles();
-    PresetryModel* catalogue = m_model && m_model->profileModel() ? m_model->profileModel() : m_profileModel;
-    return catalogue->indexByGroupIDAndProfileID(kRingtoneGroup, kRingtoneProfile);
+    return m_profileModel->indexByGroupIDAndProfileID(kRingtoneGroup, kRingtoneProfile);
 }
 
 void RingtoneMakerForm::setViewFocus()
@@ -408,6 +436,12 @@ QMenu* RingtoneMakerForm::buildContextMenu()
     if (productNumber("enableVideoInput") == 1) {
         m_contextMenu->addAction(actAddFiles);
         m_contextMenu->addAction(actAddFolder);
+        m_contextMenu->addSeparator();
+    }
+    if (productNumber("enableDVDInput") == 1) {
+        m_contextMenu->addMenu(menuLoadDVDRom);
+        m_contextMenu->addAction(actLoadDVDFolder);
+        m_contextMenu->addAction(actLoadDVDIfos);
         m_contextMenu->addSeparator();
     }
     const auto add = [this](const QString& text, void (RingtoneMakerForm::*slot)()) {
@@ -557,15 +591,26 @@ void RingtoneMakerForm::onSignalProcessing(qint32 code)
     case 13:
         onActRemove();
         break;
+    case 4:
+        onActLoadDVDRom();
+        break;
+    case 5:
+        onActLoadDVDFolder();
+        break;
+    case 6:
+        onActLoadDVDIfos();
+        break;
+    case 17:
+        postConvertRemoveDiscItems();
+        break;
     default:
-        // 4 to 6 load discs and 17 drops the items of discs taken out during
-        // a conversion: this build's video pages read no discs yet.
         break;
     }
 }
 
-void RingtoneMakerForm::onNotifyConvertState(bool)
+void RingtoneMakerForm::onNotifyConvertState(bool converting)
 {
+    m_converting = converting;
     ui.frmEditor->on_stop();
 }
 
@@ -626,7 +671,6 @@ void RingtoneMakerForm::changeEvent(QEvent* event)
     QFrame::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
-        actAddFiles->setText(tr("Add File(s)..."));
-        actAddFolder->setText(tr("Add Folder..."));
+        retranslateMenus();
     }
 }

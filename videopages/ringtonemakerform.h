@@ -60,6 +60,8 @@ public:
     // Deletes the previous context menu and builds a new one; it is not shown.
     QMenu* buildContextMenu();
 
+    // The drive the next drive-load command (code 4) loads from.
+    void setDVDRomDrive(const QString& drive) { m_dvdRomDrive = drive; }
     // Gives the list the keyboard when the page becomes current.
     void setViewFocus();
     int itemCount() const;
@@ -74,6 +76,11 @@ signals:
 public slots:
     void onActAddVideo();
     void onActAddFolder();
+    void onActLoadDVDRom();
+    void onBtnLoadDVDClick();
+    void onActLoadDVDFolder();
+    void onActLoadDVDIfos();
+    void onLoadDVDMenuAboutToShow();
     void onBtnManagerClick();
     void onActRemove();
     void onActRemoveAll();
@@ -93,6 +100,10 @@ public slots:
     void onModelReset();
     void onFilesAppended();
     void onSignalProcessing(qint32 code);
+    // The drive id of a disc that left its drive; during a conversion its
+    // rows stay until the conversion has ended (code 17).
+    void onDiscMoveComplete(uint id);
+    void postConvertRemoveDiscItems();
     // A conversion starting or ending stops the editor's preview.
     void onNotifyConvertState(bool converting);
     void prepareViewWhenShow();
@@ -109,11 +120,16 @@ private:
     void retranslateUi();
     void init();
     void createMenus();
+    void retranslateMenus();
     void chooseViewMode();
     // The page's catalogue and input filter, made on first use (they load the media engine).
     void setUpProfiles();
     void refreshButtons();
     void selectLastItem();
+    bool loadDVDDisc(const QString& path);
+    // The DVD's row opened, its first child current.
+    void selectDVDItem();
+    void removeDiscItem(uint id);
     void showContentFor();
     FfVideoModelItem* selectedItem() const;
 
@@ -124,6 +140,10 @@ private:
     QMenu* m_contextMenu = nullptr;
     QAction* actAddFiles = nullptr;
     QAction* actAddFolder = nullptr;
+    QMenu* menuLoadDVDRom = nullptr;
+    QAction* actLoadDVDFolder = nullptr;
+    QAction* actLoadDVDIfos = nullptr;
+    QList<QAction*> m_dvdDriveActions;
     QAction* actRemove = nullptr;
     QAction* actClearAll = nullptr;
     QAction* actRename = nullptr;
@@ -132,4 +152,8 @@ private:
     QAction* actProperties = nullptr;
     QAction* actSelectAll = nullptr;
     QString m_pendingFolder;
+    uint m_dvdDiscId = 0;
+    bool m_converting = false;
+    QString m_dvdRomDrive;
+    QList<uint> m_queuedDiscIds;
 };

@@ -433,7 +433,7 @@ void TestRingtoneMaker::pageShowsTheGettingStartedPageUntilASourceComes()
     QCOMPARE(stack->currentWidget(), m_page->widgets().pageGettingStarted);
     QVERIFY(!m_page->widgets().frmBottomToolBar->isVisibleTo(m_page.get()));
     QVERIFY(bar()->isVisibleTo(m_page.get()));
-    QVERIFY(!w<QToolButton>("btnLoadDVD")->isVisibleTo(m_page.get()));
+    QVERIFY(w<QToolButton>("btnLoadDVD")->isVisibleTo(m_page.get()));
     QVERIFY(addSong());
     QCOMPARE(stack->currentWidget(), m_page->widgets().pageView);
     // The new row is current, and the editor shows it.
