@@ -208,6 +208,15 @@ void MainWindow::buildHiddenPages()
             &MainWindow::onVideoConverterSignalProcessing);
     connect(controller, &DeviceModel::ferrySignal2DVDRipForm, this, &MainWindow::onDVDRipSignalProcessing);
     m_menus->setPageRemovable([this](int kind) { return canRemoveOnPage(kind); });
+    if (ProductType == ProductRingtoneMaker) {
+        connect(m_menus->actionProperties, &QAction::triggered, m_frmRingtoneMaker, &RingtoneMakerForm::onActProperty);
+        connect(m_menus->actionRenameRingtone, &QAction::triggered, m_frmRingtoneMaker,
+                &RingtoneMakerForm::onActRename);
+        connect(m_menus->actionRemoveRingtone, &QAction::triggered, m_frmRingtoneMaker,
+                &RingtoneMakerForm::onActRemove);
+        connect(m_menus->actionClearAllRingtone, &QAction::triggered, m_frmRingtoneMaker,
+                &RingtoneMakerForm::onActRemoveAll);
+    }
 }
 
 bool MainWindow::event(QEvent* event)
@@ -677,6 +686,8 @@ bool MainWindow::canRemoveOnPage(int kind) const
         return m_frmRipper && m_frmRipper->isRemoveCanPerformed();
     if (kind == KindVideoConverterPage)
         return m_frmVideo && m_frmVideo->isRemoveCanPerformed();
+    if (kind == KindRingtoneMakerPage)
+        return m_frmRingtoneMaker && m_frmRingtoneMaker->isRemoveCanPerformed();
     return false;
 }
 
@@ -684,6 +695,8 @@ void MainWindow::onDiscMoveComplete(uint deviceId)
 {
     if (m_frmRipper)
         m_frmRipper->onDiscMoveComplete(deviceId);
+    if (m_frmRingtoneMaker)
+        m_frmRingtoneMaker->onDiscMoveComplete(deviceId);
 }
 
 void MainWindow::updateDeviceState()
@@ -881,11 +894,16 @@ void MainWindow::startDeviceRefresh(AppleDevice* device)
 void MainWindow::onMenuFileAboutToShow()
 {
     m_menus->updateFileMenu();
+    m_menus->actionProperties->setEnabled(m_frmRingtoneMaker && m_frmRingtoneMaker->isPropertyCanPerformed());
 }
 
 void MainWindow::onMenuEditAboutToShow()
 {
     m_menus->updateEditMenu();
+    const RingtoneMakerForm* page = m_frmRingtoneMaker;
+    m_menus->actionRemoveRingtone->setEnabled(page && page->isRemoveCanPerformed());
+    m_menus->actionClearAllRingtone->setEnabled(page && page->itemCount() > 0);
+    m_menus->actionRenameRingtone->setEnabled(page && page->isRenameCanPerformed());
 }
 
 void MainWindow::onMenuActionAboutToShow()
@@ -928,6 +946,7 @@ void MainWindow::onActLoadDVDRom()
     ensurePages();
     m_frmRipper->setDVDRomDrive(drive);
     m_frmVideo->setDVDRomDrive(drive);
+    m_frmRingtoneMaker->setDVDRomDrive(drive);
     emit loadDVDRomSignal();
 }
 

@@ -227,7 +227,7 @@ MainWindowMenus::MainWindowMenus(QMenuBar* bar, QWidget* owner)
     menuAction->menuAction()->setVisible(ProductType != ProductBooks && ProductType != ProductRingtoneMaker);
     menuAction4Epub->menuAction()->setVisible(ProductType == ProductBooks);
 
-    // Commands of the ringtone maker join with that part; until then their entries stay disabled.
+    // The ringtone maker's entries follow its page, once the page is made.
     for (QAction* waiting : {actionProperties, actionRemoveRingtone, actionClearAllRingtone, actionRenameRingtone})
         waiting->setEnabled(false);
 

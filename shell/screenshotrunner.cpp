@@ -35,6 +35,7 @@
 #include "tracks/trackview.h"
 #include "videopages/ffvideoform.h"
 #include "videopages/optiondialog.h"
+#include "videopages/ringtonemakerform.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ const QString kPreferences = QStringLiteral("preferences.png");
 const QString kDialog = QStringLiteral("dialog.png");
 const QString kConverterPage = QStringLiteral("converter-page.png");
 const QString kVideoOptions = QStringLiteral("video-options.png");
+const QString kRingtonePage = QStringLiteral("ringtone-page.png");
 
 void prepare(QWidget* widget)
 {
@@ -293,7 +295,7 @@ void ScreenshotRunner::shootConverterPage()
 {
     save(m_frame, kConverterPage);
     shootVideoOptions();
-    finish();
+    showRingtonePage();
 }
 
 void ScreenshotRunner::shootVideoOptions()
@@ -317,10 +319,42 @@ void ScreenshotRunner::shootFurtherPages()
     m_pages->start(m_device, [this] { showConverterPage(); });
 }
 
+// The ringtone maker with one of the demo device's songs, its editor showing it.
+void ScreenshotRunner::showRingtonePage()
+{
+    QString song;
+    const QStringList folders =
+        qEnvironmentVariable("TRANSFER_DEVICE_PATHS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& folder : folders) {
+        QDirIterator files(folder, {QStringLiteral("*.mp3"), QStringLiteral("*.m4a")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        if (song.isEmpty() && files.hasNext())
+            song = files.next();
+    }
+    auto* page = m_window ? m_window->findChild<RingtoneMakerForm*>(QStringLiteral("frmRingtoneMaker")) : nullptr;
+    if (!page || !page->model() || song.isEmpty()) {
+        std::fprintf(stderr, "screenshot: the demo device has no song for the ringtone page\n");
+        finish();
+        return;
+    }
+    m_giveUp.start(60000);
+    DeviceModel::instance()->onRingtoneMakerSelected();
+    connect(
+        page->model(), &FfVideoModel::filesAppended, this,
+        [this] {
+            QTimer::singleShot(800, this, [this] {
+                save(m_frame, kRingtonePage);
+                finish();
+            });
+        },
+        Qt::SingleShotConnection);
+    page->onFfVideoViewFileDropped({song});
+}
+
 void ScreenshotRunner::giveUp()
 {
-    QStringList names {kStartPage,    kConnecting,  kMusicList,     kMusicToolBar,
-                       kCapacityView, kPreferences, kConverterPage, kVideoOptions};
+    QStringList names {kStartPage,   kConnecting,    kMusicList,    kMusicToolBar, kCapacityView,
+                       kPreferences, kConverterPage, kVideoOptions, kRingtonePage};
     names += PageScreenshots::names();
     for (const QString& name : std::as_const(names)) {
         if (!m_taken.contains(name))

@@ -63,6 +63,7 @@ private:
     void shootVideoOptions();
     void finish();
     void shootFurtherPages();
+    void showRingtonePage();
     void save(QWidget* widget, const QString& name);
     // The seam's answer to a modal dialog of the run.
     int answerDialog(QDialog* frame, QWidget* content);

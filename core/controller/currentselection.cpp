@@ -104,7 +104,9 @@ void CurrentSelection::selectCacheList()
 
 void CurrentSelection::selectPage(int kind)
 {
-    if (m_kind == kind)
+    // The page's kind may be current with a device's list shown over it (the
+    // ringtone manager's): going back to the page leaves that list.
+    if (m_kind == kind && !m_device && !m_playlist)
         return;
     emit m_model.deviceItemBeforeChange();
     saveCheckStates();

@@ -588,17 +588,18 @@ QStringList DeviceModel::convertedFilesToRemove() const
     return m_imports->convertedFilesToRemove();
 }
 
-void DeviceModel::importFromVideoModelToDevices(const QList<AppleDevice*>& devices, bool toiTunes, bool deviceOnly)
+void DeviceModel::importFromVideoModelToDevices(const QList<AppleDevice*>& devices, bool toiTunes, bool deviceOnly,
+                                                const QString& folder)
 {
-    m_videoImports->importToDevices(devices, toiTunes, deviceOnly);
+    m_videoImports->importToDevices(devices, toiTunes, deviceOnly, folder);
 }
 void DeviceModel::convertVideoModelAndImport(const QList<AbstractDevice*>& targets, bool toiTunes, bool deviceOnly)
 {
     m_videoImports->convertAndImport(targets, toiTunes, deviceOnly);
 }
-void DeviceModel::convertVideoModelToCache(bool toiTunes)
+void DeviceModel::convertVideoModelToCache(bool toiTunes, const QString& folder)
 {
-    m_videoImports->convertToCache(toiTunes);
+    m_videoImports->convertToCache(toiTunes, folder);
 }
 QList<QModelIndex> DeviceModel::checkProfilesForDevice(const QList<QModelIndex>& items, AbstractDevice* device)
 {

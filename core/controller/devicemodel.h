@@ -175,10 +175,16 @@ public:
     // converted files once the window has closed). Every device must take
     // imports, else canNotInput(). ConvertShowup(true) comes before the
     // window, command 17 to the page and ConvertShowup(false) after it.
-    void importFromVideoModelToDevices(const QList<AppleDevice*>& devices, bool toiTunes, bool deviceOnly);
+    // The files go to `folder` when one is given (the ringtone output bar's
+    // choice), which becomes My Cache's folder in force once the conversion
+    // starts; a run refused before that leaves My Cache's folder as it was.
+    // On the ringtone maker a checked source longer than a ringtone may be is
+    // refused with a message.
+    void importFromVideoModelToDevices(const QList<AppleDevice*>& devices, bool toiTunes, bool deviceOnly,
+                                       const QString& folder = QString());
     void convertVideoModelAndImport(const QList<AbstractDevice*>& targets, bool toiTunes, bool deviceOnly);
     // The same into My Cache alone, or on to iTunes.
-    void convertVideoModelToCache(bool toiTunes);
+    void convertVideoModelToCache(bool toiTunes, const QString& folder = QString());
     // The items the device plays once converted; the user is told of the
     // others and may go back instead (empty result).
     QList<QModelIndex> checkProfilesForDevice(const QList<QModelIndex>& items, AbstractDevice* device);

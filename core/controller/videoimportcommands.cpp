@@ -8,6 +8,7 @@
 #include "core/controller/currentselection.h"
 #include "core/controller/devicemodel.h"
 #include "core/controller/importcommands.h"
+#include "core/controller/ringtonelength.h"
 #include "core/controller/viewcommand.h"
 #include "core/devices/abstractdevice.h"
 #include "core/devices/appledevice.h"
@@ -46,7 +47,8 @@ void VideoImportCommands::importCheckedToChosenDevices()
     convertAndImport(targets, false, false);
 }
 
-void VideoImportCommands::importToDevices(const QList<AppleDevice*>& devices, bool toiTunes, bool deviceOnly)
+void VideoImportCommands::importToDevices(const QList<AppleDevice*>& devices, bool toiTunes, bool deviceOnly,
+                                          const QString& folder)
 {
     m_model.waitForVersionCheck();
     // A device in the list may have left while its menu was open.
@@ -58,7 +60,7 @@ void VideoImportCommands::importToDevices(const QList<AppleDevice*>& devices, bo
     }
     if (targets.isEmpty() || !permitsImport(targets))
         return;
-    convertAndImport(targets, toiTunes, deviceOnly);
+    convertAndImport(targets, toiTunes, deviceOnly, folder);
 }
 
 // iTunes is a Windows and macOS program: here it is never installed, and
@@ -76,20 +78,44 @@ FfVideoModel* VideoImportCommands::convertibleList()
     return list;
 }
 
-QString VideoImportCommands::outputFolder()
+QString VideoImportCommands::outputFolder(const QString& requested)
 {
-    const QString folder = currentPreferences.cacheDirectory;
+    const QString folder = requested.isEmpty() ? currentPreferences.cacheDirectory : requested;
     if (!folder.isEmpty() && QDir().mkpath(folder))
         return folder;
-    UserPrompter::instance()->information(
-        m_model.parentWidget(), DeviceModel::tr("Information"),
-        DeviceModel::tr("The folder \"%1\" cannot be created. Please choose another My Cache folder in the "
-                        "preferences.")
-            .arg(QDir::toNativeSeparators(folder)));
+    const QString text = requested.isEmpty()
+        ? DeviceModel::tr("The folder \"%1\" cannot be created. Please choose another My Cache folder in the "
+                          "preferences.")
+        : DeviceModel::tr("The folder \"%1\" cannot be created. Please choose another one.");
+    UserPrompter::instance()->information(m_model.parentWidget(), DeviceModel::tr("Information"),
+                                          text.arg(QDir::toNativeSeparators(folder)));
     return QString();
 }
 
-void VideoImportCommands::convertAndImport(const QList<AbstractDevice*>& targets, bool toiTunes, bool deviceOnly)
+void VideoImportCommands::adoptFolder(const QString& requested, const QString& folder)
+{
+    if (!requested.isEmpty())
+        currentPreferences.cacheDirectory = folder;
+}
+
+bool VideoImportCommands::refusesLongRingtones(FfVideoModel* list)
+{
+    if (m_selection.kind() != KindRingtoneMakerPage)
+        return false;
+    const QStringList names = RingtoneLength::tooLong(list);
+    if (names.isEmpty())
+        return false;
+    UserPrompter::instance()->information(
+        m_model.parentWidget(), DeviceModel::tr("Information"),
+        DeviceModel::tr("A ringtone can be at most %1 seconds long, and an iPhone does not play a longer one. "
+                        "Please trim these file(s) to %1 seconds or less:\n%2")
+            .arg(RingtoneLength::maxSeconds)
+            .arg(names.join(QLatin1Char('\n'))));
+    return true;
+}
+
+void VideoImportCommands::convertAndImport(const QList<AbstractDevice*>& targets, bool toiTunes, bool deviceOnly,
+                                           const QString& requestedFolder)
 {
     if (targets.isEmpty() || (toiTunes && refusesITunes()))
         return;
@@ -100,9 +126,9 @@ void VideoImportCommands::convertAndImport(const QList<AbstractDevice*>& targets
         return;
     }
     FfVideoModel* list = convertibleList();
-    if (!list)
+    if (!list || refusesLongRingtones(list))
         return;
-    const QString folder = outputFolder();
+    const QString folder = outputFolder(requestedFolder);
     if (folder.isEmpty())
         return;
     QList<QModelIndex> items;
@@ -115,6 +141,7 @@ void VideoImportCommands::convertAndImport(const QList<AbstractDevice*>& targets
             return;
     }
 
+    adoptFolder(requestedFolder, folder);
     emit m_model.ConvertShowup(true);
     DeviceModel::ImportRequest request;
     request.mode = 2;
@@ -127,12 +154,12 @@ void VideoImportCommands::convertAndImport(const QList<AbstractDevice*>& targets
     emit m_model.ConvertShowup(false);
 }
 
-void VideoImportCommands::convertToCache(bool toiTunes)
+void VideoImportCommands::convertToCache(bool toiTunes, const QString& requestedFolder)
 {
     FfVideoModel* list = convertibleList();
-    if (!list || (toiTunes && refusesITunes()))
+    if (!list || (toiTunes && refusesITunes()) || refusesLongRingtones(list))
         return;
-    const QString folder = outputFolder();
+    const QString folder = outputFolder(requestedFolder);
     if (folder.isEmpty())
         return;
     TaskSessionLauncher::ConversionSession session;
@@ -148,6 +175,7 @@ void VideoImportCommands::convertToCache(bool toiTunes)
                 playlist->onFindNewCacheFiles(files);
         };
     }
+    adoptFolder(requestedFolder, folder);
     emit m_model.ConvertShowup(true);
     TaskSessionLauncher::instance()->runConversion(session, m_model.parentWidget());
     m_model.forwardViewCommand(CommandPostConvertCleanup);

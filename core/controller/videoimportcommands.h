@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QModelIndex>
+#include <QString>
 
 class AbstractDevice;
 class AppleDevice;
@@ -21,9 +22,13 @@ public:
     // The targets the user picks among the connected devices.
     void importCheckedToChosenDevices();
     // Every target must take imports; see DeviceModel::importFromVideoModelToDevices.
-    void importToDevices(const QList<AppleDevice*>& devices, bool toiTunes, bool deviceOnly);
-    void convertAndImport(const QList<AbstractDevice*>& targets, bool toiTunes, bool deviceOnly);
-    void convertToCache(bool toiTunes);
+    // An empty folder is My Cache's folder in force; another one becomes it
+    // once a conversion into it starts.
+    void importToDevices(const QList<AppleDevice*>& devices, bool toiTunes, bool deviceOnly,
+                         const QString& folder = QString());
+    void convertAndImport(const QList<AbstractDevice*>& targets, bool toiTunes, bool deviceOnly,
+                          const QString& folder = QString());
+    void convertToCache(bool toiTunes, const QString& folder = QString());
     // The items the device plays once converted; empty when the user goes
     // back to change the profiles of the others.
     QList<QModelIndex> checkProfilesForDevice(const QList<QModelIndex>& items, AbstractDevice* device);
@@ -32,10 +37,15 @@ private:
     // The current page's list when it has checked outputs and every item can
     // be converted (the list says which cannot); else null.
     FfVideoModel* convertibleList();
-    // The folder conversions write to, made when missing; empty (after
-    // telling the user) when it cannot be made.
-    QString outputFolder();
+    // The folder conversions write to (the requested one, else My Cache's),
+    // made when missing; empty (after telling the user) when it cannot be made.
+    QString outputFolder(const QString& requested);
+    // A requested folder is My Cache's from the start of its conversion on.
+    static void adoptFolder(const QString& requested, const QString& folder);
     bool refusesITunes();
+    // On the ringtone maker: true (after telling the user) when a checked
+    // source would make a ringtone longer than a phone plays.
+    bool refusesLongRingtones(FfVideoModel* list);
     bool permitsImport(const QList<AbstractDevice*>& targets);
 
     DeviceModel& m_model;

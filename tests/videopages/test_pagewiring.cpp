@@ -20,12 +20,15 @@
 
 #include "core/controller/devicemodel.h"
 #include "core/settings/globalsettings.h"
+#include "core/settings/productswitches.h"
+#include "core/settings/producttype.h"
 #include "shell/devicetreeform.h"
 #include "shell/dialogprompter.h"
 #include "shell/mainwindow.h"
 #include "shell/mainwindowmenus.h"
 #include "tasks/dialogtasksessionlauncher.h"
 #include "videopages/ffvideoform.h"
+#include "videopages/ringtonemakerform.h"
 
 namespace {
 
@@ -68,6 +71,7 @@ private slots:
     void menuCommandsReachThePageOfTheCurrentNode();
     void filesDroppedOnTheVideoButtonOpenTheConverterWithThem();
     void filesDroppedOnTheRingtoneButtonBecomeRingtoneSources();
+    void ringtoneProductMenusActOnTheRingtonePage();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -179,6 +183,48 @@ void TestPageWiring::filesDroppedOnTheRingtoneButtonBecomeRingtoneSources()
     const PresetryItem* profile = list->profileModel()->profileByModelIndex(item->profileIndex());
     QVERIFY(profile);
     QCOMPARE(profile->extension, QStringLiteral(".m4r"));
+}
+
+// In the ringtone product the File and Edit menus carry the ringtone page's
+// Properties, Remove, Clear All and Rename, enabled by the page's list.
+void TestPageWiring::ringtoneProductMenusActOnTheRingtonePage()
+{
+    const int saved = ProductType;
+    ProductType = ProductRingtoneMaker;
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    window->ensurePages();
+    auto* page = window->findChild<RingtoneMakerForm*>(QStringLiteral("frmRingtoneMaker"));
+    QVERIFY(page);
+    MainWindowMenus* menus = window->menus();
+    QAction* const entries[] = {menus->actionProperties, menus->actionRemoveRingtone, menus->actionClearAllRingtone,
+                                menus->actionRenameRingtone};
+    const auto enabledEntries = [&] {
+        emit menus->menuFile->aboutToShow();
+        emit menus->menuEdit->aboutToShow();
+        QStringList names;
+        for (QAction* action : entries) {
+            if (action->isVisible() && action->isEnabled())
+                names << action->objectName();
+        }
+        return names;
+    };
+    FfVideoModel* list = DeviceModel::instance()->ringtoneMakerModel();
+    list->removeAll();
+    QCOMPARE(enabledEntries(), QStringList());
+
+    QSignalSpy appended(list, &FfVideoModel::filesAppended);
+    page->onFfVideoViewFileDropped({path("two.mp4")});
+    QVERIFY(appended.wait(30000));
+    QCOMPARE(list->rowCount(), 1);
+    QCOMPARE(enabledEntries(),
+             (QStringList {QStringLiteral("actionProperties"), QStringLiteral("actionRemoveRingtone"),
+                           QStringLiteral("actionClear_All_Ringtone"), QStringLiteral("actionRenameRingtone")}));
+    menus->actionClearAllRingtone->trigger();
+    QCOMPARE(list->rowCount(), 0);
+    QCOMPARE(enabledEntries(), QStringList());
+    window.reset();
+    ProductType = saved;
 }
 
 QTEST_MAIN(TestPageWiring)

@@ -152,8 +152,10 @@ void FfVideoView::setShownColumnsFor(FfVideoModel* model)
     keys[count++] = FfVideoModelItem::ffvideo_column_duration;
     if (m_showTrimmedLength)
         keys[count++] = FfVideoModelItem::ffvideo_column_trimmed_length;
-    keys[count++] = FfVideoModelItem::ffvideo_column_profile;
-    keys[count++] = FfVideoModelItem::ffvideo_column_operation;
+    if (m_showProfileColumn)
+        keys[count++] = FfVideoModelItem::ffvideo_column_profile;
+    if (m_showOperationColumn)
+        keys[count++] = FfVideoModelItem::ffvideo_column_operation;
     keys[count++] = FfVideoModelItem::ffvideo_column_output;
     keys[count] = nullptr;
     model->setShownColumns(keys);
@@ -169,7 +171,8 @@ void FfVideoView::installDelegates()
     connect(m_inputDelegate, &QAbstractItemDelegate::sizeHintChanged, this, &FfVideoView::scheduleItemsLayout);
     if (m_showProfileColumn)
         setItemDelegateForColumn(m_model->keyColumn(FfVideoModelItem::ffvideo_column_profile), m_profileDelegate);
-    setItemDelegateForColumn(m_model->keyColumn(FfVideoModelItem::ffvideo_column_operation), m_operationDelegate);
+    if (m_showOperationColumn)
+        setItemDelegateForColumn(m_model->keyColumn(FfVideoModelItem::ffvideo_column_operation), m_operationDelegate);
     setItemDelegateForColumn(m_model->keyColumn(FfVideoModelItem::ffvideo_column_output), m_outputDelegate);
 }
 

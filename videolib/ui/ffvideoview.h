@@ -98,9 +98,10 @@ public:
 
     ViewMode viewMode() const { return m_viewMode; }
     void setViewMode(ViewMode mode);
-    // Both take effect at the next setModel.
+    // They take effect at the next setModel.
     void hideProfileColumn() { m_showProfileColumn = false; }
     void hideTrimmedLengthColumn() { m_showTrimmedLength = false; }
+    void hideOperationColumn() { m_showOperationColumn = false; }
 
     QModelIndexList selectedItems() const;
     void selectItem(const QModelIndex& index);
@@ -376,6 +377,7 @@ private:
     QPointer<FfVideoModel> m_model;
     ViewMode m_viewMode = ViewMode(0);
     bool m_showProfileColumn = true;
+    bool m_showOperationColumn = true;
     bool m_showTrimmedLength = true;
     bool m_popupOpened = false;
     bool m_rightRelease = false;
