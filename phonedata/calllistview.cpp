@@ -6,6 +6,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QSpacerItem>
 #include <QTableWidget>
 #include <QTextStream>
@@ -58,8 +61,29 @@ QIcon kindIcon(CalllistView::CallKind kind)
                                                       : nullptr;
     if (!file)
         return {};
-    return QIcon(ZuResourceMgr::instance()->productResourceRoot() + QStringLiteral("/device_ico/")
-                 + QString::fromLatin1(file));
+    const QIcon skin(ZuResourceMgr::instance()->productResourceRoot() + QStringLiteral("/device_ico/")
+                     + QString::fromLatin1(file));
+    if (!skin.availableSizes().isEmpty())
+        return skin;
+    // Without the skin's pictures: an arrow out (green) or in (blue, red when missed).
+    constexpr int side = 32;
+    QPixmap picture(side, side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = kind == CalllistView::Outgoing ? QColor(0x2e, 0x9e, 0x4f)
+        : kind == CalllistView::Missed                   ? QColor(0xd0, 0x3b, 0x3b)
+                                                         : QColor(0x1e, 0x7c, 0xf2);
+    painter.setPen(QPen(colour, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const bool out = kind == CalllistView::Outgoing;
+    const QPointF tail = out ? QPointF(8, 24) : QPointF(24, 8);
+    const QPointF tip = out ? QPointF(24, 8) : QPointF(8, 24);
+    painter.drawLine(tail, tip);
+    const QPointF head[3] = {tip + (out ? QPointF(-10, 0) : QPointF(10, 0)), tip,
+                             tip + (out ? QPointF(0, 10) : QPointF(0, -10))};
+    painter.drawPolyline(head, 3);
+    painter.end();
+    return QIcon(picture);
 }
 
 }  // namespace
@@ -153,11 +177,12 @@ CalllistView::CallKind CalllistView::callKind(int flags, int duration)
 
 QString CalllistView::durationText(int seconds)
 {
+    // One form for every length, the track lists' hh:mm:ss, so that a column
+    // of them reads alike.
     const QLatin1Char zero('0');
-    if (seconds < 3600)
-        return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, zero);
+    seconds = qMax(0, seconds);
     return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600)
+        .arg(seconds / 3600, 2, 10, zero)
         .arg(seconds % 3600 / 60, 2, 10, zero)
         .arg(seconds % 60, 2, 10, zero);
 }
@@ -199,8 +224,9 @@ bool CalllistView::fillCallRows(call_list_st* list)
         const contact_record_st* contact = contactOf(call);
         const QString number = numberOf(call);
         auto* who =
-            new QTableWidgetItem(contact ? QStringLiteral("%1(%2)").arg(contactDisplayName(contact), number) : number);
+            new QTableWidgetItem(contact ? QStringLiteral("%1 (%2)").arg(contactDisplayName(contact), number) : number);
         who->setIcon(kindIcon(kind));
+        who->setToolTip(exportKindText(kind));
         if (kind != Unclassified)
             who->setData(Qt::UserRole, kind == Missed ? 0 : 1);
         auto* time = new QTableWidgetItem(timeText(call));
@@ -212,6 +238,8 @@ bool CalllistView::fillCallRows(call_list_st* list)
         m_table->setItem(row, 0, who);
         m_table->setItem(row, 1, time);
         m_table->setItem(row, 2, length);
+        // Which way the call went, in words beside the icon.
+        m_table->setItem(row, 3, new QTableWidgetItem(exportKindText(kind)));
     }
     m_showAll = true;
     updateFilterButtons();

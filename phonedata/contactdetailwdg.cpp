@@ -352,8 +352,14 @@ bool ContactDetailWdg::showDeviceContact(IDeviceContact* contact, ContactView* v
     m_company->setText(text(contact->organization()));
     for (int kind = 0; kind <= 5; ++kind)
         addDeviceValueRows(contact, kind);
-    if (const char* birthday = contact->birthday())
-        addValueRow(m_nextRow++, tr("birthday"), text(birthday), Only);
+    if (const char* birthday = contact->birthday()) {
+        // The phone keeps the date as seconds from 2001; a text that is a
+        // date already is shown as it is.
+        const QString delivered = text(birthday);
+        bool number = false;
+        delivered.toDouble(&number);
+        addValueRow(m_nextRow++, tr("birthday"), number ? recordDateText(delivered) : delivered, Only);
+    }
     if (const char* note = contact->note())
         addValueRow(m_nextRow++, tr("notes"), text(note), Only);
     setStyleSheet(QStringLiteral("foo{}"));

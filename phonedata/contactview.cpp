@@ -33,7 +33,9 @@
 #include "phonedata/model/contactmodel.h"
 #include "phonedata/model/contactnames.h"
 #include "phonedata/model/vcardfiles.h"
+#include "phonedata/smssavemegtypedialog.h"
 #include "tasks/iphonetransferresultdlg.h"
+#include "tracks/trackdisplaycustomstyle.h"
 #include "videopages/optiondialog.h"
 #include "zucontainers.h"
 #include "zufileutils.h"
@@ -55,6 +57,18 @@ ContactView::ContactView(QWidget* parent)
     setupUi();
     DeviceModel* controller = DeviceModel::instance();
     m_model = controller->contactModel();
+    // A plain list of names: no header row, no row numbers, no grid.
+    auto* style = new TrackDisplayCustomStyle();
+    style->setParent(m_list);
+    m_list->setStyle(style);
+    m_list->horizontalHeader()->hide();
+    m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->setSortingEnabled(true);
+    m_list->setShowGrid(false);
+    m_list->setWordWrap(false);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setMouseTracking(true);
     m_list->setModel(m_model->proxyModel());
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QTableView::customContextMenuRequested, this, &ContactView::onContactContextMenu);
@@ -358,10 +372,8 @@ QString ContactView::chooseExportFolder()
 {
     if (ProductType == 0 || ProductType == 1 || ProductType == 2 || ProductType == 8)
         return toolbarOutputFolder;
-    QString start = OptionDialog::lastVideoFolder();
-    if (start.isEmpty())
-        start = currentPreferences.destinationDirectory;
-    const QString folder = UserPrompter::instance()->chooseFolder(this, tr("Select Folder"), start);
+    const QString folder =
+        UserPrompter::instance()->chooseFolder(this, tr("Select Folder"), smsSaveMegTypeDialog::defaultExportFolder());
     if (folder.isEmpty())
         return {};
     if (!ZuFileUtils::isFolderPathWritable(folder)) {

@@ -202,6 +202,7 @@ void DndDlg::setupTables()
 
 void DndDlg::setCsvMapping(csv_field_map_st* map, const QString& csvFilePath)
 {
+    m_csvFilePath = csvFilePath;
     if (!csvFilePath.isEmpty())
         form->lblFileName->setText(tr("File:") + QFileInfo(csvFilePath).baseName());
 
@@ -320,7 +321,8 @@ void DndDlg::changeEvent(QEvent* event)
 void DndDlg::retranslateForm()
 {
     setWindowTitle(tr("Dialog"));
-    form->lblFileName->setText(tr("TextLabel"));
+    if (!m_csvFilePath.isEmpty())
+        form->lblFileName->setText(tr("File:") + QFileInfo(m_csvFilePath).baseName());
     form->lblFileInfo->setText(tr("There are several fields in the csv file and match with xx fields in device "
                                   "successfully. You could modify matched conditions in the below list."));
     form->btnHelpInfo->setText(tr("?"));

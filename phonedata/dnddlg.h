@@ -48,5 +48,7 @@ private:
 
     QStringList freeFields;
     QHash<QString, const char*> fieldByName;
+    // The file being matched, named again after a language change.
+    QString m_csvFilePath;
     std::unique_ptr<Form> form;
 };

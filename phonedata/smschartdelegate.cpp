@@ -3,6 +3,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 
 #include "phonedata/borderimage.h"
 #include "phonedata/model/smschartitem.h"
@@ -14,6 +15,52 @@
 namespace {
 
 constexpr int kMediaSide = 80;
+// Room around the text of a bubble the delegate draws itself.
+const QMargins kOwnBubbleMargins(12, 7, 12, 7);
+constexpr qreal kOwnBubbleRadius = 14;
+
+// The colours of drawn bubbles, as phones show them: grey for what came in,
+// blue for iMessages and green for SMS that went out.
+struct BubbleColours
+{
+    QColor fill;
+    QColor text;
+};
+
+BubbleColours ownBubbleColours(const SMSChartItem* item)
+{
+    if (item->isReceived())
+        return {QColor(0xe9, 0xe9, 0xeb), QColor(0x1c, 0x1c, 0x1e)};
+    if (item->variant() == 1)
+        return {QColor(0x1e, 0x7c, 0xf2), Qt::white};
+    return {QColor(0x34, 0xa8, 0x53), Qt::white};
+}
+
+// A media part the skin has no picture for: a dark tile with a white play
+// sign for a video, a note for a sound.
+QPixmap mediaTile(bool video, bool hover)
+{
+    QPixmap tile(kMediaSide, kMediaSide);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(hover ? QColor(0x4a, 0x4a, 0x50) : QColor(0x2c, 0x2c, 0x30));
+    painter.drawRoundedRect(QRectF(tile.rect()), 8, 8);
+    painter.setBrush(Qt::white);
+    const qreal c = kMediaSide / 2.0;
+    if (video) {
+        const QPointF sign[3] = {{c - 10, c - 14}, {c - 10, c + 14}, {c + 14, c}};
+        painter.drawPolygon(sign, 3);
+    } else {
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(kMediaSide / 2);
+        painter.setFont(font);
+        painter.drawText(tile.rect(), Qt::AlignCenter, QString(QChar(0x266A)));
+    }
+    return tile;
+}
 
 }  // namespace
 
@@ -34,9 +81,36 @@ SMSChartItem* SMSChartDelegate::itemOf(const QModelIndex& index) const
     return m_model ? m_model->itemFromIndex(index) : nullptr;
 }
 
+QPixmap SMSChartDelegate::bubblePicture(const SMSChartItem* item) const
+{
+    const int which = item->variant() == 1 ? 1 : 0;
+    return item->isReceived() ? m_view->chartRecvMsgPixmap(which) : m_view->chartSendMsgPixmap(which);
+}
+
 QMargins SMSChartDelegate::marginsOf(const SMSChartItem* item) const
 {
+    if (bubblePicture(item).isNull())
+        return kOwnBubbleMargins;
     return item->isReceived() ? m_view->chartRecvMsgMargins() : m_view->chartSendMsgMargins();
+}
+
+QString SMSChartDelegate::senderName(const SMSChartItem* item) const
+{
+    if (!m_view || !item || item->isSeparator() || !item->isReceived())
+        return QString();
+    return m_view->groupSenderName(item->message());
+}
+
+QFont SMSChartDelegate::senderFont() const
+{
+    QFont font = m_view->chatListView()->viewport()->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    return font;
+}
+
+int SMSChartDelegate::senderLineHeight(const SMSChartItem* item) const
+{
+    return senderName(item).isEmpty() ? 0 : QFontMetrics(senderFont()).lineSpacing() + 2;
 }
 
 QSize SMSChartDelegate::contentSize(SMSChartItem* item) const
@@ -89,7 +163,9 @@ void SMSChartDelegate::layoutRow(SMSChartItem* item, const QRect& r, QRect* chec
     const QMargins m = marginsOf(item);
     *content = QRect(0, 0, size.width(), size.height());
     *bubble = QRect(0, 0, m.left() + size.width() + m.right(), m.top() + size.height() + m.bottom());
-    const int top = (r.top() + r.bottom()) / 2 - bubble->height() / 2;
+    // A sender's name sits above the bubble; the two are centred together.
+    const int nameHeight = senderLineHeight(item);
+    const int top = (r.top() + r.bottom()) / 2 - (bubble->height() + nameHeight) / 2 + nameHeight;
     if (item->isReceived())
         bubble->moveTopLeft(QPoint(r.left() + off + 10, top));
     else
@@ -105,7 +181,7 @@ QSize SMSChartDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
     if (item->isSeparator())
         return QSize(0, QFontMetrics(m_view->chatListView()->viewport()->font()).lineSpacing() + 20);
     const QMargins m = marginsOf(item);
-    return QSize(0, m.top() + contentSize(item).height() + m.bottom() + 20);
+    return QSize(0, m.top() + contentSize(item).height() + m.bottom() + 20 + senderLineHeight(item));
 }
 
 void SMSChartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -120,6 +196,9 @@ void SMSChartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QRect& r = option.rect;
     if (item->isSeparator()) {
         painter->setPen(m_view->chartDateTimeColor());
+        QFont dayFont = painter->font();
+        dayFont.setPointSizeF(dayFont.pointSizeF() * 0.85);
+        painter->setFont(dayFont);
         painter->drawText(r, Qt::AlignCenter, QLocale::c().toString(item->date(), QStringLiteral("MM/dd/yyyy hh:mm")));
     } else {
         QRect check;
@@ -141,9 +220,13 @@ void SMSChartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                 hasPicture = true;
             } else if (mime.contains(QLatin1String("video"))) {
                 picture = m_view->chartMediaPixmap(hover ? SmsView::VideoHoverPicture : SmsView::VideoPicture);
+                if (picture.isNull())
+                    picture = mediaTile(true, hover);
                 hasPicture = true;
             } else if (mime.contains(QLatin1String("audio"))) {
                 picture = m_view->chartMediaPixmap(hover ? SmsView::AudioHoverPicture : SmsView::AudioPicture);
+                if (picture.isNull())
+                    picture = mediaTile(false, hover);
                 hasPicture = true;
             } else {
                 text = mime;
@@ -151,12 +234,31 @@ void SMSChartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         }
         if (!text.isEmpty() || hasPicture) {
             const bool received = item->isReceived();
-            const int which = item->variant() == 1 ? 1 : 0;
             const QMargins m = marginsOf(item);
-            drawBorderImage(painter, bubble,
-                            received ? m_view->chartRecvMsgPixmap(which) : m_view->chartSendMsgPixmap(which), m.left(),
-                            m.top(), m.right(), m.bottom());
-            painter->setPen(received ? m_view->chartRecvMsgColor() : m_view->chartSendMsgColor());
+            const QPixmap skin = bubblePicture(item);
+            const QString sender = senderName(item);
+            if (!sender.isEmpty()) {
+                painter->save();
+                painter->setFont(senderFont());
+                painter->setPen(m_view->chartDateTimeColor());
+                const QRect line(bubble.left() + 4, bubble.top() - senderLineHeight(item), r.width() / 2,
+                                 senderLineHeight(item));
+                painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                                  QFontMetrics(senderFont()).elidedText(sender, Qt::ElideRight, line.width()));
+                painter->restore();
+            }
+            if (skin.isNull()) {
+                const BubbleColours colours = ownBubbleColours(item);
+                painter->setRenderHint(QPainter::Antialiasing);
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(colours.fill);
+                painter->drawRoundedRect(QRectF(bubble), kOwnBubbleRadius, kOwnBubbleRadius);
+                painter->setBrush(Qt::NoBrush);
+                painter->setPen(colours.text);
+            } else {
+                drawBorderImage(painter, bubble, skin, m.left(), m.top(), m.right(), m.bottom());
+                painter->setPen(received ? m_view->chartRecvMsgColor() : m_view->chartSendMsgColor());
+            }
             if (!text.isEmpty()) {
                 painter->drawText(content, item->textFlags() | Qt::AlignLeft | Qt::AlignVCenter, text);
             } else if (!picture.isNull()) {

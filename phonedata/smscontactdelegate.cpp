@@ -126,17 +126,24 @@ void SMSContactDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     font.setWeight(QFont::Bold);
     painter->setFont(font);
     painter->setPen(selected ? m_view->contactNumberColorSel() : m_view->contactNumberColor());
-    const QString names = participantTitle(item->conversation());
+    const sms_message_st* latest = item->conversation()->latest;
+    const bool dateShown = !(item->editMode() && item->isDeleteArmed());
+    const QString date = dateShown
+        ? dateText(QDateTime::fromSecsSinceEpoch(latest ? latest->date : 0), QDate::currentDate())
+        : QString();
+    const int dateWidth = QFontMetrics(painter->font()).horizontalAdvance(date);
+    // The names give way to the date: a group chat's list is cut, not drawn over it.
+    const int namesWidth = layout.name.width() - (date.isEmpty() ? 0 : dateWidth + 8);
+    const QString names =
+        QFontMetrics(font).elidedText(participantTitle(item->conversation()), Qt::ElideRight, qMax(0, namesWidth));
     if (!names.isEmpty())
         painter->drawText(layout.name, Qt::AlignLeft | Qt::AlignVCenter, names);
     font.setWeight(QFont::Normal);
     painter->setFont(font);
 
-    const sms_message_st* latest = item->conversation()->latest;
-    if (!(item->editMode() && item->isDeleteArmed())) {
-        const QDateTime time = QDateTime::fromSecsSinceEpoch(latest ? latest->date : 0);
+    if (dateShown) {
         painter->setPen(selected ? m_view->contactDateColorSel() : m_view->contactDateColor());
-        painter->drawText(layout.name, Qt::AlignRight | Qt::AlignVCenter, dateText(time, QDate::currentDate()));
+        painter->drawText(layout.name, Qt::AlignRight | Qt::AlignVCenter, date);
     }
 
     if (latest) {

@@ -12,10 +12,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "standardicons.h"
 #include "zufileutils.h"
 #include "zumessagebox.h"
 
@@ -123,9 +125,10 @@ void smsSaveMegTypeDialog::setupUi()
     mainLayout->addWidget(m_groupFolder);
     auto* folderRow = new QHBoxLayout(m_groupFolder);
     m_leOutputFolder = named<QLineEdit>(m_groupFolder, "leOutputFolder");
-    m_leOutputFolder->setReadOnly(true);
+    // A folder may be typed as well as chosen; OK checks it.
     m_leOutputFolder->setSizePolicy(QSizePolicy::Expanding, m_leOutputFolder->sizePolicy().verticalPolicy());
     m_btnBrowser = named<QToolButton>(m_groupFolder, "btnBrowser");
+    m_btnBrowser->setIcon(StandardIcons::icon(style(), QStyle::SP_DirOpenIcon));
     m_btnOpenOutputFolder = named<QToolButton>(m_groupFolder, "btnOpenOutputFolder");
     folderRow->addWidget(m_leOutputFolder);
     folderRow->addWidget(m_btnBrowser);
@@ -157,7 +160,9 @@ void smsSaveMegTypeDialog::retranslateUi()
     m_csvYahoo->setText(tr("Export to .csv file for Yahoo Contacts."));
     m_csvOutlook->setText(tr("Export to .csv file for Outlook Contacts."));
     m_groupFolder->setTitle(tr("Choose output file directory"));
+    m_btnBrowser->setToolTip(tr("Select output folder"));
     m_btnOpenOutputFolder->setText(tr("open"));
+    m_btnOpenOutputFolder->setToolTip(tr("Open output folder"));
 }
 
 void smsSaveMegTypeDialog::changeEvent(QEvent* event)
@@ -179,18 +184,24 @@ void smsSaveMegTypeDialog::showFolder(const QString& folder)
     m_leOutputFolder->setCursorPosition(0);
 }
 
+QString smsSaveMegTypeDialog::defaultExportFolder()
+{
+    // Not the pickers' last folder: that is where files were last added from.
+    const QString folder =
+        toolbarOutputFolder.isEmpty() ? currentPreferences.destinationDirectory : toolbarOutputFolder;
+    return ZuFileUtils::makeOSLikePath(folder);
+}
+
 void smsSaveMegTypeDialog::onSetDstDir()
 {
-    QString folder = OptionDialog::lastVideoFolder();
-    if (folder.isEmpty())
-        folder = ZuFileUtils::makeOSLikePath(currentPreferences.destinationDirectory);
+    const QString folder = defaultExportFolder();
     showFolder(folder);
     toolbarOutputFolder = folder;
 }
 
 void smsSaveMegTypeDialog::onBtnBrowseClicked()
 {
-    const QString start = OptionDialog::lastVideoFolder();
+    const QString start = m_leOutputFolder->text().trimmed();
     const QString chosen = chooseWritableFolder(this, start, start);
     if (chosen.isEmpty())
         return;
@@ -247,9 +258,33 @@ int smsSaveMegTypeDialog::chosenCode() const
     return code;
 }
 
+bool smsSaveMegTypeDialog::takeTypedFolder()
+{
+    if (m_groupFolder->isHidden())
+        return true;
+    const QString folder = ZuFileUtils::makeOSLikePath(QDir::cleanPath(m_leOutputFolder->text().trimmed()));
+    if (folder.isEmpty() || folder == QLatin1String(".")) {
+        ZuMessageBox::information(this, tr("Information"), tr("Please choose the folder to export to."),
+                                  QDialogButtonBox::Ok);
+        return false;
+    }
+    if (!QDir().mkpath(folder) || !ZuFileUtils::isFolderPathWritable(folder)) {
+        ZuMessageBox::information(this, tr("Information"),
+                                  tr("\"%1\" is not writable. Please select another one.").arg(folder),
+                                  QDialogButtonBox::Ok);
+        return false;
+    }
+    showFolder(folder);
+    toolbarOutputFolder = folder;
+    return true;
+}
+
 void smsSaveMegTypeDialog::onDone()
 {
-    done(chosenCode());
+    const int code = chosenCode();
+    if (code != 0 && !takeTypedFolder())
+        return;
+    done(code);
 }
 
 void smsSaveMegTypeDialog::onCancel()

@@ -44,6 +44,10 @@ public:
     // The code OK would give now.
     int chosenCode() const;
 
+    // Where exports of phone data go unless the user says otherwise: the
+    // output folder shown last, else the Destination Directory.
+    static QString defaultExportFolder();
+
     // Asks for a folder; empty when cancelled, when the answer is `unchanged`,
     // or when the folder is not writable (the user is told).
     static QString chooseWritableFolder(QWidget* parent, const QString& start, const QString& unchanged = QString());
@@ -64,6 +68,9 @@ private:
     void setupUi();
     void retranslateUi();
     void showFolder(const QString& folder);
+    // The folder typed or chosen, made when missing; false (the user is
+    // told) when it cannot be written.
+    bool takeTypedFolder();
 
     QStackedWidget* m_stackedWidget = nullptr;
     QGroupBox* m_groupSms = nullptr;

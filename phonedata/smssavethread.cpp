@@ -17,6 +17,7 @@ void SmsSaveThread::setJob(SmsView* page, const QString& textPath, const QString
                            int exportType, int mode)
 {
     m_chatRows = SmsExportWriter::chatRows(page ? page->chartModel() : nullptr);
+    m_conversation = page ? page->selectedConversation() : nullptr;
     m_textPath = textPath;
     m_title = title;
     m_folder = folder;
@@ -57,6 +58,7 @@ void SmsSaveThread::run()
     }
     case SaveChatRows: {
         SmsExportWriter writer(m_chatExportType);
+        writer.setConversation(m_conversation);
         m_succeeded = writer.exportChatRows(m_chatRows, m_textPath, m_title, m_folder);
         m_failedPaths = writer.failedPaths();
         emit transferResult(m_succeeded);

@@ -11,6 +11,7 @@ class IIPod;
 class SmsView;
 struct sms_attachment_st;
 struct sms_conversation_list_st;
+struct sms_conversation_st;
 
 // Writes an SMS export off the GUI thread while the page waits in its modal
 // "Processing" dialog: one attachment (mode 0), the chat shown (mode 1) or a
@@ -51,6 +52,8 @@ protected:
 
 private:
     QList<SmsExportWriter::ChatRow> m_chatRows;
+    // The shown conversation's records, read while the page waits for the job.
+    const sms_conversation_st* m_conversation = nullptr;
     sms_conversation_list_st* m_list = nullptr;
     IIPod* m_device = nullptr;
     QString m_textPath;

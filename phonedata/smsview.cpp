@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -105,6 +106,12 @@ SmsView::SmsView(QWidget* parent)
             &SmsChartModel::onSelectionChanged);
     connect(m_chatList->selectionModel(), &QItemSelectionModel::currentChanged, m_chartModel,
             &SmsChartModel::onCurrentChanged);
+    // Whatever empties the chat lets go of the conversation it showed.
+    connect(m_chartModel, &SmsChartModel::modelSourcePreChanged, this, [this] {
+        m_shownConversation = nullptr;
+        m_chatTitle->clear();
+        m_chatTitle->setToolTip(QString());
+    });
 }
 
 SmsView::~SmsView()
@@ -148,6 +155,14 @@ void SmsView::setupUi()
     m_contactList = new QListWidget(this);
     m_contactList->setObjectName(QStringLiteral("listSMSContact"));
     setUpList(m_contactList);
+    // Whom the chat is with, as a phone heads it.
+    m_chatTitle = new QLabel(this);
+    m_chatTitle->setObjectName(QStringLiteral("lblChatTitle"));
+    m_chatTitle->setAlignment(Qt::AlignCenter);
+    m_chatTitle->setContentsMargins(8, 6, 8, 6);
+    QFont titleFont = m_chatTitle->font();
+    titleFont.setBold(true);
+    m_chatTitle->setFont(titleFont);
     m_chatList = new QListView(this);
     m_chatList->setObjectName(QStringLiteral("listSMSChart"));
     setUpList(m_chatList);
@@ -157,8 +172,9 @@ void SmsView::setupUi()
 
     grid->addWidget(m_contactBar, 0, 0);
     grid->addWidget(m_chartBar, 0, 1);
-    grid->addWidget(m_contactList, 1, 0);
-    grid->addWidget(m_chatList, 1, 1);
+    grid->addWidget(m_contactList, 1, 0, 2, 1);
+    grid->addWidget(m_chatTitle, 1, 1);
+    grid->addWidget(m_chatList, 2, 1);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 4);
     retranslateUi();
@@ -287,6 +303,10 @@ bool SmsView::fillChatModel(sms_conversation_st* conversation, bool editMode)
 {
     if (!conversation)
         return false;
+    m_shownConversation = conversation;
+    const QString title = participantTitle(conversation);
+    m_chatTitle->setText(title);
+    m_chatTitle->setToolTip(title);
     QDateTime day;
     QList<QStandardItem*> rows;
     for (sms_message_st* message : conversationMessages(conversation)) {
@@ -706,6 +726,27 @@ QString SmsView::selectedConversationTitle() const
     return participantTitle(static_cast<SMSContactItem*>(selected.first())->conversation());
 }
 
+QString SmsView::groupSenderName(const sms_message_st* message) const
+{
+    const sms_conversation_st* conversation = m_shownConversation;
+    if (!conversation || !message || !message->address || !*message->address)
+        return QString();
+    const bool group = conversation->participants && conversation->participants->next;
+    if (!group)
+        return QString();
+    const QString handle = QString::fromUtf8(message->address);
+    const QString name = participantName(conversation, handle);
+    return name.isEmpty() ? handle : name;
+}
+
+const sms_conversation_st* SmsView::selectedConversation() const
+{
+    const QList<QListWidgetItem*> selected = m_contactList->selectedItems();
+    if (selected.isEmpty() || selected.first()->type() != QListWidgetItem::UserType)
+        return nullptr;
+    return static_cast<SMSContactItem*>(selected.first())->conversation();
+}
+
 QString SmsView::shownSourceName() const
 {
     return m_device ? makeValidFileName(deviceText(m_device, &IIPod::deviceName)) : m_sourceName;
@@ -719,10 +760,8 @@ QString SmsView::chooseExportFolder()
             return QString();
         folder = toolbarOutputFolder + QStringLiteral("/SMS");
     } else {
-        QString start = OptionDialog::lastVideoFolder();
-        if (start.isEmpty())
-            start = currentPreferences.destinationDirectory;
-        const QString chosen = smsSaveMegTypeDialog::chooseWritableFolder(this, start);
+        const QString chosen =
+            smsSaveMegTypeDialog::chooseWritableFolder(this, smsSaveMegTypeDialog::defaultExportFolder());
         if (chosen.isEmpty())
             return QString();
         OptionDialog::setLastVideoFolder(chosen);
@@ -758,6 +797,7 @@ void SmsView::exportMessage(SMSChartItem* row, int rowNumber, const QString& tit
         const QString file = folder + QStringLiteral("/SMS_") + SmsExportWriter::fileNamePart(title) + QLatin1Char('_')
             + QString::number(rowNumber) + QLatin1Char('_') + SmsExportWriter::timeStamp() + QStringLiteral(".txt");
         SmsExportWriter writer(SmsExportWriter::TextOnly);
+        writer.setConversation(selectedConversation());
         ok = writer.exportChatRowText(row, file, title);
         failed = writer.failedPaths();
     } else if (SmsExportWriter::hasData(row->attachment())) {

@@ -27,6 +27,7 @@ class phone_data_store;
 struct sms_attachment_st;
 struct sms_conversation_list_st;
 struct sms_conversation_st;
+struct sms_message_st;
 
 // The SMS of a device or of an SMS backup: the conversations newest first on the
 // left, the current one's chat on the right. Backups can delete conversations
@@ -98,6 +99,11 @@ public:
     // The folder the message exports write into, created; empty when the user gave up.
     QString chooseExportFolder();
     QString selectedConversationTitle() const;
+    // Who sent a message of the shown conversation, when it is a group chat
+    // and the message came in; empty otherwise.
+    QString groupSenderName(const sms_message_st* message) const;
+    // The conversation of the first selected row, or null.
+    const sms_conversation_st* selectedConversation() const;
     // Exports one chat row and tells the user what came of it.
     void exportMessage(SMSChartItem* row, int rowNumber, const QString& title, const QString& folder);
     QString saveAttachmentWithThread(sms_attachment_st* attachment, const QString& title, const QString& folder);
@@ -220,6 +226,9 @@ private:
     backup_reader* m_reader = nullptr;
     bool m_backupShown = false;
     int m_currentKey = -1;
+    // The conversation the chat shows; its records live as long as the list.
+    const sms_conversation_st* m_shownConversation = nullptr;
+    class QLabel* m_chatTitle = nullptr;
     int m_pendingDeleteKey = -1;
     int m_pendingNeighbourKey = -1;
     SmsChartModel* m_chartModel = nullptr;
@@ -245,7 +254,8 @@ private:
     QPixmap m_contactDelete[2];
     QMargins m_contactDeleteMargins {0, 0, -1, -1};
     QColor m_contactDeleteColor = Qt::white;
-    QColor m_chartDateTimeColor = Qt::black;
+    // Unless the skin says otherwise: the quiet grey of day lines and sender names.
+    QColor m_chartDateTimeColor = QColor(0x8a, 0x8a, 0x8e);
     QString m_chartRecvMsgImage;
     QPixmap m_chartRecvMsg[2];
     QMargins m_chartRecvMsgMargins {0, 0, -1, -1};

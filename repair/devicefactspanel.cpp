@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -31,6 +32,18 @@ QSpacerItem* gap(int width)
     return new QSpacerItem(width, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
+// The skin's picture of a colour, or the colour itself where the skin has none.
+QPixmap swatch(const QString& folder, const char* picture, QColor colour)
+{
+    constexpr int side = 12;
+    const QPixmap skin(QStringLiteral("%1/%2").arg(folder, QLatin1String(picture)));
+    if (!skin.isNull())
+        return skin.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPixmap filled(side, side);
+    filled.fill(colour);
+    return filled;
+}
+
 }  // namespace
 
 DeviceFactsPanel::DeviceFactsPanel(const Look& look)
@@ -54,6 +67,13 @@ QLabel* DeviceFactsPanel::addPicture(QWidget* parent)
 void DeviceFactsPanel::addFacts(QWidget* parent, QVBoxLayout* facts)
 {
     m_name = named<QLabel>(parent, "lblDeviceName");
+    if (m_look.packed) {
+        QFont font = m_name->font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.4);
+        m_name->setFont(font);
+        m_name->setMinimumWidth(220);
+    }
     facts->addWidget(m_name);
     static const char* const names[FactCount][2] = {{"lblDeviceTypeTip", "lblDeviceType"},
                                                     {"lblDeviceCapacityTip", "lblDeviceCapacity"},
@@ -62,8 +82,8 @@ void DeviceFactsPanel::addFacts(QWidget* parent, QVBoxLayout* facts)
                                                     {"lblDeviceFormatTip", "lblDeviceFormat"}};
     for (int i = 0; i < FactCount; ++i) {
         auto* row = new QHBoxLayout;
-        if (m_look.packed)
-            row->setSpacing(0);
+        // A caption and its value read "Type: iPod", not "Type:iPod".
+        row->setSpacing(6);
         m_facts[i].caption = named<QLabel>(parent, names[i][0]);
         m_facts[i].value = named<QLabel>(parent, names[i][1]);
         if (m_look.selectableFacts)
@@ -133,6 +153,14 @@ void DeviceFactsPanel::retranslate(const char* context)
     static const char* const shares[ShareCount] = {"Audio", "Video", "Photos", "Books", "Other", "Free"};
     for (int i = 0; i < ShareCount; ++i)
         m_shares[i].caption->setText(text(shares[i]));
+    if (!m_look.swatches)
+        return;
+    // The colours of the capacity bar, from the skin's pictures where it has them.
+    static const char* const pictures[ShareCount] = {"blue.png",   "red.png",    "green.png",
+                                                     "orange.png", "yellow.png", "white.png"};
+    static const QRgb colours[ShareCount] = {0x2f6fb3, 0xd0443e, 0x3fa34d, 0xe8872e, 0xe5c219, 0xf2f2f2};
+    for (int i = 0; i < ShareCount; ++i)
+        m_shares[i].icon->setPixmap(swatch(m_look.pictureFolder, pictures[i], QColor(colours[i])));
 }
 
 void DeviceFactsPanel::showPicture(IIPod* iPod, const QString& pictureFolder)

@@ -23,6 +23,11 @@ public:
     {
         bool packed = false;
         bool selectableFacts = false;
+        // Share boxes show their colour as a picture of their own (from
+        // pictureFolder where the skin has one), for pages the skin's style
+        // sheet does not colour.
+        bool swatches = false;
+        QString pictureFolder;
     };
 
     explicit DeviceFactsPanel(const Look& look);

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/controller/devicemodel.h"
@@ -32,6 +33,14 @@ DeviceRepair::DeviceRepair(QWidget* parent)
 }
 
 DeviceRepair::~DeviceRepair() = default;
+
+QSize DeviceRepair::sizeHint() const
+{
+    QSize size(940, 620);
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableSize());
+    return size.expandedTo(minimumSize());
+}
 
 void DeviceRepair::retranslateUi()
 {

@@ -19,6 +19,8 @@ public:
     ~DeviceRepair() override;
 
     void showCheckResult(IIPod* device, const DeviceDBStatus_st* status);
+    // Room for the found-file table's seven columns beside the preview.
+    QSize sizeHint() const override;
     void startScanDirectly(IIPod* device);
     DeviceRepairFrame* frame() const { return m_frame; }
 

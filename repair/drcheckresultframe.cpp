@@ -5,10 +5,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "standardicons.h"
+
 namespace {
+
+// The warning sign beside the headline, until the skin gives the page its picture.
+constexpr int kSignSide = 64;
 
 QBoxLayout* bare(QBoxLayout* layout)
 {
@@ -50,10 +56,10 @@ void DRCheckResultFrame::setupUi()
     auto* topRow = bare(new QHBoxLayout(top));
     topRow->setObjectName(QStringLiteral("horizontalLayout"));
     topRow->setContentsMargins(35, 25, 35, 25);
+    topRow->setSpacing(18);
     m_labelDoctor = label(top, "labelDoctor");
     m_labelDoctor->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_labelDoctor->setMinimumSize(120, 150);
-    m_labelDoctor->setScaledContents(true);
+    m_labelDoctor->setFixedSize(kSignSide, kSignSide);
     m_labelDoctor->setAlignment(Qt::AlignCenter);
     topRow->addWidget(m_labelDoctor);
     auto* shortMsg = new QFrame(top);
@@ -62,6 +68,10 @@ void DRCheckResultFrame::setupUi()
     shortLayout->setObjectName(QStringLiteral("verticalLayout"));
     m_labelDBStatus = label(shortMsg, "labelDBStatus");
     m_labelDBStatus->setWordWrap(true);
+    QFont headline = m_labelDBStatus->font();
+    headline.setBold(true);
+    headline.setPointSizeF(headline.pointSizeF() * 1.3);
+    m_labelDBStatus->setFont(headline);
     shortLayout->addWidget(m_labelDBStatus);
     topRow->addWidget(shortMsg);
     topRow->addItem(new QSpacerItem(120, 20, QSizePolicy::Maximum, QSizePolicy::Minimum));
@@ -72,7 +82,7 @@ void DRCheckResultFrame::setupUi()
     middle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto* middleRow = bare(new QHBoxLayout(middle));
     middleRow->setObjectName(QStringLiteral("horizontalLayout_3"));
-    middleRow->addItem(new QSpacerItem(80, 20, QSizePolicy::Maximum, QSizePolicy::Minimum));
+    middleRow->addItem(new QSpacerItem(kSignSide + 35 + 18, 20, QSizePolicy::Maximum, QSizePolicy::Minimum));
     auto* result = new QFrame(middle);
     result->setObjectName(QStringLiteral("frameResult"));
     auto* resultLayout = bare(new QVBoxLayout(result));
@@ -85,12 +95,17 @@ void DRCheckResultFrame::setupUi()
     noteRow->addWidget(m_labelNote);
     m_label = label(result, "label");
     m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QFont note = m_label->font();
+    note.setBold(true);
+    m_label->setFont(note);
     noteRow->addWidget(m_label);
     resultLayout->addLayout(noteRow);
     m_labelCheckResult = label(result, "labelCheckResult");
     m_labelCheckResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_labelCheckResult->setWordWrap(true);
     resultLayout->addWidget(m_labelCheckResult);
+    // The note stays with its text at the top; the room left goes below both.
+    resultLayout->addStretch();
     middleRow->addWidget(result);
     middleRow->addItem(new QSpacerItem(80, 20, QSizePolicy::Maximum, QSizePolicy::Minimum));
     outer->addWidget(middle);
@@ -117,7 +132,6 @@ void DRCheckResultFrame::setupUi()
 void DRCheckResultFrame::retranslateUi()
 {
     auto text = [](const char* source) { return QCoreApplication::translate("DRCheckResultFrameClass", source); };
-    m_labelDoctor->setText(QString());
     m_labelDBStatus->setText(QString());
     m_labelNote->setText(QString());
     m_label->setText(text("Note:"));
@@ -133,6 +147,8 @@ void DRCheckResultFrame::computeRepairCase(const DeviceDBStatus_st* status)
 void DRCheckResultFrame::setStatus(const DeviceDBStatus_st* status)
 {
     computeRepairCase(status);
+    const QStyle::StandardPixmap sign = isRepairable() ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxCritical;
+    m_labelDoctor->setPixmap(StandardIcons::icon(style(), sign).pixmap(kSignSide, kSignSide));
     m_labelDBStatus->setText(RepairCaseRules::headline(m_repairCase));
     m_labelCheckResult->setText(RepairCaseRules::explanation(m_repairCase));
     if (!isRepairable())

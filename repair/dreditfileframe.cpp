@@ -96,11 +96,13 @@ void DREditFileFrame::setupUi()
     m_table->setShowGrid(false);
     m_table->setWordWrap(false);
     bare(new QVBoxLayout(frameList), "verticalLayout_8")->addWidget(m_table);
-    contentRow->addWidget(frameList);
+    // The table takes what the status and preview column leaves.
+    contentRow->addWidget(frameList, 1);
 
     auto* frameRight = named(content, "frameRight");
     auto* rightContent = named(frameRight, "frameRightContent");
     rightContent->setMinimumWidth(200);
+    frameRight->setMaximumWidth(320);
     bare(new QVBoxLayout(frameRight), "verticalLayout_7")->addWidget(rightContent);
     auto* rightColumn = bare(new QVBoxLayout(rightContent), "verticalLayout_6");
     auto* status = named(rightContent, "frame");
@@ -147,7 +149,6 @@ void DREditFileFrame::setupView()
 {
     m_table->verticalHeader()->hide();
     QHeaderView* header = m_table->horizontalHeader();
-    header->setStretchLastSection(true);
     header->setSectionsClickable(true);
     header->setSectionsMovable(true);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -166,8 +167,23 @@ void DREditFileFrame::setColumnWidths()
     QHeaderView* header = m_table->horizontalHeader();
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     header->setSectionResizeMode(1, QHeaderView::Fixed);
+    // The title gives way so that size and duration stay in view.
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(kTitleColumn, QHeaderView::Stretch);
+    header->setMinimumSectionSize(40);
     for (int column : {0, 1, 3, 4})
         m_table->resizeColumnToContents(column);
+    // The database columns hold only icons: their labels, on two lines,
+    // decide their widths, and leave the title room.
+    for (int column : {3, 4}) {
+        QString label = m_table->model()->headerData(column, Qt::Horizontal).toString();
+        const int space = label.lastIndexOf(QLatin1Char(' '));
+        if (space > 0) {
+            label[space] = QLatin1Char('\n');
+            m_table->model()->setHeaderData(column, Qt::Horizontal, label);
+        }
+        m_table->setColumnWidth(column, qMax(m_table->columnWidth(column), header->sectionSizeHint(column)));
+    }
     m_table->setColumnWidth(kTitleColumn, 148);
     m_table->setColumnWidth(5, 86);
     m_table->setColumnWidth(6, 70);

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QStyle>
+#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -14,6 +16,7 @@
 #include <utility>
 
 #include "qffpreviewwrapper.h"
+#include "standardicons.h"
 #include "zuplayseekingbar.h"
 #include "zuresourcemgr.h"
 #include "zuvideoviewer.h"
@@ -121,6 +124,17 @@ void DRPreviewPlayer::setupUi(QFrame* frame)
     buttonRow->addItem(horizontalGap(40));
     controlColumn->addLayout(buttonRow);
     column->addWidget(controls);
+
+    // Until the skin's pictures join, the style's own media signs.
+    for (auto [button, sign] :
+         {std::pair {m_btnPreviewPrior, QStyle::SP_MediaSkipBackward},
+          std::pair {m_btnPreviewPlay, QStyle::SP_MediaPlay}, std::pair {m_btnPreviewPause, QStyle::SP_MediaPause},
+          std::pair {m_btnPreviewStop, QStyle::SP_MediaStop}, std::pair {m_btnPreviewNext, QStyle::SP_MediaSkipForward},
+          std::pair {m_btnPreviewVoice, QStyle::SP_MediaVolume},
+          std::pair {m_btnPreviewUnVoice, QStyle::SP_MediaVolumeMuted}}) {
+        button->setIcon(StandardIcons::icon(button->style(), sign));
+        button->setAutoRaise(true);
+    }
 }
 
 void DRPreviewPlayer::retranslateUi()

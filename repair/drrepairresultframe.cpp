@@ -29,7 +29,7 @@ QSpacerItem* verticalGap(int height)
 DRRepairResultFrame::DRRepairResultFrame(QWidget* parent)
     : QFrame(parent)
     , m_pictureFolder(QStringLiteral("%1/device_ico").arg(ZuResourceMgr::instance()->productResourceRoot()))
-    , m_panel({true, false})
+    , m_panel({true, false, true, m_pictureFolder})
 {
     setupUi();
     connect(m_toolButtonClose, &QToolButton::clicked, this, &DRRepairResultFrame::closeClicked);

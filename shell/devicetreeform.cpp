@@ -286,6 +286,8 @@ void DeviceTreeForm::setupPreviewFrame(QWidget* owner)
 
 void DeviceTreeForm::retranslateUi()
 {
+    // The header bar names the pane, as the tree's groups name theirs.
+    m_btnDeviceHeader->setText(tr("DEVICES"));
     m_btnMyCache->setText(tr("My Cache"));
     m_btnMyCache->setToolTip(
         tr("My Cache is used to the converted file(s),so that you can transfer \n them to devices in the future.It "

@@ -77,6 +77,7 @@ bool DialogPrompter::confirmConversions(QWidget* parent, const QString& title, Q
     ZuDialogContainer<AddVideoFileListDlg> frame(parent, true);
     AddVideoFileListDlg* dialog = frame.contentWidget();
     dialog->setWindowTitle(title);
+    dialog->setReasons(m_convertReasons);
     if (titles)
         dialog->setFileListWithNames(files, *titles);
     else
@@ -91,7 +92,30 @@ UserPrompter::ImportScan DialogPrompter::scanImportFiles(QWidget* parent, const 
 {
     ImportFilesFilter filter;
     filter.startScan(parent, files, target);
+    m_convertReasons = filter.convertReasons();
     return {filter.needConvertFiles(), filter.transferFiles(), filter.unreadableFiles(), filter.unsupportedFiles()};
+}
+
+UserPrompter::ProfileScan DialogPrompter::scanVideoProfiles(QWidget* parent, const QList<QModelIndex>& items,
+                                                            AbstractDevice* target)
+{
+    ImportFilesFilter filter;
+    filter.startProfileScan(parent, items, target);
+    return {filter.supportedProfileIndexes(), filter.unsupportedProfileFiles()};
+}
+
+bool DialogPrompter::confirmLeftOut(QWidget* parent, const QString& title, const QString& tip, const QString& secondTip,
+                                    const QStringList& names)
+{
+    ZuDialogContainer<AddVideoFileListDlg> frame(parent, true);
+    AddVideoFileListDlg* dialog = frame.contentWidget();
+    dialog->setWindowTitle(title);
+    dialog->setTipText(tip);
+    dialog->setSecondTipText(secondTip);
+    dialog->showFileList(names);
+    frame.setModal(true);
+    frame.show();
+    return frame.exec() == QDialog::Accepted;
 }
 
 void DialogPrompter::showFolderResult(QWidget* parent, const QString& title, const QString& text, const QString& folder)

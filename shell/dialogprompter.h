@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 
 #include "core/services/userprompter.h"
@@ -20,6 +21,9 @@ public:
     bool confirmConversions(QWidget* parent, const QString& title, QStringList* files,
                             const QMap<QString, QString>* titles) override;
     ImportScan scanImportFiles(QWidget* parent, const QStringList& files, AbstractDevice* target) override;
+    ProfileScan scanVideoProfiles(QWidget* parent, const QList<QModelIndex>& items, AbstractDevice* target) override;
+    bool confirmLeftOut(QWidget* parent, const QString& title, const QString& tip, const QString& secondTip,
+                        const QStringList& names) override;
     void showFolderResult(QWidget* parent, const QString& title, const QString& text, const QString& folder) override;
     QList<int> chooseDevices(QWidget* parent, const QString& title, const QStringList& names) override;
     int chooseListItem(QWidget* parent, const QString& title, const QString& prompt, const QStringList& names) override;
@@ -38,4 +42,7 @@ public:
 
 private:
     QPointer<ID3SaveProcessDialog> m_wait;
+    // What the last scan said of the files it sent to conversion: the
+    // conversion list that follows it shows them.
+    QHash<QString, QString> m_convertReasons;
 };

@@ -337,7 +337,8 @@ void GettingStartForm::retranslateTransferPage()
     m_lblDevicePic->setText(tr("Device Picture"));
     m_lblCheckTip->setText(tr("2. Check the files you want to transfer to PC."));
     m_lblCheckTip2->setText(tr("2. Select SMS/Contacts and transfer to PC."));
-    m_lblNailPic->setText(tr("TextLabel"));
+    // The picture comes from the skin.
+    m_lblNailPic->clear();
     m_lblClickTip->setText(tr("3. Click \"Transfer\" to start the transfer."));
     m_btnTransferTip->setText(tr("Transfer"));
 }

@@ -126,6 +126,8 @@ int main_entry(int argc, char** argv)
         auto* frame = new ZuMainWndContainer<MainWindow>(nullptr, true);
         frame->setLargeIcon(ZuResourceMgr::instance()->applicationLargeIconPath());
         frame->setUserMenuWidget(new FilterMenuToolBar(frame));
+        QObject::connect(frame, &ZuMainWindow::DVDMoveComplete, frame->contentWidget(),
+                         &MainWindow::onDiscMoveComplete);
 
         showProductIdentity(*frame, icon);
 

@@ -25,6 +25,7 @@
 
 #include "core/controller/devicemodel.h"
 #include "core/controller/refreshdevicethread.h"
+#include "core/controller/viewcommand.h"
 #include "core/devices/appledevice.h"
 #include "core/devices/deviceitemkind.h"
 #include "core/services/repairlauncher.h"
@@ -202,6 +203,11 @@ void MainWindow::buildHiddenPages()
         connect(page, &FfVideoForm::stopPlaySelection, m_frmDeviceTree->previewPlayer(),
                 &PreviewPlayer::toggleStopState);
     }
+    DeviceModel* controller = DeviceModel::instance();
+    connect(controller, &DeviceModel::ferrySignal2VideoConverterForm, this,
+            &MainWindow::onVideoConverterSignalProcessing);
+    connect(controller, &DeviceModel::ferrySignal2DVDRipForm, this, &MainWindow::onDVDRipSignalProcessing);
+    m_menus->setPageRemovable([this](int kind) { return canRemoveOnPage(kind); });
 }
 
 bool MainWindow::event(QEvent* event)
@@ -466,6 +472,8 @@ void MainWindow::onDeviceOrPlaylistChanged()
     DeviceModel* model = DeviceModel::instance();
     const int kind = model->currentKind();
     emit updateSubpartState(kind);
+    if (showsEmptyBackupPage(kind))
+        return;
     if (kind < KindAllMedia || kind > KindContacts2 || keepsPage(kind))
         return;
     // The getting-started page needs none of the pages built late; they set
@@ -513,6 +521,25 @@ void MainWindow::onDeviceOrPlaylistChanged()
     }
 }
 
+// A backups header shows its kind's page, empty, rather than whatever was
+// shown before it, which would pass for its backups.
+bool MainWindow::showsEmptyBackupPage(int kind)
+{
+    int type = -1;
+    if (kind == KindSMSBackupsGroup)
+        type = TrackView::Sms;
+    else if (kind == KindContactsBackupsGroup)
+        type = TrackView::Contacts;
+    else if (kind == KindCallListBackupsGroup)
+        type = TrackView::CallList;
+    if (type < 0)
+        return false;
+    ensurePages();
+    showPage(DeviceDataPage, m_pgDeviceData);
+    m_frmTracList->showEmptyPhoneDataPage(type);
+    return true;
+}
+
 void MainWindow::onViewZoneDisplayPageChange(int code)
 {
     if (code != GettingStartPage)
@@ -551,23 +578,110 @@ void MainWindow::onViewZoneDisplayPageChange(int code)
     }
 }
 
-// The dropped files go to the page's source list once the video pages take
-// files; until then the drop opens the page.
 void MainWindow::onVideoViewFileDropped(QStringList& files)
 {
     ensurePages();
-    Q_UNUSED(files);
     showPage(VideoPage, m_pgVideoForm);
     m_frmVideo->setViewFocus();
     showATINoticeOnce();
+    m_frmVideo->onFfVideoViewFileDropped(files);
 }
 
 void MainWindow::onRingtoneViewFileDropped(QStringList& files)
 {
     ensurePages();
-    Q_UNUSED(files);
     showPage(RingtoneMakerPage, m_pgRingtoneMaker);
     m_frmRingtoneMaker->setViewFocus();
+    m_frmRingtoneMaker->onFfVideoViewFileDropped(files);
+}
+
+void MainWindow::onVideoConverterSignalProcessing(qint32 code)
+{
+    if (!m_frmVideo)
+        return;
+    switch (code) {
+    case CommandPlay:
+        m_frmVideo->onActPlay();
+        break;
+    case CommandAddFile:
+        m_frmVideo->onActAddVideo();
+        break;
+    case CommandAddFolder:
+        m_frmVideo->onActAddFolder();
+        break;
+    case CommandSelectAll:
+        m_frmVideo->onSelectAll();
+        break;
+    case CommandCheckAll:
+        m_frmVideo->onActCheckAll();
+        break;
+    case CommandUnCheckAll:
+        m_frmVideo->onActUncheckAll();
+        break;
+    case CommandDeleteSelected:
+        m_frmVideo->onActRemove();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::onDVDRipSignalProcessing(qint32 code)
+{
+    if (!m_frmRipper)
+        return;
+    switch (code) {
+    case CommandPlay:
+        m_frmRipper->onActPlay();
+        break;
+    case CommandLoadDVDRom:
+        m_frmRipper->onActLoadDVDRom();
+        break;
+    case CommandLoadDVDFolder:
+        m_frmRipper->onActLoadDVDFolder();
+        break;
+    case CommandLoadDVDIfos:
+        m_frmRipper->onActLoadDVDIfos();
+        break;
+    case CommandLoadBDImpl:
+        m_frmRipper->onActLoadBDDisc();
+        break;
+    case CommandLoadBDFolder:
+        m_frmRipper->onActLoadBDFolder();
+        break;
+    case CommandSelectAll:
+        m_frmRipper->onSelectAll();
+        break;
+    case CommandCheckAll:
+        m_frmRipper->onActCheckAll();
+        break;
+    case CommandUnCheckAll:
+        m_frmRipper->onActUncheckAll();
+        break;
+    case CommandDeleteSelected:
+        m_frmRipper->onActRemove();
+        break;
+    case CommandPostConvertCleanup:
+        m_frmRipper->postConvertRemoveDiscItems();
+        break;
+    default:
+        break;
+    }
+}
+
+bool MainWindow::canRemoveOnPage(int kind) const
+{
+    if (kind == KindDVDRipPage)
+        return m_frmRipper && m_frmRipper->isRemoveCanPerformed();
+    if (kind == KindVideoConverterPage)
+        return m_frmVideo && m_frmVideo->isRemoveCanPerformed();
+    return false;
+}
+
+void MainWindow::onDiscMoveComplete(uint deviceId)
+{
+    if (m_frmRipper)
+        m_frmRipper->onDiscMoveComplete(deviceId);
 }
 
 void MainWindow::updateDeviceState()
@@ -864,8 +978,14 @@ void MainWindow::onPreferencesClicked()
     const int result = frame.exec();
     emit updateNodeDisplay();
     DeviceModel* model = DeviceModel::instance();
-    if (result == QDialog::Accepted)
+    if (result == QDialog::Accepted) {
+        // The dialog writes the acceleration switches straight to the settings.
+        if (m_frmRipper)
+            m_frmRipper->onUpdateCudaState();
+        if (m_frmVideo)
+            m_frmVideo->onUpdateCudaState();
         model->applyPreferences();
+    }
     if (currentPreferences.backupDirectory != backupFolder)
         model->onUpdateBackupNodes(currentPreferences.backupDirectory);
 }
@@ -874,7 +994,8 @@ void MainWindow::onDeleteAccel()
 {
     bool selected = false;
     bool checked = false;
-    MainWindowMenus::deleteAbility(selected, checked);
+    ensurePages();
+    MainWindowMenus::deleteAbility(selected, checked, [this](int kind) { return canRemoveOnPage(kind); });
     if (selected)
         DeviceModel::instance()->on_DeleteSelected();
 }

@@ -86,6 +86,11 @@ public slots:
     void onViewZoneDisplayPageChange(int page);
     void onVideoViewFileDropped(QStringList& files);
     void onRingtoneViewFileDropped(QStringList& files);
+    // The controller's view commands for the converter and the rip page.
+    void onVideoConverterSignalProcessing(qint32 code);
+    void onDVDRipSignalProcessing(qint32 code);
+    // An optical disc left its drive: the rip page drops what came from it.
+    void onDiscMoveComplete(uint deviceId);
 
     void onBeginLoadingDevice();
     void onEndLoadingDevice();
@@ -154,11 +159,13 @@ private:
     void buildHiddenPages();
     void followController();
     void showPage(int code, QWidget* page);
+    bool showsEmptyBackupPage(int kind);
     void closeLoadingDialogWhenDone();
     void showInformation(const QString& text);
     void startDeviceRefresh(AppleDevice* device);
     void connectMenus();
     void connectPhoneDataView();
+    bool canRemoveOnPage(int kind) const;
 
     QFrame* m_frmWorkZone = nullptr;
     MainTitleFrame* m_frmTitle = nullptr;

@@ -13,7 +13,9 @@
 #include "core/devices/appledevice.h"
 #include "core/devices/deviceitemkind.h"
 #include "core/services/isoneof.h"
+#include "core/services/sharedhelpers.h"
 #include "core/settings/productswitches.h"
+#include "shell/helpmenu.h"
 
 namespace {
 
@@ -210,6 +212,7 @@ MainWindowMenus::MainWindowMenus(QMenuBar* bar, QWidget* owner)
     menuTools->addSeparator();
     actionPreferences = addAction(menuTools, "actionPreferences");
     menuHelp = addMenu(nullptr, "menuHelp");
+    help = new HelpMenu(menuHelp, owner);
 
     // The keys act through actions of their own, which test the entry's rule
     // when pressed: an entry's state is only brought up to date when its menu
@@ -333,6 +336,8 @@ void MainWindowMenus::retranslate()
     menuAction->setTitle(text("&Actions"));
     menuExportToPC->setTitle(text("Export to &PC"));
     menuExportToiTunes->setTitle(text("Export to &iTunes"));
+    menuAction->setToolTipsVisible(true);
+    menuExportToiTunes->menuAction()->setToolTip(iTunesAbsentNote());
     menuExportToDevices->setTitle(text("Export to &Devices"));
     menuBackupIPhones->setTitle(text("&Backup IPHONES"));
     for (QMenu* menu : {menuExportToPC, menuExportToiTunes, menuExportToDevices, menuBackupIPhones}) {
@@ -351,6 +356,8 @@ void MainWindowMenus::retranslate()
     actionFileFilter->setText(text("&File Filter"));
     actionPreferences->setText(text("&Preferences"));
     menuHelp->setTitle(text("&Help"));
+    if (help)
+        help->retranslate();
 }
 
 void MainWindowMenus::updateFileMenu()
@@ -404,16 +411,17 @@ void MainWindowMenus::updateFileMenu()
     menuEjectDevice->menuAction()->setVisible(!ringtoneProduct);
 }
 
-void MainWindowMenus::deleteAbility(bool& selected, bool& checked)
+void MainWindowMenus::deleteAbility(bool& selected, bool& checked, const std::function<bool(int)>& pageRemovable)
 {
     DeviceModel* model = DeviceModel::instance();
     const int kind = model->currentKind();
     selected = false;
     checked = false;
-    // The video and ringtone pages answer for their own lists once they
-    // hold items; until then nothing there can be deleted.
-    if (isOneOf(kind, {KindDVDRipPage, KindVideoConverterPage, KindRingtoneMakerPage}))
+    // The video and ringtone pages have no checked delete of their own.
+    if (isOneOf(kind, {KindDVDRipPage, KindVideoConverterPage, KindRingtoneMakerPage})) {
+        selected = pageRemovable && pageRemovable(kind);
         return;
+    }
     if (isOneOf(kind, {KindSmartPlaylist, KindCameraRoll, KindCameraShot, KindVoiceMemos, KindCameraRoll2}))
         return;
     checked = model->checkedTrackCount() != 0;
@@ -434,7 +442,7 @@ void MainWindowMenus::updateEditMenu()
 
     bool selected = false;
     bool checked = false;
-    deleteAbility(selected, checked);
+    deleteAbility(selected, checked, m_pageRemovable);
     actionDeleteSelected->setEnabled(selected);
     actionDeleteChecked->setEnabled(checked);
     menuDelete->menuAction()->setEnabled(selected || checked);

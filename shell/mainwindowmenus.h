@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 
+class HelpMenu;
 class QAction;
 class QKeySequence;
 class QMenu;
@@ -35,8 +38,11 @@ public:
     // entries of the previous opening go first.
     void fillDriveMenu(QMenu* menu, QList<QAction*>* entries, QAction* before, bool blurayDisc);
 
-    // Delete rules shared by the menu and the Delete key.
-    static void deleteAbility(bool& selected, bool& checked);
+    // Delete rules shared by the menu and the Delete key. The video and
+    // ringtone pages answer for their own lists through pageRemovable (the
+    // current kind in, whether the page's selected rows may be removed out).
+    static void deleteAbility(bool& selected, bool& checked, const std::function<bool(int)>& pageRemovable = {});
+    void setPageRemovable(std::function<bool(int)> pageRemovable) { m_pageRemovable = std::move(pageRemovable); }
     // The code an export or backup entry carries.
     static int entryCode(const QAction* action);
 
@@ -57,6 +63,7 @@ public:
     QMenu* menuAction4Epub = nullptr;
     QMenu* menuTools = nullptr;
     QMenu* menuHelp = nullptr;
+    HelpMenu* help = nullptr;
 
     QAction* actionAddFiles = nullptr;
     QAction* actionAddFolder = nullptr;
@@ -125,4 +132,5 @@ private:
 
     QWidget* m_owner;
     QMenuBar* m_bar;
+    std::function<bool(int)> m_pageRemovable;
 };

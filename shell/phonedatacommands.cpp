@@ -88,9 +88,8 @@ QString PhoneDataCommands::chooseFolder(const QString& start)
     // These products write where the output-folder bar points, without asking.
     if (isOneOf(ProductType, {ProductTransfer, ProductPhoneTransfer, ProductContactsTransfer}))
         return start;
-    QString from = OptionDialog::lastVideoFolder();
-    if (from.isEmpty())
-        from = start;
+    // From the folder the bar shows, not from where files were last added.
+    const QString from = start.isEmpty() ? smsSaveMegTypeDialog::defaultExportFolder() : start;
     return UserPrompter::instance()->chooseFolder(m_window, tr("Select Folder"), from);
 }
 

@@ -65,7 +65,7 @@ void PMessageDlg::retranslateUi()
 {
     setWindowTitle(tr("Dialog"));
     replaceinfogroupBox->setTitle(QString());
-    infoTextBrowser->setText(tr("TextLabel"));
+    infoTextBrowser->clear();
     yestoallcheckBox->setText(tr("Apply to All"));
     btnCancel->setText(tr("Cancel"));
     btnSkip->setText(tr("Skip"));

@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpacerItem>
@@ -34,6 +35,7 @@
 #include "zusettings.h"
 
 #include "core/services/isoneof.h"
+#include "core/services/sharedhelpers.h"
 #include "core/services/userprompter.h"
 #include "core/settings/accelerationsettings.h"
 #include "core/settings/globalsettings.h"
@@ -276,6 +278,13 @@ void preferencesdlg::setupGeneralPage(QVBoxLayout* layout)
     m_gbiTunesTempFolder = named<QGroupBox>(frame, "gbiTunesTempFolder_2");
     m_editiTunes = folderRow(m_gbiTunesTempFolder, "prelblDestination_4", &m_lbliTunes, "EditiTunes",
                              "prebtnBrowseriTunes", &m_btnBrowseriTunes, "prebtnOpeniTunes", &m_btnOpeniTunes);
+    // The folder stands in for iTunes, which does not run here; the page says so.
+    m_lbliTunesNote = named<QLabel>(m_gbiTunesTempFolder, "lbliTunesNote");
+    m_lbliTunesNote->setWordWrap(true);
+    QPalette muted = m_lbliTunesNote->palette();
+    muted.setColor(QPalette::WindowText, muted.color(QPalette::PlaceholderText));
+    m_lbliTunesNote->setPalette(muted);
+    m_gbiTunesTempFolder->layout()->addWidget(m_lbliTunesNote);
     layout->addWidget(m_gbiTunesTempFolder);
 
     m_gbLog = named<QGroupBox>(frame, "gbMyCache_2");
@@ -401,6 +410,7 @@ void preferencesdlg::retranslateUi()
     m_chkTaskCompletedInfo->setText(tr("Shut task process window when task is completed."));
     m_chkConvertInfo->setText(tr("Pop up prompt window when importing files that need to convert."));
     m_gbiTunesTempFolder->setTitle(tr("iTunes Temporary Folder"));
+    m_lbliTunesNote->setText(iTunesAbsentNote());
     m_lbliTunes->setText(tr("Local Destination:"));
     m_btnBrowseriTunes->setToolTip(tr("Select Folder"));
     m_btnOpeniTunes->setToolTip(tr("Open folder"));

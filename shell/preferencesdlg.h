@@ -132,6 +132,7 @@ private:
     QCheckBox* m_chkConvertInfo = nullptr;
     QGroupBox* m_gbiTunesTempFolder = nullptr;
     QLabel* m_lbliTunes = nullptr;
+    QLabel* m_lbliTunesNote = nullptr;
     QLineEdit* m_editiTunes = nullptr;
     QToolButton* m_btnBrowseriTunes = nullptr;
     QToolButton* m_btnOpeniTunes = nullptr;

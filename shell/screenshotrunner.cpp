@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDirIterator>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QImage>
 #include <QLayout>
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 
+#include "ffvideomodel.h"
 #include "zucontainers.h"
 #include "zumessagebox.h"
 #include "zutestseam.h"
@@ -24,11 +27,14 @@
 #include "core/devices/deviceitemkind.h"
 #include "core/devices/deviceitemmodel.h"
 #include "shell/mainwindow.h"
+#include "shell/pagescreenshots.h"
 #include "shell/preferencesdlg.h"
 #include "tracks/blongtoolbarform.h"
 #include "tracks/trackmetaform.h"
 #include "tracks/trackmetatableview.h"
 #include "tracks/trackview.h"
+#include "videopages/ffvideoform.h"
+#include "videopages/optiondialog.h"
 
 namespace {
 
@@ -40,6 +46,8 @@ const QString kMusicToolBar = QStringLiteral("music-toolbar.png");
 const QString kPreferences = QStringLiteral("preferences.png");
 // The first dialog a scripted run meets (the warning of a damaged device); later ones are numbered.
 const QString kDialog = QStringLiteral("dialog.png");
+const QString kConverterPage = QStringLiteral("converter-page.png");
+const QString kVideoOptions = QStringLiteral("video-options.png");
 
 void prepare(QWidget* widget)
 {
@@ -77,7 +85,9 @@ ScreenshotRunner::ScreenshotRunner(QWidget* frame, const QString& folder)
     // Taken now, before the device layer starts: a device that arrives early must not be on it.
     QCoreApplication::processEvents();
     shootStartPage();
-    QTimer::singleShot(60000, this, &ScreenshotRunner::giveUp);
+    m_giveUp.setSingleShot(true);
+    connect(&m_giveUp, &QTimer::timeout, this, &ScreenshotRunner::giveUp);
+    m_giveUp.start(60000);
 }
 
 ScreenshotRunner::~ScreenshotRunner()
@@ -87,10 +97,11 @@ ScreenshotRunner::~ScreenshotRunner()
 
 int ScreenshotRunner::answerDialog(QDialog* frame, QWidget* content)
 {
-    ++m_dialogs;
-    save(frame, m_dialogs == 1 ? kDialog : QStringLiteral("dialog-%1.png").arg(m_dialogs));
-    // A box is declined with the least it offers: No, else Cancel, else its only answer.
+    // A box is pictured and declined with the least it offers: No, else
+    // Cancel, else its only answer.
     if (auto* box = qobject_cast<ZuMessageBox*>(content)) {
+        ++m_dialogs;
+        save(frame, m_dialogs == 1 ? kDialog : QStringLiteral("dialog-%1.png").arg(m_dialogs));
         for (const auto button :
              {QDialogButtonBox::No, QDialogButtonBox::Cancel, QDialogButtonBox::Close, QDialogButtonBox::Ok}) {
             if (box->buttons() & button) {
@@ -98,8 +109,17 @@ int ScreenshotRunner::answerDialog(QDialog* frame, QWidget* content)
                 return QDialog::Rejected;
             }
         }
+        return QDialog::Rejected;
     }
-    return QDialog::Rejected;
+    // Anything else is a progress or waiting dialog that ends by itself (the
+    // analysis of added files): let it run to its end as its modal loop would.
+    QPointer<QDialog> guard(frame);
+    QEventLoop loop;
+    connect(frame, &QDialog::finished, &loop, &QEventLoop::quit);
+    connect(frame, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return guard ? guard->result() : int(QDialog::Rejected);
 }
 
 bool ScreenshotRunner::showsSomething(const QImage& image)
@@ -129,6 +149,10 @@ void ScreenshotRunner::save(QWidget* widget, const QString& name)
     }
     m_taken.append(name);
     std::fprintf(stderr, "screenshot: wrote %s\n", qPrintable(path));
+    for (const QString& text : PageScreenshots::placeholderTexts(widget)) {
+        std::fprintf(stderr, "screenshot: %s shows the placeholder %s\n", qPrintable(name), qPrintable(text));
+        m_placeholders = true;
+    }
 }
 
 void ScreenshotRunner::shootStartPage()
@@ -219,7 +243,12 @@ void ScreenshotRunner::shootCapacityView()
 {
     save(m_frame, kCapacityView);
     shootPreferences();
-    QCoreApplication::exit(m_blank ? 3 : 0);
+    shootFurtherPages();
+}
+
+void ScreenshotRunner::finish()
+{
+    QCoreApplication::exit(m_blank ? 3 : (m_placeholders ? 6 : 0));
 }
 
 void ScreenshotRunner::shootPreferences()
@@ -233,9 +262,67 @@ void ScreenshotRunner::shootPreferences()
     frame.hide();
 }
 
+// The video pages' pictures. The sources are the demo device's own videos,
+// added as files dropped on the page are.
+void ScreenshotRunner::showConverterPage()
+{
+    m_giveUp.start(60000);
+    QStringList videos;
+    const QStringList folders =
+        qEnvironmentVariable("TRANSFER_DEVICE_PATHS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& folder : folders) {
+        QDirIterator files(folder, {QStringLiteral("*.m4v"), QStringLiteral("*.mp4"), QStringLiteral("*.mov")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext() && videos.size() < 2)
+            videos << files.next();
+    }
+    auto* page = m_window ? m_window->findChild<FfVideoForm*>(QStringLiteral("frmVideo")) : nullptr;
+    if (!page || videos.size() < 2) {
+        std::fprintf(stderr, "screenshot: the demo device has no two videos for the converter page\n");
+        finish();
+        return;
+    }
+    DeviceModel::instance()->onVideoConverterSelected();
+    connect(
+        page->ffVideoModel(), &FfVideoModel::filesAppended, this,
+        [this] { QTimer::singleShot(800, this, &ScreenshotRunner::shootConverterPage); }, Qt::SingleShotConnection);
+    page->onFfVideoViewFileDropped(videos);
+}
+
+void ScreenshotRunner::shootConverterPage()
+{
+    save(m_frame, kConverterPage);
+    shootVideoOptions();
+    finish();
+}
+
+void ScreenshotRunner::shootVideoOptions()
+{
+    ZuDialogContainer<OptionDialog> frame(m_window, true);
+    frame.contentWidget()->loadOptions();
+    frame.show();
+    QCoreApplication::processEvents();
+    save(&frame, kVideoOptions);
+    frame.hide();
+}
+
+void ScreenshotRunner::shootFurtherPages()
+{
+    // A minute again for these.
+    m_giveUp.start(60000);
+    m_pages = std::make_unique<PageScreenshots>(m_frame, m_window,
+                                                [this](QWidget* widget, const QString& name) { save(widget, name); });
+    // The video pages come last: the phone's arrival selects the phone and
+    // would take the window away from them.
+    m_pages->start(m_device, [this] { showConverterPage(); });
+}
+
 void ScreenshotRunner::giveUp()
 {
-    for (const QString& name : {kStartPage, kConnecting, kMusicList, kMusicToolBar, kCapacityView, kPreferences}) {
+    QStringList names {kStartPage,    kConnecting,  kMusicList,     kMusicToolBar,
+                       kCapacityView, kPreferences, kConverterPage, kVideoOptions};
+    names += PageScreenshots::names();
+    for (const QString& name : std::as_const(names)) {
         if (!m_taken.contains(name))
             std::fprintf(stderr, "screenshot: %s was not reached\n", qPrintable(name));
     }

@@ -27,6 +27,17 @@ int defaultMainWindowWidth(int productType)
     return productType == ProductRingtoneMaker ? 700 : 960;
 }
 
+QSize roomyDefaultSize(const QSize& base, const QRect& workArea)
+{
+    if (workArea.isEmpty())
+        return base;
+    // Past this a window only spreads the lists out.
+    const QSize comfortable(1440, 960);
+    const QSize grown = QSize(workArea.width() * 4 / 5, workArea.height() * 17 / 20).boundedTo(comfortable);
+    // A screen smaller than the base keeps the base, as before.
+    return grown.boundedTo(workArea.size()).expandedTo(base);
+}
+
 QPoint placeInsideWorkArea(const QRect& window, const QRect& workArea)
 {
     int x = window.x();
@@ -47,7 +58,10 @@ QPoint placeInsideWorkArea(const QRect& window, const QRect& workArea)
 
 void placeMainWindow(ZuMainWindow& frame, int width, int height)
 {
-    frame.loadDefaultWindowPos(width, height);
+    // A stored geometry wins; the size matters on a first start only.
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize size = roomyDefaultSize(QSize(width, height), primary ? primary->availableGeometry() : QRect());
+    frame.loadDefaultWindowPos(size.width(), size.height());
     // pos() and move() mean the outer frame once the window manager has
     // framed the window, geometry() and setGeometry() always the client area.
     const QRect geometry = frame.geometry();

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class ZuMainWindow;
@@ -10,6 +11,11 @@ class ZuMainWindow;
 // Default main-window size when no position was stored.
 int defaultMainWindowWidth(int productType);
 constexpr int kDefaultMainWindowHeight = 700;
+
+// The size a first start opens at: the base size grown to most of the work
+// area (four fifths of its width, nearly all its height) without passing a
+// comfortable maximum; never smaller than the base.
+QSize roomyDefaultSize(const QSize& base, const QRect& workArea);
 
 // Where a window with the given geometry goes so that it starts inside the
 // work area: a negative x or y snaps to the area's left or top edge, and a

@@ -117,6 +117,8 @@ void AddFileProcessingDlg::setProcessingFilePath(QString path)
     const QString text = tr("Processing:%1").arg(path);
     const QFontMetrics metrics(lblProcessFilePath->font());
     lblProcessFilePath->setText(metrics.elidedText(text, Qt::ElideRight, lblProcessFilePath->width()));
+    // The whole path stays readable under the pointer.
+    lblProcessFilePath->setToolTip(text);
 }
 
 void AddFileProcessingDlg::setResultText(const QString& text)
@@ -135,6 +137,11 @@ void AddFileProcessingDlg::setProgressValue(int value)
 }
 
 QString AddFileProcessingDlg::processingText() const
+{
+    return lblProcessFilePath->toolTip();
+}
+
+QString AddFileProcessingDlg::shownProcessingText() const
 {
     return lblProcessFilePath->text();
 }

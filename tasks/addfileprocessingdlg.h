@@ -23,7 +23,9 @@ public:
     void setProgressMaximum(int maximum);
     void setProgressValue(int value);
 
+    // The whole "Processing:" text, and the part of it the label has room for.
     QString processingText() const;
+    QString shownProcessingText() const;
     QString resultText() const;
     int progressMaximum() const;
     int progressValue() const;

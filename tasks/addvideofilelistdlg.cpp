@@ -129,18 +129,26 @@ void AddVideoFileListDlg::fillPaths(QStringList* paths, const QMap<QString, QStr
         box->setCheckable(true);
         box->setCheckState(Qt::Checked);
         const QString text = names ? names->value(path) : path;
-        model->insertRow(0, {box, pathItem(path, text), new QStandardItem()});
+        auto* reason = new QStandardItem(m_reasons.value(path));
+        reason->setToolTip(reason->text());
+        model->insertRow(0, {box, pathItem(path, text), reason});
     }
 
     tableAddFiles->resizeColumnToContents(0);
     tableAddFiles->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     if (widthsSet == 0) {
         tableAddFiles->setColumnWidth(1, 300);
-        tableAddFiles->setColumnWidth(2, 100);
+        // Wide enough for a reason to be read; the last column stretches anyway.
+        tableAddFiles->setColumnWidth(2, m_reasons.isEmpty() ? 100 : 160);
         widthsSet = 1;
     }
     const int count = int(input.size());
     OnUpdateHeaderCheckState(count, count, names ? count > 0 : true);
+}
+
+void AddVideoFileListDlg::setReasons(const QHash<QString, QString>& reasons)
+{
+    m_reasons = reasons;
 }
 
 void AddVideoFileListDlg::setFileList(QStringList* paths)

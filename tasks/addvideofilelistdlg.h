@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QStringList>
@@ -27,6 +28,9 @@ public:
 
     void setTipText(const QString& text);
     void setSecondTipText(const QString& text);
+    // Why each path is listed, shown in the Reason column of the path lists
+    // filled after it; a path without one leaves its cell empty.
+    void setReasons(const QHash<QString, QString>& reasons);
     void setFileList(QStringList* paths);
     void setFileListWithNames(QStringList* paths, const QMap<QString, QString>& names);
     void setListItems(const QMap<int, QString>& items, QList<int>* selected);
@@ -68,4 +72,5 @@ private:
     int mode;
     QPushButton* okButton;
     bool m_readOnly;
+    QHash<QString, QString> m_reasons;
 };

@@ -45,6 +45,8 @@ void DialogTaskSessionLauncher::runImport(const ImportSession& session, QWidget*
     form->setSkippedFiles(session.unreadableFiles, session.unsupportedFiles);
     if (session.fileNameMap)
         form->setFileNameMap(session.fileNameMap);
+    if (session.videoModel && !session.videoItems.isEmpty())
+        form->setConvertItems(session.videoModel, session.videoItems, session.outputFolder, session.totalLength);
     frame.setModal(true);
     frame.show();
     // The lists the import builds are handed back here once they have run.
@@ -64,6 +66,29 @@ void DialogTaskSessionLauncher::runImport(const ImportSession& session, QWidget*
     // task running: it stops now, and the database keeps what was copied.
     if (frame.contentWidget() && frame.contentWidget()->isTaskRunning())
         frame.contentWidget()->session()->stopAndWait();
+    if (frame.contentWidget())
+        frame.contentWidget()->releasePendingList();
+}
+
+void DialogTaskSessionLauncher::runConversion(const ConversionSession& session, QWidget* parent)
+{
+    if (!session.videoModel || session.videoItems.isEmpty())
+        return;
+    ZuDialogContainer<TransferProgressForm> frame(parent, true);
+    TransferProgressForm* form = frame.contentWidget();
+    form->setWindowTitle(taskProcessTitle());
+    form->setConvertItems(session.videoModel, session.videoItems, session.outputFolder, session.totalLength);
+    frame.setModal(true);
+    frame.show();
+    if (session.toiTunes) {
+        form->connectCacheTrackLoad();
+        QObject::connect(form, &TransferProgressForm::sendTransferedData, form,
+                         [](tasklist_st* list) { freeTaskList(list); });
+    }
+    if (session.converted)
+        QObject::connect(form, &TransferProgressForm::Add2CacheSignal, form, session.converted);
+    form->convertNextItem();
+    frame.exec();
     if (frame.contentWidget())
         frame.contentWidget()->releasePendingList();
 }

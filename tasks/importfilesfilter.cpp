@@ -170,6 +170,10 @@ void ImportFilesFilter::onGetSingleFileInfo(QString path, int code)
         transferList.append(path);
     else if (code == 1 || code == -1)
         needConvertList.append(path);
+    if (code == 1)
+        m_convertReasons.insert(path, tr("Its format does not play on the device"));
+    else if (code == -1)
+        m_convertReasons.insert(path, tr("The device does not take this kind of file"));
     else if (code == 2 || code == ScanFilesThread::Unreadable)
         unreadableList.append(path);
     else if (code == 3)
@@ -214,6 +218,11 @@ void ImportFilesFilter::onUserCancelScanFileProcess()
 QStringList ImportFilesFilter::needConvertFiles() const
 {
     return needConvertList;
+}
+
+QHash<QString, QString> ImportFilesFilter::convertReasons() const
+{
+    return m_convertReasons;
 }
 
 QStringList ImportFilesFilter::transferFiles() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
@@ -30,6 +31,8 @@ public:
     void setProfileSource(const ScanProfileSource* source);
 
     QStringList needConvertFiles() const;
+    // Why each of needConvertFiles() is to be converted, as the user reads it.
+    QHash<QString, QString> convertReasons() const;
     QStringList transferFiles() const;
     // Files left out of the import: missing or damaged, and of a kind the
     // device does not take.
@@ -64,6 +67,7 @@ private:
     ScanFilesThread* thread;
     int processedCount;
     QStringList needConvertList;
+    QHash<QString, QString> m_convertReasons;
     QStringList transferList;
     QStringList unreadableList;
     QStringList unsupportedList;

@@ -125,7 +125,7 @@ void RePlaceDlg::retranslateUi()
     m_replaceinfogroupBox->setTitle(QString());
     // A language change keeps the caller's message.
     if (!m_messageSet)
-        m_infoTextBrowser->setText(tr("TextLabel"));
+        m_infoTextBrowser->clear();
     m_replacerulegroupBox->setTitle(tr("Action"));
     m_replaceradioButton->setText(tr("Replace"));
     m_renameadioButton->setText(tr("Auto Rename"));

@@ -1,6 +1,5 @@
 #include "tasks/selectdevicedialog.h"
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFrame>
@@ -22,7 +21,6 @@ SelectDeviceDialog::SelectDeviceDialog(QWidget* parent)
     prepareTable(m_tableView, m_buttonBox);
     m_tableView->setShowGrid(false);
 
-    lblText->setText(tr("Please select one target device you want to transfer files to:"));
     connect(m_buttonBox, &QDialogButtonBox::clicked, this, &SelectDeviceDialog::onButtonBoxClicked);
 }
 
@@ -56,7 +54,7 @@ void SelectDeviceDialog::setupUi()
 
 void SelectDeviceDialog::retranslateUi()
 {
-    lblText->setText(QCoreApplication::translate("SelectDeviceDialog", "TextLabel"));
+    lblText->setText(tr("Please select one target device you want to transfer files to:"));
 }
 
 void SelectDeviceDialog::changeEvent(QEvent* event)

@@ -16,6 +16,7 @@
 #include "core/devices/appledevice.h"
 #include "core/devices/deviceitemkind.h"
 #include "core/services/isoneof.h"
+#include "core/services/sharedhelpers.h"
 #include "core/settings/productswitches.h"
 #include "tracks/devicemenu.h"
 
@@ -46,13 +47,11 @@ BLongToolBarForm::BLongToolBarForm(QWidget* parent)
     connect(m_btnToiTunes, &QToolButton::clicked, model, &DeviceModel::onExportChecked2iTunes);
     connect(m_btnEdit, &QToolButton::clicked, this, &BLongToolBarForm::EditAction);
     connect(m_deviceMenu, &QMenu::aboutToShow, this, &BLongToolBarForm::onToDeviceMenuAboutToShow);
+    connect(m_btnDoctor, &QToolButton::clicked, this, &BLongToolBarForm::onCheckCurrentDevice);
 
     m_btnEdit->setVisible(isSupportID3Edit);
     m_lblLine2->setVisible(isSupportID3Edit);
     m_btnDoctor->setVisible(isSupportIdoctor);
-    // The device-repair entry joins with the repair dialog; until then the
-    // button stays disabled.
-    m_btnDoctor->setEnabled(false);
 }
 
 QToolButton* BLongToolBarForm::addButton(const char* name)
@@ -125,7 +124,7 @@ void BLongToolBarForm::retranslateUi()
     m_btnEdit->setToolTip(tr("Edit ID3 Information"));
     m_btnToDevice->setToolTip(tr("Transfer file(s) from device to device"));
     m_btnToPC->setToolTip(tr("Export file(s) to PC"));
-    m_btnToiTunes->setToolTip(tr("Export file(s) to iTunes"));
+    m_btnToiTunes->setToolTip(tr("Export file(s) to iTunes") + QLatin1Char('\n') + iTunesAbsentNote());
     m_btnDoctor->setToolTip(tr("To find the lost multimedia file(s) in device."));
     m_addFilesAction->setText(tr("Add File(s)..."));
     m_addFolderAction->setText(tr("Add Folder..."));
@@ -189,6 +188,13 @@ void BLongToolBarForm::onImportFiles2SelectDevice()
         targets.append(device);
     }
     model->ImportCheckedDev2Dev(targets);
+}
+
+void BLongToolBarForm::onCheckCurrentDevice()
+{
+    DeviceModel* model = DeviceModel::instance();
+    if (auto* device = qobject_cast<AppleDevice*>(model->currentDevice()))
+        model->onCheckDevice(device);
 }
 
 void BLongToolBarForm::changeEvent(QEvent* event)

@@ -27,6 +27,8 @@ signals:
 public slots:
     void onToDeviceMenuAboutToShow();
     void onImportFiles2SelectDevice();
+    // The device-repair entry for the current device, when it is a connected one.
+    void onCheckCurrentDevice();
 
 protected:
     void changeEvent(QEvent* event) override;

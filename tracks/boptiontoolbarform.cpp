@@ -104,6 +104,7 @@ void BOptionToolBarForm::retranslateUi()
     m_btnBrowser->setToolTip(tr("Select output folder"));
     m_btnOpenOutputFolder->setToolTip(tr("Open output folder"));
     m_cbToiTunes->setText(tr("Transfer to iTunes"));
+    m_cbToiTunes->setToolTip(iTunesAbsentNote());
     m_btnTransferToPC->setToolTip(tr("Export checked files to computer"));
     m_btnTransferToPC->setText(tr("Transfer"));
     m_btnIPhoneTransferToPC->setToolTip(tr("Transfer SMS/Contacts to computer"));

@@ -5,10 +5,14 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QToolButton>
+
+#include "standardicons.h"
 
 #include "core/controller/devicemodel.h"
 #include "core/devices/appledevice.h"
+#include "core/services/sharedhelpers.h"
 #include "tracks/devicemenu.h"
 
 namespace {
@@ -27,9 +31,11 @@ BShortToolBarForm::BShortToolBarForm(QWidget* parent)
 {
     setupUi();
     connect(m_deviceMenu, &QMenu::aboutToShow, this, &BShortToolBarForm::onToDeviceMenuAboutToShow);
-    connect(m_btnToDevice, &QToolButton::clicked, this, &BShortToolBarForm::ToDeviceAction);
-    // The video pages' imports join with the video converter; until then only
-    // My Cache mode wires the buttons.
+    // Outside My Cache mode the bar converts the checked items of the current video page.
+    DeviceModel* model = DeviceModel::instance();
+    connect(m_btnToDevice, &QToolButton::clicked, model, &DeviceModel::onImportCheckedFromVideoModel);
+    connect(m_btnToPC, &QToolButton::clicked, model, &DeviceModel::onImportFromVideoModelItem2MyCache);
+    connect(m_btnToiTunes, &QToolButton::clicked, model, &DeviceModel::onImportFromVideoModel2iTunes);
     m_btnDelete->hide();
 }
 
@@ -43,10 +49,15 @@ void BShortToolBarForm::setupUi()
     layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     const char* names[] = {"btnDelete", "btnToDevice", "btnToPC", "btnToiTunes"};
     QToolButton** buttons[] = {&m_btnDelete, &m_btnToDevice, &m_btnToPC, &m_btnToiTunes};
+    // Until the skin's pictures join, the style's own icons go with the texts.
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_TrashIcon, QStyle::SP_DriveHDIcon, QStyle::SP_DirIcon,
+                                            QStyle::SP_MediaPlay};
     for (int i = 0; i < 4; ++i) {
         auto* button = new QToolButton(this);
         button->setObjectName(QLatin1String(names[i]));
         button->setFocusPolicy(Qt::WheelFocus);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIcon(StandardIcons::icon(style(), icons[i]));
         layout->addWidget(button);
         *buttons[i] = button;
     }
@@ -58,12 +69,13 @@ void BShortToolBarForm::setupUi()
     retranslateUi();
 }
 
+// The targets are named as the getting-started notes name them.
 void BShortToolBarForm::retranslateUi()
 {
     m_btnDelete->setText(tr("Delete"));
-    m_btnToDevice->setText(tr("PushButton"));
-    m_btnToPC->setText(tr("PushButton"));
-    m_btnToiTunes->setText(tr("PushButton"));
+    m_btnToDevice->setText(tr("To Device"));
+    m_btnToPC->setText(tr("To My Cache"));
+    m_btnToiTunes->setText(tr("To iTunes"));
 }
 
 void BShortToolBarForm::applyModeTips()
@@ -71,17 +83,17 @@ void BShortToolBarForm::applyModeTips()
     switch (m_tipMode) {
     case RingtoneTips:
         m_btnToDevice->setToolTip(tr("Make ringtone(s) to devices"));
-        m_btnToiTunes->setToolTip(tr("Make ringtone(s) to iTunes"));
+        m_btnToiTunes->setToolTip(tr("Make ringtone(s) to iTunes") + QLatin1Char('\n') + iTunesAbsentNote());
         m_btnToPC->setToolTip(tr("Make ringtone to My Cache"));
         break;
     case ImportTips:
         m_btnToDevice->setToolTip(tr("Import file(s) to devices"));
-        m_btnToiTunes->setToolTip(tr("Import file(s) to iTunes"));
+        m_btnToiTunes->setToolTip(tr("Import file(s) to iTunes") + QLatin1Char('\n') + iTunesAbsentNote());
         m_btnDelete->setToolTip(tr("Delete checked file(s)"));
         break;
     case ConvertTips:
         m_btnToDevice->setToolTip(tr("Convert file(s) to devices"));
-        m_btnToiTunes->setToolTip(tr("Convert file(s) to iTunes"));
+        m_btnToiTunes->setToolTip(tr("Convert file(s) to iTunes") + QLatin1Char('\n') + iTunesAbsentNote());
         m_btnToPC->setToolTip(tr("Convert file(s) to My Cache"));
         break;
     default:
@@ -103,8 +115,9 @@ void BShortToolBarForm::setMyCacheMode()
     m_myCacheMode = true;
     m_btnToPC->hide();
     m_btnDelete->show();
-    disconnect(m_btnToDevice, &QToolButton::clicked, this, &BShortToolBarForm::ToDeviceAction);
     DeviceModel* model = DeviceModel::instance();
+    disconnect(m_btnToDevice, &QToolButton::clicked, model, &DeviceModel::onImportCheckedFromVideoModel);
+    disconnect(m_btnToiTunes, &QToolButton::clicked, model, &DeviceModel::onImportFromVideoModel2iTunes);
     connect(model, &DeviceModel::deviceAdded, this, &BShortToolBarForm::onUpdateButtonStatus4MyCache);
     connect(model, &DeviceModel::deviceDeleted, this, &BShortToolBarForm::onUpdateButtonStatus4MyCache);
     connect(m_btnToDevice, &QToolButton::clicked, model, &DeviceModel::onImportChecked2Device);
@@ -158,17 +171,20 @@ void BShortToolBarForm::onToDeviceMenuAboutToShow()
     DeviceMenu::fill(m_deviceMenu, DeviceModel::instance()->currentDevice(), this, SLOT(onImportFiles2SelectDevice()));
 }
 
-// Outside My Cache mode the list belongs to a video page, whose import to
-// devices joins with the video converter.
+// The device the entry names, when it is still connected; its permission is
+// tested by the command.
 void BShortToolBarForm::onImportFiles2SelectDevice()
 {
     auto* action = qobject_cast<QAction*>(sender());
-    if (!action || !m_myCacheMode)
+    if (!action)
         return;
     QList<AppleDevice*> targets;
     if (AppleDevice* device = DeviceMenu::deviceOf(action))
         targets.append(device);
-    DeviceModel::instance()->ImportCheckedDev2Dev(targets);
+    if (m_myCacheMode)
+        DeviceModel::instance()->ImportCheckedDev2Dev(targets);
+    else
+        DeviceModel::instance()->importFromVideoModelToDevices(targets, false, false);
 }
 
 void BShortToolBarForm::changeEvent(QEvent* event)

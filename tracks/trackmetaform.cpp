@@ -21,6 +21,7 @@
 #include "core/library/abstracttrackmodel.h"
 #include "core/library/mediatrack.h"
 #include "core/library/trackselectmsgdata.h"
+#include "core/services/sharedhelpers.h"
 #include "core/settings/productswitches.h"
 #include "tracks/checkboxheader.h"
 #include "tracks/id3infodlg.h"
@@ -216,6 +217,9 @@ QMenu* TrackMetaform::buildContextMenu()
     command(A::ImportToDevices, tr("Import to Devices..."), &DeviceModel::onImportSelected2Device);
     command(A::ExportToiTunes, tr("Export to iTunes"), &DeviceModel::onExportSelected2iTunes);
     command(A::ImportToiTunes, tr("Import to iTunes..."), &DeviceModel::onExportSelected2iTunes);
+    m_menu->setToolTipsVisible(true);
+    for (A::Action toiTunes : {A::ExportToiTunes, A::ImportToiTunes})
+        m_actions[toiTunes]->setToolTip(iTunesAbsentNote());
     m_menu->addSeparator();
     // The check commands act on the current list's model, as the controller's do.
     connect(addMenuAction(A::CheckSelected, tr("Check Selected")), &QAction::triggered, m_trackModel,
@@ -283,6 +287,23 @@ void TrackMetaform::onContextMenuAboutToShow()
         const bool visible = rules.isVisible(action);
         m_actions[i]->setVisible(visible);
         m_actions[i]->setEnabled(visible && rules.isEnabled(action));
+    }
+    // These act on the selected rows, not on the checked ones the tool bar
+    // sends: the entries say so, and how many.
+    const int selected = int(m_trackModel->selectedIndexes().size());
+    const struct
+    {
+        TrackMenuRules::Action action;
+        const char* text;
+    } selectionEntries[] = {
+        {TrackMenuRules::ExportToPC, QT_TR_NOOP("Export %1 Selected File(s) to PC ...")},
+        {TrackMenuRules::ExportToDevices, QT_TR_NOOP("Export %1 Selected File(s) to Devices...")},
+        {TrackMenuRules::ExportToiTunes, QT_TR_NOOP("Export %1 Selected File(s) to iTunes")},
+        {TrackMenuRules::Delete, QT_TR_NOOP("Delete %1 Selected File(s)")},
+    };
+    for (const auto& entry : selectionEntries) {
+        if (QAction* item = m_actions[entry.action])
+            item->setText(tr(entry.text).arg(selected));
     }
 }
 
@@ -400,13 +421,23 @@ void TrackMetaform::refreshEditedRow(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
+    // Taken first: the refreshed row may move in a sorted list.
+    const AbstractTrack* edited = m_trackModel->trackAt(index);
+    const qint64 id = edited ? edited->id() : 0;
     if (auto* media = qobject_cast<MediaTrackModel*>(m_trackModel))
         media->refreshTrackRow(index);
     if (m_helper)
         m_helper->requestPreview(m_trackModel, index);
     if (AbstractPlaylist* playlist = DeviceModel::instance()->currentPlaylist()) {
+        // The reload starts the list afresh; the user's sort and row stay.
+        const int section = m_table->sortSection();
+        const Qt::SortOrder order = m_table->sortOrder();
         playlist->saveCheckStates();
         playlist->loadIntoTrackModel();
+        m_table->restoreSort(section, order);
+        const int row = rowOfTrack(id);
+        if (row >= 0)
+            selectWholeRow(m_table, m_table->model()->index(row, 0));
     }
 }
 

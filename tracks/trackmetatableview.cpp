@@ -39,6 +39,17 @@ void trackmetatableview::clearSortIndicator()
         model()->sort(-1, Qt::AscendingOrder);
 }
 
+void trackmetatableview::restoreSort(int section, Qt::SortOrder order)
+{
+    if (section < 2 || !model())
+        return;
+    QHeaderView* header = horizontalHeader();
+    header->setSortIndicatorShown(true);
+    m_sortSection = section;
+    m_sortOrder = order;
+    QTableView::sortByColumn(section, order);
+}
+
 void trackmetatableview::sortByColumn(int column)
 {
     QHeaderView* header = horizontalHeader();

@@ -18,6 +18,11 @@ public:
     void enableColumnSorting();
     // No sort column and no indicator, as for a freshly loaded list.
     void clearSortIndicator();
+    // The sort the user chose (-1: none), and choosing it again, as after a
+    // reload of the same list.
+    int sortSection() const { return m_sortSection; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    void restoreSort(int section, Qt::SortOrder order);
 
     // The columns that take the viewport's spare room, each never narrower
     // than its base width; the last section keeps only its minimum. No

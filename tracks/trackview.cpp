@@ -370,6 +370,7 @@ void TrackView::onUpdateDisplayDataType(int type)
     default:
         return;
     }
+    followPhoneDataDevice(m_backupSource ? nullptr : playlist->device());
     // The pages share the backup reader: the one that lets go closes it before the next one opens.
     m_smsView->clearMessages();
     if (page != m_contactPage)
@@ -391,6 +392,44 @@ void TrackView::onUpdateDisplayDataType(int type)
     else if (page == m_contactPage)
         m_contactView->loadDeviceContacts(m_iPod, playlist->phoneDataProvider());
     m_stack->setCurrentWidget(page);
+}
+
+void TrackView::showEmptyPhoneDataPage(int type)
+{
+    QWidget* page = type == Sms ? m_smsPage : (type == Contacts ? m_contactPage : m_callListPage);
+    if (type != Sms && type != Contacts && type != CallList)
+        return;
+    followPhoneDataDevice(nullptr);
+    m_smsView->clearMessages();
+    m_contactView->clearContacts();
+    m_callListView->clearCalls();
+    m_iPod = nullptr;
+    m_backupSource = false;
+    m_backupPath.clear();
+    setFileFilterAvailable(false);
+    showToolBar(SmsToolBar);
+    m_stack->setCurrentWidget(page);
+    UpdateButtonStatus();
+}
+
+void TrackView::followPhoneDataDevice(AbstractDevice* device)
+{
+    disconnect(m_phoneDataDeviceGone);
+    // The device object goes on the GUI thread while the device layer waits, so
+    // its stores are still there to be given back.
+    if (device)
+        m_phoneDataDeviceGone = connect(device, &QObject::destroyed, this, &TrackView::releaseDevicePhoneData);
+}
+
+void TrackView::releaseDevicePhoneData()
+{
+    disconnect(m_phoneDataDeviceGone);
+    if (!m_backupSource) {
+        m_smsView->clearMessages();
+        m_contactView->clearContacts();
+        m_callListView->clearCalls();
+    }
+    m_iPod = nullptr;
 }
 
 void TrackView::showToolBar(int code)

@@ -102,6 +102,9 @@ public slots:
     void onArtistListUpdated();
     void onAlbumListUpdated();
     void prepareViewWhenShow();
+    // The SMS, contacts or call-list page with nothing on it, for a group
+    // row (a backups header) that holds lists of that kind but is none itself.
+    void showEmptyPhoneDataPage(int type);
     // Refreshes the four tool bars together.
     void UpdateButtonStatus();
 
@@ -118,8 +121,12 @@ private:
     QTableView* addBrowserTable(QFrame* frame, const char* layoutName, const char* tableName);
     QWidget* addPage(const char* pageName, const char* layoutName, QWidget* frame);
     static void selectFirstRow(QTableView* table);
+    // The pages give back what they loaded of a device before its objects go.
+    void followPhoneDataDevice(AbstractDevice* device);
+    void releaseDevicePhoneData();
 
     IIPod* m_iPod;
+    QMetaObject::Connection m_phoneDataDeviceGone;
     bool m_fileFilterShown;
     bool m_backupSource;
     QString m_backupPath;

@@ -6,16 +6,23 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ipodcameraitem.h"
 #include "ipodphotoitem.h"
+#include "standardicons.h"
 
 #include "core/controller/devicemodel.h"
 #include "core/library/abstracttrackitem.h"
@@ -28,6 +35,36 @@
 #include "tracks/model/phototrackmodel.h"
 
 namespace {
+
+constexpr int kButtonIconSide = 24;
+
+// A quarter turn drawn as an arc with its arrow head, clockwise or not.
+QIcon turnIcon(bool clockwise, const QColor& colour)
+{
+    QPixmap picture(kButtonIconSide * 2, kButtonIconSide * 2);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!clockwise) {
+        painter.translate(picture.width(), 0);
+        painter.scale(-1, 1);
+    }
+    const qreal side = picture.width();
+    QPen pen(colour, side / 10.0, Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(pen);
+    const QRectF circle(side * 0.2, side * 0.2, side * 0.6, side * 0.6);
+    // From the left, over the top, round to the right.
+    painter.drawArc(circle, 180 * 16, -200 * 16);
+    const QPointF tip(side * 0.8, side * 0.58);
+    QPolygonF head;
+    head << tip + QPointF(-side * 0.16, -side * 0.1) << tip + QPointF(side * 0.04, side * 0.14)
+         << tip + QPointF(side * 0.14, -side * 0.14);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(head);
+    painter.end();
+    return QIcon(picture);
+}
 
 // The form's layouts sit flush: no spacing, and no margins unless asked.
 template <class Layout> Layout* named(Layout* layout, const char* name, bool margins = false)
@@ -121,6 +158,19 @@ void ZuPhotoPreviewDlg::setupForm()
     m_form->btnNextPhoto = addButton("btnNextPhoto");
     m_form->btnRotateCCW = addButton("btnRotateCCW");
     m_form->btnRotateCW = addButton("btnRotateCW");
+    // Until the skin's pictures join: the style's arrows, and drawn turns.
+    m_form->btnPreviousPhoto->setIcon(StandardIcons::icon(style(), QStyle::SP_ArrowBack));
+    m_form->btnNextPhoto->setIcon(StandardIcons::icon(style(), QStyle::SP_ArrowForward));
+    m_form->btnRotateCCW->setIcon(turnIcon(false, palette().color(QPalette::ButtonText)));
+    m_form->btnRotateCW->setIcon(turnIcon(true, palette().color(QPalette::ButtonText)));
+    for (QToolButton* button :
+         {m_form->btnPreviousPhoto, m_form->btnNextPhoto, m_form->btnRotateCCW, m_form->btnRotateCW}) {
+        button->setIconSize(QSize(kButtonIconSide, kButtonIconSide));
+        button->setAutoRaise(true);
+    }
+    // The keys the tool tips name.
+    m_form->btnPreviousPhoto->setShortcut(QKeySequence(Qt::Key_Left));
+    m_form->btnNextPhoto->setShortcut(QKeySequence(Qt::Key_Right));
     barLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     outer->addWidget(m_form->bottomBar);
 
@@ -138,6 +188,16 @@ void ZuPhotoPreviewDlg::retranslateForm()
          {m_form->btnPreviousPhoto, m_form->btnNextPhoto, m_form->btnRotateCCW, m_form->btnRotateCW})
         button->setText(QString());
     m_form->lblGif->setText(QString());
+}
+
+QSize ZuPhotoPreviewDlg::sizeHint() const
+{
+    QSize size(502, 423);
+    if (const QScreen* screen = this->screen()) {
+        const QSize room = screen->availableSize();
+        size = size.expandedTo(QSize(room.width() * 3 / 5, room.height() * 3 / 4)).boundedTo(room);
+    }
+    return size;
 }
 
 QSize ZuPhotoPreviewDlg::box() const

@@ -32,6 +32,9 @@ public:
     // Plays an animation at its own size; no data removes the movie from the label.
     void playGif(const char* data, int length);
 
+    // Room for a photo: most of the screen, never less than the form's own size.
+    QSize sizeHint() const override;
+
 public slots:
     void onRotateCWImage();
     void onRotateCCWImage();

@@ -20,6 +20,7 @@
 #include "core/controller/playlisteditrules.h"
 #include "core/controller/playnavigation.h"
 #include "core/controller/statustotals.h"
+#include "core/controller/videoimportcommands.h"
 #include "core/controller/viewcommand.h"
 #include "core/controller/viewcommands.h"
 #include "core/devices/abstractdevice.h"
@@ -79,6 +80,7 @@ DeviceModel::DeviceModel()
     , m_registry(std::make_unique<DeviceRegistry>(*this, *m_selection, *m_admission, *m_supportCheck))
     , m_exports(std::make_unique<ExportCommands>(*this, *m_selection))
     , m_imports(std::make_unique<ImportCommands>(*this, *m_selection))
+    , m_videoImports(std::make_unique<VideoImportCommands>(*this, *m_selection, *m_imports))
     , m_copies(std::make_unique<DeviceCopyCommands>(*this, *m_selection))
     , m_listEdits(std::make_unique<ListEditCommands>(*this, *m_selection))
     , m_viewCommands(std::make_unique<ViewCommands>(*this, *m_selection))
@@ -584,6 +586,35 @@ void DeviceModel::onGotConvertedFiles(QStringList files)
 QStringList DeviceModel::convertedFilesToRemove() const
 {
     return m_imports->convertedFilesToRemove();
+}
+
+void DeviceModel::importFromVideoModelToDevices(const QList<AppleDevice*>& devices, bool toiTunes, bool deviceOnly)
+{
+    m_videoImports->importToDevices(devices, toiTunes, deviceOnly);
+}
+void DeviceModel::convertVideoModelAndImport(const QList<AbstractDevice*>& targets, bool toiTunes, bool deviceOnly)
+{
+    m_videoImports->convertAndImport(targets, toiTunes, deviceOnly);
+}
+void DeviceModel::convertVideoModelToCache(bool toiTunes)
+{
+    m_videoImports->convertToCache(toiTunes);
+}
+QList<QModelIndex> DeviceModel::checkProfilesForDevice(const QList<QModelIndex>& items, AbstractDevice* device)
+{
+    return m_videoImports->checkProfilesForDevice(items, device);
+}
+void DeviceModel::onImportCheckedFromVideoModel()
+{
+    m_videoImports->importCheckedToChosenDevices();
+}
+void DeviceModel::onImportFromVideoModel2iTunes()
+{
+    m_videoImports->convertToCache(true);
+}
+void DeviceModel::onImportFromVideoModelItem2MyCache()
+{
+    m_videoImports->convertToCache(false);
 }
 
 // Device-to-device copies.

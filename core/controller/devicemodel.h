@@ -46,6 +46,7 @@ class QWidget;
 class RefreshDeviceThread;
 class TipDevice;
 class TrackSelectMsgData;
+class VideoImportCommands;
 class ViewCommands;
 struct tasklist_st;
 
@@ -145,10 +146,14 @@ public:
     bool hasCheckedItems() const;
 
     // Import commands: PC files, folders and ringtones into devices.
-    // What one import hands to the task dialog; mode 1: PC files (the mode of
-    // video-page items comes with the video converter).
+    // What one import hands to the task dialog; mode 1: PC files, mode 2:
+    // the checked items of a video page, converted into outputFolder first.
     struct ImportRequest
     {
+        FfVideoModel* videoModel = nullptr;
+        QList<QModelIndex> itemIndexes;
+        QString outputFolder;
+        double totalLength = 0;
         QStringList convertFiles;
         QStringList transferFiles;
         int mode = 0;
@@ -163,6 +168,20 @@ public:
     QList<AbstractDevice*> chooseTargetDevices();
     QMap<QString, QString>& fileNameMap();
     QStringList convertedFilesToRemove() const;
+
+    // The checked items of the current video page converted into My Cache
+    // and transferred to the devices in the "Task Process" window (with
+    // toiTunes also to iTunes; in the ringtone product deviceOnly deletes the
+    // converted files once the window has closed). Every device must take
+    // imports, else canNotInput(). ConvertShowup(true) comes before the
+    // window, command 17 to the page and ConvertShowup(false) after it.
+    void importFromVideoModelToDevices(const QList<AppleDevice*>& devices, bool toiTunes, bool deviceOnly);
+    void convertVideoModelAndImport(const QList<AbstractDevice*>& targets, bool toiTunes, bool deviceOnly);
+    // The same into My Cache alone, or on to iTunes.
+    void convertVideoModelToCache(bool toiTunes);
+    // The items the device plays once converted; the user is told of the
+    // others and may go back instead (empty result).
+    QList<QModelIndex> checkProfilesForDevice(const QList<QModelIndex>& items, AbstractDevice* device);
 
     // Device-to-device copies: tracks of the current device (or My Cache) go to
     // other connected devices without a stop on the PC; each command records in
@@ -316,6 +335,11 @@ public slots:
     void onImportAllFormatsFiles2Dev();
     void onImportRingtone2Dev();
     void onGotConvertedFiles(QStringList files);
+    // The video pages' short tool bar: to the devices the user picks, to
+    // iTunes, to My Cache.
+    void onImportCheckedFromVideoModel();
+    void onImportFromVideoModel2iTunes();
+    void onImportFromVideoModelItem2MyCache();
 
     // Device-to-device copies.
     void onExportSelectType2Dev(qint32 kind);
@@ -475,6 +499,7 @@ private:
     std::unique_ptr<DeviceRegistry> m_registry;
     std::unique_ptr<ExportCommands> m_exports;
     std::unique_ptr<ImportCommands> m_imports;
+    std::unique_ptr<VideoImportCommands> m_videoImports;
     std::unique_ptr<DeviceCopyCommands> m_copies;
     std::unique_ptr<ListEditCommands> m_listEdits;
     std::unique_ptr<DeviceRefresh> m_refresh;

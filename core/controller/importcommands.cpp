@@ -170,12 +170,18 @@ void ImportCommands::runImport(DeviceModel::ImportRequest* request, const QList<
 {
     const QStringList unreadable = std::exchange(m_skippedUnreadable, {});
     const QStringList unsupported = std::exchange(m_skippedUnsupported, {});
-    if (!request || request->mode != 1)
+    if (!request)
         return;
-    // Files left out still get their result shown, also when nothing else is imported.
-    if (request->convertFiles.isEmpty() && request->transferFiles.isEmpty() && unreadable.isEmpty()
-        && unsupported.isEmpty())
+    if (request->mode == 2) {
+        if (!request->videoModel || request->itemIndexes.isEmpty())
+            return;
+    } else if (request->mode != 1) {
         return;
+    } else if (request->convertFiles.isEmpty() && request->transferFiles.isEmpty() && unreadable.isEmpty()
+               && unsupported.isEmpty()) {
+        // Files left out still get their result shown, also when nothing else is imported.
+        return;
+    }
     AbstractPlaylist* current = m_selection.playlist();
     if (current)
         current->saveCheckStates();
@@ -194,10 +200,19 @@ void ImportCommands::runImport(DeviceModel::ImportRequest* request, const QList<
     }
     session.transferFiles = request->transferFiles;
     session.convertFiles = request->convertFiles;
+    if (request->mode == 2) {
+        session.videoModel = request->videoModel;
+        session.videoItems = request->itemIndexes;
+        session.outputFolder = request->outputFolder;
+        session.totalLength = request->totalLength;
+    }
     session.unreadableFiles = unreadable;
     session.unsupportedFiles = unsupported;
     if (fromDevice)
         session.fileNameMap = &m_model.fileNameMap();
+    // Only what this run converts may be deleted after it: a run that
+    // converts nothing (cancelled, or every job failed) reports nothing.
+    m_convertedFilesToRemove.clear();
     if (ProductType == ProductRingtoneMaker) {
         session.cacheMode = toiTunes;
         if (removeConverted)

@@ -18,5 +18,8 @@ enum ViewCommand {
     CommandDeleteSelected = 13,
     CommandDeleteChecked = 14,
     CommandModifyID3Info = 15,
-    CommandArtwork = 16
+    CommandArtwork = 16,
+    // A convert-then-transfer window has closed: the video pages drop the
+    // items of the discs that left meanwhile.
+    CommandPostConvertCleanup = 17
 };

@@ -116,9 +116,17 @@ bool isDeviceItemHidden(QStandardItem* item)
 {
     const int kind = deviceItemKind(item);
     int byte = -1;
-    if (kind == KindContacts)
-        return true;
-    if (kind >= KindCategoriesGroup && kind <= KindCustomPlaylist)
+    if (kind == KindContacts) {
+        // Of a phone's two contacts lists the second is the one shown; a
+        // device whose contacts are only in the first shows that one in its
+        // place, under the same Contacts switch.
+        auto* row = dynamic_cast<DeviceItem*>(item);
+        AbstractPlaylist* list = row ? row->playlist() : nullptr;
+        AbstractDevice* device = list ? list->device() : nullptr;
+        if (!device || device->hasPlaylistOfType(KindContacts2))
+            return true;
+        byte = 20;
+    } else if (kind >= KindCategoriesGroup && kind <= KindCustomPlaylist)
         byte = kind - 1;
     else if (kind == KindPhotosGroup || kind == KindCameraRoll2)
         byte = 12;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -285,6 +286,13 @@ QString deviceIconFile(IIPod* device)
     if (!device)
         return defaultDevicePictureFile();
     return devicePictureFile(device->colorCode(), device->modelCode());
+}
+
+QString iTunesAbsentNote()
+{
+    return QCoreApplication::translate("Utils_Text",
+                                       "iTunes is not installed on this system: files sent to iTunes are "
+                                       "copied into the iTunes Temporary Folder of the preferences.");
 }
 
 QString formatCapacityGB(double kilobytes)

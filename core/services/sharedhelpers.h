@@ -66,6 +66,10 @@ QString deviceIconFile(IIPod* device);
 // Capacity in kilobytes as "n.nn GB", at least 0.01.
 QString formatCapacityGB(double kilobytes);
 
+// What the entries that send files to iTunes add for the user: iTunes does
+// not run here, and the files go into the iTunes folder of the preferences.
+QString iTunesAbsentNote();
+
 // A malloc'ed wide copy (free with free()); null when memory runs out.
 wchar_t* dupWideString(const QString& text);
 

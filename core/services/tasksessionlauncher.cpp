@@ -8,3 +8,7 @@ bool TaskSessionLauncher::runTaskList(tasklist_st*, bool, QWidget*, const QStrin
 void TaskSessionLauncher::runImport(const ImportSession&, QWidget*)
 {
 }
+
+void TaskSessionLauncher::runConversion(const ConversionSession&, QWidget*)
+{
+}

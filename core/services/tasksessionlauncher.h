@@ -4,11 +4,13 @@
 
 #include <QList>
 #include <QMap>
+#include <QModelIndex>
 #include <QString>
 #include <QStringList>
 
 #include "core/services/installedservice.h"
 
+class FfVideoModel;
 class IIPod;
 class QWidget;
 struct tasklist_st;
@@ -30,6 +32,13 @@ public:
         qint64 playlistId = 0;
         QStringList transferFiles;
         QStringList convertFiles;
+        // Checked items of a video list, prepared for conversion (their
+        // output names set), converted into outputFolder before the transfer.
+        // The list is borrowed and outlives the session.
+        FfVideoModel* videoModel = nullptr;
+        QList<QModelIndex> videoItems;
+        QString outputFolder;
+        double totalLength = 0;
         // Files the user asked for that are left out, counted as not imported.
         QStringList unreadableFiles;
         QStringList unsupportedFiles;
@@ -44,6 +53,20 @@ public:
         std::function<void()> transferred;
     };
 
+    // Checked items of a video list converted into a folder, no device
+    // involved: the outputs stay there.
+    struct ConversionSession
+    {
+        FfVideoModel* videoModel = nullptr;
+        QList<QModelIndex> videoItems;
+        QString outputFolder;
+        double totalLength = 0;
+        // The outputs go on to iTunes once My Cache has them.
+        bool toiTunes = false;
+        // Told the converted outputs as soon as the conversions have ended.
+        std::function<void(const QStringList&)> converted;
+    };
+
     virtual ~TaskSessionLauncher() = default;
 
     // Runs the list until the dialog closes; the list stays the caller's.
@@ -53,4 +76,6 @@ public:
     virtual bool runTaskList(tasklist_st* list, bool toiTunes, QWidget* parent, const QStringList& leftOut);
     // Runs the import until the dialog closes; the lists it built are freed.
     virtual void runImport(const ImportSession& session, QWidget* parent);
+    // Runs the conversion until the dialog closes.
+    virtual void runConversion(const ConversionSession& session, QWidget* parent);
 };

@@ -33,6 +33,16 @@ UserPrompter::ImportScan UserPrompter::scanImportFiles(QWidget*, const QStringLi
     return {};
 }
 
+UserPrompter::ProfileScan UserPrompter::scanVideoProfiles(QWidget*, const QList<QModelIndex>&, AbstractDevice*)
+{
+    return {};
+}
+
+bool UserPrompter::confirmLeftOut(QWidget*, const QString&, const QString&, const QString&, const QStringList&)
+{
+    return false;
+}
+
 QList<int> UserPrompter::chooseDevices(QWidget*, const QString&, const QStringList&)
 {
     return {};

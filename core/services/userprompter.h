@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QList>
 #include <QMap>
+#include <QModelIndex>
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +60,14 @@ public:
         QStringList unsupportedFiles;
     };
 
+    // A device's verdict on the profiles of video-list items it is to take
+    // once they are converted.
+    struct ProfileScan
+    {
+        QList<QModelIndex> supportedItems;
+        QStringList unsupportedNames;
+    };
+
     virtual ~UserPrompter() = default;
 
     // A message box; the button pressed. A box closed without a button gives
@@ -77,6 +86,12 @@ public:
                                     const QMap<QString, QString>* titles);
     // Scans the files for the target under a modal progress.
     virtual ImportScan scanImportFiles(QWidget* parent, const QStringList& files, AbstractDevice* target);
+    // Checks the current video page's items for the target under a modal progress.
+    virtual ProfileScan scanVideoProfiles(QWidget* parent, const QList<QModelIndex>& items, AbstractDevice* target);
+    // Lists names with two lines of explanation; true when the user goes on
+    // without them.
+    virtual bool confirmLeftOut(QWidget* parent, const QString& title, const QString& tip, const QString& secondTip,
+                                const QStringList& names);
     // Tells the result of a copy into a PC folder and offers to open the folder.
     virtual void showFolderResult(QWidget* parent, const QString& title, const QString& text, const QString& folder);
     // The rows of the chosen device names; empty when cancelled.

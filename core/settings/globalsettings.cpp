@@ -249,6 +249,15 @@ QString appDataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+QString logFolder(const QString& productFolderName)
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    // The base directory specification ignores a relative path.
+    if (state.isEmpty() || QDir::isRelativePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QLatin1Char('/') + productFolderName + QStringLiteral("/log");
+}
+
 void initGlobalSettings()
 {
     initGlobalSettings(*ZuProductInfo::instance(), *ZuSettings::instance());
@@ -270,10 +279,10 @@ void initGlobalSettings(const ZuProductInfo& product, ZuSettings& settings)
 
     // The device layer reads its log folder from the environment; the folder
     // itself is created by whoever first writes into it.
-    const QString logFolder = appDataFolder() + QLatin1Char('/') + QStringLiteral("log");
-    qputenv("LOG_PATH_TRANSFER", logFolder.toUtf8());
-    defaultPreferences.logDirectory = logFolder;
-    currentPreferences.logDirectory = logFolder;
+    const QString logs = logFolder(product.productNativeName());
+    qputenv("LOG_PATH_TRANSFER", logs.toUtf8());
+    defaultPreferences.logDirectory = logs;
+    currentPreferences.logDirectory = logs;
 
     loadPreferences(settings);
 }

@@ -15,6 +15,11 @@ void initGlobalSettings(const ZuProductInfo& product, ZuSettings& settings);
 // The user's application-data folder; empty when it cannot be resolved.
 QString appDataFolder();
 
+// Where the device layer writes its logs: "log" in the product's folder of
+// the user's state data ($XDG_STATE_HOME, by default ~/.local/state), the
+// place the desktop keeps logs, named once rather than by maker and product.
+QString logFolder(const QString& productFolderName);
+
 // A product parameter read as a switch: on exactly when its text is the
 // decimal integer 1.
 bool productSwitchValue(const QString& text);

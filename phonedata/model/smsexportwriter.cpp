@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -109,6 +110,7 @@ bool SmsExportWriter::openText(TextFile* text, const QString& path)
 {
     if (m_type == MediaOnly)
         return true;
+    m_textFolder = QFileInfo(path).absolutePath();
     text->file.setFileName(path);
     if (!text->file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         m_failed << path;
@@ -149,8 +151,11 @@ void SmsExportWriter::writeHeader(QTextStream* out, const sms_message_st* messag
     if (!out)
         return;
     const QString date = QDateTime::fromSecsSinceEpoch(message->date).toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
-    *out << "\t" << (isReceived(message->flags) ? translated("From ") : translated("To "))
-         << QString::fromUtf8(message->address) << translated(" At %1\n").arg(date);
+    QString party = messageParty(m_conversation, message);
+    if (party.isEmpty())
+        party = m_title;
+    *out << "\t" << (isReceived(message->flags) ? translated("From ") : translated("To ")) << party
+         << translated(" At %1\n").arg(date);
 }
 
 void SmsExportWriter::writePartText(QTextStream* out, const sms_attachment_st* attachment)
@@ -188,7 +193,7 @@ void SmsExportWriter::writePart(QTextStream* out, const sms_message_st* message,
     const QString path = saveAttachmentFile(attachment, title, folder);
     if (!path.isEmpty() && m_type != MediaOnly && out)
         *out << "\t"
-             << "URL: " << QDir::toNativeSeparators(path) << "\n\n";
+             << "URL: " << QDir::toNativeSeparators(QDir(m_textFolder).relativeFilePath(path)) << "\n\n";
     ++*number;
 }
 
@@ -228,6 +233,7 @@ bool SmsExportWriter::exportChatRows(const QList<ChatRow>& rows, const QString& 
     TextFile text;
     if (!openText(&text, textPath))
         return false;
+    m_title = title;
     QTextStream* out = text.out;
     writeTitle(out, title);
     int number = 1;
@@ -258,6 +264,8 @@ bool SmsExportWriter::exportConversations(const sms_conversation_list_st* list, 
     folder.remove(QStringLiteral(".txt"));
     for (const sms_conversation_st* conversation = list->first; conversation; conversation = conversation->next) {
         const QString title = participantTitle(conversation);
+        m_conversation = conversation;
+        m_title = title;
         if (conversation->participants)
             writeTitle(out, title);
         int number = 1;
@@ -286,6 +294,7 @@ bool SmsExportWriter::exportChatRowText(const SMSChartItem* row, const QString& 
     TextFile text;
     if (!openText(&text, textPath))
         return false;
+    m_title = title;
     writeTitle(text.out, title);
     writeEntryHead(text.out, 1);
     if (message->text || row->usesAlternativeText()) {

@@ -10,6 +10,7 @@ class SMSChartItem;
 class SmsChartModel;
 struct sms_attachment_st;
 struct sms_conversation_list_st;
+struct sms_conversation_st;
 struct sms_message_st;
 
 // Writes SMS to the PC: UTF-8 text files with a byte-order mark and one file
@@ -40,6 +41,9 @@ public:
 
     // GUI thread: the message rows of the chat, in row order (separators left out).
     static QList<ChatRow> chatRows(const SmsChartModel* model);
+    // The conversation the chat rows belong to, for the names of the parties.
+    void setConversation(const sms_conversation_st* conversation) { m_conversation = conversation; }
+
     // The chat rows of one conversation, in row order.
     bool exportChatRows(const QList<ChatRow>& rows, const QString& textPath, const QString& title,
                         const QString& folder);
@@ -91,4 +95,10 @@ private:
 
     int m_type;
     QStringList m_failed;
+    const sms_conversation_st* m_conversation = nullptr;
+    // Named in headers when a message carries no handle and no conversation is known.
+    QString m_title;
+    // Saved attachments are named relative to this, where the text file lies,
+    // so that the export can be moved as a whole.
+    QString m_textFolder;
 };

@@ -24,6 +24,26 @@ QString participantTitle(const sms_conversation_st* conversation)
     return title;
 }
 
+QString participantName(const sms_conversation_st* conversation, const QString& handle)
+{
+    for (const sms_node_st* node = conversation ? conversation->participants : nullptr; node; node = node->next) {
+        const auto* participant = static_cast<const sms_participant_st*>(node->record);
+        if (participant && participant->handle && QString::fromUtf8(participant->handle) == handle
+            && participant->contact && participant->contact->record)
+            return contactDisplayName(participant->contact->record);
+    }
+    return QString();
+}
+
+QString messageParty(const sms_conversation_st* conversation, const sms_message_st* message)
+{
+    const QString handle = message && message->address ? QString::fromUtf8(message->address) : QString();
+    if (handle.isEmpty())
+        return participantTitle(conversation);
+    const QString name = participantName(conversation, handle);
+    return name.isEmpty() || name == handle ? handle : QStringLiteral("%1 (%2)").arg(name, handle);
+}
+
 QList<sms_message_st*> conversationMessages(const sms_conversation_st* conversation)
 {
     QList<sms_message_st*> messages;

@@ -2,6 +2,9 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QStandardItemModel>
 
 #include "repair/model/drtrack.h"
@@ -59,6 +62,25 @@ void DRTrackModel::appendTrack(DRTrack* track)
     m_model->appendRow(items);
 }
 
+QIcon DRTrackModel::drawnDatabaseIcon(bool present)
+{
+    constexpr int side = 16;
+    QPixmap picture(side * 2, side * 2);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (present) {
+        painter.setPen(QPen(QColor(0x2e, 0x9e, 0x4f), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF mark[3] = {{7, 17}, {13, 23}, {25, 9}};
+        painter.drawPolyline(mark, 3);
+    } else {
+        painter.setPen(QPen(QColor(0x9a, 0x9a, 0x9a), 4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(9, 16), QPointF(23, 16));
+    }
+    painter.end();
+    return QIcon(picture);
+}
+
 void DRTrackModel::buildRow(DRTrack* track, QList<QStandardItem*>& items) const
 {
     auto cell = [track] {
@@ -87,7 +109,10 @@ void DRTrackModel::buildRow(DRTrack* track, QList<QStandardItem*>& items) const
 
     for (const bool present : {track->inITunesDatabase(), track->inDeviceDatabase()}) {
         DRTrackItem* database = cell();
-        database->setIcon(QIcon(databaseIcon(present)));
+        const QIcon skin(databaseIcon(present));
+        database->setIcon(skin.availableSizes().isEmpty() ? drawnDatabaseIcon(present) : skin);
+        // Said in words as well, for whoever cannot tell the icons apart.
+        database->setToolTip(present ? tr("Listed") : tr("Not listed"));
         database->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         items << database;
     }

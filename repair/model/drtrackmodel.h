@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -32,6 +33,8 @@ public:
     void setExistIcon(const QString& path) { m_existIcon = path; }
     void setNonExistIcon(const QString& path) { m_nonExistIcon = path; }
     QString databaseIcon(bool present) const { return present ? m_existIcon : m_nonExistIcon; }
+    // What the database columns show when the skin has no pictures: a tick, or a dash.
+    static QIcon drawnDatabaseIcon(bool present);
 
     void setTrackList(IIPod* device, RestoreItemList* list);
     // Removes every row and deletes the tracks, which free only the records they took over.

@@ -40,27 +40,26 @@ QString RepairCaseRules::headline(RepairCase repairCase)
     }
 }
 
+// The headline names what is damaged; the explanation goes on from there with
+// what the repair will do, without saying the headline again.
 QString RepairCaseRules::explanation(RepairCase repairCase)
 {
     switch (repairCase) {
     case 0:
-        return tr("Device Database hasn't damaged condition, and its file information is basically complete; but "
-                  "iTunes Database has damaged condition, so need to repair iTunes Database with two steps:\n"
+        return tr("Device Database is sound and its file information is basically complete, so only iTunes Database "
+                  "needs to be repaired, with two steps:\n"
                   "  1. Find the multimedia files in your device, and please check and modify their ID3 info;\n"
                   "  2. Save all file information and repair database.");
     case 1:
-        return tr("Device Database and iTunes Database both have damaged conditions, so the program will generate "
-                  "brand new databases with two steps:\n"
+        return tr("The program will generate brand new databases with two steps:\n"
                   "  1. Find the multimedia files in your device, and please check and modify their ID3 info;\n"
                   "  2. Save all file information and repair databases.");
     case 3:
-        return tr("Device Database, iTunes Database and device file catalogue all have damaged conditions. The "
-                  "program will try to repair your multimedia files with two steps:\n"
+        return tr("The program will try to repair your multimedia files with two steps:\n"
                   "  1. Find the multimedia files in your device, and please check and modify their ID3 info;\n"
                   "  2. Save all file information and repair all databases.");
     case 4:
-        return tr("iTunes Database and device file catalogue both have damaged conditions. The program will try to "
-                  "repair your multimedia files with two steps:\n"
+        return tr("The program will try to repair your multimedia files with two steps:\n"
                   "  1. Find the multimedia files in your device, and please check and modify their ID3 info;\n"
                   "  2. Save all file information and repair all databases.");
     default:

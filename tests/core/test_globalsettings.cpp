@@ -203,14 +203,29 @@ void TestGlobalSettings::myCacheFolderByVariant()
 
 void TestGlobalSettings::logFolderForTheDeviceLayer()
 {
+    const QByteArray savedState = qgetenv("XDG_STATE_HOME");
+    const QString state = m_dir->filePath(QStringLiteral("state"));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state));
     ZuSettings settings(settingsPath());
-    initGlobalSettings(product({}), settings);
-    const QString expected = appDataFolder() + "/log";
-    QVERIFY(!appDataFolder().isEmpty());
+    const ZuProductInfo facts = product({});
+    initGlobalSettings(facts, settings);
+    // The product's folder of the user's state data, named once.
+    const QString expected = state + QLatin1Char('/') + facts.productNativeName() + QStringLiteral("/log");
     QCOMPARE(qEnvironmentVariable("LOG_PATH_TRANSFER"), expected);
     QCOMPARE(currentPreferences.logDirectory, expected);
     QCOMPARE(defaultPreferences.logDirectory, expected);
     QVERIFY(!QDir(expected).exists());
+
+    // Unset or relative, the state folder is the desktop's default.
+    const QString home = QDir::homePath() + QStringLiteral("/.local/state/Harborline/log");
+    qputenv("XDG_STATE_HOME", "relative/state");
+    QCOMPARE(logFolder(QStringLiteral("Harborline")), home);
+    qunsetenv("XDG_STATE_HOME");
+    QCOMPARE(logFolder(QStringLiteral("Harborline")), home);
+    if (savedState.isNull())
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", savedState);
 }
 
 QTEST_GUILESS_MAIN(TestGlobalSettings)

@@ -3,6 +3,7 @@
 // a contacts backup, and the edit page that grows as the user types.
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -295,8 +296,12 @@ void TestContactView::deviceRowsFollowTheLabelOrder()
     QCOMPARE(rows.at(0), "mobile|" + bookNumber(vdevice::contactNumber(0)) + "|TopLeft");
     QCOMPARE(rows.at(1), "work|" + bookNumber(vdevice::contactNumber(100000)) + "|BottomLeft");
     QCOMPARE(rows.at(2), "home|0.contact@example.org|SingleLeft");
-    QVERIFY(rows.at(3).startsWith("birthday|"));
+    // The phone keeps the birthday as seconds from 2001; the page shows the date.
+    QCOMPARE(rows.at(3), "birthday|01/01/1991|SingleLeft");
     QCOMPARE(rows.at(4), "notes|Met at the café|SingleLeft");
+    // The list is a plain list of names, without header row or row numbers.
+    auto* list = view.findChild<QTableView*>("lstContact");
+    QVERIFY(list->horizontalHeader()->isHidden() && list->verticalHeader()->isHidden());
 }
 
 void TestContactView::selectionAndChecksSurvive()

@@ -447,7 +447,8 @@ void TestCsvFieldMatching::languageChangeRestoresTheTexts()
     Dialog d(map);
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(&d.dlg, &change);
-    QCOMPARE(d.dlg.findChild<QLabel*>("lblFileName")->text(), QStringLiteral("TextLabel"));
+    // The file being matched stays named.
+    QCOMPARE(d.dlg.findChild<QLabel*>("lblFileName")->text(), QStringLiteral("File:contacts export"));
     QVERIFY(d.dlg.findChild<QLabel*>("lblFileInfo")->text().contains("xx fields"));
     QCOMPARE(d.dlg.windowTitle(), QStringLiteral("Dialog"));
 }

@@ -187,12 +187,14 @@ void TestPhoneDataPages::durationTexts_data()
 {
     QTest::addColumn<int>("seconds");
     QTest::addColumn<QString>("text");
-    QTest::newRow("none") << 0 << "0:00";
-    QTest::newRow("59") << 59 << "0:59";
-    QTest::newRow("60") << 60 << "1:00";
-    QTest::newRow("3599") << 3599 << "59:59";
-    QTest::newRow("hour") << 3600 << "1:00:00";
-    QTest::newRow("3725") << 3725 << "1:02:05";
+    // One form whatever the length, so that the column reads alike.
+    QTest::newRow("none") << 0 << "00:00:00";
+    QTest::newRow("59") << 59 << "00:00:59";
+    QTest::newRow("60") << 60 << "00:01:00";
+    QTest::newRow("3599") << 3599 << "00:59:59";
+    QTest::newRow("hour") << 3600 << "01:00:00";
+    QTest::newRow("3725") << 3725 << "01:02:05";
+    QTest::newRow("a negative length") << -5 << "00:00:00";
 }
 
 void TestPhoneDataPages::durationTexts()
@@ -233,14 +235,19 @@ void TestPhoneDataPages::missedShowsOnlyMissedCalls()
     auto* missed = view.findChild<QToolButton*>("btnShowIgnore");
     QVERIFY(view.loadBackupCalls(&reader, "backup"));
     QCOMPARE(table->rowCount(), 6);
-    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Zoë Ångström(+49555000)"));
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Zoë Ångström (+49555000)"));
     QCOMPARE(table->item(0, 0)->data(Qt::UserRole).toInt(), 1);
+    // Which way each call went shows as an icon and in words.
+    QVERIFY(!table->item(0, 0)->icon().isNull());
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("Outgoing Call"));
+    QCOMPARE(table->item(1, 3)->text(), QStringLiteral("Missed Call"));
+    QCOMPARE(table->item(2, 3)->text(), QStringLiteral("Incoming Call"));
     QCOMPARE(table->item(1, 0)->data(Qt::UserRole).toInt(), 0);
     QVERIFY(!table->item(3, 0)->data(Qt::UserRole).isValid());
 
     missed->click();
     QVERIFY(missed->isChecked() && !all->isChecked());
-    QCOMPARE(visibleRows(table), (QStringList {"+49555001 0:00", "+49555005 0:00"}));
+    QCOMPARE(visibleRows(table), (QStringList {"+49555001 00:00:00", "+49555005 00:00:00"}));
     all->click();
     QCOMPARE(visibleRows(table).size(), 6);
 
@@ -251,7 +258,7 @@ void TestPhoneDataPages::missedShowsOnlyMissedCalls()
     QVERIFY(view.loadBackupCalls(&second, "other"));
     QCOMPARE(reader.closed, 1);
     QVERIFY(all->isChecked() && !missed->isChecked());
-    QCOMPARE(visibleRows(table), QStringList {"Zoë Ångström(+49555000) 0:07"});
+    QCOMPARE(visibleRows(table), QStringList {"Zoë Ångström (+49555000) 00:00:07"});
     view.clearCalls();
     QCOMPARE(table->rowCount(), 0);
     QCOMPARE(second.closed, 1);
@@ -267,10 +274,10 @@ void TestPhoneDataPages::exportWritesUtf8()
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
     QCOMPARE(lines.size(), 4);
     QVERIFY2(lines[0].startsWith("+49555000 (Zoë Ångström)\t03/04/2012 ")
-                 && lines[0].endsWith("\t1:02:05\tOutgoing Call"),
+                 && lines[0].endsWith("\t01:02:05\tOutgoing Call"),
              qPrintable(lines[0]));
-    QVERIFY(lines[1].endsWith("\t0:00\tMissed Call"));
-    QVERIFY(lines[2].endsWith("\t0:42\t"));
+    QVERIFY(lines[1].endsWith("\t00:00:00\tMissed Call"));
+    QVERIFY(lines[2].endsWith("\t00:00:42\t"));
     file.close();
 
     QVERIFY(exportCallList(&calls.list, path, true));
@@ -290,11 +297,11 @@ void TestPhoneDataPages::deviceCallListNamesItsCallers()
     QVERIFY(view.loadDeviceCalls(m_devices.current(), phoneDataProviderOf(m_devices.current(), 15)));
     QVERIFY(view.deviceStore());
     QCOMPARE(table->rowCount(), 12);
-    QCOMPARE(table->item(0, 0)->text(), "Dr. Ann J. Lee Jr.(" + vdevice::contactNumber(0) + ")");
-    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("0:59"));
-    QCOMPARE(table->item(1, 0)->text(), "Ben Lee(" + vdevice::contactNumber(1) + ")");
-    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("1:00:00"));
-    QCOMPARE(table->item(2, 2)->text(), QStringLiteral("1:02:05"));
+    QCOMPARE(table->item(0, 0)->text(), "Dr. Ann J. Lee Jr. (" + vdevice::contactNumber(0) + ")");
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("00:00:59"));
+    QCOMPARE(table->item(1, 0)->text(), "Ben Lee (" + vdevice::contactNumber(1) + ")");
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("01:00:00"));
+    QCOMPARE(table->item(2, 2)->text(), QStringLiteral("01:02:05"));
     // The fifth caller is in no address book.
     QCOMPARE(table->item(4, 0)->text(), vdevice::contactNumber(900004));
     view.clearCalls();

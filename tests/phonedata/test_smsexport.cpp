@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/controller/devicemodel.h"
 #include "core/library/trackselectmsgdata.h"
@@ -246,8 +247,9 @@ void TestSmsExport::exportTypeDialogCodes()
 
 void TestSmsExport::exportTypeDialogFolderRow()
 {
-    const QString remembered = m_dir.filePath("remembered");
-    OptionDialog::setLastVideoFolder(remembered);
+    // The folder files were last added from is no place for an export.
+    OptionDialog::setLastVideoFolder(m_dir.filePath("videos"));
+    currentPreferences.destinationDirectory = m_dir.filePath("destination");
     {
         ProductType = 2;
         toolbarOutputFolder = QStringLiteral("/kept");
@@ -255,20 +257,50 @@ void TestSmsExport::exportTypeDialogFolderRow()
         QVERIFY(dialog.findChild<QGroupBox*>("groupBox_2")->isHidden());
         QCOMPARE(toolbarOutputFolder, QStringLiteral("/kept"));
     }
+    ProductType = 3;
     {
-        ProductType = 3;
+        // The output folder shown last, as the output-folder bars show it.
         smsSaveMegTypeDialog dialog;
         QVERIFY(!dialog.findChild<QGroupBox*>("groupBox_2")->isHidden());
-        QCOMPARE(dialog.findChild<QLineEdit*>("leOutputFolder")->text(), remembered);
-        QCOMPARE(toolbarOutputFolder, remembered);
+        QCOMPARE(dialog.findChild<QLineEdit*>("leOutputFolder")->text(), QStringLiteral("/kept"));
+    }
+    toolbarOutputFolder.clear();
+    {
+        smsSaveMegTypeDialog dialog;
+        auto* folder = dialog.findChild<QLineEdit*>("leOutputFolder");
+        QCOMPARE(folder->text(), currentPreferences.destinationDirectory);
+        QCOMPARE(toolbarOutputFolder, currentPreferences.destinationDirectory);
+        QVERIFY(!dialog.findChild<QToolButton*>("btnBrowser")->icon().isNull());
+
+        // A typed folder is taken on OK and made when missing.
+        QVERIFY(!folder->isReadOnly());
+        const QString typed = m_dir.filePath("typed/exports");
+        folder->setText(typed);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toInt(), int(smsSaveMegTypeDialog::SmsEverything));
+        QCOMPARE(toolbarOutputFolder, typed);
+        QVERIFY(QDir(typed).exists());
+    }
+    {
+        // One that cannot be made is refused with a reason, and the dialog stays.
+        QFile blocker(m_dir.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        smsSaveMegTypeDialog dialog;
+        dialog.findChild<QLineEdit*>("leOutputFolder")->setText(m_dir.filePath("blocker/below"));
+        ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(ZuTestSeam::messages().size(), 1);
+        QVERIFY(ZuTestSeam::messages().first().text.contains(QStringLiteral("is not writable")));
+        QCOMPARE(toolbarOutputFolder, QStringLiteral("%1/typed/exports").arg(m_dir.path()));
     }
     OptionDialog::setLastVideoFolder(QString());
-    {
-        currentPreferences.destinationDirectory = m_dir.filePath("destination");
-        smsSaveMegTypeDialog dialog;
-        QCOMPARE(toolbarOutputFolder, currentPreferences.destinationDirectory);
-        currentPreferences.destinationDirectory.clear();
-    }
+    currentPreferences.destinationDirectory.clear();
+    toolbarOutputFolder.clear();
 }
 
 void TestSmsExport::conversationOfTheDeviceWithItsAttachments()
@@ -302,9 +334,14 @@ void TestSmsExport::conversationOfTheDeviceWithItsAttachments()
     const QString attachments = m_out + "/SMS/" + texts.first().chopped(4);
     const QStringList saved = filesBelow(attachments);
     QCOMPARE(saved.size(), 2);
+    // Named from the text file's folder, so the export can be moved as a whole.
     for (const QString& file : saved)
-        QVERIFY(text.contains("\tURL: " + QDir::toNativeSeparators(file).toUtf8() + "\n\n"));
+        QVERIFY(text.contains("\tURL: " + QDir::toNativeSeparators(QDir(m_out + "/SMS").relativeFilePath(file)).toUtf8()
+                              + "\n\n"));
     QCOMPARE(text.count("URL: "), 2);
+    // Every message names its other party, also the ones the phone sent.
+    QVERIFY(text.contains("\tTo ") && text.contains("\tFrom "));
+    QVERIFY2(!text.contains("\tTo  At ") && !text.contains("\tFrom  At "), text.constData());
 
     // The bytes are those of the files the phone's database names.
     QProcess sqlite;

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@
 #include "phonedata/borderimage.h"
 #include "phonedata/model/smschartitem.h"
 #include "phonedata/model/smschartmodel.h"
+#include "phonedata/smschartdelegate.h"
 #include "phonedata/smscontactdelegate.h"
 #include "phonedata/smscontactitem.h"
 #include "phonedata/smsview.h"
@@ -96,6 +98,7 @@ private slots:
     void failedDeleteIsReportedAndKeepsTheList();
     void checkedMessagesCountOnTheDeleteButton();
     void rowsPaintBubblesAndSeparators();
+    void withoutSkinPicturesAGroupChatShowsBubblesNamesAndTitle();
     void viewerStepsThroughPictures();
     void mediaRowsPlayFromMemory();
     void conversationRowTexts_data();
@@ -290,6 +293,70 @@ void TestSmsPage::rowsPaintBubblesAndSeparators()
     QCOMPARE(shot.pixelColor(receivedRow.left() + 12, receivedRow.center().y()), QColor(Qt::blue));
     QCOMPARE(shot.pixelColor(receivedRow.right() - 12, receivedRow.center().y()), shot.pixelColor(0, 0));
     QCOMPARE(shot.pixelColor(sentRow.right() - 12, sentRow.center().y()), QColor(Qt::green));
+}
+
+// What the window shows: the program's skin has no bubble pictures, so the
+// chat draws its own bubbles, names who wrote in a group chat and heads the
+// chat with its participants.
+void TestSmsPage::withoutSkinPicturesAGroupChatShowsBubblesNamesAndTitle()
+{
+    SmsRecords records;
+    sms_conversation_st* c = records.conversation(6, "+15550000006");
+    records.participants.push_back(sms_participant_st {});
+    records.participants.back().handle = records.text("+15550000007");
+    records.append(&c->participants, &records.participants.back());
+    records.message(c, 1, localTime(1, 9, 0), "from the first")->address = records.text("+15550000006");
+    records.message(c, 2, localTime(1, 9, 1), "from the second")->address = records.text("+15550000007");
+    records.message(c, 3, localTime(1, 9, 2), "mine", SmsSent)->variant = 1;
+    SmsRecordsReader reader(&records.list);
+    SmsView view;
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.loadBackupMessages(&reader, m_dir.filePath("backups/group")));
+    view.conversationListWidget()->setCurrentRow(0);
+    QCOMPARE(view.findChild<QLabel*>(QStringLiteral("lblChatTitle"))->text(),
+             QStringLiteral("+15550000006, +15550000007"));
+
+    QListView* chat = view.chatListView();
+    auto* delegate = qobject_cast<SMSChartDelegate*>(chat->itemDelegate());
+    QVERIFY(delegate);
+    const QImage shot = chat->viewport()->grab().toImage();
+    const QColor background = shot.pixelColor(1, 1);
+    for (int row : {1, 2}) {
+        SMSChartItem* item = view.chartModel()->item(row);
+        QCOMPARE(delegate->senderName(item),
+                 row == 1 ? QStringLiteral("+15550000006") : QStringLiteral("+15550000007"));
+        QRect check;
+        QRect content;
+        QRect bubble;
+        delegate->layoutRow(item, chat->visualRect(chat->model()->index(row, 0)), &check, &content, &bubble);
+        // A bubble of its own colour on the left, the text inside it, the name above it.
+        const QColor fill = shot.pixelColor(bubble.left() + 3, bubble.center().y());
+        QVERIFY2(fill != background, qPrintable(fill.name()));
+        QVERIFY(bubble.left() < chat->viewport()->width() / 2);
+        QVERIFY(content.top() > bubble.top() && content.left() > bubble.left());
+        QVERIFY(bubble.top() > chat->visualRect(chat->model()->index(row, 0)).top() + 10);
+    }
+    // The sent iMessage: blue on the right, no name.
+    SMSChartItem* mine = view.chartModel()->item(3);
+    QVERIFY(delegate->senderName(mine).isEmpty());
+    QRect check;
+    QRect content;
+    QRect bubble;
+    delegate->layoutRow(mine, chat->visualRect(chat->model()->index(3, 0)), &check, &content, &bubble);
+    QVERIFY(bubble.right() > chat->viewport()->width() / 2);
+    const QColor sent = shot.pixelColor(bubble.right() - 3, bubble.center().y());
+    QVERIFY2(sent.blue() > 200 && sent.red() < 100, qPrintable(sent.name()));
+
+    // A one-to-one chat names nobody above its bubbles.
+    SmsRecords single;
+    sms_conversation_st* pair = single.conversation(7, "+15550000008");
+    single.message(pair, 1, localTime(1, 9, 0), "hi")->address = single.text("+15550000008");
+    SmsRecordsReader pairReader(&single.list);
+    QVERIFY(view.loadBackupMessages(&pairReader, m_dir.filePath("backups/pair")));
+    view.conversationListWidget()->setCurrentRow(0);
+    QVERIFY(delegate->senderName(view.chartModel()->item(1)).isEmpty());
 }
 
 void TestSmsPage::viewerStepsThroughPictures()

@@ -48,6 +48,11 @@ private slots:
                  RepairCaseRules::headline(repairCase));
         QCOMPARE(page.findChild<QLabel*>(QStringLiteral("labelCheckResult"))->text(),
                  RepairCaseRules::explanation(repairCase));
+        // The explanation goes on from the headline instead of saying it again.
+        QString named = RepairCaseRules::headline(repairCase);
+        named.chop(1);
+        QVERIFY(!RepairCaseRules::explanation(repairCase).contains(named, Qt::CaseInsensitive));
+        QVERIFY(!page.findChild<QLabel*>(QStringLiteral("labelDoctor"))->pixmap().isNull());
     }
 
     void textsOfTheCases()

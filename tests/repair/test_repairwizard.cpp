@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -19,6 +20,7 @@
 #include "core/controller/devicemodel.h"
 #include "core/devices/appledevice.h"
 #include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemkind.h"
 #include "core/devices/deviceitemmodel.h"
 #include "core/settings/globalsettings.h"
 #include "core/settings/preferencevalues.h"
@@ -40,6 +42,9 @@
 #include "workerhold.h"
 
 using workerhold::holdUntilReleased;
+#include "shell/pagescreenshots.h"
+#include "shell/screenshotrunner.h"
+#include "tracks/blongtoolbarform.h"
 
 namespace {
 
@@ -168,8 +173,11 @@ private slots:
         QVERIFY(!folder.isEmpty());
         repairfixture::truncateMusicDatabase(folder);
         QStringList shownFacts;
-        QStringList placeholders;
+        QStringList placeholders {QStringLiteral("not reached")};
+        int swatches = 0;
         int rowsFound = 0;
+        bool tableInView = false;
+        bool databaseIcons = false;
         driveWizard([&](DeviceRepair* wizard) {
             DeviceRepairFrame* frame = wizard->frame();
             if (!isShown(frame, frame->checkPage()))
@@ -180,6 +188,11 @@ private slots:
                 return;
             QStandardItemModel* rows = tracks->model();
             rowsFound = rows->rowCount();
+            // The found files are read whole: every column in view, the database columns say something.
+            QCoreApplication::processEvents();
+            tableInView =
+                ScreenshotRunner::allColumnsInView(frame->editPage()->findChild<QTableView*>("tableViewInDB"));
+            databaseIcons = !rows->item(0, 3)->icon().isNull() && !rows->item(0, 4)->icon().isNull();
             rows->item(0, 0)->setCheckState(Qt::Unchecked);
             rows->item(1, 0)->setCheckState(Qt::Unchecked);
             rows->item(2, 2)->setData(QStringLiteral("Edited Title"), Qt::EditRole);
@@ -188,10 +201,10 @@ private slots:
                 return;
             for (const char* name : {"lblDeviceType", "lblDeviceCapacity", "lblTotalCap"})
                 shownFacts << frame->resultPage()->findChild<QLabel*>(QLatin1String(name))->text();
-            for (const QLabel* label : frame->resultPage()->findChildren<QLabel*>()) {
-                if (label->text() == QLatin1String("TextLabel") || label->text() == QLatin1String("ico"))
-                    placeholders << label->objectName();
-            }
+            placeholders = PageScreenshots::placeholderTexts(frame->resultPage());
+            for (const char* name :
+                 {"lblAudioIco", "lblVideoIco", "lblPhotoIco", "lblePubIco", "lblOthersIco", "lblFreeSpaceIco"})
+                swatches += frame->resultPage()->findChild<QLabel*>(QLatin1String(name))->pixmap().isNull() ? 0 : 1;
             button(frame->resultPage(), "toolButtonClose")->click();
         });
 
@@ -201,11 +214,15 @@ private slots:
         QVERIFY(QTest::qWaitFor([this] { return m_wizardResult != -1; }, 60000));
         QCOMPARE(m_wizardResult, int(QDialog::Accepted));
         QCOMPARE(rowsFound, 30);
+        QVERIFY(tableInView);
+        QVERIFY(databaseIcons);
         QCOMPARE(shownFacts.size(), 3);
         QVERIFY2(shownFacts.at(0).startsWith(QLatin1String("iPod")), qPrintable(shownFacts.at(0)));
         QVERIFY(shownFacts.at(1).endsWith(QLatin1String(" GB")));
         QCOMPARE(shownFacts.at(2), shownFacts.at(1));
+        // The result page shows its facts and shares, none of its form's stand-in texts.
         QCOMPARE(placeholders, QStringList());
+        QCOMPARE(swatches, 6);
         QVERIFY(ZuTestSeam::messages().value(0).text.startsWith(QLatin1String("<font color=\"#ff0000\">28</font>")));
 
         AppleDevice* device = model->appleDevices().value(0);
@@ -353,6 +370,32 @@ private slots:
         for (const ZuMessageRequest& request : ZuTestSeam::messages())
             texts << request.text;
         QCOMPARE(texts, QStringList {noRepair});
+    }
+
+    // The repair button of a media list's tool bar is the user's way to the finder.
+    void toolBarRepairButtonOpensTheFinder()
+    {
+        const QString folder = makeFolder(4);
+        QVERIFY(!folder.isEmpty());
+        DeviceModel* model = startModel(folder);
+        QVERIFY(model);
+        AppleDevice* device = model->appleDevices().value(0);
+        QVERIFY(QTest::qWaitFor([device] { return device->importPermission() != 0; }, 15000));
+        isSupportIdoctor = true;
+        BLongToolBarForm bar;
+        QStandardItem* music = model->treeModel()->findKindItem(model->treeModel()->deviceRow(device), KindMusic);
+        QVERIFY(music);
+        model->onDeviceItemSelected(music->index());
+        bar.updateButtonStatus();
+        QToolButton* repair = button(&bar, "btnDoctor");
+        QVERIFY(!repair->isHidden());
+        QVERIFY(repair->isEnabled());
+        bool wizardShown = false;
+        driveWizard([&](DeviceRepair*) { wizardShown = true; });
+        repair->click();
+        QVERIFY(wizardShown);
+        QCOMPARE(m_wizardResult, int(QDialog::Rejected));
+        QCOMPARE(ZuTestSeam::messages().value(0).text, noRepair);
     }
 };
 

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QMenu>
@@ -11,6 +12,7 @@
 
 #include "zucontainers.h"
 #include "zufileutils.h"
+#include "zuproductinfo.h"
 #include "zusettings.h"
 #include "zutestseam.h"
 
@@ -25,6 +27,7 @@
 #include "dialogprompts.h"
 #include "kinddevice.h"
 #include "mediagen.h"
+#include "shell/helpmenu.h"
 #include "shell/mainwindow.h"
 #include "shell/mainwindowmenus.h"
 #include "shelldevicefixture.h"
@@ -95,6 +98,7 @@ private slots:
     void exportEntriesFollowTheDevicesKinds();
     void deleteKeyDeletesTheSelectionAfterAsking();
     void ctrlKeysActOnlyWhereTheirEntryIsAllowed();
+    void helpMenuHasAboutAndTheLogFolder();
 
 private:
     bool startDevice();
@@ -383,6 +387,54 @@ void TestMainMenus::ctrlKeysActOnlyWhereTheirEntryIsAllowed()
 
     QTest::keyClick(tree, Qt::Key_Q, Qt::ControlModifier);
     QTRY_VERIFY(!frame.isVisible());
+}
+
+namespace {
+
+// Stands in for the desktop: records what it was asked to open.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+
+public:
+    QList<QUrl> urls;
+};
+
+}  // namespace
+
+void TestMainMenus::helpMenuHasAboutAndTheLogFolder()
+{
+    currentPreferences.logDirectory = m_dir.filePath(QStringLiteral("log"));
+    MainWindow window;
+    auto* help = window.findChild<QMenu*>(QStringLiteral("menuHelp"));
+    QVERIFY(help);
+    QStringList entries;
+    for (QAction* action : help->actions()) {
+        if (!action->isSeparator() && action->isVisible())
+            entries << action->text();
+    }
+    // The built-in product names no home or support page.
+    QCOMPARE(entries, (QStringList {"Open &Log Folder", "&About Harborline"}));
+
+    ZuTestSeam::setMessageResponder([](const ZuMessageRequest&) { return QDialogButtonBox::Ok; });
+    window.findChild<QAction*>(QStringLiteral("actionAbout"))->trigger();
+    QCOMPARE(ZuTestSeam::messages().size(), 1);
+    const ZuMessageRequest about = ZuTestSeam::messages().first();
+    QCOMPARE(about.title, QStringLiteral("About Harborline"));
+    QVERIFY(!ZuProductInfo::instance()->productVersion().isEmpty());
+    QVERIFY(about.text.contains(QStringLiteral("<b>Harborline</b> ") + ZuProductInfo::instance()->productVersion()));
+    QVERIFY(about.text.contains(QDir::toNativeSeparators(currentPreferences.logDirectory)));
+    QCOMPARE(about.text, HelpMenu::aboutText());
+
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    window.findChild<QAction*>(QStringLiteral("actionOpen_Log_Folder"))->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(opened.urls, QList<QUrl> {QUrl::fromLocalFile(currentPreferences.logDirectory)});
+    QVERIFY(QDir(currentPreferences.logDirectory).exists());
 }
 
 QTEST_MAIN(TestMainMenus)

@@ -11,12 +11,20 @@
 
 #include "core/controller/devicemodel.h"
 #include "core/devices/appledevice.h"
+#include "core/devices/backupdevice.h"
 #include "core/devices/deviceitem.h"
+#include "core/devices/deviceitemkind.h"
 #include "core/devices/deviceitemmodel.h"
 #include "core/settings/globalsettings.h"
+#include "core/settings/preferencevalues.h"
 #include "core/settings/productswitches.h"
 #include "dialogprompts.h"
+#include "phonedata/contactview.h"
+#include "phonedata/model/contactmodel.h"
+#include "phonedata/smsview.h"
+#include "phonedatabases.h"
 #include "shell/devicetreeform.h"
+#include "shell/devicetreewidget.h"
 #include "shell/mainwindow.h"
 #include "tracks/trackview.h"
 #include "videopages/ffvideoform.h"
@@ -107,6 +115,7 @@ private slots:
     void aLatePageNeededEarlyIsBuiltAtOnce();
     void arrivingDeviceIsShownAndLeavesCleanly();
     void refreshRunsBehindTheConnectingNotice();
+    void phoneContactsAreReachedFromTheTree();
 
 private:
     QTemporaryDir m_dir;
@@ -289,16 +298,16 @@ void TestMainWindow::statusLineFollowsTheTotals()
     QList<qint64> totals {12, 1572864, 5400000, 3, 1048575, 0};
     emit DeviceModel::instance()->UpdateStatusInfo(totals);
     QCOMPARE(line->text(),
-             QStringLiteral("Total: 12 file(s), 1.50 MB, 1.50 hour(s);Checked: 3 file(s), 1.00 MB, 0.00 hour(s)"));
+             QStringLiteral("Total: 12 file(s), 1.50 MB, 01:30:00; Checked: 3 file(s), 1.00 MB, 00:00:00"));
     emit DeviceModel::instance()->updateContactStatusInfo(40, 2);
-    QCOMPARE(line->text(), QStringLiteral("Total: 40 Contact(s);Checked: 2 Contact(s)"));
+    QCOMPARE(line->text(), QStringLiteral("Total: 40 Contact(s); Checked: 2 Contact(s)"));
 
     // The transfer product keeps no totals line.
     const int saved = ProductType;
     ProductType = 8;
     emit DeviceModel::instance()->UpdateStatusInfo(totals);
     ProductType = saved;
-    QCOMPARE(line->text(), QStringLiteral("Total: 40 Contact(s);Checked: 2 Contact(s)"));
+    QCOMPARE(line->text(), QStringLiteral("Total: 40 Contact(s); Checked: 2 Contact(s)"));
 }
 
 void TestMainWindow::pageCodesSwitchPages_data()
@@ -521,7 +530,7 @@ void TestMainWindow::refreshRunsBehindTheConnectingNotice()
     emit model->selectDeviceItem(music);
     QTRY_COMPARE(model->currentKind(), 4);
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblDeviceInfo"))->text(),
-             QStringLiteral("Total: 0 file(s), 0.00 MB, 0.00 hour(s);Checked: 0 file(s), 0.00 MB, 0.00 hour(s)"));
+             QStringLiteral("Total: 0 file(s), 0.00 MB, 00:00:00; Checked: 0 file(s), 0.00 MB, 00:00:00"));
 
     QSignalSpy refreshed(model, &DeviceModel::deviceRefreshed);
     bool noticeShown = false;
@@ -548,6 +557,77 @@ void TestMainWindow::refreshRunsBehindTheConnectingNotice()
     QVERIFY(refreshed.isEmpty());
     QCOMPARE(model->treeModel()->item(0)->text(), QStringLiteral("No Device"));
     QVERIFY(ZuTestSeam::messages().isEmpty());
+}
+
+// What the pane shows under a group row, top to bottom.
+QStringList shownChildren(DeviceTreeWidget* view, const QModelIndex& group)
+{
+    QStringList texts;
+    for (int row = 0; row < view->model()->rowCount(group); ++row) {
+        if (!view->isRowHidden(row, group))
+            texts << view->model()->index(row, 0, group).data().toString();
+    }
+    return texts;
+}
+
+void TestMainWindow::phoneContactsAreReachedFromTheTree()
+{
+    MainWindow window;
+    window.resize(1200, 800);
+    window.show();
+    DeviceModel* model = DeviceModel::instance();
+    QVERIFY(model->init());
+    const QString staging = m_dir.filePath(QStringLiteral("phone-staging"));
+    vdevice::Options options;
+    options.model = vdevice::Model::IPhone;
+    options.name = QStringLiteral("Pocket");
+    vdevice::PhoneContent content;
+    QString error;
+    QVERIFY2(vdevice::createSkeleton(staging, options, &error), qPrintable(error));
+    QVERIFY2(vdevice::writePhoneDatabases(staging, content, nullptr, &error), qPrintable(error));
+    QVERIFY(QDir().rename(staging, m_deviceFolder));
+    QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.loadingDialog(), 15000);
+    AbstractDevice* phone = model->appleDevices().value(0);
+    DeviceItemModel* tree = model->treeModel();
+    QTRY_VERIFY_WITH_TIMEOUT(tree->findKindItem(tree->deviceRow(phone), KindCallList), 15000);
+
+    DeviceTreeWidget* view = window.findChild<DeviceTreeForm*>()->treeView();
+    const QModelIndex group = tree->findKindItem(tree->deviceRow(phone), KindPhoneDataGroup)->index();
+    QCOMPARE(shownChildren(view, group), (QStringList {"SMS", "Contacts", "Call List"}));
+
+    // Clicked as the user clicks it: the contacts page shows the phone's contacts.
+    const QModelIndex contacts = view->model()->index(1, 0, group);
+    view->scrollTo(contacts);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(contacts).center());
+    QTRY_COMPARE(currentPage(window), QStringLiteral("pgDeviceData"));
+    QTRY_VERIFY(window.findChild<ContactView*>()->isVisible());
+    QTRY_COMPARE(model->contactModel()->rowCount(), content.contacts);
+
+    // The backups' Contacts header, with no backup below it, shows an empty
+    // contacts page, not the SMS page shown before.
+    emit model->selectDeviceItem(tree->findKindItem(tree->deviceRow(phone), KindSMS));
+    QTRY_VERIFY(window.findChild<SmsView*>()->isVisible());
+    QStandardItem* backups = tree->deviceRow(model->backupDevice());
+    QVERIFY(backups);
+    QTRY_VERIFY(tree->findKindItem(backups, KindContactsBackupsGroup));
+    emit model->selectDeviceItem(tree->findKindItem(backups, KindContactsBackupsGroup));
+    QTRY_COMPARE(model->currentKind(), int(KindContactsBackupsGroup));
+    QCOMPARE(currentPage(window), QStringLiteral("pgDeviceData"));
+    QVERIFY(!window.findChild<SmsView*>()->isVisible());
+    QVERIFY(window.findChild<ContactView*>()->isVisible());
+    QCOMPARE(model->contactModel()->rowCount(), 0);
+
+    // The Show Contents switch of Contacts hides it.
+    currentPreferences.inputContent[20] = 0;
+    emit tree->updateDeviceItemVisible();
+    QCOMPARE(shownChildren(view, group), (QStringList {"SMS", "Call List"}));
+    currentPreferences.inputContent[20] = 1;
+
+    // Pulled out while its contacts are shown: the page gives them back before
+    // the device's objects go, and the window closes cleanly afterwards.
+    QVERIFY(QDir(m_deviceFolder).removeRecursively());
+    QTRY_COMPARE_WITH_TIMEOUT(model->deviceCount(), 0, 15000);
 }
 
 QTEST_MAIN(TestMainWindow)

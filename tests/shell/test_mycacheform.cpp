@@ -19,6 +19,7 @@
 #include "dialogprompts.h"
 #include "mediagen.h"
 #include "shell/mycacheform.h"
+#include "shell/pagescreenshots.h"
 #include "shelldevicefixture.h"
 #include "tracks/bshorttoolbarform.h"
 #include "tracks/checkboxheader.h"
@@ -72,6 +73,9 @@ private slots:
         QVERIFY(header);
         auto* toDevice = form.toolBar()->findChild<QToolButton*>(QStringLiteral("btnToDevice"));
         QVERIFY(toDevice);
+        // Every button of the page says what it does.
+        QCOMPARE(PageScreenshots::placeholderTexts(&form), QStringList());
+        QCOMPARE(toDevice->text(), QStringLiteral("To Device"));
 
         // Only the page's own checks count: none checked, nothing to send.
         rows->uncheckAll();

@@ -394,6 +394,8 @@ void TestPreferencesDlg::restoreDefaultsGivesTheProductDefaults()
     }
 
     QCOMPARE(child<QLineEdit>(dialog, "EditiTunes")->text(), d.iTunesDirectory);
+    // The folder stands in for iTunes, and the page says so beside it.
+    QVERIFY(child<QLabel>(dialog, "lbliTunesNote")->text().startsWith(QStringLiteral("iTunes is not installed")));
     QCOMPARE(child<QCheckBox>(dialog, "chkTaskCompletedInfo")->isChecked(), bool(d.promptInfo[0]));
     QCOMPARE(child<QCheckBox>(dialog, "chkConvertInfo")->isChecked(), bool(d.promptInfo[1]));
     QVERIFY(child<QCheckBox>(dialog, "chkAutoUpdate")->isChecked());

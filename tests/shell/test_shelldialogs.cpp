@@ -102,12 +102,15 @@ void TestShellDialogs::statusTotals_data()
     QTest::addColumn<int>("product");
     QTest::addColumn<QString>("text");
     QTest::newRow("all parts") << QList<qint64> {2, 1572864, 5400000, 1, 0, 3600000} << 3
-                               << QStringLiteral("Total: 2 file(s), 1.50 MB, 1.50 hour(s);Checked: 1 file(s), 0.00 MB, "
-                                                 "1.00 hour(s)");
+                               << QStringLiteral(
+                                      "Total: 2 file(s), 1.50 MB, 01:30:00; Checked: 1 file(s), 0.00 MB, 01:00:00");
     QTest::newRow("unknown size") << QList<qint64> {2, -1, 5400000, 1, -1, 0} << 3
-                                  << QStringLiteral("Total: 2 file(s), 1.50 hour(s);Checked: 1 file(s), 0.00 hour(s)");
+                                  << QStringLiteral("Total: 2 file(s), 01:30:00; Checked: 1 file(s), 00:00:00");
+    QTest::newRow("seconds round") << QList<qint64> {1, 0, 59499, 1, 0, 59500} << 3
+                                   << QStringLiteral(
+                                          "Total: 1 file(s), 0.00 MB, 00:00:59; Checked: 1 file(s), 0.00 MB, 00:01:00");
     QTest::newRow("books keep no hours") << QList<qint64> {2, 1048575, 5400000, 1, 0, 0} << 5
-                                         << QStringLiteral("Total: 2 file(s), 1.00 MB;Checked: 1 file(s), 0.00 MB");
+                                         << QStringLiteral("Total: 2 file(s), 1.00 MB; Checked: 1 file(s), 0.00 MB");
     QTest::newRow("nothing known") << QList<qint64> {-1, -1, -1, -1, -1, -1} << 3 << QString();
     QTest::newRow("short list") << QList<qint64> {4} << 3 << QStringLiteral("Total: 4 file(s)");
 }

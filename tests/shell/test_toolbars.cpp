@@ -178,6 +178,12 @@ void TestToolBars::longBarWithNoDevice()
     }
     QVERIFY(!button(longBar(), "btnToPC")->isEnabled());
     QVERIFY(button(longBar(), "btnDoctor")->isHidden());
+    // iTunes does not run here: the entries that name it say where the files go instead.
+    QVERIFY(button(longBar(), "btnToiTunes")->toolTip().contains(QStringLiteral("iTunes is not installed")));
+    QVERIFY(optionBar()
+                ->findChild<QCheckBox*>(QStringLiteral("cbToiTunes"))
+                ->toolTip()
+                .contains(QStringLiteral("iTunes Temporary Folder")));
     QVERIFY(!button(optionBar(), "btnTransfer_topc")->isEnabled());
     QVERIFY(!optionBar()->findChild<QCheckBox*>(QStringLiteral("cbToiTunes"))->isEnabled());
 }

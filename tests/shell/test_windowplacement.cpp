@@ -36,6 +36,8 @@ private slots:
     void placement_data();
     void placement();
     void defaultSizes();
+    void firstStartSize_data();
+    void firstStartSize();
     void aboutIcon_data();
     void aboutIcon();
     void framedWindowStaysInPlaceOverRestarts_data();
@@ -87,6 +89,28 @@ void TestWindowPlacement::defaultSizes()
     QCOMPARE(kDefaultMainWindowHeight, 700);
 }
 
+void TestWindowPlacement::firstStartSize_data()
+{
+    QTest::addColumn<QSize>("base");
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QSize>("expected");
+    // A 1600 x 1000 screen with a panel: most of it, not a small box in the middle.
+    QTest::newRow("desktop") << QSize(960, 700) << QRect(0, 30, 1600, 970) << QSize(1280, 824);
+    QTest::newRow("laptop keeps the base") << QSize(960, 700) << QRect(0, 0, 1024, 768) << QSize(960, 700);
+    QTest::newRow("large screen stops at a comfortable size")
+        << QSize(960, 700) << QRect(0, 0, 3840, 2160) << QSize(1440, 960);
+    QTest::newRow("small screen keeps the base") << QSize(960, 700) << QRect(0, 0, 800, 600) << QSize(960, 700);
+    QTest::newRow("no screen") << QSize(700, 700) << QRect() << QSize(700, 700);
+}
+
+void TestWindowPlacement::firstStartSize()
+{
+    QFETCH(QSize, base);
+    QFETCH(QRect, workArea);
+    QFETCH(QSize, expected);
+    QCOMPARE(roomyDefaultSize(base, workArea), expected);
+}
+
 void TestWindowPlacement::aboutIcon_data()
 {
     QTest::addColumn<QString>("parameter");
@@ -112,8 +136,9 @@ void TestWindowPlacement::framedWindowStaysInPlaceOverRestarts_data()
 {
     QTest::addColumn<QRect>("stored");
     QTest::addColumn<QRect>("expected");
-    // The offscreen screen is 800 x 800; an invalid expectation means centred.
-    QTest::newRow("first start, centred") << QRect() << QRect(100, 200, 600, 400);
+    // The offscreen screen is 800 x 800; a first start grows the window to
+    // most of it and centres it.
+    QTest::newRow("first start, centred") << QRect() << QRect(80, 60, 640, 680);
     QTest::newRow("stored inside comes back") << QRect(40, 60, 600, 400) << QRect(40, 60, 600, 400);
     QTest::newRow("stored past the bottom right") << QRect(500, 450, 600, 400) << QRect(200, 400, 600, 400);
 }

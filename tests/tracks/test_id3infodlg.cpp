@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -130,6 +131,7 @@ private slots:
     void cleanup();
     void savedEditsReachTheDatabaseAndTheTable();
     void sortingEditsMirrorAndPromptsGuardUnsavedEdits();
+    void aSaveKeepsTheSortAndTheRow();
     void refusedWriteIsReportedAndTheEditsStay();
     void summaryShowsTheTrack();
     void deviceWithoutEditPermissionRefuses();
@@ -336,6 +338,31 @@ void TestID3InfoDlg::savedEditsReachTheDatabaseAndTheTable()
                        }),
              1);
     QVERIFY(!parseDevice(folder).value(QStringLiteral("Aurora")).hasArtwork);
+}
+
+void TestID3InfoDlg::aSaveKeepsTheSortAndTheRow()
+{
+    const QString folder = copyTemplate();
+    QVERIFY(showMusic(folder));
+    trackmetatableview* table = m_form->tableView();
+    table->restoreSort(MediaTrackModel::TitleColumn, Qt::DescendingOrder);
+    const QStringList before {titleAt(0), titleAt(1), titleAt(2)};
+    QCOMPARE(before.last(), QStringLiteral("Alpha"));
+
+    // The last row, renamed so that it sorts first.
+    QCOMPARE(runEditor(2,
+                       [](ID3InfoDlg* editor) {
+                           typeInto(child<QLineEdit>(editor, "lineEditName"), QStringLiteral("Zulu"));
+                           child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+                       }),
+             1);
+    QCOMPARE(table->sortSection(), int(MediaTrackModel::TitleColumn));
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), int(MediaTrackModel::TitleColumn));
+    QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE((QStringList {titleAt(0), titleAt(1), titleAt(2)}),
+             (QStringList {QStringLiteral("Zulu"), before.at(0), before.at(1)}));
+    // The edited track stays the selected one.
+    QCOMPARE(table->selectionModel()->selectedRows().value(0).row(), 0);
 }
 
 void TestID3InfoDlg::sortingEditsMirrorAndPromptsGuardUnsavedEdits()

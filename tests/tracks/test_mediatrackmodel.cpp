@@ -295,7 +295,7 @@ void TestMediaTrackModel::browserListOrderAndLabels()
     model.loadTracks(&playlist);
     MediaTrackFilterItemModel* genres = model.genreListModel();
     // The empty value counts as a value and sorts last.
-    QCOMPARE(column(genres, 0), QStringList({"All (3 Genres)", "a", "b", "(Null)"}));
+    QCOMPARE(column(genres, 0), QStringList({"All (3 Genres)", "a", "b", "Unknown Genre"}));
     QCOMPARE(genres->headerData(0, Qt::Horizontal).toString(), QString("Genres"));
     QCOMPARE(genres->valueCount(), 3);
     QVERIFY(static_cast<MediaTrackFilterItem*>(genres->item(0))->isAllRow());
@@ -315,9 +315,9 @@ void TestMediaTrackModel::browserListOrderAndLabels()
 
     // Re-labelling keeps the words and the count.
     model.loadTracks(&playlist);
-    genres->retranslate("Styles");
+    genres->retranslate("Styles", "Unknown Style");
     QCOMPARE(genres->index(0, 0).data().toString(), QString("All (3 Styles)"));
-    QCOMPARE(genres->index(3, 0).data().toString(), QString("(Null)"));
+    QCOMPARE(genres->index(3, 0).data().toString(), QString("Unknown Style"));
     QCOMPARE(genres->headerData(0, Qt::Horizontal).toString(), QString("Styles"));
     model.retranslateBrowserLists();
     QCOMPARE(genres->index(0, 0).data().toString(), QString("All (3 Genres)"));
@@ -339,8 +339,9 @@ void TestMediaTrackModel::browserNarrowsGenreThenArtist()
     model.loadTracks(&playlist);
     QCOMPARE(model.rowCount(), 6);
     QCOMPARE(column(model.genreListModel(), 0),
-             QStringList({"All (4 Genres)", "Classic Rock", "Jazz", "Rock", "(Null)"}));
-    QCOMPARE(column(model.artistListModel(), 0), QStringList({"All (4 Artists)", "Ann", "Bob", "Cleo", "(Null)"}));
+             QStringList({"All (4 Genres)", "Classic Rock", "Jazz", "Rock", "Unknown Genre"}));
+    QCOMPARE(column(model.artistListModel(), 0),
+             QStringList({"All (4 Artists)", "Ann", "Bob", "Cleo", "Unknown Artist"}));
 
     QSignalSpy changed(&model, &MediaTrackModel::modelChanged);
     model.onGenreItemSelected(listRow(model.genreListModel(), "Jazz"), QModelIndex());
@@ -349,10 +350,13 @@ void TestMediaTrackModel::browserNarrowsGenreThenArtist()
     QCOMPARE(column(model.albumListModel(), 0), QStringList({"All (1 Albums)", "Walks"}));
     QVERIFY(changed.count() >= 1);
 
-    // "Rock" also keeps "Classic Rock" (a substring test on the key).
+    // "Rock" keeps its own rows, not those of "Classic Rock".
     model.onGenreItemSelected(listRow(model.genreListModel(), "Rock"), QModelIndex());
-    QCOMPARE(sortedTitles(model), QStringList({"Blue Road", "NIGHT TRAIN", "Old Tune", "Red Sky"}));
-    QCOMPARE(column(model.artistListModel(), 0), QStringList({"All (3 Artists)", "Ann", "Bob", "Cleo"}));
+    QCOMPARE(sortedTitles(model), QStringList({"Blue Road", "NIGHT TRAIN", "Red Sky"}));
+    QCOMPARE(column(model.artistListModel(), 0), QStringList({"All (2 Artists)", "Ann", "Bob"}));
+    model.onGenreItemSelected(listRow(model.genreListModel(), "Classic Rock"), QModelIndex());
+    QCOMPARE(sortedTitles(model), QStringList({"Old Tune"}));
+    model.onGenreItemSelected(listRow(model.genreListModel(), "Rock"), QModelIndex());
 
     model.onArtistItemSelected(listRow(model.artistListModel(), "Ann"), QModelIndex());
     QCOMPARE(sortedTitles(model), QStringList({"Blue Road", "Red Sky"}));
@@ -391,8 +395,8 @@ void TestMediaTrackModel::browserFilterMatching()
     // Letter case counts for the browser.
     model.onGenreItemSelected(listRow(model.genreListModel(), "rock"), QModelIndex());
     QCOMPARE(titles(model), QStringList({"lower"}));
-    // "(Null)" keeps exactly the rows whose trimmed key is empty.
-    model.onGenreItemSelected(listRow(model.genreListModel(), "(Null)"), QModelIndex());
+    // "Unknown Genre" keeps exactly the rows whose trimmed key is empty.
+    model.onGenreItemSelected(listRow(model.genreListModel(), "Unknown Genre"), QModelIndex());
     QCOMPARE(sortedTitles(model), QStringList({"blank", "none"}));
     QCOMPARE(model.genreFilter()->value(), QString());
 }
@@ -607,8 +611,9 @@ void TestMediaTrackModel::browserResetsReportOneChange()
     QList<int> rowsAtChange;
     connect(&model, &MediaTrackModel::modelChanged, this, [&] { rowsAtChange << model.rowCount(); });
 
+    // Cleo has no "Rock" song: none are shown until the genre is back at "All".
     model.onSearchValueChanged(FilterArtist, "cleo");
-    QCOMPARE(rowsAtChange, QList<int>({1, 2}));
+    QCOMPARE(rowsAtChange, QList<int>({0, 2}));
     QCOMPARE(sortedTitles(model), QStringList({"Old Tune", "Slow Walk"}));
 
     rowsAtChange.clear();

@@ -530,21 +530,21 @@ void TestMediaTrackOrder::blankValuesRetranslated()
     list->setValues({"Rock", "", "  "});
     QCOMPARE(list->item(1)->text(), QString("  "));
     QCOMPARE(list->item(2)->text(), QString("Rock"));
-    QCOMPARE(list->item(3)->text(), QString("(Null)"));
+    QCOMPARE(list->item(3)->text(), QString("Unknown Genre"));
     list->item(1)->setText("x");
     list->item(3)->setText("y");
-    list->retranslate("Styles");
+    list->retranslate("Styles", "Unknown Style");
     QCOMPARE(list->item(0)->text(), QString("All (3 Styles)"));
-    QCOMPARE(list->item(1)->text(), QString("(Null)"));
-    QCOMPARE(list->item(3)->text(), QString("(Null)"));
+    QCOMPARE(list->item(1)->text(), QString("Unknown Style"));
+    QCOMPARE(list->item(3)->text(), QString("Unknown Style"));
 
     // Rows added behind the list's back are still looked at.
     auto* added = new MediaTrackFilterItem;
     added->setValue(QString());
     added->setText("z");
     list->appendRow(added);
-    list->retranslate("Genres");
-    QCOMPARE(list->item(4)->text(), QString("(Null)"));
+    list->retranslate("Genres", "Unknown Genre");
+    QCOMPARE(list->item(4)->text(), QString("Unknown Genre"));
     QCOMPARE(list->item(2)->text(), QString("Rock"));
 }
 

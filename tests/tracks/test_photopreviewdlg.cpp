@@ -121,6 +121,7 @@ private slots:
     void init();
     void cleanup();
     void fitsWithoutEnlarging();
+    void opensWithRoomForThePhoto();
     void rotatesInQuarterTurns();
     void stepsWrapAround();
     void playsAnimationAtItsOwnSize();
@@ -230,6 +231,30 @@ void PhotoPreviewDlgTest::fitsWithoutEnlarging()
     // An invalid index leaves the picture as it was.
     m_dialog->showPhotoImage(QModelIndex());
     QCOMPARE(paintedRect(m_dialog).size(), QSize(300, 200));
+}
+
+void PhotoPreviewDlgTest::opensWithRoomForThePhoto()
+{
+    // As the openers host it: a resizable frame at the dialog's own size.
+    Frame frame(nullptr, true);
+    ZuPhotoPreviewDlg* dialog = frame.contentWidget();
+    frame.show();
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QVERIFY2(frame.width() >= 502 && frame.height() >= 423,
+             qPrintable(QStringLiteral("%1 x %2").arg(frame.width()).arg(frame.height())));
+    QVERIFY(pictureFrame(dialog)->width() >= 450 && pictureFrame(dialog)->height() >= 300);
+    for (const char* name : {"btnPreviousPhoto", "btnNextPhoto", "btnRotateCCW", "btnRotateCW"})
+        QVERIFY2(!dialog->findChild<QToolButton*>(QLatin1String(name))->icon().isNull(), name);
+
+    // The large photo is shown larger than a thumbnail; the arrow keys step as the tool tips say.
+    dialog->showPhotoImage(DeviceModel::instance()->photoTrackModel()->viewModel()->index(0, 0));
+    QVERIFY(paintedRect(dialog).width() >= 450);
+    // A button's shortcut presses it as a click does, a moment later.
+    QTest::keyClick(&frame, Qt::Key_Right);
+    QTRY_COMPARE(paintedRect(dialog).size(), QSize(300, 200));
+    QTest::keyClick(&frame, Qt::Key_Left);
+    QTRY_VERIFY(paintedRect(dialog).width() >= 450);
 }
 
 void PhotoPreviewDlgTest::rotatesInQuarterTurns()

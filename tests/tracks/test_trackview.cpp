@@ -347,8 +347,9 @@ private slots:
                 visible << action->text();
         }
         QCOMPARE(visible,
-                 (QStringList {"Add File(s) ...", "Add Folder ...", "Play", "Export to PC ...", "Export to Devices...",
-                               "Export to iTunes", "Check All", "Uncheck All", "Select All", "Delete", "ID3 Edit",
+                 (QStringList {"Add File(s) ...", "Add Folder ...", "Play", "Export 1 Selected File(s) to PC ...",
+                               "Export 1 Selected File(s) to Devices...", "Export 1 Selected File(s) to iTunes",
+                               "Check All", "Uncheck All", "Select All", "Delete 1 Selected File(s)", "ID3 Edit",
                                "Add to Playlist ...", "Create a new Playlist with selected contents"}));
         QCOMPARE(form->menuState().selectedCount, 1);
         QVERIFY(!form->menuAction(TrackMenuRules::ExportToDevices)->isEnabled());  // one device only

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "ffmediainputitem.h"
@@ -58,6 +59,8 @@ private slots:
     void profileChecksRefuseWhatTheSourceLacks();
     void outputProfileChangeRescalesTheWatermark();
     void snapshotIsNamedAfterTheItemAndTheTime();
+    void snapshotsTakenAtOnceAreAllKept();
+    void snapshotThatCannotBeWrittenIsReported();
     void copiesGetTheirOwnWatermarkPicture();
 
 private:
@@ -387,6 +390,51 @@ void TestMediaInputItem::snapshotIsNamedAfterTheItemAndTheTime()
     QCOMPARE(QImage(m_dir.filePath("snaps/") + files.first()).size(), QSize(200, 100));
     QCOMPARE(item.thumbnail().size(), QSize(200, 100));
     QCOMPARE(item.decorationThumbnail().size(), QSize(48, 36));
+}
+
+// Three snapshots within a second or two: each keeps its own picture.
+void TestMediaInputItem::snapshotsTakenAtOnceAreAllKept()
+{
+    const QString folder = m_dir.filePath("burst");
+    ZuSettings::instance()->setSnapshotDir(folder);
+    ZuSettings::instance()->setSnapshotFormat(QStringLiteral("PNG"));
+    QVERIFY(QDir().mkpath(folder));
+    FfMediaInputItem item(&m_model, nullptr);
+    QString error;
+    QVERIFY(item.loadFile(path("clip.mp4"), error, false));
+    const QList<QColor> colours {Qt::red, Qt::green, Qt::blue};
+    for (const QColor& colour : colours) {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(colour);
+        QVERIFY(item.saveSnapshotPicture(picture, false));
+    }
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 3);
+    QList<QRgb> kept;
+    for (const QFileInfo& file : files) {
+        QVERIFY2(QRegularExpression("^clip\\.mp4_\\d{14}(-\\d+)?\\.png$").match(file.fileName()).hasMatch(),
+                 qPrintable(file.fileName()));
+        kept << QImage(file.filePath()).pixel(0, 0);
+    }
+    std::sort(kept.begin(), kept.end());
+    QList<QRgb> expected {QColor(Qt::red).rgb(), QColor(Qt::green).rgb(), QColor(Qt::blue).rgb()};
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(kept, expected);
+}
+
+void TestMediaInputItem::snapshotThatCannotBeWrittenIsReported()
+{
+    ZuSettings::instance()->setSnapshotDir(m_dir.filePath("not/there"));
+    ZuSettings::instance()->setSnapshotFormat(QStringLiteral("PNG"));
+    FfMediaInputItem item(&m_model, nullptr);
+    QString error;
+    QVERIFY(item.loadFile(path("clip.mp4"), error, false));
+    const QImage before = item.thumbnail();
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    QVERIFY(!item.saveSnapshotPicture(picture, true));
+    QCOMPARE(item.thumbnail(), before);
+    QVERIFY(!QFileInfo::exists(m_dir.filePath("not")));
 }
 
 void TestMediaInputItem::copiesGetTheirOwnWatermarkPicture()

@@ -167,22 +167,25 @@ void TestVideoItems::namesStayInsideTheOutputFolder_data()
 {
     QTest::addColumn<QString>("edited");
     QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("taken");
     QTest::newRow("separators") << "../../etc/passwd"
-                                << "....etcpasswd";
+                                << "....etcpasswd" << true;
     QTest::newRow("backslashes") << "..\\..\\x"
-                                 << "....x";
+                                 << "....x" << true;
     QTest::newRow("forbidden") << "a?b:c\"d|e*f<g>h"
-                               << "abcdefgh";
+                               << "abcdefgh" << true;
     QTest::newRow("only forbidden") << "//"
-                                    << "clip";
+                                    << "clip" << false;
 }
 
 void TestVideoItems::namesStayInsideTheOutputFolder()
 {
     QFETCH(QString, edited);
     QFETCH(QString, stored);
+    QFETCH(bool, taken);
     std::unique_ptr<FfVideoItem> item(fileItem(m_dir.filePath("clip.mkv"), m_mp4));
-    QCOMPARE(item->setData(kOutputKey, edited, Qt::EditRole), false);
+    // The model tells views whether the edit was taken.
+    QCOMPARE(item->setData(kOutputKey, edited, Qt::EditRole), taken);
     FfMediaOutputItem* output = item->firstOutput();
     QCOMPARE(output->outputBaseName(), stored);
     QVERIFY(item->prepareConvert(m_dir.path(), nullptr));

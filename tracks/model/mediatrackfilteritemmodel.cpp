@@ -9,9 +9,11 @@
 #include "tracks/model/mediatrackfilteritem.h"
 #include "tracks/model/mediatrackmodel.h"
 
-MediaTrackFilterItemModel::MediaTrackFilterItemModel(const QString& label, MediaTrackModel* parent)
+MediaTrackFilterItemModel::MediaTrackFilterItemModel(const QString& label, const QString& blankText,
+                                                     MediaTrackModel* parent)
     : QStandardItemModel(parent)
     , m_label(label)
+    , m_blankText(blankText)
     , m_valueCount(0)
 {
 }
@@ -19,6 +21,11 @@ MediaTrackFilterItemModel::MediaTrackFilterItemModel(const QString& label, Media
 const QString& MediaTrackFilterItemModel::label() const
 {
     return m_label;
+}
+
+const QString& MediaTrackFilterItemModel::blankText() const
+{
+    return m_blankText;
 }
 
 int MediaTrackFilterItemModel::valueCount() const
@@ -104,7 +111,7 @@ void MediaTrackFilterItemModel::fill(const std::vector<const QString*>& ordered)
             } else {
                 const QString& value = *ordered.at(row - 1);
                 entry->setAllRow(false);
-                entry->setText(value.isEmpty() ? tr("(Null)") : value);
+                entry->setText(value.isEmpty() ? m_blankText : value);
                 entry->setValue(value);
                 if (value.trimmed().isEmpty())
                     m_blankRows.append(row);
@@ -121,9 +128,10 @@ void MediaTrackFilterItemModel::fill(const std::vector<const QString*>& ordered)
     m_valueCount = int(ordered.size());
 }
 
-void MediaTrackFilterItemModel::retranslate(const QString& label)
+void MediaTrackFilterItemModel::retranslate(const QString& label, const QString& blankText)
 {
     m_label = label;
+    m_blankText = blankText;
     if (QStandardItem* first = item(0))
         first->setText(tr("All (%1 %2)").arg(m_valueCount).arg(m_label));
     // Only blank values carry a translated text; the rows of the last
@@ -133,7 +141,7 @@ void MediaTrackFilterItemModel::retranslate(const QString& label)
     for (int i = 0; i < scanned; ++i) {
         auto* entry = dynamic_cast<MediaTrackFilterItem*>(item(rowsKnown ? m_blankRows.at(i) : i + 1));
         if (entry && entry->value().trimmed().isEmpty())
-            entry->setText(tr("(Null)"));
+            entry->setText(m_blankText);
     }
     setHorizontalHeaderLabels(QStringList(m_label));
 }

@@ -80,11 +80,10 @@ bool MediaTrackFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& s
     if (m_acceptAll)
         return true;
     const QString key = sourceModel()->index(sourceRow, filterKeyColumn(), sourceParent).data(filterRole()).toString();
-    // A fixed-string test, letter case counting; an empty value stands for
-    // the rows without a key.
-    if (m_value.isEmpty())
-        return key.isEmpty();
-    return key.contains(m_value, Qt::CaseSensitive);
+    // The browser lists whole values, so a choice keeps the rows of exactly
+    // that value ("Rock" is not "Classic Rock"); letter case counts, and an
+    // empty value stands for the rows without a key.
+    return key == m_value;
 }
 
 bool MediaTrackFilterModel::acceptsSourceRow(int sourceRow) const

@@ -25,7 +25,8 @@ public:
     const QString& value() const;
 
     void acceptAll();
-    // An empty value keeps exactly the rows whose key is empty ("(Null)").
+    // An empty value keeps exactly the rows whose key is empty (the
+    // browser's "Unknown …" row).
     void setValue(const QString& value);
 
     // The column and the data of it the value is looked for in.

@@ -108,9 +108,9 @@ MediaTrackModel::MediaTrackModel(QObject* parent)
     m_searchModel->setSortRanks(m_sortRanks);
     m_albumFilter->setSorter(m_searchModel);
 
-    m_genreList = new MediaTrackFilterItemModel(QStringLiteral("Genres"), this);
-    m_artistList = new MediaTrackFilterItemModel(QStringLiteral("Artists"), this);
-    m_albumList = new MediaTrackFilterItemModel(QStringLiteral("Albums"), this);
+    m_genreList = new MediaTrackFilterItemModel(QStringLiteral("Genres"), QStringLiteral("Unknown Genre"), this);
+    m_artistList = new MediaTrackFilterItemModel(QStringLiteral("Artists"), QStringLiteral("Unknown Artist"), this);
+    m_albumList = new MediaTrackFilterItemModel(QStringLiteral("Albums"), QStringLiteral("Unknown Album"), this);
 
     followViewModel(m_albumFilter);
 }
@@ -338,11 +338,11 @@ bool MediaTrackModel::keptBrowserValues(QAbstractItemModel* source, int column, 
 void MediaTrackModel::retranslateBrowserLists()
 {
     if (m_genreList)
-        m_genreList->retranslate(tr("Genres"));
+        m_genreList->retranslate(tr("Genres"), tr("Unknown Genre"));
     if (m_artistList)
-        m_artistList->retranslate(tr("Artists"));
+        m_artistList->retranslate(tr("Artists"), tr("Unknown Artist"));
     if (m_albumList)
-        m_albumList->retranslate(tr("Albums"));
+        m_albumList->retranslate(tr("Albums"), tr("Unknown Album"));
 }
 
 void MediaTrackModel::applyBrowserSelection(MediaTrackFilterItemModel* list, const QModelIndex& index,

@@ -396,18 +396,25 @@ int FfMediaInputItem::getKeepOriginalFrameRateValue()
     return int(video->frameRateNum * 1000.0 / video->frameRateDen);
 }
 
-void FfMediaInputItem::saveSnapshotPicture(QImage picture, bool useAsThumbnail)
+// Named after the item and the second it was taken; a second snapshot of
+// the same second gets "-1", "-2" and so on rather than replacing the first.
+bool FfMediaInputItem::saveSnapshotPicture(QImage picture, bool useAsThumbnail)
 {
     const ZuSettings* settings = ZuSettings::instance();
     const QString format = settings->snapshotFormat();
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
-    const QString path = settings->snapshotDir() + QLatin1Char('/') + name() + QLatin1Char('_') + time
-        + QLatin1Char('.') + format.toLower();
-    picture.save(path, format.toLocal8Bit().constData());
+    const QString stem = settings->snapshotDir() + QLatin1Char('/') + name() + QLatin1Char('_') + time;
+    const QString extension = QLatin1Char('.') + format.toLower();
+    QString path = stem + extension;
+    for (int n = 1; QFileInfo::exists(path); ++n)
+        path = QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(extension);
+    if (!picture.save(path, format.toLocal8Bit().constData()))
+        return false;
     if (useAsThumbnail) {
         setThumbnailByFile(path);
         setDecorationThumbnailByFile(path);
     }
+    return true;
 }
 
 bool FfMediaInputItem::setAudioTrack(int streamId)

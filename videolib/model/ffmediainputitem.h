@@ -43,7 +43,7 @@ public:
     bool onPrevOutputItemChanged(FfVideoModelItem* output, PresetryItem* profile, bool autoSelectAudio, bool quiet,
                                  QString& error) override;
     int getKeepOriginalFrameRateValue() override;
-    void saveSnapshotPicture(QImage picture, bool useAsThumbnail) override;
+    bool saveSnapshotPicture(QImage picture, bool useAsThumbnail) override;
     bool setAudioTrack(int streamId) override;
     bool setSubtitleTrack(int streamId) override;
     QVariant data(const QString& columnKey, int role) const override;

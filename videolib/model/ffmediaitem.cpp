@@ -245,9 +245,9 @@ int FfMediaItem::getKeepOriginalFrameRateValue()
     return m_input->getKeepOriginalFrameRateValue();
 }
 
-void FfMediaItem::saveSnapshotPicture(QImage picture, bool useAsThumbnail)
+bool FfMediaItem::saveSnapshotPicture(QImage picture, bool useAsThumbnail)
 {
-    m_input->saveSnapshotPicture(picture, useAsThumbnail);
+    return m_input->saveSnapshotPicture(picture, useAsThumbnail);
 }
 
 bool FfMediaItem::setAudioTrack(int streamId)
@@ -286,9 +286,11 @@ bool FfMediaItem::setData(const QString& columnKey, const QVariant& value, int r
         return false;
     if (columnKey == QLatin1String(ffvideo_column_profile))
         return out->setData(columnKey, value, role);
-    if (columnKey == QLatin1String(ffvideo_column_output) && out->setData(columnKey, value, role) && model())
+    if (columnKey != QLatin1String(ffvideo_column_output) || !out->setData(columnKey, value, role))
+        return false;
+    if (model())
         model()->itemDataChanged(this, ffvideo_column_output);
-    return false;
+    return true;
 }
 
 Qt::ItemFlags FfMediaItem::flags(const QString& columnKey) const

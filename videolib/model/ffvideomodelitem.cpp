@@ -299,8 +299,9 @@ int FfVideoModelItem::getKeepOriginalFrameRateValue()
     return 0;
 }
 
-void FfVideoModelItem::saveSnapshotPicture(QImage, bool)
+bool FfVideoModelItem::saveSnapshotPicture(QImage, bool)
 {
+    return false;
 }
 
 FfVideoModelItem::ProcessState FfVideoModelItem::processState() const

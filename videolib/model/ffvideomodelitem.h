@@ -135,7 +135,8 @@ public:
     virtual bool onPrevOutputItemChanged(FfVideoModelItem* output, PresetryItem* profile, bool autoSelectAudio,
                                          bool quiet, QString& error);
     virtual int getKeepOriginalFrameRateValue();
-    virtual void saveSnapshotPicture(QImage picture, bool useAsThumbnail);
+    // Writes the picture into the snapshot folder; false when it could not be written.
+    virtual bool saveSnapshotPicture(QImage picture, bool useAsThumbnail);
     virtual ProcessState processState() const;
     virtual void setProcessState(ProcessState state);
     virtual int processPercentage() const;

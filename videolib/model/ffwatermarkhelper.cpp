@@ -7,7 +7,7 @@
 #include "zusettings.h"
 
 FfWatermarkHelper::FfWatermarkHelper()
-    : font(QStringLiteral("Arial"), 48, 75)
+    : font(QStringLiteral("Arial"), 48, QFont::Bold)
     , colour(255, 255, 255, 255)
 {
 }

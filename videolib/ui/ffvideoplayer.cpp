@@ -21,6 +21,7 @@
 #include "ffvideomodel.h"
 #include "ffvideomodelitem.h"
 #include "qffpreviewwrapper.h"
+#include "zumessagebox.h"
 #include "zuplayseekingbar.h"
 #include "zuresourcemgr.h"
 #include "zusettings.h"
@@ -713,9 +714,14 @@ void FfVideoPlayer::onGotOutputPicture()
     if (!m_item || !m_engine || !m_engine->retrieveOutputPicture(picture))
         return;
     // A snapshot folder that is not there yet would swallow the picture.
-    QDir().mkpath(ZuSettings::instance()->snapshotDir());
-    m_item->saveSnapshotPicture(picture.copy(), m_snapAsThumbnail);
+    const QString folder = ZuSettings::instance()->snapshotDir();
+    QDir().mkpath(folder);
+    const bool saved = m_item->saveSnapshotPicture(picture.copy(), m_snapAsThumbnail);
     m_snapAsThumbnail = false;
+    if (!saved)
+        ZuMessageBox::warning(this, tr("Snapshot"),
+                              tr("The snapshot could not be saved in \"%1\".").arg(QDir::toNativeSeparators(folder)),
+                              QDialogButtonBox::Ok);
 }
 
 void FfVideoPlayer::on_aspectRatioChanged(int nIndex)

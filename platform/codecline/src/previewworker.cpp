@@ -56,8 +56,10 @@ public:
         , picture(settings.picture)
         , volume(settings.picture.effect.volume)
         ,
-        // Original pictures are pulled beside their rendered ones, so those go one by one.
-        converter(settings.unpaced && settings.originalView.isEmpty() ? kUnpacedConversions : 1)
+        // The original picture of a frame is pulled when its rendered picture
+        // is shown: both graphs keep their frames in order, so the pairs hold
+        // however many rendered ones are in conversion.
+        converter(settings.unpaced ? kUnpacedConversions : 1)
     {
     }
 
@@ -262,7 +264,8 @@ void PreviewWorker::Session::videoFrame(AVFrame* frame, bool leading)
     }
     if (!settings.originalView.isEmpty() && !original.isOpen())
         original.openVideo(FilterGraph::videoSourceArgs(frame, tb),
-                           previewfilters::original(shape, settings.originalView), QImage(), 1, true);
+                           previewfilters::original(shape, settings.originalView), QImage(),
+                           std::max(1, QThread::idealThreadCount()), true);
     if (original.isOpen())
         original.push(frame);
     render.push(frame);

@@ -289,7 +289,8 @@ void ImportDialogsTest::selectDeviceChecksOneRow()
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblText"))->text(),
              QStringLiteral("Please select one target device you want to transfer files to:"));
     changeLanguage(&dialog);
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblText"))->text(), QStringLiteral("TextLabel"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblText"))->text(),
+             QStringLiteral("Please select one target device you want to transfer files to:"));
 }
 
 void ImportDialogsTest::selectDeviceOkWithoutChoice()

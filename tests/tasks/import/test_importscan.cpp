@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QtTest>
 
 #include <cstring>
@@ -11,7 +12,9 @@
 #include "convertcheck.h"
 #include "core/controller/devicemodel.h"
 #include "core/devices/appledevice.h"
+#include "shell/dialogprompter.h"
 #include "tasks/addfileprocessingdlg.h"
+#include "tasks/addvideofilelistdlg.h"
 
 #include "core/devices/tipdevice.h"
 #include "devicefixture.h"
@@ -140,6 +143,7 @@ private slots:
     void deviceThatIsNoAppleDevice();
     void booksRefusedByModelsWithoutBooks();
     void emptyListOpensAndClosesTheDialog();
+    void conversionListTellsWhy();
     void cancelStopsAfterTheCurrentFile();
     void closingTheDialogOnlyAsksToCancel();
     void deviceLeavingEndsTheScan();
@@ -337,6 +341,44 @@ void ImportScanTest::emptyListOpensAndClosesTheDialog()
     QVERIFY(filter.needConvertFiles().isEmpty());
 }
 
+void ImportScanTest::conversionListTellsWhy()
+{
+    // The iPod video plays the clip only converted; the nano takes no video at all.
+    const QString large = QDir(m_media).filePath(QStringLiteral("large.mp4"));
+    const QString small = QDir(m_media).filePath(QStringLiteral("small.M4V"));
+    QHash<QString, QString> shown;
+    const auto readReasons = [&shown](QDialog*, QWidget* content) {
+        auto* list = qobject_cast<AddVideoFileListDlg*>(content);
+        if (!list)
+            return int(QDialog::Rejected);
+        const QAbstractItemModel* rows = list->tableView()->model();
+        for (int row = 0; row < rows->rowCount(); ++row)
+            shown.insert(rows->index(row, 1).data(Qt::UserRole + 1).toString(), rows->index(row, 2).data().toString());
+        return int(QDialog::Accepted);
+    };
+    const struct
+    {
+        const char* model;
+        QString file;
+        QString reason;
+    } cases[] = {
+        {"video", large, QStringLiteral("Its format does not play on the device")},
+        {"nano2g", small, QStringLiteral("The device does not take this kind of file")},
+    };
+    for (const auto& entry : cases) {
+        DialogPrompter prompter;
+        waitForScans();
+        UserPrompter::ImportScan scan =
+            prompter.scanImportFiles(nullptr, {entry.file}, m_devices.value(QLatin1String(entry.model)));
+        QCOMPARE(scan.convertFiles, QStringList {entry.file});
+        shown.clear();
+        ZuTestSeam::setDialogResponder(readReasons);
+        QVERIFY(prompter.confirmConversions(nullptr, QStringLiteral("File(s) need to convert"), &scan.convertFiles,
+                                            nullptr));
+        QCOMPARE(shown.value(entry.file), entry.reason);
+    }
+}
+
 void ImportScanTest::cancelStopsAfterTheCurrentFile()
 {
     waitForScans();
@@ -381,10 +423,12 @@ void ImportScanTest::closingTheDialogOnlyAsksToCancel()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add File(s)"));
     dialog.setResultText(QStringLiteral("Need Convert"));
     QCOMPARE(dialog.resultText(), QStringLiteral("Result:Need Convert"));
-    // A long path is cut at the right to the label's width.
-    dialog.setProcessingFilePath(QStringLiteral("/very/long/").repeated(40) + QStringLiteral("end.mp3"));
-    QVERIFY(dialog.processingText().startsWith(QStringLiteral("Processing:/very/long/")));
-    QVERIFY(!dialog.processingText().endsWith(QStringLiteral("end.mp3")));
+    // A long path is cut at the right to the label's width; the whole text stays in its tool tip.
+    const QString path = QStringLiteral("/very/long/").repeated(40) + QStringLiteral("end.mp3");
+    dialog.setProcessingFilePath(path);
+    QVERIFY(dialog.shownProcessingText().startsWith(QStringLiteral("Processing:/very/long/")));
+    QVERIFY(!dialog.shownProcessingText().endsWith(QStringLiteral("end.mp3")));
+    QCOMPARE(dialog.processingText(), QStringLiteral("Processing:") + path);
 }
 
 // The program quits (a signal) while its files are scanned under the real
