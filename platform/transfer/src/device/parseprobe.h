@@ -26,11 +26,18 @@ public:
     ParseProbe& operator=(const ParseProbe&) = delete;
 
     // Waits at most timeoutMs; a child that fails, dies or overruns means damaged.
+    // A child stuck on a lock it inherited is no verdict on the data: it is
+    // replaced by a fresh one.
     bool parsedSafely(int timeoutMs = 30000);
 
 private:
+    void start();
     void reap(bool kill);
+    bool waitsOnInheritedLock() const;
 
+    QByteArray m_target;
+    Which m_which;
+    int m_restarts = 0;
     pid_t m_pid = -1;
     int m_pidFd = -1;
     bool m_done = false;
