@@ -20,6 +20,8 @@ namespace {
 // Forks that may meet a lock held at the moment of the fork, before the probe gives up on a verdict.
 constexpr int maxRestarts = 8;
 
+void (*childStart)() = nullptr;
+
 [[noreturn]] void runChild(const QByteArray& target, ParseProbe::Which which)
 {
     // Crash handlers the host installed (a test runner's, a crash reporter's) must not run here:
@@ -29,6 +31,8 @@ constexpr int maxRestarts = 8;
     sigset_t all;
     sigemptyset(&all);
     sigprocmask(SIG_SETMASK, &all, nullptr);
+    if (childStart)
+        childStart();
     // Locks other threads held at fork time are never released here; the alarm ends a child stuck on one.
     alarm(30);
     const int null = open("/dev/null", O_WRONLY);
@@ -74,6 +78,11 @@ ParseProbe::ParseProbe(const QByteArray& target, Which which)
     , m_which(which)
 {
     start();
+}
+
+void ParseProbe::setChildStart(void (*start)())
+{
+    childStart = start;
 }
 
 void ParseProbe::start()

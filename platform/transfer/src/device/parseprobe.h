@@ -30,6 +30,9 @@ public:
     // replaced by a fresh one.
     bool parsedSafely(int timeoutMs = 30000);
 
+    // Runs first in every child; tests stand in with it for what a child may meet.
+    static void setChildStart(void (*start)());
+
 private:
     void start();
     void reap(bool kill);
