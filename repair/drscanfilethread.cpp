@@ -38,6 +38,11 @@ void DRScanFileThread::stop()
     __atomic_store_n(&m_stop, 1, __ATOMIC_RELEASE);
 }
 
+bool DRScanFileThread::stopRequested() const
+{
+    return __atomic_load_n(&m_stop, __ATOMIC_ACQUIRE) != 0;
+}
+
 void DRScanFileThread::run()
 {
     getMediaFromDeviceUntil(m_device, &m_list, scanProgressCallback, this, &m_stop);

@@ -20,6 +20,8 @@ public:
     ~DRScanFileThread() override;
 
     void stop();
+    // Whether stop() was asked, from any thread.
+    bool stopRequested() const;
     // Once the thread has finished: the found files, which the caller frees; null afterwards.
     RestoreItemList* takeList();
     void reportProgress(const restore_progress_st* progress);

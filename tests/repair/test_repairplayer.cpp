@@ -25,6 +25,12 @@
 
 namespace {
 
+// Each file plays for longer than a loaded machine takes over the steps of a
+// test, so that what is checked while it plays is never its end instead.
+constexpr int fileMs = 20000;
+// A wait for the engine or the viewers, generous for a loaded machine.
+constexpr int waitMs = 20000;
+
 // How many of this process's open files are the file at path.
 int openCount(const QString& path)
 {
@@ -107,8 +113,9 @@ private slots:
                 tags.cover.fill(Qt::red);
             }
             QString error;
-            const bool written = made.video.isEmpty() ? mediagen::writeTone(path, 4000, 440, tags, &error)
-                                                      : mediagen::writeVideo(path, 4000, made.video, 25, tags, &error);
+            const bool written = made.video.isEmpty()
+                ? mediagen::writeTone(path, fileMs, 440, tags, &error)
+                : mediagen::writeVideo(path, fileMs, made.video, 25, tags, &error);
             QVERIFY2(written, qPrintable(error));
             QCOMPARE(m_device->importFile(path.toUtf8().constData(), made.mediaType, nullptr, nullptr), 0);
         }
@@ -141,11 +148,11 @@ private slots:
         QVERIFY(widget("btnPreviewPlay")->isEnabled());
         QVERIFY(!widget("btnPreviewStop")->isEnabled());
         widget("btnPreviewPlay")->click();
-        QTRY_VERIFY(playing());
+        QTRY_VERIFY_WITH_TIMEOUT(playing(), waitMs);
         QVERIFY(!player()->hasVideo());
-        QTRY_VERIFY_WITH_TIMEOUT(widget<QSlider>("SlidePreviewProcess")->value() >= 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(widget<QSlider>("SlidePreviewProcess")->value() >= 1, waitMs);
         const QString tip = widget<QLabel>("lblPreviewTip")->text();
-        QVERIFY2(tip.startsWith(QLatin1String("00:00:0")) && tip.endsWith(QLatin1String("/00:00:04")), qPrintable(tip));
+        QVERIFY2(tip.startsWith(QLatin1String("00:00:")) && tip.endsWith(QLatin1String("/00:00:20")), qPrintable(tip));
 
         const QList<int> steps = first < 2 ? QList<int> {1, -1} : QList<int> {-1, 1};
         for (int step : steps) {
@@ -157,7 +164,7 @@ private slots:
             QCOMPARE(player()->currentRecord()->source,
                      QString::fromUtf8(m_page->trackModel()->tracks().at(to)->item()->path));
             QVERIFY(!playing());
-            QTRY_VERIFY(playing());
+            QTRY_VERIFY_WITH_TIMEOUT(playing(), waitMs);
         }
 
         // The last row has no next one, the first no previous one.
@@ -173,7 +180,7 @@ private slots:
     {
         selectRow(rowOf(QStringLiteral("Tone B")));
         widget("btnPreviewPlay")->click();
-        QTRY_VERIFY(playing());
+        QTRY_VERIFY_WITH_TIMEOUT(playing(), waitMs);
         auto* volume = widget<QSlider>("slideVoice");
         volume->setValue(60);
         QCOMPARE(player()->effectVolume(), 60);
@@ -199,14 +206,14 @@ private slots:
             return centre.red() > 200 && centre.green() < 60 && centre.blue() < 60;
         };
         selectRow(rowOf(QStringLiteral("Tone A")));
-        QTRY_VERIFY(centreIsRed());
+        QTRY_VERIFY_WITH_TIMEOUT(centreIsRed(), waitMs);
         widget("btnPreviewPlay")->click();
-        QTRY_VERIFY(playing());
-        QTRY_VERIFY_WITH_TIMEOUT(widget<QSlider>("SlidePreviewProcess")->value() >= 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(widget<QSlider>("SlidePreviewProcess")->value() >= 1, waitMs);
         QVERIFY(viewer->isShowStaticPicture());
         QVERIFY(centreIsRed());
         selectRow(rowOf(QStringLiteral("Tone B")));
-        QTRY_VERIFY(!centreIsRed());
+        QTRY_VERIFY_WITH_TIMEOUT(!centreIsRed(), waitMs);
     }
 
     // Chosen as 16:9, a wide video plays in the 16:9 viewer at its own shape; stopped, the still comes back.
@@ -219,9 +226,9 @@ private slots:
         QVERIFY(narrow->isHidden());
         selectRow(rowOf(QStringLiteral("Wide")));
         widget("btnPreviewPlay")->click();
-        QTRY_VERIFY(playing());
+        QTRY_VERIFY_WITH_TIMEOUT(playing(), waitMs);
         QVERIFY(player()->hasVideo());
-        QTRY_VERIFY_WITH_TIMEOUT(!wide->currentVideo().isNull(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!wide->currentVideo().isNull(), waitMs);
         QVERIFY(!wide->isShowStaticPicture());
         const QSize frame = wide->currentVideo().size();
         QVERIFY2(qAbs(double(frame.width()) / frame.height() - 16.0 / 9.0) < 0.05,
@@ -230,8 +237,8 @@ private slots:
         QCOMPARE(wide->inputVideo(), frame);
 
         widget("btnPreviewStop")->click();
-        QTRY_COMPARE(engine()->ffPreviewState(), int(QFFPreviewWrapper::Stopped));
-        QTRY_VERIFY(!widget("btnPreviewPlay")->isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(engine()->ffPreviewState(), int(QFFPreviewWrapper::Stopped), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!widget("btnPreviewPlay")->isHidden(), waitMs);
         QVERIFY(wide->isShowStaticPicture());
         QVERIFY(wide->currentVideo().isNull());
         QCOMPARE(widget<QLabel>("lblPreviewTip")->text(), QStringLiteral("Preview"));
@@ -250,8 +257,8 @@ private slots:
         QFETCH(bool, handOn);
         const QString path = selectRow(rowOf(QStringLiteral("Wide")));
         widget("btnPreviewPlay")->click();
-        QTRY_VERIFY(playing());
-        QTRY_VERIFY(openCount(path) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(playing(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(openCount(path) > 0, waitMs);
         if (handOn) {
             RestoreItemList* list = m_page->takeList();
             QVERIFY(list);

@@ -2,9 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QSemaphore>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
 
 #include "repair/drcheckresultframe.h"
@@ -197,28 +199,46 @@ private slots:
         QCOMPARE(model.model()->rowCount(), 6);
     }
 
+    // Destroying the page stops its scan: held in its first report of the
+    // folders, the scan goes on only once the page has asked it to stop, and
+    // then ends without running through the forty files.
     void destroyingThePageStopsTheScan()
     {
         IIPod* device = makeDevice(QStringLiteral("stop"), 40);
         QVERIFY(device);
-        QElapsedTimer whole;
-        whole.start();
-        RestoreItemList* list = nullptr;
         repairfixture::truncateMusicDatabase(devicefixturePath(device));
-        getMediaFromDevice(device, &list, nullptr, nullptr);
-        const qint64 fullScan = whole.elapsed();
-        freeRestoreItemList(list);
 
         auto page = std::make_unique<DRScanFileFrame>();
-        QLabel* progress = page->findChild<QLabel*>(QStringLiteral("labelProgress"));
+        QSemaphore held;
+        std::atomic<bool> sawStop {false};
+        std::atomic<bool> finishedFolders {false};
+        std::atomic<int> folderFiles {0};
+        connect(page.get(), &DRScanFileFrame::scanThreadStarting, this, [&](DRScanFileThread* thread) {
+            connect(
+                thread, &DRScanFileThread::postProgressMessage, thread,
+                [&, thread, first = true](const QString& text) mutable {
+                    if (text == DRScanFileThread::progressText(8, nullptr))
+                        finishedFolders = true;
+                    else if (text.endsWith(QLatin1String(" in Multimedia folders.")))
+                        ++folderFiles;
+                    if (!first || !text.contains(QLatin1String("Multimedia")))
+                        return;
+                    first = false;
+                    held.release();
+                    QElapsedTimer waited;
+                    waited.start();
+                    while (!thread->stopRequested() && waited.elapsed() < 60000)
+                        QThread::msleep(1);
+                    sawStop = thread->stopRequested();
+                },
+                Qt::DirectConnection);
+        });
         page->start(device);
-        QVERIFY(QTest::qWaitFor([progress] { return progress->text().contains(QLatin1String("Multimedia")); }, 20000));
-        QElapsedTimer teardown;
-        teardown.start();
+        QVERIFY(held.tryAcquire(1, 60000));
         page.reset();
-        // The scan stops at the next file instead of running through the forty.
-        QVERIFY2(teardown.elapsed() < fullScan / 2 + 50,
-                 qPrintable(QStringLiteral("%1 ms of %2").arg(teardown.elapsed()).arg(fullScan)));
+        QVERIFY(sawStop);
+        QVERIFY(!finishedFolders);
+        QVERIFY2(folderFiles < 40, qPrintable(QString::number(folderFiles)));
     }
 
 private:

@@ -158,8 +158,14 @@ private slots:
 
     void onlyTheNewestRequestIsDelivered()
     {
+        // The worker is held in a read of its own, so that both requests wait
+        // behind it however the threads are scheduled.
+        trackAt(2)->gate = &m_gate;
+        m_helper->requestPreview(m_model, cell(2));
+        QVERIFY(trackAt(2)->entered.tryAcquire(1, 30000));
         m_helper->requestPreview(m_model, cell(0));
         m_helper->requestPreview(m_model, cell(1));
+        m_gate.release();
         QTRY_COMPARE(delivered(), QStringList {"Track 1"});
         settle();
         QCOMPARE(delivered(), QStringList {"Track 1"});
@@ -176,7 +182,7 @@ private slots:
     {
         trackAt(0)->gate = &m_gate;
         m_helper->requestPreview(m_model, cell(0));
-        QVERIFY(trackAt(0)->entered.tryAcquire(1, 5000));
+        QVERIFY(trackAt(0)->entered.tryAcquire(1, 30000));
         m_helper->requestPreview(m_model, cell(3));
         m_gate.release();
         QTRY_COMPARE(delivered(), QStringList {"Track 3"});
@@ -196,7 +202,7 @@ private slots:
         GateTrack* queued = trackAt(2);
         reading->gate = &m_gate;
         m_helper->requestPreview(m_model, cell(1));
-        QVERIFY(reading->entered.tryAcquire(1, 5000));
+        QVERIFY(reading->entered.tryAcquire(1, 30000));
         m_helper->requestPreview(m_model, cell(2));
         // Opened late, so that a clear that does not wait returns first.
         std::thread opener([this] {
@@ -287,7 +293,7 @@ private slots:
         // The read waits for the widget to be shown before it builds the record.
         QTRY_VERIFY(m_helper->waitWidget());
         QVERIFY(m_helper->waitWidget()->isVisible());
-        QVERIFY(trackAt(0)->entered.tryAcquire(1, 5000));
+        QVERIFY(trackAt(0)->entered.tryAcquire(1, 30000));
         if (overtaken)
             m_helper->requestPreview(m_model, cell(1));
         m_gate.release();

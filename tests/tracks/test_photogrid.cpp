@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
@@ -134,9 +136,11 @@ public:
         info->width = 90;
         info->height = 60;
         info->length = 90 * 60 * 3 - m_missing;
-        return new QByteArray(info->length, char(0x60));
+        auto* pixels = new char[size_t(info->length)];
+        std::memset(pixels, 0x60, size_t(info->length));
+        return pixels;
     }
-    void releaseThumbnail(void* data) override { delete static_cast<QByteArray*>(data); }
+    void releaseThumbnail(void* data) override { delete[] static_cast<char*>(data); }
     void* getImageData(PhotoImageInfo*) override { return nullptr; }
     void releaseImageData(void*) override { }
 

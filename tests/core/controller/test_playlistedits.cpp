@@ -170,7 +170,7 @@ private:
         qputenv("TRANSFER_DEVICE_PATHS", QFile::encodeName(folder));
         DeviceModel* model = DeviceModel::instance();
         QSignalSpy checked(model, &DeviceModel::deviceCheckEnded);
-        if (!model->init() || !QTest::qWaitFor([&checked] { return checked.count() == 1; }, 10000))
+        if (!model->init() || !QTest::qWaitFor([&checked] { return checked.count() == 1; }, 30000))
             return nullptr;
         // The tree view selects what the controller asks it to.
         connect(model, &DeviceModel::selectDeviceItem, this, [this, model](QStandardItem* item) {
@@ -242,7 +242,7 @@ private:
         if (list->trackModel() == photos
             && !QTest::qWaitFor(
                 [photos, list] { return !photos->isLoading() && photos->rowCount() == list->tracks(false).size(); },
-                10000))
+                30000))
             return false;
         AbstractTrackModel* tracks = list->trackModel();
         QAbstractItemModel* view = tracks->viewModel();
@@ -653,8 +653,8 @@ private slots:
         m_duringWait = [model, folder, folderGone] {
             if (folderGone) {
                 QDir(folder).removeRecursively();
-                if (!QTest::qWaitFor([model] { return model->deviceCount() == 0; }, 10000))
-                    qWarning("the device did not leave within 10 s");
+                if (!QTest::qWaitFor([model] { return model->deviceCount() == 0; }, 30000))
+                    qWarning("the device did not leave within 30 s");
             } else {
                 model->onRemoveCurDevice();
             }

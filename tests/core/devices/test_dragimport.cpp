@@ -251,13 +251,13 @@ private slots:
         // A live non-Apple target reaches the import, which refuses it.
         auto* tip = new TipDevice;
         startDragImport(model, {m_dir.path()}, -418, {tip}, false);
-        QVERIFY(QTest::qWaitFor([] { return pendingTasks().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return pendingTasks().isEmpty(); }, 30000));
         QCOMPARE(refused.count(), 1);
         // Unplugged before the deferred run: the task ends without a target
         // to hand over, and without touching the deleted device.
         startDragImport(model, {m_dir.path()}, -418, {tip}, false);
         delete tip;
-        QVERIFY(QTest::qWaitFor([] { return pendingTasks().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return pendingTasks().isEmpty(); }, 30000));
         QCOMPARE(refused.count(), 1);
         // A controller that goes first takes its pending task with it.
         startDragImport(model, {m_dir.path()}, -418, {}, false);

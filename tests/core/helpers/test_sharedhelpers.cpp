@@ -23,6 +23,25 @@
 #include "core/services/sharedhelpers.h"
 #include "devicefixture.h"
 
+#ifdef HARBORLINE_SANITIZE
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace {
+
+// The heap's bytes in use. AddressSanitizer's allocator takes glibc's place and
+// keeps count of its own.
+size_t heapInUse()
+{
+#ifdef HARBORLINE_SANITIZE
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+}  // namespace
+
 // Names, paths, nodes, pictures and tables of the shared helpers.
 class TestSharedHelpers : public QObject
 {
@@ -217,9 +236,9 @@ void TestSharedHelpers::freeTaskListReleasesEveryString()
     item->media_object = &device;
     constexpr int kStrings = 13;
 
-    const size_t before = mallinfo2().uordblks;
+    const size_t before = heapInUse();
     QCOMPARE(freeTaskList(head), 0);
-    const size_t after = mallinfo2().uordblks;
+    const size_t after = heapInUse();
     QVERIFY2(before - after >= kStrings * kStringBytes,
              qPrintable(QStringLiteral("released %1 bytes").arg(before - after)));
 }

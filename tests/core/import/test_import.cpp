@@ -206,12 +206,12 @@ private:
         qputenv("TRANSFER_DEVICE_PATHS", m_deviceFolder.toUtf8());
         DeviceModel* model = DeviceModel::instance();
         QSignalSpy checked(model, &DeviceModel::deviceCheckEnded);
-        if (!model->init() || !QTest::qWaitFor([model] { return model->deviceCount() == 1; }, 10000)) {
+        if (!model->init() || !QTest::qWaitFor([model] { return model->deviceCount() == 1; }, 30000)) {
             qWarning() << "device did not arrive";
             return nullptr;
         }
         AppleDevice* device = model->appleDevices().value(0);
-        if (!QTest::qWaitFor([device] { return device->importPermission() != 0; }, 10000)) {
+        if (!QTest::qWaitFor([device] { return device->importPermission() != 0; }, 30000)) {
             qWarning() << "support check did not grant imports";
             return nullptr;
         }
@@ -731,7 +731,7 @@ private slots:
         QStringList converted;
         QStringList failed;
         answerDialogs(&outcome, [&converted, &failed](TransferProgressForm* form) {
-            (void)QTest::qWaitFor([form] { return !form->isConverting() && form->isTaskStarted(); }, 10000);
+            (void)QTest::qWaitFor([form] { return !form->isConverting() && form->isTaskStarted(); }, 30000);
             converted = form->convertedFiles();
             failed = form->failedConversions();
         });

@@ -55,6 +55,9 @@ private slots:
 
     void padKeepsTheHeapUntilTheLastGoes()
     {
+#ifdef HARBORLINE_SANITIZE
+        QSKIP("AddressSanitizer's allocator takes the place of glibc's heap, which the pad keeps");
+#endif
         QFETCH(bool, padded);
         QFETCH(bool, ownThread);
         QFETCH(bool, otherHeld);

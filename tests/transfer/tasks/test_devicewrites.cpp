@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QtEndian>
 
 #include <unistd.h>
 
@@ -53,10 +54,15 @@ QStringList shuffleFiles(const QString& path)
         const int entry = headerSize + i * 558;
         if (entry + 558 > bytes.size() || readBe24(bytes, entry) != 558)
             return QStringList {QStringLiteral("damaged entry %1").arg(i)};
-        const auto* name = reinterpret_cast<const char16_t*>(bytes.constData() + entry + 33);
+        // The path sits at an odd offset: its units are read byte by byte.
+        const char* name = bytes.constData() + entry + 33;
         QString file;
-        for (int c = 0; c < 261 && name[c]; ++c)
-            file += QChar(name[c]);
+        for (int c = 0; c < 261; ++c) {
+            const quint16 unit = qFromLittleEndian<quint16>(name + 2 * c);
+            if (!unit)
+                break;
+            file += QChar(unit);
+        }
         files.append(file);
     }
     return files;

@@ -3,6 +3,7 @@
 #include "librarymessages.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <gpod/itdb.h>
@@ -18,6 +19,11 @@
 
 namespace {
 
+// Forks that may meet a lock held at the moment of the fork, before the probe gives up on a verdict.
+constexpr int maxRestarts = 8;
+
+void (*childStart)() = nullptr;
+
 [[noreturn]] void runChild(const QByteArray& target, ParseProbe::Which which)
 {
     // The parent's log and its lock are not this process's to use.
@@ -29,6 +35,8 @@ namespace {
     sigset_t all;
     sigemptyset(&all);
     sigprocmask(SIG_SETMASK, &all, nullptr);
+    if (childStart)
+        childStart();
     // Locks other threads held at fork time are never released here; the alarm ends a child stuck on one.
     alarm(30);
     const int null = open("/dev/null", O_WRONLY);
@@ -70,10 +78,22 @@ int openPidFd(pid_t pid)
 }  // namespace
 
 ParseProbe::ParseProbe(const QByteArray& target, Which which)
+    : m_target(target)
+    , m_which(which)
+{
+    start();
+}
+
+void ParseProbe::setChildStart(void (*start)())
+{
+    childStart = start;
+}
+
+void ParseProbe::start()
 {
     const pid_t pid = fork();
     if (pid == 0)
-        runChild(target, which);
+        runChild(m_target, m_which);
     if (pid < 0) {
         m_done = true;
         return;
@@ -99,6 +119,14 @@ void ParseProbe::reap(bool kill)
     m_pidFd = -1;
     m_done = true;
     m_safe = !kill && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool ParseProbe::waitsOnInheritedLock() const
+{
+    // The child has a single thread: a lock it sleeps on was taken by another thread of this process
+    // before the fork (the sanitizers' allocator, GLib's message lock) and nobody is left to release it.
+    QFile wchan(QStringLiteral("/proc/%1/wchan").arg(m_pid));
+    return wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("futex");
 }
 
 bool ParseProbe::parsedSafely(int timeoutMs)
@@ -128,10 +156,19 @@ bool ParseProbe::parsedSafely(int timeoutMs)
             reap(true);
             return false;
         }
+        if (m_restarts < maxRestarts && waitsOnInheritedLock()) {
+            reap(true);
+            ++m_restarts;
+            m_done = false;
+            start();
+            if (m_done)
+                return false;
+            continue;
+        }
         if (m_pidFd >= 0) {
             // The descriptor becomes readable when the child ends: no polling loop.
             pollfd fd {m_pidFd, POLLIN, 0};
-            poll(&fd, 1, int(qMin<qint64>(left, 1000)));
+            poll(&fd, 1, int(qMin<qint64>(left, 250)));
         } else {
             QThread::msleep(1);
         }

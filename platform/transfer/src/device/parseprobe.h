@@ -26,11 +26,21 @@ public:
     ParseProbe& operator=(const ParseProbe&) = delete;
 
     // Waits at most timeoutMs; a child that fails, dies or overruns means damaged.
+    // A child stuck on a lock it inherited is no verdict on the data: it is
+    // replaced by a fresh one.
     bool parsedSafely(int timeoutMs = 30000);
 
-private:
-    void reap(bool kill);
+    // Runs first in every child; tests stand in with it for what a child may meet.
+    static void setChildStart(void (*start)());
 
+private:
+    void start();
+    void reap(bool kill);
+    bool waitsOnInheritedLock() const;
+
+    QByteArray m_target;
+    Which m_which;
+    int m_restarts = 0;
     pid_t m_pid = -1;
     int m_pidFd = -1;
     bool m_done = false;
