@@ -25,6 +25,35 @@ template <size_t N> void copyBytes(char (&to)[N], const char* from, size_t size)
     std::memcpy(to, from, std::min(N, size));
 }
 
+// The probed streams the reader lists, in the reader's order and with its
+// languages; the others leave the record. `read` fills `info` with the
+// reader's k-th stream; what it read of each kept one is returned.
+template <class Stream, size_t N, class Read>
+QList<QFFBDInfoWrapper::StreamInfo_s> keepListedStreams(Stream (&streams)[N], int& count, int listed,
+                                                        QFFBDInfoWrapper::StreamInfo_s& info, Read read)
+{
+    QList<Stream> kept;
+    QList<QFFBDInfoWrapper::StreamInfo_s> tracks;
+    for (int k = 0; k < listed; ++k) {
+        if (!read(k))
+            continue;
+        for (int r = 0; r < count && r < kCodeclineMaxStreams; ++r) {
+            if (streams[r].streamId != info.streamId)
+                continue;
+            copyBytes(streams[r].language, info.language, sizeof info.language);
+            kept.append(streams[r]);
+            tracks.append(info);
+            break;
+        }
+    }
+    for (Stream& stream : streams)
+        stream = Stream();
+    for (int i = 0; i < kept.size(); ++i)
+        streams[i] = kept.at(i);
+    count = int(kept.size());
+    return tracks;
+}
+
 QStringList streamFiles(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.m2ts")});
@@ -223,50 +252,17 @@ int FfLoadBDThread::appendItem(const QString& source, bool playlist, const QStri
     if (int(record.duration) <= 0 || (!video && !audio))
         return 0;
 
-    QList<AVAudioInfo> selectedAudio;
-    QList<QFFBDInfoWrapper::StreamInfo_s> audioTracks;
     QFFBDInfoWrapper::StreamInfo_s info;
-    for (int k = 0; k < audioCount(); ++k) {
-        const bool got = playlist ? m_reader->getPlaylistAudioStreamInfo(key, k, &info)
-                                  : m_reader->getBDFileAudioStreamInfo(k, &info);
-        if (!got)
-            continue;
-        for (int r = 0; r < record.audioCount && r < kCodeclineMaxStreams; ++r) {
-            if (record.audio[r].streamId != info.streamId)
-                continue;
-            copyBytes(record.audio[r].language, info.language, sizeof info.language);
-            selectedAudio.append(record.audio[r]);
-            audioTracks.append(info);
-            break;
-        }
-    }
-    for (AVAudioInfo& a : record.audio)
-        a = AVAudioInfo();
-    for (int i = 0; i < selectedAudio.size(); ++i)
-        record.audio[i] = selectedAudio.at(i);
-    record.audioCount = int(selectedAudio.size());
-
-    QList<AVSubtitleInfo> selectedSubtitles;
-    QList<QFFBDInfoWrapper::StreamInfo_s> subtitleTracks;
-    for (int j = 0; j < subtitleCount(); ++j) {
-        const bool got = playlist ? m_reader->getPlaylistSubtitleStreamInfo(key, j, &info)
-                                  : m_reader->getBDFileSubtitleStreamInfo(j, &info);
-        if (!got)
-            continue;
-        for (int r = 0; r < record.subtitleCount && r < kCodeclineMaxStreams; ++r) {
-            if (record.subtitle[r].streamId != info.streamId)
-                continue;
-            copyBytes(record.subtitle[r].language, info.language, sizeof info.language);
-            selectedSubtitles.append(record.subtitle[r]);
-            subtitleTracks.append(info);
-            break;
-        }
-    }
-    for (AVSubtitleInfo& t : record.subtitle)
-        t = AVSubtitleInfo();
-    for (int i = 0; i < selectedSubtitles.size(); ++i)
-        record.subtitle[i] = selectedSubtitles.at(i);
-    record.subtitleCount = int(selectedSubtitles.size());
+    const QList<QFFBDInfoWrapper::StreamInfo_s> audioTracks =
+        keepListedStreams(record.audio, record.audioCount, audioCount(), info, [&](int k) {
+            return playlist ? m_reader->getPlaylistAudioStreamInfo(key, k, &info)
+                            : m_reader->getBDFileAudioStreamInfo(k, &info);
+        });
+    const QList<QFFBDInfoWrapper::StreamInfo_s> subtitleTracks =
+        keepListedStreams(record.subtitle, record.subtitleCount, subtitleCount(), info, [&](int j) {
+            return playlist ? m_reader->getPlaylistSubtitleStreamInfo(key, j, &info)
+                            : m_reader->getBDFileSubtitleStreamInfo(j, &info);
+        });
 
     auto* item = new FfBDMediaItem(m_model, m_tree);
     item->setParentItem(m_tree);
