@@ -169,15 +169,20 @@ void FfLoadBDThread::loadPlaylists()
         // Whatever it gave, the playlist is done with.
         m_reader->closePlaylist();
     }
-    if (m_tree->itemCount() == 0) {
-        if (m_canceled) {
-            m_succeeded = false;
-            m_resultText = tr("User canceled.");
-        } else if (m_succeeded) {
-            m_succeeded = false;
-            m_resultText = tr("Failed to load Blu-ray playlist. It may be a new Blu-ray version.");
-            m_newVersionSuspected = true;
-        }
+    reportEmptyTree(tr("Failed to load Blu-ray playlist. It may be a new Blu-ray version."));
+}
+
+void FfLoadBDThread::reportEmptyTree(const QString& failure)
+{
+    if (m_tree->itemCount() != 0)
+        return;
+    if (m_canceled) {
+        m_succeeded = false;
+        m_resultText = tr("User canceled.");
+    } else if (m_succeeded) {
+        m_succeeded = false;
+        m_resultText = failure;
+        m_newVersionSuspected = true;
     }
 }
 
@@ -209,16 +214,7 @@ void FfLoadBDThread::loadStreamFiles()
         loadStreamFile(files.at(i), thumbnails);
         m_reader->closeBDFile();
     }
-    if (m_tree->itemCount() == 0) {
-        if (m_canceled) {
-            m_succeeded = false;
-            m_resultText = tr("User canceled.");
-        } else if (m_succeeded) {
-            m_succeeded = false;
-            m_resultText = tr("Failed to load the Blu-ray file. It may be a new Blu-ray version.");
-            m_newVersionSuspected = true;
-        }
-    }
+    reportEmptyTree(tr("Failed to load the Blu-ray file. It may be a new Blu-ray version."));
 }
 
 int FfLoadBDThread::loadStreamFile(const QString& name, bool thumbnails)
