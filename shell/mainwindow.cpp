@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "fffileinputfilter.h"
+#include "formparts.h"
 #include "zucontainers.h"
 #include "zumessagebox.h"
 #include "zuproductinfo.h"
@@ -58,15 +59,6 @@ bool buildHiddenPagesLate = false;
 QString linkText(const QString& target, const QString& shown)
 {
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(target, shown);
-}
-
-template <class Layout> Layout* tightLayout(QWidget* owner, const char* name)
-{
-    auto* layout = new Layout(owner);
-    layout->setObjectName(QLatin1String(name));
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
 }
 
 // Section headers, the backup device and the phone-data headers keep the page.

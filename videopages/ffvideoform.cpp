@@ -18,6 +18,7 @@
 #include "ffvideomodel.h"
 #include "ffvideomodelitem.h"
 #include "ffvideoview.h"
+#include "formparts.h"
 #include "presetrybox.h"
 #include "zuproductinfo.h"
 #include "zuresourcemgr.h"
@@ -32,6 +33,7 @@
 #include "videopages/gettingstartedfrm.h"
 #include "videopages/optiondialog.h"
 #include "videopages/profilecodecoverride.h"
+#include "videopages/videolistactions.h"
 #include "videopages/videopageprofiles.h"
 #include "videopages/videopagetoolrules.h"
 
@@ -64,15 +66,6 @@ QHBoxLayout* tightRow(const char* name)
     row->setObjectName(QLatin1String(name));
     row->setSpacing(0);
     return row;
-}
-
-template <class Layout> Layout* tightLayout(QWidget* owner, const char* name)
-{
-    auto* layout = new Layout(owner);
-    layout->setObjectName(QLatin1String(name));
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
 }
 
 QLabel* rightAlignedLabel(QWidget* parent, const char* name)
@@ -320,13 +313,7 @@ void FfVideoForm::retranslateUi()
 
 void FfVideoForm::chooseViewMode()
 {
-    const int saved = OptionDialog::videoViewShowMode();
-    const bool keepSaved = saved >= 1 && saved <= 3 && productSwitch("switchVideoShowMode");
-    const int wanted = keepSaved ? saved : productNumber("defaultVideoShowMode");
-    const auto mode = wanted == 1 ? FfVideoView::ViewMode_List : FfVideoView::ViewMode_Report;
-    ui.ffVideoView->setViewMode(mode);
-    // A stored 3 or nothing at all is replaced by the mode in use.
-    OptionDialog::setVideoViewShowMode(int(mode));
+    VideoListActions::chooseViewMode(ui.ffVideoView);
 }
 
 void FfVideoForm::init()

@@ -7,13 +7,11 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 
 #include "codeclinerecords.h"
-#include "ffvideoitempropertydlg.h"
 #include "ffvideomodel.h"
 #include "ffvideomodelitem.h"
 #include "ffvideoview.h"
@@ -21,11 +19,11 @@
 #include "presetrymodel.h"
 #include "zucontainers.h"
 #include "zumessagebox.h"
-#include "zuwaitingwidget.h"
 
 #include "core/controller/devicemodel.h"
 #include "tracks/bshorttoolbarform.h"
 #include "videopages/ffvideoeditdlg.h"
+#include "videopages/videolistactions.h"
 #include "videopages/videopageprofiles.h"
 #include "videopages/videostreamentries.h"
 
@@ -257,25 +255,14 @@ void FfVideoForm::onModelReset()
 
 bool FfVideoForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui.ffVideoView && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
+    if (VideoListActions::isDeleteKeyIn(ui.ffVideoView, watched, event))
         onActRemove();
     return QFrame::eventFilter(watched, event);
 }
 
 void FfVideoForm::onActRemove()
 {
-    const QModelIndexList rows = ui.ffVideoView->selectedItems();
-    if (rows.isEmpty() || !model)
-        return;
-    ZuWaitingWidget wait(this);
-    wait.setModal(true);
-    wait.show();
-    FfVideoModelItem* next = nullptr;
-    model->removeIndexes(rows, next);
-    if (next && model->isItemValid(next))
-        ui.ffVideoView->setCurrentIndex(model->itemIndex(next, 0));
-    wait.closeDialog();
+    VideoListActions::removeSelected(this, ui.ffVideoView, model);
 }
 
 void FfVideoForm::onActRename()
@@ -283,21 +270,12 @@ void FfVideoForm::onActRename()
     const QModelIndexList rows = ui.ffVideoView->selectedItems();
     if (rows.size() != 1 || !model)
         return;
-    FfVideoModelItem* item = model->itemByModelIndex(rows.first());
-    const QModelIndex cell = model->itemIndex(item, model->keyColumn(FfVideoModelItem::ffvideo_column_output));
-    ui.ffVideoView->setFocus(Qt::OtherFocusReason);
-    ui.ffVideoView->edit(cell);
-    ui.ffVideoView->scrollTo(cell, QAbstractItemView::EnsureVisible);
+    VideoListActions::editOutputName(ui.ffVideoView, model, model->itemByModelIndex(rows.first()));
 }
 
 void FfVideoForm::onActProperty()
 {
-    const QModelIndexList rows = ui.ffVideoView->selectedItems();
-    if (rows.size() != 1)
-        return;
-    ZuDialogContainer<FfVideoItemPropertyDlg> frame(this, true);
-    frame.contentWidget()->init(rows.first());
-    frame.exec();
+    VideoListActions::showProperties(this, ui.ffVideoView);
 }
 
 void FfVideoForm::onActEffect()

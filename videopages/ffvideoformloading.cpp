@@ -28,6 +28,7 @@
 #include "core/services/userprompter.h"
 #include "videopages/optiondialog.h"
 #include "videopages/profilecodecoverride.h"
+#include "videopages/videolistactions.h"
 #include "videopages/videopageprofiles.h"
 
 namespace {
@@ -300,8 +301,7 @@ bool FfVideoForm::loadDVDDisc(const QString& path)
 {
     const QString root = findDVDRootFolder(path);
     if (root.isEmpty()) {
-        ZuMessageBox::information(nullptr, tr("Warning"), tr("The disc is invalid. Please choose another one."),
-                                  QDialogButtonBox::Ok);
+        VideoListActions::warnInvalidDisc();
         return false;
     }
     if (!appendDVD(root))
@@ -314,23 +314,15 @@ bool FfVideoForm::loadDVDDisc(const QString& path)
 
 void FfVideoForm::onActLoadDVDFolder()
 {
-    const QString chosen =
-        UserPrompter::instance()->chooseFolder(this, tr("Select DVD Folder"), OptionDialog::lastDVDFolder());
-    if (chosen.isEmpty())
+    const QString root = VideoListActions::chooseDVDFolder(this);
+    if (root.isEmpty())
         return;
-    const QString root = findDVDRootFolder(chosen);
-    if (root.isEmpty()) {
-        ZuMessageBox::information(nullptr, tr("Warning"),
-                                  tr("The selected DVD folder is invalid. Please choose another one."),
-                                  QDialogButtonBox::Ok);
-        return;
-    }
     // Only a folder that loaded is remembered: a failed one would be offered again.
     if (!appendDVDFolder(root))
         return;
     expandItem(model->getDVDItem());
     selectDVDItem();
-    dvdDiscId = ZuFileUtils::isCDDriver(root) ? ZuFileUtils::getDeviceIDFromChar(root) : 0;
+    dvdDiscId = VideoListActions::discIdOf(root);
     OptionDialog::setLastDVDFolder(root);
 }
 
@@ -345,7 +337,7 @@ void FfVideoForm::onActLoadDVDIfos()
         return;
     expandItem(model->getDVDItem());
     selectDVDItem();
-    dvdDiscId = ZuFileUtils::isCDDriver(files.first()) ? ZuFileUtils::getDeviceIDFromChar(files.first()) : 0;
+    dvdDiscId = VideoListActions::discIdOf(files.first());
     OptionDialog::setLastDVDIfoPath(files.first());
 }
 
@@ -449,25 +441,10 @@ void FfVideoForm::setBDDiscDrive(const QString& drive)
 
 void FfVideoForm::fillDriveMenu(QMenu* menu, QList<QAction*>& entries, bool bluray)
 {
-    const QStringList drives = ZuFileUtils::getCDDrivers();
-    for (QAction* entry : std::as_const(entries)) {
-        menu->removeAction(entry);
-        delete entry;
-    }
-    entries.clear();
-    for (const QString& drive : drives) {
-        QString text = drive;
-        const QString volume = ZuFileUtils::getCDVolumeName(drive);
-        if (!volume.isEmpty())
-            text = QStringLiteral("%1 (%2)").arg(drive, volume);
-        auto* entry = new QAction(text, this);
-        entry->setData(drive);
-        entries.append(entry);
-        menu->addAction(entry);
-        entry->setEnabled(bluray ? ZuFileUtils::isBDDiscInDriver(drive) : ZuFileUtils::isDVDDiscInDriver(drive));
+    VideoListActions::refillDriveMenu(menu, entries, bluray, this);
+    for (QAction* entry : std::as_const(entries))
         connect(entry, &QAction::triggered, this,
                 bluray ? &FfVideoForm::onActLoadBDDisc : &FfVideoForm::onActLoadDVDRom);
-    }
 }
 
 void FfVideoForm::onLoadDVDMenuAboutToShow()

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,20 +11,18 @@
 #include <QSpacerItem>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "standardicons.h"
 #include "zufileutils.h"
-#include "zumessagebox.h"
 
 #include "core/controller/devicemodel.h"
 #include "core/devices/appledevice.h"
 #include "core/services/sharedhelpers.h"
-#include "core/services/userprompter.h"
 #include "core/settings/preferencevalues.h"
 #include "core/settings/productswitches.h"
 #include "tracks/trackmetaform.h"
+#include "videopages/outputfolderpicker.h"
 
 namespace {
 
@@ -266,16 +263,9 @@ void ManagerRingtoneDlg::onSetDstDir()
 
 void ManagerRingtoneDlg::onBtnBrowseClicked()
 {
-    const QString current = ui.leOutputFolder->text();
-    const QString folder = UserPrompter::instance()->chooseFolder(this, tr("Select Folder"), current);
-    if (folder.isEmpty() || folder == current)
+    const QString folder = OutputFolderPicker::chooseWritable(this, ui.leOutputFolder->text());
+    if (folder.isEmpty())
         return;
-    if (!ZuFileUtils::isFolderPathWritable(folder)) {
-        ZuMessageBox::information(this, tr("Information"),
-                                  tr("\"%1\" is not writable. Please select another one.").arg(folder),
-                                  QDialogButtonBox::Ok);
-        return;
-    }
     setFolderText(folder);
     if (!ui.leOutputFolder->text().isEmpty())
         toolbarOutputFolder = folder;
@@ -283,10 +273,7 @@ void ManagerRingtoneDlg::onBtnBrowseClicked()
 
 void ManagerRingtoneDlg::onBtnFolderOpenClicked()
 {
-    const QString folder = QDir::fromNativeSeparators(ui.leOutputFolder->text().trimmed());
-    if (!QDir(folder).exists())
-        QDir().mkpath(folder);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    OutputFolderPicker::open(QDir::fromNativeSeparators(ui.leOutputFolder->text().trimmed()));
 }
 
 void ManagerRingtoneDlg::onToiTunesStateChanged(int state)

@@ -19,8 +19,10 @@
 #include <tuple>
 
 #include "ffeditrules.h"
+#include "ffpreviewengine.h"
 #include "ffvideomodel.h"
 #include "ffvideomodelitem.h"
+#include "formparts.h"
 #include "qffpreviewwrapper.h"
 #include "standardicons.h"
 #include "zuslider.h"
@@ -47,16 +49,7 @@ int secondsOf(const QTime& time)
     return QTime(0, 0).secsTo(time);
 }
 
-template <class Layout> Layout* tightLayout(QWidget* owner, const char* name)
-{
-    auto* layout = new Layout(owner);
-    layout->setObjectName(QLatin1String(name));
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
-}
-
-template <class T> T* named(QWidget* parent, const char* name)
+template <class T> T* newNamed(QWidget* parent, const char* name)
 {
     auto* widget = new T(parent);
     widget->setObjectName(QLatin1String(name));
@@ -65,7 +58,7 @@ template <class T> T* named(QWidget* parent, const char* name)
 
 QLabel* marginLabel(QWidget* parent, const char* name, Qt::Alignment alignment)
 {
-    auto* label = named<QLabel>(parent, name);
+    auto* label = newNamed<QLabel>(parent, name);
     label->setMargin(2);
     label->setAlignment(alignment);
     return label;
@@ -111,34 +104,34 @@ void RingtoneEditorForm::setupUi()
     resize(710, 149);
     auto* outer = tightLayout<QVBoxLayout>(this, "verticalLayout");
 
-    ui.frmTrimControls = named<QFrame>(this, "frmTrimControls");
+    ui.frmTrimControls = newNamed<QFrame>(this, "frmTrimControls");
     auto* trim = tightLayout<QVBoxLayout>(ui.frmTrimControls, "verticalLayout_2");
-    ui.frmTopControlBar = named<QFrame>(ui.frmTrimControls, "frmTopControlBar");
+    ui.frmTopControlBar = newNamed<QFrame>(ui.frmTrimControls, "frmTopControlBar");
     auto* topBar = tightLayout<QHBoxLayout>(ui.frmTopControlBar, "horizontalLayout");
-    ui.lblLengthNotice = named<QLabel>(ui.frmTopControlBar, "lblLengthNotice");
+    ui.lblLengthNotice = newNamed<QLabel>(ui.frmTopControlBar, "lblLengthNotice");
     ui.lblLengthNotice->setWordWrap(true);
     ui.lblLengthNotice->hide();
     topBar->addWidget(ui.lblLengthNotice, 1);
     topBar->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    ui.labelPlayPos = named<QLabel>(ui.frmTopControlBar, "labelPlayPos");
+    ui.labelPlayPos = newNamed<QLabel>(ui.frmTopControlBar, "labelPlayPos");
     topBar->addWidget(ui.labelPlayPos);
     trim->addWidget(ui.frmTopControlBar);
     ui.trimSeekingBar = new ZuTrimSeekingBar(Qt::Horizontal, ui.frmTrimControls);
     ui.trimSeekingBar->setObjectName(QStringLiteral("trimSeekingBar"));
     trim->addWidget(ui.trimSeekingBar);
 
-    ui.frmBottomControlBar = named<QFrame>(ui.frmTrimControls, "frmBottomControlBar");
+    ui.frmBottomControlBar = newNamed<QFrame>(ui.frmTrimControls, "frmBottomControlBar");
     auto* bottomBar = tightLayout<QHBoxLayout>(ui.frmBottomControlBar, "horizontalLayout_2");
-    ui.frmTrimTimes = named<QFrame>(ui.frmBottomControlBar, "frmTrimTimes");
+    ui.frmTrimTimes = newNamed<QFrame>(ui.frmBottomControlBar, "frmTrimTimes");
     bottomBar->addWidget(ui.frmTrimTimes);
     auto* times = new QHBoxLayout;
     times->setObjectName(QStringLiteral("horizontalLayout_3"));
     times->setSpacing(10);
     const Qt::Alignment rightCentred = Qt::AlignRight | Qt::AlignVCenter;
     ui.label_1 = marginLabel(ui.frmBottomControlBar, "label_1", rightCentred);
-    ui.tmTrimStart = named<QTimeEdit>(ui.frmBottomControlBar, "tmTrimStart");
+    ui.tmTrimStart = newNamed<QTimeEdit>(ui.frmBottomControlBar, "tmTrimStart");
     ui.label_2 = marginLabel(ui.frmBottomControlBar, "label_2", rightCentred);
-    ui.tmTrimEnd = named<QTimeEdit>(ui.frmBottomControlBar, "tmTrimEnd");
+    ui.tmTrimEnd = newNamed<QTimeEdit>(ui.frmBottomControlBar, "tmTrimEnd");
     for (QTimeEdit* edit : {ui.tmTrimStart, ui.tmTrimEnd})
         edit->setCurrentSection(QDateTimeEdit::HourSection);
     auto* startRow = new QHBoxLayout;
@@ -153,12 +146,12 @@ void RingtoneEditorForm::setupUi()
     times->addLayout(endRow);
     bottomBar->addLayout(times);
     bottomBar->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    ui.frmPlayControls = named<QFrame>(ui.frmBottomControlBar, "frmPlayControls");
+    ui.frmPlayControls = newNamed<QFrame>(ui.frmBottomControlBar, "frmPlayControls");
     auto* play = tightLayout<QHBoxLayout>(ui.frmPlayControls, "horizontalLayout_4");
-    ui.btnPlay = named<QToolButton>(ui.frmPlayControls, "btnPlay");
-    ui.btnPause = named<QToolButton>(ui.frmPlayControls, "btnPause");
-    ui.btnStop = named<QToolButton>(ui.frmPlayControls, "btnStop");
-    ui.btnPlayTrim = named<QToolButton>(ui.frmPlayControls, "btnPlayTrim");
+    ui.btnPlay = newNamed<QToolButton>(ui.frmPlayControls, "btnPlay");
+    ui.btnPause = newNamed<QToolButton>(ui.frmPlayControls, "btnPause");
+    ui.btnStop = newNamed<QToolButton>(ui.frmPlayControls, "btnStop");
+    ui.btnPlayTrim = newNamed<QToolButton>(ui.frmPlayControls, "btnPlayTrim");
     for (QToolButton* button : {ui.btnPlay, ui.btnPause, ui.btnStop, ui.btnPlayTrim})
         play->addWidget(button);
     const QStyle* look = style();
@@ -170,17 +163,17 @@ void RingtoneEditorForm::setupUi()
     trim->addWidget(ui.frmBottomControlBar);
     outer->addWidget(ui.frmTrimControls);
 
-    ui.frmEffect = named<QFrame>(this, "frmEffect");
+    ui.frmEffect = newNamed<QFrame>(this, "frmEffect");
     auto* effect = tightLayout<QHBoxLayout>(ui.frmEffect, "horizontalLayout_5");
     auto* fades = new QHBoxLayout;
     fades->setObjectName(QStringLiteral("horizontalLayout_6"));
     fades->setSpacing(10);
     const Qt::Alignment leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
-    ui.chkFadeIn = named<QCheckBox>(ui.frmEffect, "chkFadeIn");
-    ui.spinFadeInTime = named<QSpinBox>(ui.frmEffect, "spinFadeInTime");
+    ui.chkFadeIn = newNamed<QCheckBox>(ui.frmEffect, "chkFadeIn");
+    ui.spinFadeInTime = newNamed<QSpinBox>(ui.frmEffect, "spinFadeInTime");
     ui.label_4 = marginLabel(ui.frmEffect, "label_4", leftCentred);
-    ui.chkFadeOut = named<QCheckBox>(ui.frmEffect, "chkFadeOut");
-    ui.spinFadeOutTime = named<QSpinBox>(ui.frmEffect, "spinFadeOutTime");
+    ui.chkFadeOut = newNamed<QCheckBox>(ui.frmEffect, "chkFadeOut");
+    ui.spinFadeOutTime = newNamed<QSpinBox>(ui.frmEffect, "spinFadeOutTime");
     ui.label_5 = marginLabel(ui.frmEffect, "label_5", leftCentred);
     for (auto row : {std::make_tuple(ui.chkFadeIn, ui.spinFadeInTime, ui.label_4),
                      std::make_tuple(ui.chkFadeOut, ui.spinFadeOutTime, ui.label_5)}) {
@@ -198,10 +191,10 @@ void RingtoneEditorForm::setupUi()
     volume->setObjectName(QStringLiteral("verticalLayout_3"));
     volume->setSpacing(0);
     auto* volumeTop = new QHBoxLayout;
-    ui.label_7 = named<QLabel>(ui.frmEffect, "label_7");
+    ui.label_7 = newNamed<QLabel>(ui.frmEffect, "label_7");
     volumeTop->addWidget(ui.label_7);
     volumeTop->addItem(new QSpacerItem(10, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    ui.spinVolume = named<QSpinBox>(ui.frmEffect, "spinVolume");
+    ui.spinVolume = newNamed<QSpinBox>(ui.frmEffect, "spinVolume");
     ui.spinVolume->setMaximum(200);
     ui.spinVolume->setValue(100);
     volumeTop->addWidget(ui.spinVolume);
@@ -213,9 +206,9 @@ void RingtoneEditorForm::setupUi()
     ui.sliderVolumn->setMinimumWidth(160);
     volume->addWidget(ui.sliderVolumn);
     auto* scale = new QHBoxLayout;
-    ui.label = named<QLabel>(ui.frmEffect, "label");
-    ui.label_3 = named<QLabel>(ui.frmEffect, "label_3");
-    ui.label_6 = named<QLabel>(ui.frmEffect, "label_6");
+    ui.label = newNamed<QLabel>(ui.frmEffect, "label");
+    ui.label_3 = newNamed<QLabel>(ui.frmEffect, "label_3");
+    ui.label_6 = newNamed<QLabel>(ui.frmEffect, "label_6");
     scale->addWidget(ui.label);
     scale->addItem(new QSpacerItem(10, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     scale->addWidget(ui.label_3);
@@ -542,11 +535,7 @@ bool RingtoneEditorForm::initPreview(bool section)
     }
     if (!ui.sliderVolumn->isEnabled())
         played.volume = 0;
-    auto* engine = new QFFPreviewWrapper(this);
-    connect(engine, &QFFPreviewWrapper::previewStarted, this, &RingtoneEditorForm::onPreviewStarted);
-    connect(engine, &QFFPreviewWrapper::previewPaused, this, &RingtoneEditorForm::onPreviewPaused);
-    connect(engine, &QFFPreviewWrapper::previewStopped, this, &RingtoneEditorForm::onPreviewStopped);
-    connect(engine, &QFFPreviewWrapper::progressChanged, this, &RingtoneEditorForm::onProgressChanged);
+    auto* engine = FfPreviewEngine::create(this);
     const QSize size(100, 100);
     if (!engine->Init(m_input.mediaInfo.videoCount != 0, size, size, size, false, &played)) {
         // Nothing started: no engine is left for a later Play to reach.
@@ -560,23 +549,13 @@ bool RingtoneEditorForm::initPreview(bool section)
 
 void RingtoneEditorForm::dropPreview()
 {
-    if (!m_preview)
-        return;
-    disconnect(m_preview, nullptr, this, nullptr);
-    // Stopped and joined here, so nothing runs once it is gone.
-    m_preview->reset();
-    delete m_preview;
-    m_preview = nullptr;
+    FfPreviewEngine::drop(m_preview, this);
 }
 
+// Called from the engine's own signal.
 void RingtoneEditorForm::releasePreview()
 {
-    if (!m_preview)
-        return;
-    disconnect(m_preview, nullptr, this, nullptr);
-    // Called from the engine's own signal: it goes once that has returned.
-    m_preview->deleteLater();
-    m_preview = nullptr;
+    FfPreviewEngine::release(m_preview, this);
 }
 
 void RingtoneEditorForm::on_play()

@@ -9,12 +9,12 @@
 #include "ffvideomodel.h"
 #include "ffvideoview.h"
 #include "zufileutils.h"
-#include "zumessagebox.h"
 
 #include "core/services/userprompter.h"
 #include "videopages/ffvideoform.h"
 #include "videopages/optiondialog.h"
 #include "videopages/ringtonemakerform.h"
+#include "videopages/videolistactions.h"
 
 void RingtoneMakerForm::onBtnLoadDVDClick()
 {
@@ -38,8 +38,7 @@ bool RingtoneMakerForm::loadDVDDisc(const QString& path)
 {
     const QString root = FfVideoForm::findDVDRootFolder(path);
     if (root.isEmpty()) {
-        ZuMessageBox::information(nullptr, tr("Warning"), tr("The disc is invalid. Please choose another one."),
-                                  QDialogButtonBox::Ok);
+        VideoListActions::warnInvalidDisc();
         return false;
     }
     if (!m_model
@@ -53,24 +52,16 @@ bool RingtoneMakerForm::loadDVDDisc(const QString& path)
 
 void RingtoneMakerForm::onActLoadDVDFolder()
 {
-    const QString chosen =
-        UserPrompter::instance()->chooseFolder(this, tr("Select DVD Folder"), OptionDialog::lastDVDFolder());
-    if (chosen.isEmpty())
+    const QString root = VideoListActions::chooseDVDFolder(this);
+    if (root.isEmpty())
         return;
-    const QString root = FfVideoForm::findDVDRootFolder(chosen);
-    if (root.isEmpty()) {
-        ZuMessageBox::information(nullptr, tr("Warning"),
-                                  tr("The selected DVD folder is invalid. Please choose another one."),
-                                  QDialogButtonBox::Ok);
-        return;
-    }
     // Only a folder that loaded is remembered: a failed one would be offered again.
     if (!m_model
         || !m_model->appendDVDFolder(root, false, ringtoneProfileIndex(), this, OptionDialog::dvdShowModeSelection(),
                                      OptionDialog::dvdLoadingMode()))
         return;
     selectDVDItem();
-    m_dvdDiscId = ZuFileUtils::isCDDriver(root) ? ZuFileUtils::getDeviceIDFromChar(root) : 0;
+    m_dvdDiscId = VideoListActions::discIdOf(root);
     OptionDialog::setLastDVDFolder(root);
 }
 
@@ -85,7 +76,7 @@ void RingtoneMakerForm::onActLoadDVDIfos()
                                 OptionDialog::dvdLoadingMode()))
         return;
     selectDVDItem();
-    m_dvdDiscId = ZuFileUtils::isCDDriver(files.first()) ? ZuFileUtils::getDeviceIDFromChar(files.first()) : 0;
+    m_dvdDiscId = VideoListActions::discIdOf(files.first());
     OptionDialog::setLastDVDIfoPath(files.first());
 }
 
@@ -101,23 +92,9 @@ void RingtoneMakerForm::selectDVDItem()
 
 void RingtoneMakerForm::onLoadDVDMenuAboutToShow()
 {
-    for (QAction* entry : std::as_const(m_dvdDriveActions)) {
-        menuLoadDVDRom->removeAction(entry);
-        delete entry;
-    }
-    m_dvdDriveActions.clear();
-    for (const QString& drive : ZuFileUtils::getCDDrivers()) {
-        QString text = drive;
-        const QString volume = ZuFileUtils::getCDVolumeName(drive);
-        if (!volume.isEmpty())
-            text = QStringLiteral("%1 (%2)").arg(drive, volume);
-        auto* entry = new QAction(text, this);
-        entry->setData(drive);
-        entry->setEnabled(ZuFileUtils::isDVDDiscInDriver(drive));
+    VideoListActions::refillDriveMenu(menuLoadDVDRom, m_dvdDriveActions, false, this);
+    for (QAction* entry : std::as_const(m_dvdDriveActions))
         connect(entry, &QAction::triggered, this, &RingtoneMakerForm::onActLoadDVDRom);
-        m_dvdDriveActions.append(entry);
-        menuLoadDVDRom->addAction(entry);
-    }
 }
 
 void RingtoneMakerForm::onDiscMoveComplete(uint id)

@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
 #include <QSpacerItem>
@@ -19,15 +18,14 @@
 #include <utility>
 
 #include "fffileinputfilter.h"
-#include "ffvideoitempropertydlg.h"
 #include "ffvideomodel.h"
 #include "ffvideomodelitem.h"
 #include "ffvideoview.h"
+#include "formparts.h"
 #include "presetrymodel.h"
 #include "zucontainers.h"
 #include "zuproductinfo.h"
 #include "zuresourcemgr.h"
-#include "zuwaitingwidget.h"
 
 #include "core/controller/devicemodel.h"
 #include "core/devices/appledevice.h"
@@ -42,6 +40,7 @@
 #include "videopages/optiondialog.h"
 #include "videopages/ringtoneeditorform.h"
 #include "videopages/ringtonetoolbarform.h"
+#include "videopages/videolistactions.h"
 
 namespace {
 
@@ -62,15 +61,6 @@ QToolButton* addToolButton(QWidget* parent, QBoxLayout* layout, const char* name
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(button);
     return button;
-}
-
-template <class Layout> Layout* tightLayout(QWidget* owner, const char* name)
-{
-    auto* layout = new Layout(owner);
-    layout->setObjectName(QLatin1String(name));
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
 }
 
 bool ringtoneProduct()
@@ -263,12 +253,7 @@ void RingtoneMakerForm::retranslateMenus()
 
 void RingtoneMakerForm::chooseViewMode()
 {
-    const int saved = OptionDialog::videoViewShowMode();
-    const bool keepSaved = saved >= 1 && saved <= 3 && productNumber("switchVideoShowMode") == 1;
-    const int wanted = keepSaved ? saved : productNumber("defaultVideoShowMode");
-    const auto mode = wanted == 1 ? FfVideoView::ViewMode_List : FfVideoView::ViewMode_Report;
-    ui.ffVideoView->setViewMode(mode);
-    OptionDialog::setVideoViewShowMode(int(mode));
+    VideoListActions::chooseViewMode(ui.ffVideoView);
 }
 
 void RingtoneMakerForm::init()
@@ -477,17 +462,7 @@ void RingtoneMakerForm::onContextMenuAboutToShow()
 
 void RingtoneMakerForm::onActRemove()
 {
-    const QModelIndexList rows = ui.ffVideoView->selectedItems();
-    if (rows.isEmpty() || !m_model)
-        return;
-    ZuWaitingWidget wait(this);
-    wait.setModal(true);
-    wait.show();
-    FfVideoModelItem* next = nullptr;
-    m_model->removeIndexes(rows, next);
-    if (next && m_model->isItemValid(next))
-        ui.ffVideoView->setCurrentIndex(m_model->itemIndex(next, 0));
-    wait.closeDialog();
+    VideoListActions::removeSelected(this, ui.ffVideoView, m_model);
 }
 
 void RingtoneMakerForm::onActRemoveAll()
@@ -501,10 +476,7 @@ void RingtoneMakerForm::onActRename()
     FfVideoModelItem* item = isRenameCanPerformed() ? selectedItem() : nullptr;
     if (!item)
         return;
-    const QModelIndex cell = m_model->itemIndex(item, m_model->keyColumn(FfVideoModelItem::ffvideo_column_output));
-    ui.ffVideoView->setFocus(Qt::OtherFocusReason);
-    ui.ffVideoView->edit(cell);
-    ui.ffVideoView->scrollTo(cell, QAbstractItemView::EnsureVisible);
+    VideoListActions::editOutputName(ui.ffVideoView, m_model, item);
 }
 
 void RingtoneMakerForm::onActCheckAll()
@@ -523,12 +495,7 @@ void RingtoneMakerForm::onActUncheckAll()
 
 void RingtoneMakerForm::onActProperty()
 {
-    const QModelIndexList rows = ui.ffVideoView->selectedItems();
-    if (rows.size() != 1)
-        return;
-    ZuDialogContainer<FfVideoItemPropertyDlg> frame(this, true);
-    frame.contentWidget()->init(rows.first());
-    frame.exec();
+    VideoListActions::showProperties(this, ui.ffVideoView);
 }
 
 void RingtoneMakerForm::onSelectedAll()
@@ -654,8 +621,7 @@ void RingtoneMakerForm::onBtnManagerClick()
 
 bool RingtoneMakerForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui.ffVideoView && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
+    if (VideoListActions::isDeleteKeyIn(ui.ffVideoView, watched, event))
         onActRemove();
     return QFrame::eventFilter(watched, event);
 }

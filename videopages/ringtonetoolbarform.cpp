@@ -2,15 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSpacerItem>
 #include <QToolButton>
-#include <QUrl>
 
 #include "standardicons.h"
 #include "zufileutils.h"
@@ -19,10 +16,10 @@
 #include "core/controller/devicemodel.h"
 #include "core/devices/appledevice.h"
 #include "core/services/sharedhelpers.h"
-#include "core/services/userprompter.h"
 #include "core/settings/preferencevalues.h"
 #include "core/settings/productswitches.h"
 #include "core/settings/producttype.h"
+#include "videopages/outputfolderpicker.h"
 #include "videopages/ringtoneoutputrule.h"
 
 RingtoneToolbarForm::RingtoneToolbarForm(QWidget* parent)
@@ -256,25 +253,14 @@ void RingtoneToolbarForm::devicesChanged()
 
 void RingtoneToolbarForm::onBrowse()
 {
-    const QString current = ui.lineEditFolder->text().trimmed();
-    const QString folder = UserPrompter::instance()->chooseFolder(this, tr("Select Folder"), current);
-    if (folder.isEmpty() || folder == current)
-        return;
-    if (!ZuFileUtils::isFolderPathWritable(folder)) {
-        ZuMessageBox::information(this, tr("Information"),
-                                  tr("\"%1\" is not writable. Please select another one.").arg(folder),
-                                  QDialogButtonBox::Ok);
-        return;
-    }
-    setFolderText(folder);
+    const QString folder = OutputFolderPicker::chooseWritable(this, ui.lineEditFolder->text().trimmed());
+    if (!folder.isEmpty())
+        setFolderText(folder);
 }
 
 void RingtoneToolbarForm::onOpenFolder()
 {
-    const QString folder = ui.lineEditFolder->text().trimmed();
-    if (!QDir(folder).exists())
-        QDir().mkpath(folder);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    OutputFolderPicker::open(ui.lineEditFolder->text().trimmed());
 }
 
 void RingtoneToolbarForm::onUpdateFolder()

@@ -12,11 +12,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "clipbench.h"
 #include "presetryitem.h"
 #include "presetrymodel.h"
+#include "profileoutput.h"
 #include "qffconverterwrapper.h"
 #include "qffpreviewwrapper.h"
 #include "toolrun.h"
@@ -27,34 +27,6 @@ constexpr int kFps = 30;
 // The catalogue's profile names no preset; the benchmark chooses one for both sides.
 constexpr const char* kPreset = "veryfast";
 constexpr int kFullHdProfile = 61;
-
-template <size_t N> void setText(char (&field)[N], const QByteArray& text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.constData(), std::min<size_t>(size_t(text.size()), N - 1));
-}
-
-// The output record the video list makes of a profile.
-COOutput outputOf(const PresetryItem& profile, const QString& target)
-{
-    COOutput output;
-    setText(output.outputName, "ufile:" + target.toUtf8());
-    setText(output.formatName, profile.formatName.toUtf8());
-    setText(output.videoCodec, profile.videoCodec.toUtf8());
-    output.width = profile.width;
-    output.height = profile.height;
-    output.videoBitRate = profile.videoBitrate;
-    output.frameRate = profile.frameRate;
-    output.videoValue = profile.keyFrameInterval;
-    output.aspectNumerator = profile.aspectNumerator;
-    output.aspectDenominator = profile.aspectDenominator;
-    setText(output.audioCodec, profile.audioCodec.toUtf8());
-    output.audioValue1 = profile.audioSampleRate;
-    output.audioChannels = profile.audioChannels;
-    output.audioValue2 = profile.audioBitrate;
-    setText(output.extraOptions, (profile.options + QStringLiteral(" -preset ") + kPreset).trimmed().toUtf8());
-    return output;
-}
 
 // Milliseconds of one conversion, or -1 on failure.
 double convertOnce(const QString& clip, const COOutput& output, int threads)
@@ -123,7 +95,8 @@ int main(int argc, char** argv)
     }
     const QString engineOut = QDir(folder).filePath("engine-out.mp4");
     const QString toolOut = QDir(folder).filePath("ffmpeg-out.mp4");
-    const COOutput output = outputOf(*profile, engineOut);
+    const COOutput output =
+        profileOutput(*profile, engineOut, (profile->options + QStringLiteral(" -preset ") + kPreset).trimmed());
     const QString threadText = QString::number(threads);
     // The profile keeps the source's rate and gives its own profile option.
     QStringList toolArguments {"-nostdin", "-loglevel",

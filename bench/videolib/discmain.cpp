@@ -18,13 +18,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "dvdfolder.h"
 #include "ffvideomodel.h"
 #include "ffvideomodelitem.h"
 #include "presetryitem.h"
 #include "presetrymodel.h"
+#include "profileoutput.h"
 #include "qffconverterwrapper.h"
 #include "qffpreviewwrapper.h"
 #include "toolrun.h"
@@ -33,33 +33,6 @@
 namespace {
 
 constexpr int kIPodVideoProfile = 2;
-
-template <size_t N> void setText(char (&field)[N], const QByteArray& text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.constData(), std::min<size_t>(size_t(text.size()), N - 1));
-}
-
-COOutput outputOf(const PresetryItem& profile, const QString& target)
-{
-    COOutput output;
-    setText(output.outputName, "ufile:" + target.toUtf8());
-    setText(output.formatName, profile.formatName.toUtf8());
-    setText(output.videoCodec, profile.videoCodec.toUtf8());
-    output.width = profile.width;
-    output.height = profile.height;
-    output.videoBitRate = profile.videoBitrate;
-    output.frameRate = profile.frameRate;
-    output.videoValue = profile.keyFrameInterval;
-    output.aspectNumerator = profile.aspectNumerator;
-    output.aspectDenominator = profile.aspectDenominator;
-    setText(output.audioCodec, profile.audioCodec.toUtf8());
-    output.audioValue1 = profile.audioSampleRate;
-    output.audioChannels = profile.audioChannels;
-    output.audioValue2 = profile.audioBitrate;
-    setText(output.extraOptions, profile.options.toUtf8());
-    return output;
-}
 
 // Milliseconds from the call until the disc's tree is in the list and the
 // view has painted it, or -1.
@@ -186,7 +159,7 @@ int main(int argc, char** argv)
     }
     const QString engineOut = folder.filePath("engine-out.m4v");
     const QString toolOut = folder.filePath("ffmpeg-out.m4v");
-    const COOutput output = outputOf(*profile, engineOut);
+    const COOutput output = profileOutput(*profile, engineOut, profile->options);
     QStringList vobs;
     for (const QString& name : QDir(root + "VIDEO_TS").entryList({"VTS_01_*.VOB"}))
         if (name != "VTS_01_0.VOB")

@@ -4,9 +4,8 @@
 #include <QTest>
 #include <QThread>
 
-#include <cstring>
-
 #include "discfixture.h"
+#include "inputrecord.h"
 #include "mediacheck.h"
 #include "qffbdinfowrapper.h"
 #include "qffconverterwrapper.h"
@@ -15,19 +14,13 @@
 
 namespace {
 
-template <size_t N> void setText(char (&field)[N], const QByteArray& text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.constData(), std::min<size_t>(size_t(text.size()), N - 1));
-}
-
 QByteArray field(const char* text, size_t size)
 {
     return QByteArray(text, int(qstrnlen(text, uint(size))));
 }
 
 // The input record of a disc title with its chosen sound, as the video list fills it.
-CIInput inputFor(const QString& source, int audioId)
+CIInput titleInputFor(const QString& source, int audioId)
 {
     CIInput input;
     setText(input.sourceName, source.toUtf8());
@@ -310,7 +303,7 @@ void TestDiscs::ripKeepsLengthAspectAndChosenSound()
     QDir().mkpath(QFileInfo(target).path());
     // The second track, French, is the 880 Hz one.
     QString log;
-    QVERIFY2(convert(inputFor(source, 0x81), target, &log), qPrintable(log));
+    QVERIFY2(convert(titleInputFor(source, 0x81), target, &log), qPrintable(log));
     const mediacheck::Probe probe = mediacheck::probe(target);
     QVERIFY(probe.ok);
     QVERIFY2(qAbs(probe.duration() - 4.0) < 0.15, qPrintable(QString::number(probe.duration())));
@@ -327,7 +320,7 @@ void TestDiscs::ripKeepsLengthAspectAndChosenSound()
 
     // The first track is the 440 Hz one.
     const QString english = m_discs->path("rip/title2-en.m4v");
-    QVERIFY2(convert(inputFor(source, 0x80), english, &log), qPrintable(log));
+    QVERIFY2(convert(titleInputFor(source, 0x80), english, &log), qPrintable(log));
     QVERIFY(qAbs(pitchOf(english) - 440) < 40);
 }
 
@@ -384,7 +377,7 @@ void TestDiscs::bluRayPlaylistConverts()
     const QString target = m_discs->path("rip/playlist800.m4v");
     QDir().mkpath(QFileInfo(target).path());
     QString log;
-    QVERIFY2(convert(inputFor("ubd:" + m_discs->bdRoot + "/800", 0x1101), target, &log), qPrintable(log));
+    QVERIFY2(convert(titleInputFor("ubd:" + m_discs->bdRoot + "/800", 0x1101), target, &log), qPrintable(log));
     const mediacheck::Probe probe = mediacheck::probe(target);
     QVERIFY2(qAbs(probe.duration() - 3.0) < 0.15, qPrintable(QString::number(probe.duration())));
     QVERIFY(qAbs(pitchOf(target) - 880) < 40);

@@ -9,9 +9,8 @@
 
 #include <memory>
 
+#include "discdialogs.h"
 #include "discfixture.h"
-#include "ffadddvdprocessingdlg.h"
-#include "ffdvdparsermodedlg.h"
 #include "ffvideomodel.h"
 #include "ffvideomodelitem.h"
 #include "ffvideoview.h"
@@ -24,44 +23,12 @@
 #include "core/controller/devicemodel.h"
 #include "core/services/userprompter.h"
 #include "core/settings/globalsettings.h"
+#include "pathprompter.h"
 #include "videopages/ringtonemakerform.h"
 
 namespace {
 
-class DiscPrompter : public UserPrompter
-{
-public:
-    QStringList chooseFiles(QWidget*, const QString&, const QString&, const QString&, QString*) override
-    {
-        return files;
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return folder; }
-
-    QStringList files;
-    QString folder;
-};
-
 constexpr uint kDvdDrive = 0x0b07;
-
-void answerDiscDialogs()
-{
-    ZuTestSeam::reset();
-    ZuTestSeam::setMessageResponder([](const ZuMessageRequest& request) {
-        return request.buttons.testFlag(QDialogButtonBox::Yes) ? QDialogButtonBox::Yes : QDialogButtonBox::Ok;
-    });
-    ZuTestSeam::setDialogResponder([](QDialog* frame, QWidget* content) {
-        if (qobject_cast<FfAddDVDProcessingDlg*>(content)) {
-            if (!QTest::qWaitFor([frame] { return !frame->isVisible(); }, 60000))
-                frame->close();
-            return 0;
-        }
-        if (auto* mode = qobject_cast<FfDVDParserModeDlg*>(content)) {
-            mode->accept();
-            return 1;
-        }
-        return 0;
-    });
-}
 
 }  // namespace
 
@@ -84,7 +51,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<DiscFixture> m_discs;
-    DiscPrompter m_prompter;
+    PathPrompter<> m_prompter;
     std::unique_ptr<RingtoneMakerForm> m_page;
 };
 
@@ -100,7 +67,7 @@ void TestRingtoneDiscs::initTestCase()
 
 void TestRingtoneDiscs::init()
 {
-    answerDiscDialogs();
+    discdialogs::answer();
     ZuFileUtils::setFakeDrives(
         {ZuFakeDrive {QStringLiteral("/dev/sr7"), m_discs->dvdRoot, QStringLiteral("HOLIDAY"), kDvdDrive},
          ZuFakeDrive {QStringLiteral("/dev/sr8"), QString(), QString(), 0x0b08}});

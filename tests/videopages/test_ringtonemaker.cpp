@@ -23,9 +23,11 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include "devicetracks.h"
 #include "ffvideomodel.h"
 #include "ffvideomodelitem.h"
 #include "mediagen.h"
+#include "pathprompter.h"
 #include "virtualdevice.h"
 #include "zutestseam.h"
 
@@ -53,40 +55,6 @@ extern "C" {
 #include "videopages/ringtonetoolbarform.h"
 
 namespace {
-
-class PickingPrompter : public DialogPrompter
-{
-public:
-    QStringList chooseFiles(QWidget*, const QString&, const QString&, const QString&, QString*) override
-    {
-        return files;
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return folder; }
-    QStringList files;
-    QString folder;
-};
-
-struct DeviceTrack
-{
-    QString title;
-    guint32 mediaType = 0;
-    QString file;
-};
-
-QList<DeviceTrack> deviceTracks(const QString& folder)
-{
-    QList<DeviceTrack> tracks;
-    Itdb_iTunesDB* db = itdb_parse(QFile::encodeName(folder).constData(), nullptr);
-    if (!db)
-        return tracks;
-    for (GList* node = db->tracks; node; node = node->next) {
-        auto* track = static_cast<Itdb_Track*>(node->data);
-        const QString location = QString::fromUtf8(track->ipod_path).replace(QLatin1Char(':'), QLatin1Char('/'));
-        tracks.append({QString::fromUtf8(track->title), track->mediatype, folder + location});
-    }
-    itdb_free(db);
-    return tracks;
-}
 
 // The sound of a file as FFmpeg decodes it: its length and the loudness
 // (root mean square of the first channel) of each tenth of a second.
@@ -195,7 +163,7 @@ private:
     template <class T> T* w(const char* name) const { return m_page->findChild<T*>(QLatin1String(name)); }
 
     QTemporaryDir m_dir;
-    PickingPrompter m_prompter;
+    PathPrompter<DialogPrompter> m_prompter;
     DialogTaskSessionLauncher m_launcher;
     QString m_phone;
     QString m_otherPhone;

@@ -10,9 +10,8 @@
 
 #include <memory>
 
+#include "discdialogs.h"
 #include "discfixture.h"
-#include "ffadddvdprocessingdlg.h"
-#include "ffdvdparsermodedlg.h"
 #include "ffvideomodel.h"
 #include "ffvideomodelitem.h"
 #include "ffvideoview.h"
@@ -28,6 +27,7 @@
 #include "core/settings/globalsettings.h"
 #include "core/settings/productswitches.h"
 #include "dialogprompts.h"
+#include "pathprompter.h"
 #include "productfile.h"
 #include "shell/mainwindow.h"
 #include "videopages/ffvideoform.h"
@@ -35,20 +35,6 @@
 #include "videopages/optiondialog.h"
 
 namespace {
-
-// Answers the pickers with set paths.
-class DiscPrompter : public UserPrompter
-{
-public:
-    QStringList chooseFiles(QWidget*, const QString&, const QString&, const QString&, QString*) override
-    {
-        return files;
-    }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return folder; }
-
-    QStringList files;
-    QString folder;
-};
 
 const ZuFakeDrive kEmptyDrive {QStringLiteral("/dev/sr8"), QString(), QString(), 0x0b08};
 
@@ -71,28 +57,6 @@ QList<bool> enabled(const QList<QAction*>& entries)
 QString setting(const char* key)
 {
     return ZuSettings::instance()->applicationParam(QLatin1String(key)).toString();
-}
-
-// Analyses run to their end, the parser mode is taken as offered, a
-// question about replacing a loaded disc is answered yes.
-void answerDiscDialogs()
-{
-    ZuTestSeam::reset();
-    ZuTestSeam::setMessageResponder([](const ZuMessageRequest& request) {
-        return request.buttons.testFlag(QDialogButtonBox::Yes) ? QDialogButtonBox::Yes : QDialogButtonBox::Ok;
-    });
-    ZuTestSeam::setDialogResponder([](QDialog* frame, QWidget* content) {
-        if (qobject_cast<FfAddDVDProcessingDlg*>(content)) {
-            if (!QTest::qWaitFor([frame] { return !frame->isVisible(); }, 60000))
-                frame->close();
-            return 0;
-        }
-        if (auto* mode = qobject_cast<FfDVDParserModeDlg*>(content)) {
-            mode->accept();
-            return 1;
-        }
-        return 0;
-    });
 }
 
 }  // namespace
@@ -123,7 +87,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<DiscFixture> m_discs;
     QString m_dvdCopy;
-    DiscPrompter m_prompter;
+    PathPrompter<> m_prompter;
 };
 
 void TestRipDiscs::initTestCase()
@@ -154,7 +118,7 @@ void TestRipDiscs::initTestCase()
 
 void TestRipDiscs::init()
 {
-    answerDiscDialogs();
+    discdialogs::answer();
     ZuFileUtils::setFakeDrives(drives());
 }
 

@@ -451,6 +451,29 @@ QImage patternFrame(QSize size, int index, int fps)
     return image;
 }
 
+// The context, stream, packet and frame of a video encoder writing into `format`.
+bool allocateVideoEncoder(AVFormatContext* format, const AVCodec* codec, StreamEncoder* enc, QString* error)
+{
+    enc->codec = avcodec_alloc_context3(codec);
+    enc->stream = avformat_new_stream(format, nullptr);
+    enc->packet = av_packet_alloc();
+    enc->frame = av_frame_alloc();
+    if (!enc->codec || !enc->stream || !enc->packet || !enc->frame)
+        return fail(error, QStringLiteral("out of memory for the video encoder"));
+    return true;
+}
+
+// The stream takes the opened encoder's parameters and its frame rate.
+bool describeVideoStream(StreamEncoder* enc, int fps, QString* error)
+{
+    const int rc = avcodec_parameters_from_context(enc->stream->codecpar, enc->codec);
+    if (rc < 0)
+        return fail(error, QStringLiteral("cannot set the video stream up: %1").arg(avText(rc)));
+    enc->stream->time_base = enc->codec->time_base;
+    enc->stream->avg_frame_rate = AVRational {fps, 1};
+    return true;
+}
+
 bool openVideoEncoder(AVFormatContext* format, QSize size, int fps, StreamEncoder* enc, QString* error,
                       bool allowH264 = true)
 {
@@ -465,12 +488,8 @@ bool openVideoEncoder(AVFormatContext* format, QSize size, int fps, StreamEncode
         codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (!codec)
         return fail(error, QStringLiteral("this FFmpeg build has neither an H.264 nor an MPEG-4 encoder"));
-    enc->codec = avcodec_alloc_context3(codec);
-    enc->stream = avformat_new_stream(format, nullptr);
-    enc->packet = av_packet_alloc();
-    enc->frame = av_frame_alloc();
-    if (!enc->codec || !enc->stream || !enc->packet || !enc->frame)
-        return fail(error, QStringLiteral("out of memory for the video encoder"));
+    if (!allocateVideoEncoder(format, codec, enc, error))
+        return false;
     enc->codec->width = size.width();
     enc->codec->height = size.height();
     enc->codec->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -492,11 +511,8 @@ bool openVideoEncoder(AVFormatContext* format, QSize size, int fps, StreamEncode
     if (rc < 0)
         return fail(error,
                     QStringLiteral("cannot open encoder %1: %2").arg(QString::fromUtf8(codec->name), avText(rc)));
-    rc = avcodec_parameters_from_context(enc->stream->codecpar, enc->codec);
-    if (rc < 0)
-        return fail(error, QStringLiteral("cannot set the video stream up: %1").arg(avText(rc)));
-    enc->stream->time_base = enc->codec->time_base;
-    enc->stream->avg_frame_rate = AVRational {fps, 1};
+    if (!describeVideoStream(enc, fps, error))
+        return false;
     enc->frame->format = AV_PIX_FMT_YUV420P;
     enc->frame->width = size.width();
     enc->frame->height = size.height();
@@ -731,12 +747,8 @@ bool writeMultiTrack(const QString& path, int durationMs, QSize frameSize, int f
     StreamEncoder video;
     if (hasVideo) {
         // FFV1 keeps every pixel, so odd frame sizes stay as they are.
-        video.codec = avcodec_alloc_context3(videoCodec);
-        video.stream = avformat_new_stream(mux.format, nullptr);
-        video.packet = av_packet_alloc();
-        video.frame = av_frame_alloc();
-        if (!video.codec || !video.stream || !video.packet || !video.frame)
-            return fail(error, QStringLiteral("out of memory for the video encoder"));
+        if (!allocateVideoEncoder(mux.format, videoCodec, &video, error))
+            return false;
         video.codec->width = frameSize.width();
         video.codec->height = frameSize.height();
         video.codec->pix_fmt = AV_PIX_FMT_BGR0;
@@ -747,11 +759,8 @@ bool writeMultiTrack(const QString& path, int durationMs, QSize frameSize, int f
         int rc = avcodec_open2(video.codec, videoCodec, nullptr);
         if (rc < 0)
             return fail(error, QStringLiteral("cannot open the FFV1 encoder: %1").arg(avText(rc)));
-        rc = avcodec_parameters_from_context(video.stream->codecpar, video.codec);
-        if (rc < 0)
-            return fail(error, QStringLiteral("cannot set the video stream up: %1").arg(avText(rc)));
-        video.stream->time_base = video.codec->time_base;
-        video.stream->avg_frame_rate = AVRational {fps, 1};
+        if (!describeVideoStream(&video, fps, error))
+            return false;
         video.frame->format = AV_PIX_FMT_BGR0;
         video.frame->width = frameSize.width();
         video.frame->height = frameSize.height();
@@ -883,12 +892,8 @@ bool writeDiscVideo(const QString& path, int durationMs, const DiscVideo& spec, 
         return false;
 
     StreamEncoder video;
-    video.codec = avcodec_alloc_context3(videoCodec);
-    video.stream = avformat_new_stream(mux.format, nullptr);
-    video.packet = av_packet_alloc();
-    video.frame = av_frame_alloc();
-    if (!video.codec || !video.stream || !video.packet || !video.frame)
-        return fail(error, QStringLiteral("out of memory for the video encoder"));
+    if (!allocateVideoEncoder(mux.format, videoCodec, &video, error))
+        return false;
     video.codec->width = size.width();
     video.codec->height = size.height();
     video.codec->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -906,11 +911,8 @@ bool writeDiscVideo(const QString& path, int durationMs, const DiscVideo& spec, 
     int rc = avcodec_open2(video.codec, videoCodec, nullptr);
     if (rc < 0)
         return fail(error, QStringLiteral("cannot open the MPEG-2 encoder: %1").arg(avText(rc)));
-    rc = avcodec_parameters_from_context(video.stream->codecpar, video.codec);
-    if (rc < 0)
-        return fail(error, QStringLiteral("cannot set the video stream up: %1").arg(avText(rc)));
-    video.stream->time_base = video.codec->time_base;
-    video.stream->avg_frame_rate = AVRational {fps, 1};
+    if (!describeVideoStream(&video, fps, error))
+        return false;
     video.stream->sample_aspect_ratio = video.codec->sample_aspect_ratio;
     // The buffer size the program-stream muxer checks its packets against.
     for (int i = 0; i < video.codec->nb_coded_side_data; ++i) {

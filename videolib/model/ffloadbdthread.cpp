@@ -25,6 +25,35 @@ template <size_t N> void copyBytes(char (&to)[N], const char* from, size_t size)
     std::memcpy(to, from, std::min(N, size));
 }
 
+// The probed streams the reader lists, in the reader's order and with its
+// languages; the others leave the record. `read` fills `info` with the
+// reader's k-th stream; what it read of each kept one is returned.
+template <class Stream, size_t N, class Read>
+QList<QFFBDInfoWrapper::StreamInfo_s> keepListedStreams(Stream (&streams)[N], int& count, int listed,
+                                                        QFFBDInfoWrapper::StreamInfo_s& info, Read read)
+{
+    QList<Stream> kept;
+    QList<QFFBDInfoWrapper::StreamInfo_s> tracks;
+    for (int k = 0; k < listed; ++k) {
+        if (!read(k))
+            continue;
+        for (int r = 0; r < count && r < kCodeclineMaxStreams; ++r) {
+            if (streams[r].streamId != info.streamId)
+                continue;
+            copyBytes(streams[r].language, info.language, sizeof info.language);
+            kept.append(streams[r]);
+            tracks.append(info);
+            break;
+        }
+    }
+    for (Stream& stream : streams)
+        stream = Stream();
+    for (int i = 0; i < kept.size(); ++i)
+        streams[i] = kept.at(i);
+    count = int(kept.size());
+    return tracks;
+}
+
 QStringList streamFiles(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.m2ts")});
@@ -140,15 +169,20 @@ void FfLoadBDThread::loadPlaylists()
         // Whatever it gave, the playlist is done with.
         m_reader->closePlaylist();
     }
-    if (m_tree->itemCount() == 0) {
-        if (m_canceled) {
-            m_succeeded = false;
-            m_resultText = tr("User canceled.");
-        } else if (m_succeeded) {
-            m_succeeded = false;
-            m_resultText = tr("Failed to load Blu-ray playlist. It may be a new Blu-ray version.");
-            m_newVersionSuspected = true;
-        }
+    reportEmptyTree(tr("Failed to load Blu-ray playlist. It may be a new Blu-ray version."));
+}
+
+void FfLoadBDThread::reportEmptyTree(const QString& failure)
+{
+    if (m_tree->itemCount() != 0)
+        return;
+    if (m_canceled) {
+        m_succeeded = false;
+        m_resultText = tr("User canceled.");
+    } else if (m_succeeded) {
+        m_succeeded = false;
+        m_resultText = failure;
+        m_newVersionSuspected = true;
     }
 }
 
@@ -180,16 +214,7 @@ void FfLoadBDThread::loadStreamFiles()
         loadStreamFile(files.at(i), thumbnails);
         m_reader->closeBDFile();
     }
-    if (m_tree->itemCount() == 0) {
-        if (m_canceled) {
-            m_succeeded = false;
-            m_resultText = tr("User canceled.");
-        } else if (m_succeeded) {
-            m_succeeded = false;
-            m_resultText = tr("Failed to load the Blu-ray file. It may be a new Blu-ray version.");
-            m_newVersionSuspected = true;
-        }
-    }
+    reportEmptyTree(tr("Failed to load the Blu-ray file. It may be a new Blu-ray version."));
 }
 
 int FfLoadBDThread::loadStreamFile(const QString& name, bool thumbnails)
@@ -223,50 +248,17 @@ int FfLoadBDThread::appendItem(const QString& source, bool playlist, const QStri
     if (int(record.duration) <= 0 || (!video && !audio))
         return 0;
 
-    QList<AVAudioInfo> selectedAudio;
-    QList<QFFBDInfoWrapper::StreamInfo_s> audioTracks;
     QFFBDInfoWrapper::StreamInfo_s info;
-    for (int k = 0; k < audioCount(); ++k) {
-        const bool got = playlist ? m_reader->getPlaylistAudioStreamInfo(key, k, &info)
-                                  : m_reader->getBDFileAudioStreamInfo(k, &info);
-        if (!got)
-            continue;
-        for (int r = 0; r < record.audioCount && r < kCodeclineMaxStreams; ++r) {
-            if (record.audio[r].streamId != info.streamId)
-                continue;
-            copyBytes(record.audio[r].language, info.language, sizeof info.language);
-            selectedAudio.append(record.audio[r]);
-            audioTracks.append(info);
-            break;
-        }
-    }
-    for (AVAudioInfo& a : record.audio)
-        a = AVAudioInfo();
-    for (int i = 0; i < selectedAudio.size(); ++i)
-        record.audio[i] = selectedAudio.at(i);
-    record.audioCount = int(selectedAudio.size());
-
-    QList<AVSubtitleInfo> selectedSubtitles;
-    QList<QFFBDInfoWrapper::StreamInfo_s> subtitleTracks;
-    for (int j = 0; j < subtitleCount(); ++j) {
-        const bool got = playlist ? m_reader->getPlaylistSubtitleStreamInfo(key, j, &info)
-                                  : m_reader->getBDFileSubtitleStreamInfo(j, &info);
-        if (!got)
-            continue;
-        for (int r = 0; r < record.subtitleCount && r < kCodeclineMaxStreams; ++r) {
-            if (record.subtitle[r].streamId != info.streamId)
-                continue;
-            copyBytes(record.subtitle[r].language, info.language, sizeof info.language);
-            selectedSubtitles.append(record.subtitle[r]);
-            subtitleTracks.append(info);
-            break;
-        }
-    }
-    for (AVSubtitleInfo& t : record.subtitle)
-        t = AVSubtitleInfo();
-    for (int i = 0; i < selectedSubtitles.size(); ++i)
-        record.subtitle[i] = selectedSubtitles.at(i);
-    record.subtitleCount = int(selectedSubtitles.size());
+    const QList<QFFBDInfoWrapper::StreamInfo_s> audioTracks =
+        keepListedStreams(record.audio, record.audioCount, audioCount(), info, [&](int k) {
+            return playlist ? m_reader->getPlaylistAudioStreamInfo(key, k, &info)
+                            : m_reader->getBDFileAudioStreamInfo(k, &info);
+        });
+    const QList<QFFBDInfoWrapper::StreamInfo_s> subtitleTracks =
+        keepListedStreams(record.subtitle, record.subtitleCount, subtitleCount(), info, [&](int j) {
+            return playlist ? m_reader->getPlaylistSubtitleStreamInfo(key, j, &info)
+                            : m_reader->getBDFileSubtitleStreamInfo(j, &info);
+        });
 
     auto* item = new FfBDMediaItem(m_model, m_tree);
     item->setParentItem(m_tree);

@@ -48,6 +48,9 @@ private:
     int loadPlaylist(const QString& id, bool thumbnails);
     void loadStreamFiles();
     int loadStreamFile(const QString& name, bool thumbnails);
+    // With nothing in the tree the result says why: the user's cancel, or
+    // `failure` where no earlier step has given a reason.
+    void reportEmptyTree(const QString& failure);
     int appendItem(const QString& source, bool playlist, const QString& key, bool thumbnails);
     bool hasReadableStreamFile() const;
 

@@ -12,6 +12,7 @@
 #include "clipwrightform.h"
 #include "ffeditpreviewsetup.h"
 #include "ffeditrules.h"
+#include "ffpreviewengine.h"
 #include "ffvideomodelitem.h"
 #include "ffwatermarkhelper.h"
 #include "qffpreviewwrapper.h"
@@ -42,13 +43,9 @@ bool Clipwright::InitFFPreview(bool trimmedOnly)
         m_previewScaleX = setup.scaleX;
         m_previewScaleY = setup.scaleY;
     }
-    auto* engine = new QFFPreviewWrapper(this);
+    auto* engine = FfPreviewEngine::create(this);
     connect(engine, &QFFPreviewWrapper::gotOutputOriginal, this, &Clipwright::onGotOutputOriginal);
     connect(engine, &QFFPreviewWrapper::gotOutputRender, this, &Clipwright::onGotOutputRender);
-    connect(engine, &QFFPreviewWrapper::previewStarted, this, &Clipwright::onPreviewStarted);
-    connect(engine, &QFFPreviewWrapper::previewPaused, this, &Clipwright::onPreviewPaused);
-    connect(engine, &QFFPreviewWrapper::previewStopped, this, &Clipwright::onPreviewStopped);
-    connect(engine, &QFFPreviewWrapper::progressChanged, this, &Clipwright::onProgressChanged);
     // The engine copies what it needs during Init.
     if (!engine->Init(setup.hasVideo, setup.sourceView, setup.renderView, setup.frame, false, &setup.input)) {
         // Nothing started: no engine is left for a later Play to reach.
@@ -70,23 +67,13 @@ bool Clipwright::InitFFPreview(bool trimmedOnly)
 
 void Clipwright::dropPreview()
 {
-    if (!m_preview)
-        return;
-    disconnect(m_preview, nullptr, this, nullptr);
-    // Stopped and joined here, so nothing runs once it is gone.
-    m_preview->reset();
-    delete m_preview;
-    m_preview = nullptr;
+    FfPreviewEngine::drop(m_preview, this);
 }
 
+// Called from the engine's own signal.
 void Clipwright::releasePreview()
 {
-    if (!m_preview)
-        return;
-    disconnect(m_preview, nullptr, this, nullptr);
-    // Called from the engine's own signal: it goes once that has returned.
-    m_preview->deleteLater();
-    m_preview = nullptr;
+    FfPreviewEngine::release(m_preview, this);
 }
 
 void Clipwright::on_play()

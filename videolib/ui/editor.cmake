@@ -6,4 +6,5 @@ target_sources(Clipwright PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/clipwrightpreview.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ffeditrules.h ${CMAKE_CURRENT_LIST_DIR}/ffeditrules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ffeditpreviewsetup.h ${CMAKE_CURRENT_LIST_DIR}/ffeditpreviewsetup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ffpreviewengine.h ${CMAKE_CURRENT_LIST_DIR}/ffpreviewengine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ffediticons.h ${CMAKE_CURRENT_LIST_DIR}/ffediticons.cpp)
