@@ -2,56 +2,9 @@
 
 #include <QFile>
 
-#include <cstring>
+#include "databaserecords.h"
 
 namespace {
-
-// The file's bytes; every read is checked against the whole file first.
-class Records
-{
-public:
-    explicit Records(QByteArrayView bytes)
-        : m_data(reinterpret_cast<const uchar*>(bytes.data()))
-        , m_size(bytes.size())
-    {
-    }
-
-    qint64 size() const { return m_size; }
-
-    bool holds(qint64 offset, qint64 length) const
-    {
-        return offset >= 0 && length >= 0 && offset <= m_size && length <= m_size - offset;
-    }
-
-    bool magicAt(qint64 offset, const char magic[4]) const
-    {
-        return holds(offset, 4) && std::memcmp(m_data + offset, magic, 4) == 0;
-    }
-
-    quint32 u32(qint64 offset) const
-    {
-        const uchar* p = m_data + offset;
-        return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
-    }
-
-    quint16 u16(qint64 offset) const { return quint16(m_data[offset] | (m_data[offset + 1] << 8)); }
-
-    // A record of `magic` at `offset` whose header (`minHeader` at least) and total length lie inside
-    // [offset, end), the total never shorter than the header: no length can hold a reader in place.
-    bool record(qint64 offset, qint64 end, const char magic[4], quint32 minHeader, quint32* header,
-                quint32* total) const
-    {
-        if (offset < 0 || end > m_size || end - offset < 12 || !magicAt(offset, magic))
-            return false;
-        *header = u32(offset + 4);
-        *total = u32(offset + 8);
-        return *header >= minHeader && *total >= *header && qint64(*total) <= end - offset;
-    }
-
-private:
-    const uchar* m_data;
-    qint64 m_size;
-};
 
 enum MhodType : quint32 {
     ChapterData = 17,
@@ -93,7 +46,7 @@ bool isStringMhod(quint32 type)
 }
 
 // A data record of a track, a playlist or a playlist entry.
-bool walkMhod(const Records& r, qint64 at, qint64 end, quint32* total)
+bool walkMhod(const DatabaseRecords& r, qint64 at, qint64 end, quint32* total)
 {
     quint32 header = 0;
     if (!r.record(at, end, "mhod", 24, &header, total))
@@ -115,7 +68,7 @@ bool walkMhod(const Records& r, qint64 at, qint64 end, quint32* total)
 }
 
 // `count` data records from `at`, inside `end`; `*after` is where the last one ends.
-bool walkMhods(const Records& r, qint64 at, qint64 end, quint32 count, qint64* after)
+bool walkMhods(const DatabaseRecords& r, qint64 at, qint64 end, quint32 count, qint64* after)
 {
     for (quint32 i = 0; i < count; ++i) {
         quint32 total = 0;
@@ -140,7 +93,8 @@ template <typename Walk> bool walkList(qint64 at, qint64 end, quint32 count, Wal
 }
 
 // libgpod moves past a track or an entry by its header and data records, not by its total: both must agree.
-bool walkWithMhods(const Records& r, qint64 at, qint64 end, const char magic[4], quint32 minHeader, quint32* total)
+bool walkWithMhods(const DatabaseRecords& r, qint64 at, qint64 end, const char magic[4], quint32 minHeader,
+                   quint32* total)
 {
     quint32 header = 0;
     if (!r.record(at, end, magic, minHeader, &header, total))
@@ -149,7 +103,7 @@ bool walkWithMhods(const Records& r, qint64 at, qint64 end, const char magic[4],
     return walkMhods(r, at + header, at + *total, r.u32(at + 12), &after) && after == at + *total;
 }
 
-bool walkPlaylist(const Records& r, qint64 at, qint64 end, quint32* total)
+bool walkPlaylist(const DatabaseRecords& r, qint64 at, qint64 end, quint32* total)
 {
     quint32 header = 0;
     if (!r.record(at, end, "mhyp", 48, &header, total))
@@ -163,7 +117,7 @@ bool walkPlaylist(const Records& r, qint64 at, qint64 end, quint32* total)
 }
 
 // A section of the music database: its list header right after its own, then the items up to its end.
-bool walkMusicSection(const Records& r, qint64 at, quint32 header, quint32 total, quint32 type)
+bool walkMusicSection(const DatabaseRecords& r, qint64 at, quint32 header, quint32 total, quint32 type)
 {
     const qint64 end = at + total;
     const qint64 list = at + header;
@@ -182,7 +136,7 @@ bool walkMusicSection(const Records& r, qint64 at, quint32 header, quint32 total
 
 // An artwork section: images and albums only when empty (cover records are left to the child parse), the
 // list of thumbnail files in full.
-bool walkArtworkSection(const Records& r, qint64 at, quint32 header, quint32 total)
+bool walkArtworkSection(const DatabaseRecords& r, qint64 at, quint32 header, quint32 total)
 {
     const qint64 end = at + total;
     const qint64 list = at + header;
@@ -206,7 +160,7 @@ bool walkArtworkSection(const Records& r, qint64 at, quint32 header, quint32 tot
 
 bool DatabaseWalk::vouchesForMusic(QByteArrayView bytes)
 {
-    const Records r(bytes);
+    const DatabaseRecords r(bytes);
     quint32 header = 0, total = 0;
     // libgpod reads the database's header up to 0xaa; a set 0xa8 marks a compressed body.
     if (!r.record(0, r.size(), "mhbd", 0xaa, &header, &total) || total != r.size() || r.u16(0xa8) != 0)
@@ -234,7 +188,7 @@ bool DatabaseWalk::vouchesForMusic(QByteArrayView bytes)
 
 bool DatabaseWalk::vouchesForArtwork(QByteArrayView bytes)
 {
-    const Records r(bytes);
+    const DatabaseRecords r(bytes);
     quint32 header = 0, total = 0;
     if (!r.record(0, r.size(), "mhfd", 72, &header, &total) || total != r.size())
         return false;

@@ -5,64 +5,16 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
+#include "databaserecords.h"
 #include "devicepaths.h"
 #include "musicdatabase.h"
 
 namespace {
 
-// The database's bytes, every read checked against the whole first.
-class Records
-{
-public:
-    explicit Records(QByteArrayView bytes)
-        : m_data(reinterpret_cast<const uchar*>(bytes.data()))
-        , m_size(bytes.size())
-    {
-    }
-
-    qint64 size() const { return m_size; }
-
-    bool holds(qint64 offset, qint64 length) const
-    {
-        return offset >= 0 && length >= 0 && offset <= m_size && length <= m_size - offset;
-    }
-
-    bool magicAt(qint64 offset, const char magic[4]) const
-    {
-        return holds(offset, 4) && std::memcmp(m_data + offset, magic, 4) == 0;
-    }
-
-    quint32 u32(qint64 offset) const
-    {
-        if (!holds(offset, 4))
-            return 0;
-        const uchar* p = m_data + offset;
-        return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
-    }
-
-    uchar u8(qint64 offset) const { return holds(offset, 1) ? m_data[offset] : 0; }
-
-    // A record of `magic` at `offset`, its header (`minHeader` at least) and total inside [offset, end).
-    bool record(qint64 offset, qint64 end, const char magic[4], quint32 minHeader, quint32* header,
-                quint32* total) const
-    {
-        if (offset < 0 || end > m_size || end - offset < 12 || !magicAt(offset, magic))
-            return false;
-        *header = u32(offset + 4);
-        *total = u32(offset + 8);
-        return *header >= minHeader && *total >= *header && qint64(*total) <= end - offset;
-    }
-
-private:
-    const uchar* m_data;
-    qint64 m_size;
-};
-
 // `count` records of `magic` from `at`, all inside `end`; `*after` is where the last ends.
-bool walkRecords(const Records& r, qint64 at, qint64 end, quint32 count, const char magic[4], quint32 minHeader,
+bool walkRecords(const DatabaseRecords& r, qint64 at, qint64 end, quint32 count, const char magic[4], quint32 minHeader,
                  qint64* after)
 {
     for (quint32 i = 0; i < count; ++i) {
@@ -77,7 +29,7 @@ bool walkRecords(const Records& r, qint64 at, qint64 end, quint32 count, const c
 
 // The length of a playlist record whose bounds fit: its data records, then its entries, filling it exactly.
 // 0 for a damaged one.
-quint32 soundPlaylist(const Records& r, qint64 at, qint64 end)
+quint32 soundPlaylist(const DatabaseRecords& r, qint64 at, qint64 end)
 {
     quint32 header = 0, total = 0;
     if (!r.record(at, end, "mhyp", 48, &header, &total))
@@ -91,7 +43,7 @@ quint32 soundPlaylist(const Records& r, qint64 at, qint64 end)
 
 // The title of a playlist record, read from its first title record inside [at, end): a damaged record's
 // lengths cannot be trusted to find it.
-QString playlistName(const Records& r, QByteArrayView bytes, qint64 at, qint64 end)
+QString playlistName(const DatabaseRecords& r, QByteArrayView bytes, qint64 at, qint64 end)
 {
     constexpr quint32 titleType = 1;
     for (qint64 mhod = bytes.indexOf("mhod", at + 4); mhod >= 0 && mhod < end; mhod = bytes.indexOf("mhod", mhod + 4)) {
@@ -122,7 +74,7 @@ struct Span
 
 QByteArray PlaylistSalvage::withoutDamagedPlaylists(QByteArrayView bytes, QStringList* leftOut)
 {
-    const Records r(bytes);
+    const DatabaseRecords r(bytes);
     quint32 header = 0, total = 0;
     // Uncompressed and little-endian, as libgpod reads it; 0xa8 marks a compressed body.
     if (!r.record(0, r.size(), "mhbd", 0xaa, &header, &total) || total != r.size() || r.u8(0xa8) != 0

@@ -9,6 +9,7 @@ target_sources(transfer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/devicelog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/devicepaths.cpp
     ${CMAKE_CURRENT_LIST_DIR}/databasecheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/databaserecords.h
     ${CMAKE_CURRENT_LIST_DIR}/databasewalk.cpp
     ${CMAKE_CURRENT_LIST_DIR}/filestamp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/databasedigest.cpp
